@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/files.h"
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace zorv {
+
+struct ArchiveEntry {
+    enum class Kind { File, Folder, SymbolicLink, HardLink, Other };
+
+    /// Outside text: it becomes a path only through `safe_join` or `safe_relative_path`.
+    std::string name;
+    Kind kind = Kind::File;
+    bool executable = false;
+    std::string link_target;
+};
+
+/// A ZIP or gzipped tar archive, told apart by its first bytes. For one thread at a time.
+class Archive {
+public:
+    /// Passes the current entry's contents to a sink, once, and verifies their checksum.
+    using Contents = std::function<void(const ByteSink&)>;
+    using Visitor = std::function<void(const ArchiveEntry&, const Contents&)>;
+    /// Decides by an entry's safe path below the folder.
+    using Filter = std::function<bool(const fs::path&)>;
+
+    /// Each fails for something that is no archive.
+    explicit Archive(platform::File file);
+    static Archive open(const fs::path& file);
+    static Archive from_memory(std::string bytes);
+
+    void for_each(const Visitor& visit);
+    std::vector<ArchiveEntry> entries();
+    /// The contents of the file with exactly this name.
+    std::optional<std::string> read(std::string_view name);
+
+    /// Writes the wanted entries (all, without a filter) below `folder`, replacing files of the same
+    /// name and keeping executable bits. Fails at the first name or link that would leave the folder,
+    /// and never writes through a link. Earlier entries stay: see `StagedFolder`.
+    void extract(const fs::path& folder, const std::stop_token& stop = {}, const Filter& wanted = {});
+
+private:
+    using Source = std::variant<platform::File, std::string>;
+    class Reader;
+
+    explicit Archive(std::in_place_t, Source source);
+
+    Source source_;
+};
+
+/// Extracts a whole archive file, naming the step that failed. An empty archive is an error.
+void extract_archive(const fs::path& archive, const fs::path& folder, const std::stop_token& stop = {});
+
+/// Whether `bytes` begin like a gzip stream.
+bool is_gzip(std::string_view bytes);
+/// The contents of the first gzip member.
+std::string decompress_gzip(std::string_view bytes);
+
+} // namespace zorv

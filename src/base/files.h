@@ -1,0 +1,112 @@
+#pragma once
+
+#include "base/paths.h"
+#include "platform/file.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Whatever is written here appears whole or not at all, and missing parent folders are created.
+namespace zorv {
+
+/// Receives a stream of bytes piece by piece.
+using ByteSink = std::function<void(std::string_view)>;
+
+std::string read_file(const fs::path& path);
+/// Nothing when there is no such file. A file that cannot be read is still an error.
+std::optional<std::string> read_file_if_present(const fs::path& path);
+void read_file_in_pieces(const fs::path& path, const ByteSink& sink);
+
+struct WriteOptions {
+    /// The file cannot be fetched again: it is flushed before it replaces the old one, and if the
+    /// player has put a link in its place, that link is followed and not replaced.
+    bool precious = false;
+    platform::Permissions permissions = platform::Permissions::Normal;
+};
+
+inline constexpr WriteOptions player_data{.precious = true};
+inline constexpr WriteOptions private_data{.precious = true, .permissions = platform::Permissions::OwnerOnly};
+inline constexpr WriteOptions executable_file{.permissions = platform::Permissions::Executable};
+
+void write_file(const fs::path& path, std::string_view contents, WriteOptions options = {});
+
+/// Makes `to` a copy of `from`, replacing any file there. (`fs::copy_file` is not whole-or-nothing.)
+void copy_whole_file(const fs::path& from, const fs::path& to, WriteOptions options = {});
+
+enum class LinkMethod { Hard, Soft, Copy };
+
+/// Makes `link` show the file `target`, replacing any file there. A link that the user has no right to
+/// make becomes a copy. A soft link stores `target` as it is given.
+void link_file(const fs::path& target, const fs::path& link, LinkMethod method);
+
+/// Creates the folder and its missing parents.
+void create_folders(const fs::path& folder);
+
+/// Removes a file, a link or a folder with its contents, if there is one. Links are never followed,
+/// which `fs::remove_all` does not promise on Windows.
+void remove_path(const fs::path& path);
+
+/// Whether something can be reached at `path`, following links. Unlike `fs::exists`, never throws.
+bool path_exists(const fs::path& path);
+
+/// Whether `path` is one of the work files of the classes below, which listings should pass over.
+bool is_work_file(const fs::path& path);
+
+/// A file written beside its place. Unless committed it is removed; what a killed process leaves is
+/// removed by the next write of the same file. Any number of writers may race: the last one wins.
+class StagedFile {
+public:
+    explicit StagedFile(const fs::path& destination, WriteOptions options = {});
+    StagedFile(StagedFile&& other) noexcept;
+    ~StagedFile();
+
+    void write(std::string_view bytes);
+    void copy_from(platform::File& source);
+    /// Where the bytes written so far can be read, to check them before the commit.
+    const fs::path& path() const { return path_; }
+    void commit();
+
+private:
+    fs::path destination_;
+    fs::path path_;
+    bool precious_;
+    std::optional<platform::File> file_;
+};
+
+/// A folder filled beside its place, which replaces the old folder only when committed.
+class StagedFolder {
+public:
+    explicit StagedFolder(const fs::path& destination);
+    ~StagedFolder();
+
+    /// The folder to fill, empty at first.
+    fs::path path() const;
+    /// A free path for a file needed only meanwhile, such as the archive being unpacked.
+    fs::path scratch_file() const;
+    void commit();
+    /// Commits one folder below `path()` and drops the rest: an archive's top folder, say.
+    void commit_subfolder(const fs::path& relative);
+
+private:
+    fs::path destination_;
+    StagedFile claim_;
+    fs::path work_;
+};
+
+/// Held from the read to the rename of a read-change-write of `file`; excludes other threads and other
+/// processes, and ends with a killed one. Not re-entrant. Never hold it over a download or a question.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file);
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    fs::path path_;
+    platform::File file_;
+};
+
+} // namespace zorv

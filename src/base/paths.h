@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/system.h"
+#include "platform/utf8.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+namespace fs = std::filesystem;
+
+using platform::to_path;
+using platform::to_utf8;
+
+/// Outside text as a path that stays within any folder it is joined to; empty for the folder itself.
+/// Both slashes separate. Nothing for a root, a drive, a NUL, a `..` that leaves the folder, and on
+/// Windows for a device or a stream.
+std::optional<fs::path> safe_relative_path(std::string_view text,
+                                           const platform::System& system = platform::host_system());
+
+/// The one way in which text from the network or an archive becomes a path. The result lies strictly
+/// below `folder`; anything else is an error.
+fs::path safe_join(const fs::path& folder, std::string_view relative);
+
+/// Whether `text` names exactly one entry of a folder: safe, without separators, not "." or "..".
+bool is_plain_name(std::string_view text, const platform::System& system = platform::host_system());
+
+/// A text that is equal for two spellings of one path, for sets and maps: absolute, normalised, and
+/// on Windows without case. Links are not followed, here or below.
+std::string path_key(const fs::path& path, const platform::System& system = platform::host_system());
+
+bool is_same_path(const fs::path& first, const fs::path& second,
+                  const platform::System& system = platform::host_system());
+
+/// Whether `path` lies strictly below `folder`.
+bool is_inside(const fs::path& path, const fs::path& folder,
+               const platform::System& system = platform::host_system());
+
+} // namespace zorv

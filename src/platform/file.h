@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/handle.h"
+#include "platform/utf8.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace zorv::platform {
+
+enum class OpenMode {
+    Read,
+    CreateNew, ///< Fails when something has the name already.
+    Truncate,  ///< Creates or empties.
+    Append,    ///< Creates, or keeps what is there.
+};
+
+/// Who may use a newly created file. Windows leaves this to the folder, private in a user's profile.
+enum class Permissions { Normal, OwnerOnly, Executable };
+
+/// An open, unbuffered file. Others may read, write, rename and remove it meanwhile.
+class File {
+public:
+    File(const fs::path& path, OpenMode mode, Permissions permissions = Permissions::Normal);
+
+    /// Nothing when the name is taken (`CreateNew`) or leads nowhere (the other modes).
+    static std::optional<File> try_open(const fs::path& path, OpenMode mode,
+                                        Permissions permissions = Permissions::Normal);
+
+    /// The number of bytes read; 0 at the end.
+    std::size_t read(std::span<char> buffer);
+    void write(std::string_view bytes);
+    /// Writes what `source` holds from its position on.
+    void copy_from(File& source);
+    void seek(std::uint64_t offset);
+    /// Returns once the contents would survive a power cut.
+    void flush();
+
+    std::uint64_t size() const;
+    Permissions permissions() const;
+    /// Whether `path` still names this very file.
+    bool is_at(const fs::path& path) const;
+
+    /// Excludes every other opening of the file, in this process or another, from locking it until
+    /// this one is closed. Hinders neither reading nor writing.
+    void lock();
+    bool try_lock();
+
+    const Handle& handle() const { return handle_; }
+
+private:
+    File(Handle handle, fs::path path) : handle_{std::move(handle)}, path_{std::move(path)} {}
+
+    Handle handle_;
+    fs::path path_;
+};
+
+} // namespace zorv::platform

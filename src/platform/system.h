@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorv::platform {
+
+enum class ArchiveKind { Zip, TarGz };
+
+enum class ScriptKind {
+    Windows, ///< Batch files and PowerShell.
+    Posix,   ///< `sh`.
+};
+
+/// What differs between the two systems as plain data. Code takes a `const System&`, so that a test
+/// on either system can check the behaviour of both.
+struct System {
+    /// The name in the game's rules and natives maps, in the Java vendors' queries and for plugins.
+    std::string_view name;
+    std::string_view display_name;
+    /// The key of a library's natives map that is tried before `name`.
+    std::string_view natives_key;
+    std::string_view classpath_separator;
+    std::string_view executable_suffix;
+    ArchiveKind java_archive;
+    /// Without a leading full stop.
+    std::string_view java_archive_extension;
+    /// Where Java installations for all users lie.
+    std::string_view java_folder;
+    std::string_view root_folder;
+    ScriptKind scripts;
+    /// File names ignore case, and devices, streams and trailing full stops give some a meaning.
+    bool windows_names;
+};
+
+inline constexpr System windows_system{
+    .name = "windows",
+    .display_name = "Windows",
+    .natives_key = "natives-windows",
+    .classpath_separator = ";",
+    .executable_suffix = ".exe",
+    .java_archive = ArchiveKind::Zip,
+    .java_archive_extension = "zip",
+    .java_folder = "C:/Program Files/Java",
+    .root_folder = "C:\\",
+    .scripts = ScriptKind::Windows,
+    .windows_names = true,
+};
+
+inline constexpr System linux_system{
+    .name = "linux",
+    .display_name = "Linux",
+    .natives_key = "natives-linux",
+    .classpath_separator = ":",
+    .executable_suffix = "",
+    .java_archive = ArchiveKind::TarGz,
+    .java_archive_extension = "tar.gz",
+    .java_folder = "/usr/lib/jvm",
+    .root_folder = "/",
+    .scripts = ScriptKind::Posix,
+    .windows_names = false,
+};
+
+inline constexpr std::string_view architecture = "x86_64";
+
+/// The system that this program was built for.
+const System& host_system();
+
+struct SystemVersion {
+    std::string version; ///< Such as "11 (22631)" or "12 (6.1.0-18-amd64)".
+    std::string edition; ///< Such as "Windows 10 Pro"; empty when unknown.
+};
+
+SystemVersion system_version();
+
+} // namespace zorv::platform
