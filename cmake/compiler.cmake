@@ -1,0 +1,37 @@
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+
+set(ZORV_SANITIZERS "" CACHE STRING "The value of -fsanitize, if any")
+
+find_program(ZORV_CCACHE ccache)
+if(ZORV_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER "${ZORV_CCACHE}")
+endif()
+
+if(MSVC)
+    add_compile_options(/W4 /utf-8 /permissive- /bigobj)
+    return()
+endif()
+
+# Designated initialisers leave members out on purpose.
+add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+                    -Wno-missing-field-initializers)
+
+# GCC 12's optimiser raises these three on correct uses of std::string, std::optional and std::variant.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-free-nonheap-object)
+endif()
+
+find_program(ZORV_MOLD mold)
+if(ZORV_MOLD AND NOT WIN32)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+if(ZORV_SANITIZERS)
+    add_compile_options(-fsanitize=${ZORV_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${ZORV_SANITIZERS})
+endif()

@@ -1,0 +1,54 @@
+#include "base/error.h"
+
+#include "base/text.h"
+
+namespace zorv {
+
+Error::Error(std::string message) : chain_{std::move(message)} {}
+
+Error Error::cancellation() {
+    Error error{"Cancelled"};
+    error.cancellation_ = true;
+    return error;
+}
+
+Error Error::current() {
+    try {
+        throw;
+    } catch (const Error& error) {
+        return error;
+    } catch (const std::exception& error) {
+        return Error{error.what()};
+    } catch (...) {
+        return Error{"Unknown error"};
+    }
+}
+
+Error Error::under(std::string context) const {
+    Error outer = *this;
+    outer.chain_.insert(outer.chain_.begin(), std::move(context));
+    return outer;
+}
+
+std::string Error::one_line() const {
+    return join(chain_, ": ");
+}
+
+std::string Error::report() const {
+    std::string text = message();
+    if (chain_.size() > 1)
+        text += "\n\nCaused by:";
+    const bool numbered = chain_.size() > 2;
+    for (std::size_t i = 1; i < chain_.size(); ++i) {
+        const std::string label = numbered ? fmt::format("{:>5}: ", i - 1) : "    ";
+        text += '\n' + label + replace_all(chain_[i], "\n", '\n' + std::string(label.size(), ' '));
+    }
+    return text;
+}
+
+void throw_if_cancelled(const std::stop_token& stop) {
+    if (stop.stop_requested())
+        throw Error::cancellation();
+}
+
+} // namespace zorv

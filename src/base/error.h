@@ -1,0 +1,79 @@
+#pragma once
+
+#include <fmt/core.h>
+
+#include <concepts>
+#include <exception>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace zorv {
+
+/// The launcher's one exception: a chain of messages, from what was being done down to what went wrong.
+class Error : public std::exception {
+public:
+    explicit Error(std::string message);
+
+    /// What work throws when it is asked to stop. It stays a cancellation under any context.
+    static Error cancellation();
+
+    /// The exception being handled, whatever its type. For use in a `catch` block.
+    static Error current();
+
+    /// This error as the cause of `context`.
+    [[nodiscard]] Error under(std::string context) const;
+
+    /// The messages, outermost first.
+    const std::vector<std::string>& chain() const { return chain_; }
+    const std::string& message() const { return chain_.front(); }
+    const char* what() const noexcept override { return message().c_str(); }
+    bool is_cancellation() const { return cancellation_; }
+
+    /// The whole chain on one line, joined with ": ".
+    std::string one_line() const;
+
+    /// The whole chain as toasts and logs show it: the message, then its causes under "Caused by:".
+    std::string report() const;
+
+private:
+    std::vector<std::string> chain_;
+    bool cancellation_ = false;
+};
+
+template <class... Args>
+[[noreturn]] void fail(fmt::format_string<Args...> format, Args&&... args) {
+    throw Error{fmt::format(format, std::forward<Args>(args)...)};
+}
+
+void throw_if_cancelled(const std::stop_token& stop);
+
+/// Runs `work` and returns its result; whatever it throws becomes the cause of `context`.
+template <std::invocable Work>
+decltype(auto) with_context(std::string_view context, Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::exception&) {
+        throw Error::current().under(std::string{context});
+    }
+}
+
+/// Runs `work` and returns its failure, if any, for callers that go on regardless. Cancellation is no
+/// failure to go on from, so it is thrown.
+template <std::invocable Work>
+std::optional<Error> attempt(Work&& work) {
+    try {
+        std::forward<Work>(work)();
+        return std::nullopt;
+    } catch (const std::exception&) {
+        auto error = Error::current();
+        if (error.is_cancellation())
+            throw;
+        return error;
+    }
+}
+
+} // namespace zorv

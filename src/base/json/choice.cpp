@@ -1,0 +1,68 @@
+#include "base/json/choice.h"
+
+#include "base/text.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace zorv::json::detail {
+namespace {
+
+std::size_t index_of(std::string_view name, const Names& names, const Value& where) {
+    const auto found = std::ranges::find(names, name);
+    if (found != names.end())
+        return static_cast<std::size_t>(found - names.begin());
+    const bool many = names.size() > 2;
+    refuse(where,
+           fmt::format("unknown variant `{}`, expected {}`{}`",
+                       name,
+                       many ? "one of " : "",
+                       join(names, many ? "`, `" : "` or `")));
+}
+
+} // namespace
+
+Chosen choose(const Value& value, std::string_view type, const Names& names) {
+    if (const auto* name = value.as<std::string>())
+        return {index_of(*name, names, value), nullptr};
+    if (const auto* members = value.as<Object>(); members && members->size() == 1)
+        return {index_of(members->front().key, names, value), &members->front().value};
+    refuse_type(value, fmt::format("enum {}", type));
+}
+
+void expect_no_contents(const Chosen& chosen) {
+    if (chosen.contents)
+        json::read<std::monostate>(*chosen.contents);
+}
+
+const Value& expect_contents(const Chosen& chosen, const Value& value) {
+    if (chosen.contents == nullptr)
+        refuse(value, "invalid type: unit variant, expected a variant with contents");
+    return *chosen.contents;
+}
+
+std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view key, const Names& names) {
+    const auto index_named = [&](const Value& tag) { return index_of(expect_string(tag), names, tag); };
+    if (const auto* elements = value.as<Array>(); elements && !elements->empty())
+        return {index_named(elements->front()),
+                Value{Array(elements->begin() + 1, elements->end()), value.position()}};
+
+    Object others = expect_object(value);
+    const auto tags = std::erase_if(others, [&](const Member& member) { return member.key == key; });
+    if (tags != 1)
+        refuse(value, fmt::format("{} field `{}`", tags == 0 ? "missing" : "duplicate", key));
+    return {index_named(*value.find(key)), Value{std::move(others), value.position()}};
+}
+
+Value add_tag(Value contents, std::string_view key, std::string_view name) {
+    auto& members = *contents.as<Object>();
+    members.insert(members.begin(), {std::string{key}, name});
+    return contents;
+}
+
+void refuse_every_shape(const Value& value, std::string_view type) {
+    refuse(value, fmt::format("data did not match any variant of untagged enum {}", type));
+}
+
+} // namespace zorv::json::detail

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "base/json/form.h"
+
+#include <initializer_list>
+#include <span>
+
+// The forms of types that are one of several things: enumerations and `std::variant`s. A variant is found by
+// `describe` through its alternatives' namespace, or may be the base of a struct of our own.
+
+namespace zorv::json {
+namespace detail {
+
+using Names = std::vector<std::string_view>;
+
+/// Which of the names a `"name"` or `{"name": contents}` holds; `contents` is null for the former.
+struct Chosen {
+    std::size_t index;
+    const Value* contents;
+};
+
+Chosen choose(const Value& value, std::string_view type, const Names& names);
+void expect_no_contents(const Chosen& chosen);
+const Value& expect_contents(const Chosen& chosen, const Value& value);
+
+/// Which of the names stands under `key`, and the object without that key.
+std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view key, const Names& names);
+Value add_tag(Value contents, std::string_view key, std::string_view name);
+
+[[noreturn]] void refuse_every_shape(const Value& value, std::string_view type);
+
+template <class... Alternatives>
+const std::variant<Alternatives...>& as_variant(const std::variant<Alternatives...>& item) {
+    return item;
+}
+
+template <class T>
+using VariantOf = std::remove_cvref_t<decltype(as_variant(std::declval<T>()))>;
+
+/// The alternative at `index`, as `make(Tag<Alternative>{})` gives it.
+template <class T, std::size_t Index = 0, class Make>
+T make_alternative(std::size_t index, const Make& make) {
+    using Variant = VariantOf<T>;
+    if constexpr (Index + 1 < std::variant_size_v<Variant>)
+        if (index != Index)
+            return make_alternative<T, Index + 1>(index, make);
+    T item{};
+    item.template emplace<Index>(make(Tag<std::variant_alternative_t<Index, Variant>>{}));
+    return item;
+}
+
+template <class T>
+concept Unit = std::is_empty_v<T> && !Described<T>;
+
+} // namespace detail
+
+/// Values by name: `"name"`, and for reading also `{"name": null}`. A value's first name is the one written,
+/// further ones are aliases.
+template <class T>
+Form<T> enumeration(std::string_view type, std::span<const std::pair<std::string_view, T>> table) {
+    detail::Names names;
+    std::vector<T> items;
+    for (const auto& [name, item] : table) {
+        names.push_back(name);
+        items.push_back(item);
+    }
+    return {[=](const Value& value) -> T {
+                const auto chosen = detail::choose(value, type, names);
+                detail::expect_no_contents(chosen);
+                return items[chosen.index];
+            },
+            [=](const T& item) {
+                std::size_t index = 0;
+                while (items.at(index) != item)
+                    ++index;
+                return Value{names[index]};
+            }};
+}
+
+template <class T>
+Form<T> enumeration(std::string_view type, std::initializer_list<std::pair<std::string_view, T>> table) {
+    return enumeration<T>(type, std::span{table.begin(), table.size()});
+}
+
+/// A variant as `{"name": contents}`, with one name for each alternative. An empty struct is just `"name"`.
+template <class T>
+Form<T> tagged(std::string_view type, const detail::Names& names) {
+    return {[=](const Value& value) {
+                const auto chosen = detail::choose(value, type, names);
+                return detail::make_alternative<T>(chosen.index, [&]<class A>(Tag<A>) {
+                    if constexpr (detail::Unit<A>) {
+                        detail::expect_no_contents(chosen);
+                        return A{};
+                    } else {
+                        return json::read<A>(detail::expect_contents(chosen, value));
+                    }
+                });
+            },
+            [=](const T& item) {
+                const auto name = names.at(item.index());
+                const auto write = [&]<class A>(const A& alternative) -> Value {
+                    if constexpr (detail::Unit<A>)
+                        return name;
+                    else
+                        return Object{{std::string{name}, json::write(alternative)}};
+                };
+                return std::visit(write, detail::as_variant(item));
+            }};
+}
+
+/// A variant of records (or empty structs) whose name stands among their own keys: `{"<key>": "name", ...}`.
+template <class T>
+Form<T> tagged_by(std::string_view key, const detail::Names& names) {
+    return {[=](const Value& value) {
+                const auto parts = detail::split_tag(value, key, names);
+                return detail::make_alternative<T>(parts.first, [&]<class A>(Tag<A>) {
+                    if constexpr (detail::Unit<A>)
+                        return A{};
+                    else
+                        return json::read<A>(parts.second);
+                });
+            },
+            [=](const T& item) {
+                const auto write = []<class A>(const A& alternative) -> Value {
+                    if constexpr (detail::Unit<A>)
+                        return Object{};
+                    else
+                        return json::write(alternative);
+                };
+                return detail::add_tag(
+                    std::visit(write, detail::as_variant(item)), key, names.at(item.index()));
+            }};
+}
+
+/// The result of the first of `readers`, each a `T(const Value&)`, that accepts the value. For hand-made
+/// forms.
+template <class T, class... Readers>
+T first_fit(const Value& value, std::string_view type, const Readers&... readers) {
+    std::optional<T> item;
+    const auto fits = [&](const auto& reader) {
+        try {
+            item.emplace(reader(value));
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    if (!(fits(readers) || ...))
+        detail::refuse_every_shape(value, type);
+    return *std::move(item);
+}
+
+/// A variant without a name in the document: the first alternative that fits is taken.
+template <class T>
+Form<T> untagged(std::string_view type) {
+    return {[=](const Value& value) {
+                const auto read = [&]<class A>(Tag<A>) { return json::read<A>(value); };
+                for (std::size_t i = 0; i < std::variant_size_v<detail::VariantOf<T>>; ++i) {
+                    try {
+                        return detail::make_alternative<T>(i, read);
+                    } catch (const std::exception&) {
+                        continue;
+                    }
+                }
+                detail::refuse_every_shape(value, type);
+            },
+            [](const T& item) {
+                return std::visit([](const auto& held) { return json::write(held); },
+                                  detail::as_variant(item));
+            }};
+}
+
+} // namespace zorv::json

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "base/json/value.h"
+
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <tuple>
+
+// A type takes part in JSON by declaring, in its own namespace,
+//
+//     json::Form<T> describe(json::Tag<T>);
+//
+// and defining it with `json::record` (record.h) or one of the choices (choice.h). Booleans, numbers,
+// strings, `Value`, optionals, smart pointers, vectors, sets, maps, pairs, tuples, arrays and
+// `std::monostate` (null) need no description.
+
+namespace zorv::json {
+
+template <class T>
+struct Tag {};
+
+/// How a type is read and written. A type that only ever goes one way may leave the other empty.
+template <class T>
+struct Form {
+    std::function<T(const Value&)> read;
+    std::function<Value(const T&)> write;
+};
+
+/// Fails with `problem` and the position of `where`.
+[[noreturn]] void refuse(const Value& where, std::string_view problem);
+/// "invalid type: <what `value` is>, expected <expected>"
+[[noreturn]] void refuse_type(const Value& value, std::string_view expected);
+/// "invalid length <size of the array>, expected <expected>"
+[[noreturn]] void refuse_length(const Value& array, std::string_view expected);
+
+const std::string& expect_string(const Value& value);
+const Array& expect_array(const Value& value);
+const Object& expect_object(const Value& value, std::string_view expected = "a map");
+
+template <class T>
+T read(const Value& value);
+
+template <class T>
+Value write(const T& item);
+
+namespace detail {
+
+bool read_bool(const Value& value);
+double read_number(const Value& value);
+std::uint64_t read_unsigned(const Value& value, int bits);
+std::int64_t read_signed(const Value& value, int bits);
+const Array& expect_tuple(const Value& value, std::size_t size);
+/// The double that prints with the same shortest digits, so that 0.1f is written 0.1.
+double widen(float number);
+
+template <class T>
+concept Described = requires {
+    describe(Tag<T>{});
+};
+
+template <class T>
+concept Optional = std::same_as<T, std::optional<typename T::value_type>>;
+
+template <class T>
+concept Pointer = requires {
+    typename T::element_type;
+};
+
+template <class T>
+concept Map = requires {
+    typename T::mapped_type;
+};
+
+template <class T>
+concept Tuple = requires {
+    std::tuple_size<T>::value;
+};
+
+template <class T>
+concept Sequence = requires(T items, typename T::value_type item) {
+    items.insert(items.end(), std::move(item));
+};
+
+template <Described T>
+const Form<T>& form_of() {
+    static const Form<T> form = describe(Tag<T>{});
+    return form;
+}
+
+template <Map T>
+T read_map(const Value& value) {
+    T entries;
+    for (const auto& [key, entry] : expect_object(value))
+        entries.insert_or_assign(json::read<typename T::key_type>(key),
+                                 json::read<typename T::mapped_type>(entry));
+    return entries;
+}
+
+template <Tuple T, std::size_t... Index>
+T read_tuple(const Value& value, std::index_sequence<Index...>) {
+    const Array& elements = expect_tuple(value, sizeof...(Index));
+    return T{json::read<std::tuple_element_t<Index, T>>(elements[Index])...};
+}
+
+template <Sequence T>
+T read_sequence(const Value& value) {
+    T items;
+    for (const auto& element : expect_array(value))
+        items.insert(items.end(), json::read<typename T::value_type>(element));
+    return items;
+}
+
+} // namespace detail
+
+/// Integers are strict: no fraction, no exponent, in range. Of a key that a map holds twice the later counts.
+/// A `Value` comes out normalized.
+template <class T>
+T read(const Value& value) {
+    using namespace detail;
+    if constexpr (Described<T>) {
+        return form_of<T>().read(value);
+    } else if constexpr (std::same_as<T, Value>) {
+        return value.normalized();
+    } else if constexpr (std::same_as<T, std::string>) {
+        return expect_string(value);
+    } else if constexpr (std::same_as<T, bool>) {
+        return read_bool(value);
+    } else if constexpr (std::unsigned_integral<T>) {
+        return static_cast<T>(read_unsigned(value, std::numeric_limits<T>::digits));
+    } else if constexpr (std::signed_integral<T>) {
+        return static_cast<T>(read_signed(value, std::numeric_limits<T>::digits + 1));
+    } else if constexpr (std::floating_point<T>) {
+        return static_cast<T>(read_number(value));
+    } else if constexpr (std::same_as<T, std::monostate>) {
+        if (!value.is_null())
+            refuse_type(value, "unit");
+        return {};
+    } else if constexpr (Optional<T>) {
+        return value.is_null() ? T{} : T{std::in_place, json::read<typename T::value_type>(value)};
+    } else if constexpr (Pointer<T>) {
+        using Pointee = std::remove_const_t<typename T::element_type>;
+        return std::make_unique<Pointee>(json::read<Pointee>(value));
+    } else if constexpr (Map<T>) {
+        return read_map<T>(value);
+    } else if constexpr (Tuple<T>) {
+        return read_tuple<T>(value, std::make_index_sequence<std::tuple_size_v<T>>{});
+    } else {
+        static_assert(Sequence<T>, "This type needs a describe(json::Tag<T>) in its namespace");
+        return read_sequence<T>(value);
+    }
+}
+
+template <class T>
+Value write(const T& item) {
+    using namespace detail;
+    if constexpr (Described<T>) {
+        return form_of<T>().write(item);
+    } else if constexpr (std::same_as<T, float>) {
+        return widen(item);
+    } else if constexpr (std::convertible_to<const T&, Value>) {
+        return item;
+    } else if constexpr (std::same_as<T, std::monostate>) {
+        return nullptr;
+    } else if constexpr (Optional<T> || Pointer<T>) {
+        return item ? json::write(*item) : Value{};
+    } else if constexpr (Map<T>) {
+        Object members;
+        for (const auto& [key, entry] : item)
+            members.push_back({expect_string(json::write(key)), json::write(entry)});
+        return members;
+    } else if constexpr (Tuple<T>) {
+        return std::apply([](const auto&... parts) { return Array{json::write(parts)...}; }, item);
+    } else {
+        static_assert(Sequence<T>, "This type needs a describe(json::Tag<T>) in its namespace");
+        Array elements;
+        for (const auto& element : item)
+            elements.push_back(json::write(element));
+        return elements;
+    }
+}
+
+/// Nothing if `value` does not have the shape of a `T`.
+template <class T>
+std::optional<T> try_read(const Value& value) {
+    try {
+        return std::optional<T>{std::in_place, json::read<T>(value)};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+template <class T>
+T read_text(std::string_view text) {
+    return json::read<T>(parse(text));
+}
+
+template <class T>
+std::string to_text(const T& item) {
+    return to_text(json::write(item));
+}
+
+template <class T>
+std::string to_pretty_text(const T& item) {
+    return to_pretty_text(json::write(item));
+}
+
+/// The name of an enumeration's value, or of anything else that is written as a string.
+template <class T>
+std::string name_of(const T& item) {
+    return expect_string(json::write(item));
+}
+
+/// The form of a `T` that is stored as a `Stored`: `via<Uuid, std::string>(parse_uuid, format_uuid)`.
+template <class T, class Stored, class From, class To>
+Form<T> via(From from_stored, To to_stored) {
+    return {[=](const Value& value) -> T { return std::invoke(from_stored, json::read<Stored>(value)); },
+            [=](const T& item) { return json::write<Stored>(std::invoke(to_stored, item)); }};
+}
+
+} // namespace zorv::json

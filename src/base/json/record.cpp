@@ -1,0 +1,89 @@
+#include "base/json/record.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+
+namespace zorv::json::detail {
+namespace {
+
+bool is_flattened(const AnyField& field) {
+    return field.presence == Presence::Flattened;
+}
+
+bool answers_to(const AnyField& field, std::string_view key) {
+    return !is_flattened(field) && std::ranges::find(field.keys, key) != field.keys.end();
+}
+
+void read_by_position(const AnyRecord& table, void* record, const Value& value) {
+    const Array& elements = *value.as<Array>();
+    const std::span fields{table.fields};
+    const auto may_be_left_off = [](const AnyField& field) { return field.presence == Presence::Defaulted; };
+
+    const auto given = std::min(elements.size(), fields.size());
+    for (std::size_t i = 0; i < given; ++i)
+        fields[i].read(record, elements[i]);
+    if (elements.size() > given || !std::ranges::all_of(fields.subspan(given), may_be_left_off))
+        refuse_length(
+            value,
+            fmt::format(
+                "struct {} with {} element{}", table.name, fields.size(), fields.size() == 1 ? "" : "s"));
+}
+
+void read_by_key(const AnyRecord& table, void* record, const Value& value) {
+    const auto& fields = table.fields;
+    const bool keeps_others = std::ranges::any_of(fields, is_flattened);
+    std::vector<bool> seen(fields.size());
+    Value others{Object{}, value.position()};
+
+    for (const auto& member : *value.as<Object>()) {
+        const auto field = std::ranges::find_if(fields, [&](auto& f) { return answers_to(f, member.key); });
+        if (field == fields.end()) {
+            if (keeps_others)
+                others.as<Object>()->push_back(member);
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(field - fields.begin());
+        if (seen[index])
+            refuse(member.value, fmt::format("duplicate field `{}`", field->keys.front()));
+        seen[index] = true;
+        field->read(record, member.value);
+    }
+
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (is_flattened(fields[i]))
+            fields[i].read(record, others);
+        else if (!seen[i] && fields[i].presence == Presence::Required)
+            refuse(value, fmt::format("missing field `{}`", fields[i].keys.front()));
+    }
+}
+
+} // namespace
+
+void AnyRecord::read(void* record, const Value& value) const {
+    if (value.as<Object>())
+        read_by_key(*this, record, value);
+    else if (value.as<Array>() && has_array_form && std::ranges::none_of(fields, is_flattened))
+        read_by_position(*this, record, value);
+    else
+        refuse_type(value, fmt::format("struct {}", name));
+}
+
+Value AnyRecord::write(const void* record) const {
+    Object members;
+    members.reserve(fields.size());
+    for (const auto& field : fields) {
+        if (field.omitted && field.omitted(record))
+            continue;
+        auto value = field.write(record);
+        if (!is_flattened(field))
+            members.push_back({std::string{field.keys.front()}, std::move(value)});
+        else if (auto* inner = value.as<Object>())
+            std::ranges::move(*inner, std::back_inserter(members));
+    }
+    return members;
+}
+
+} // namespace zorv::json::detail

@@ -1,0 +1,170 @@
+#pragma once
+
+#include "base/json/form.h"
+
+// A record is a table of its fields, in the order in which they are written:
+//
+//     json::Form<Repo> describe(json::Tag<Repo>) {
+//         return json::record("Repo",
+//             json::required("id", &Repo::id),
+//             json::optional("url", &Repo::url).alias("address").omit_when_empty(),
+//             json::defaulted("disable", &Repo::disable));
+//     }
+//
+// Reading starts from `Repo{}`, so defaults are the struct's own member initialisers. Unknown keys are
+// skipped; a known key, or its alias, may occur once. A record is also read from an array of its fields in
+// order, from whose end only defaulted fields may be left off.
+
+namespace zorv::json {
+namespace detail {
+
+enum class Presence { Required, Optional, Defaulted, Flattened };
+
+/// A field without its types, so that one reader and one writer serve every record.
+struct AnyField {
+    std::vector<std::string_view> keys;
+    Presence presence;
+    std::function<void(void* record, const Value&)> read;
+    std::function<Value(const void* record)> write;
+    std::function<bool(const void* record)> omitted;
+};
+
+struct AnyRecord {
+    std::string_view name;
+    std::vector<AnyField> fields;
+    bool has_array_form = true;
+
+    void read(void* record, const Value& value) const;
+    Value write(const void* record) const;
+};
+
+} // namespace detail
+
+/// A finished field of the record `T`.
+template <class T>
+struct FieldOf {
+    using Owner = T;
+    detail::AnyField field;
+};
+
+template <class T, class M>
+class Field {
+public:
+    using Owner = T;
+
+    Field(std::string_view key, M T::*member, detail::Presence presence) : member_{member} {
+        field_.keys.push_back(key);
+        field_.presence = presence;
+    }
+
+    /// A further key that is read as this field.
+    Field&& alias(std::string_view key) && {
+        field_.keys.push_back(key);
+        return std::move(*this);
+    }
+
+    template <std::predicate<const M&> Condition>
+    Field&& omit_when(Condition condition) && {
+        field_.omitted = [condition, member = member_](const void* record) {
+            return std::invoke(condition, static_cast<const T*>(record)->*member);
+        };
+        return std::move(*this);
+    }
+
+    /// Not written when it is an optional without a value, or a container without elements.
+    Field&& omit_when_empty() && {
+        return std::move(*this).omit_when([](const M& member) {
+            if constexpr (detail::Optional<M>)
+                return !member.has_value();
+            else
+                return member.empty();
+        });
+    }
+
+    /// Not written when it equals the record's default for it.
+    Field&& omit_when_default() && {
+        return std::move(*this).omit_when([member = member_](const M& now) { return now == T{}.*member; });
+    }
+
+    Field&& never_written() && {
+        return std::move(*this).omit_when([](const M&) { return true; });
+    }
+
+    /// Read and written by `form` in place of the member type's own, which then need not exist. Comes last.
+    FieldOf<T> with(Form<M> form) && { return erase(std::move(form.read), std::move(form.write)); }
+
+    operator FieldOf<T>() && { return erase(&json::read<M>, &json::write<M>); }
+
+private:
+    template <class Read, class Write>
+    FieldOf<T> erase(Read read, Write write) {
+        field_.read = [read, member = member_](void* record, const Value& value) {
+            static_cast<T*>(record)->*member = read(value);
+        };
+        field_.write = [write, member = member_](const void* record) {
+            return write(static_cast<const T*>(record)->*member);
+        };
+        return {std::move(field_)};
+    }
+
+    M T::*member_;
+    detail::AnyField field_;
+};
+
+/// Must be present.
+template <class T, class M>
+Field<T, M> required(std::string_view key, M T::*member) {
+    return {key, member, detail::Presence::Required};
+}
+
+/// May be missing or null, which both mean no value. The array form needs a position for it.
+template <class T, class M>
+Field<T, std::optional<M>> optional(std::string_view key, std::optional<M> T::*member) {
+    return {key, member, detail::Presence::Optional};
+}
+
+/// May be missing, also from the end of the array form. Null is read as the member's type reads it.
+template <class T, class M>
+Field<T, M> defaulted(std::string_view key, M T::*member) {
+    return {key, member, detail::Presence::Defaulted};
+}
+
+/// A member whose own keys stand among the record's. It is read from all keys that no other field names, so a
+/// flattened `std::map<std::string, Value>` carries unknown keys along. Such a record has no array form.
+template <class T, class M>
+Field<T, M> flattened(M T::*member) {
+    return {{}, member, detail::Presence::Flattened};
+}
+
+template <class T>
+class Record {
+public:
+    explicit Record(detail::AnyRecord record) : record_{std::move(record)} {}
+
+    Record&& without_array_form() && {
+        record_.has_array_form = false;
+        return std::move(*this);
+    }
+
+    operator Form<T>() && {
+        const auto record = std::make_shared<const detail::AnyRecord>(std::move(record_));
+        return {[record](const Value& value) {
+                    T item{};
+                    record->read(&item, value);
+                    return item;
+                },
+                [record](const T& item) { return record->write(&item); }};
+    }
+
+private:
+    detail::AnyRecord record_;
+};
+
+/// `name` is what error messages call the record.
+template <class First, class... Others, class T = typename First::Owner>
+Record<T> record(std::string_view name, First first, Others... others) {
+    const auto finish = [](FieldOf<T> finished) { return std::move(finished.field); };
+    return Record<T>{{name, {finish(std::move(first)), finish(std::move(others))...}}};
+}
+
+} // namespace zorv::json

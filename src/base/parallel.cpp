@@ -1,0 +1,177 @@
+#include "base/parallel.h"
+
+#include "base/error.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zorv {
+namespace {
+
+/// Threads are made as they are needed and then kept. A task never waits for a thread, which is what lets
+/// batches nest without deadlock.
+class Pool {
+public:
+    /// False when every thread is taken.
+    bool try_start(std::function<void()> task) {
+        const std::scoped_lock lock{mutex_};
+        if (idle_ > 0)
+            --idle_;
+        else if (!add_thread())
+            return false;
+        tasks_.push_back(std::move(task));
+        task_added_.notify_one();
+        return true;
+    }
+
+private:
+    static constexpr std::size_t thread_limit = 128;
+
+    bool add_thread() {
+        if (threads_.size() == thread_limit)
+            return false;
+        try {
+            threads_.emplace_back([this](const std::stop_token& stop) { serve(stop); });
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
+    void serve(const std::stop_token& stop) {
+        std::unique_lock lock{mutex_};
+        while (task_added_.wait(lock, stop, [this] { return !tasks_.empty(); })) {
+            const auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            ++idle_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable_any task_added_;
+    std::deque<std::function<void()>> tasks_;
+    std::size_t idle_ = 0;
+    std::vector<std::jthread> threads_;
+};
+
+Pool& pool() {
+    static Pool instance;
+    return instance;
+}
+
+/// One batch under way: workers claim items, the caller collects the finished ones.
+class Run {
+public:
+    Run(const Batch& batch, const std::stop_token& stop) : batch_{batch}, relay_{stop, StopRelay{stop_}} {}
+
+    /// False when the pool had no thread to spare.
+    bool start_workers() {
+        const std::scoped_lock lock{mutex_};
+        const auto wanted = std::min(batch_.limit, batch_.count);
+        while (workers_ < wanted && pool().try_start([this] { work(); }))
+            ++workers_;
+        return workers_ > 0;
+    }
+
+    void collect() {
+        std::unique_lock lock{mutex_};
+        while (workers_ > 0 || !finished_.empty()) {
+            changed_.wait(lock, [this] { return workers_ == 0 || !finished_.empty(); });
+            const auto indexes = std::exchange(finished_, {});
+            guarded(lock, [&] { std::ranges::for_each(indexes, std::cref(batch_.finished)); });
+        }
+        if (failure_)
+            std::rethrow_exception(failure_);
+        if (next_ < batch_.count)
+            throw Error::cancellation();
+    }
+
+private:
+    struct StopRelay {
+        std::stop_source& target;
+        void operator()() const { target.request_stop(); }
+    };
+
+    void work() {
+        const auto stop = stop_.get_token();
+        std::unique_lock lock{mutex_};
+        while (next_ < batch_.count && !stop.stop_requested()) {
+            const auto index = next_++;
+            if (guarded(lock, [&] { batch_.work(index, stop); }) && batch_.finished) {
+                finished_.push_back(index);
+                changed_.notify_one();
+            }
+        }
+        --workers_;
+        changed_.notify_one();
+    }
+
+    /// Runs `step` without the lock. The first failure is kept and stops the others.
+    template <class Step>
+    bool guarded(std::unique_lock<std::mutex>& lock, const Step& step) {
+        lock.unlock();
+        try {
+            step();
+            lock.lock();
+            return true;
+        } catch (...) {
+            lock.lock();
+            if (!failure_)
+                failure_ = std::current_exception();
+            stop_.request_stop();
+            return false;
+        }
+    }
+
+    const Batch& batch_;
+    std::stop_source stop_;
+    std::stop_callback<StopRelay> relay_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;
+    std::size_t workers_ = 0;
+    std::vector<std::size_t> finished_;
+    std::exception_ptr failure_;
+};
+
+void run_in_place(const Batch& batch, const std::stop_token& stop) {
+    for (std::size_t index = 0; index < batch.count; ++index) {
+        throw_if_cancelled(stop);
+        batch.work(index, stop);
+        if (batch.finished)
+            batch.finished(index);
+    }
+}
+
+} // namespace
+
+void parallel_for(const Batch& batch, const std::stop_token& stop) {
+    Run run{batch, stop};
+    if (batch.count > 1 && batch.limit > 1 && run.start_workers())
+        run.collect();
+    else
+        run_in_place(batch, stop);
+}
+
+std::size_t processor_count() {
+    return std::max(1U, std::thread::hardware_concurrency());
+}
+
+void pause_for(std::chrono::milliseconds delay, const std::stop_token& stop) {
+    std::mutex mutex;
+    std::unique_lock lock{mutex};
+    std::condition_variable_any{}.wait_for(lock, stop, delay, [] { return false; });
+    throw_if_cancelled(stop);
+}
+
+} // namespace zorv

@@ -1,0 +1,147 @@
+#include "base/json/choice.h"
+#include "base/json/record.h"
+#include "support/base/failure.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+
+namespace zorv {
+namespace {
+
+using test::failure_of;
+using testing::StartsWith;
+
+enum class Colour { Red, Green };
+
+json::Form<Colour> describe(json::Tag<Colour>) {
+    return json::enumeration<Colour>("Colour", {{"red", Colour::Red}, {"green", Colour::Green}});
+}
+
+struct Tree {
+    std::string id;
+    std::optional<Colour> colour;
+    std::uint8_t height = 7;
+    std::vector<Tree> shoots;
+};
+
+json::Form<Tree> describe(json::Tag<Tree>) {
+    return json::record("Tree",
+                        json::required("id", &Tree::id).alias("name"),
+                        json::optional("colour", &Tree::colour),
+                        json::defaulted("height", &Tree::height).omit_when_default(),
+                        json::defaulted("shoots", &Tree::shoots).omit_when_empty());
+}
+
+struct Plot {
+    float area = 0;
+    std::map<std::string, json::Value> extra;
+};
+
+json::Form<Plot> describe(json::Tag<Plot>) {
+    return json::record("Plot", json::defaulted("area", &Plot::area), json::flattened(&Plot::extra));
+}
+
+struct Fallow {};
+using Crop = std::variant<Fallow, Tree>;
+struct Inline : Crop {};
+using Loose = std::variant<Colour, std::string, Tree>;
+
+json::Form<Crop> describe(json::Tag<Crop>) {
+    return json::tagged<Crop>("Crop", {"fallow", "tree"});
+}
+
+json::Form<Inline> describe(json::Tag<Inline>) {
+    return json::tagged_by<Inline>("type", {"fallow", "tree"});
+}
+
+json::Form<Loose> describe(json::Tag<Loose>) {
+    return json::untagged<Loose>("Loose");
+}
+
+/// Each text is written back as, or fails with a message that starts with, its outcome.
+template <class T>
+void expect_outcomes(std::initializer_list<std::pair<std::string_view, std::string>> cases) {
+    for (const auto& [text, outcome] : cases) {
+        std::string result;
+        if (const auto error =
+                attempt([&, text = text] { result = json::to_text(json::read_text<T>(text)); }))
+            EXPECT_THAT(error->message() + " at", StartsWith(outcome + " at")) << text;
+        else
+            EXPECT_EQ(result, outcome) << text;
+    }
+}
+
+TEST(Json, RecordsAreReadByKeyOrByPosition) {
+    expect_outcomes<Tree>({
+        {R"({"x":[1],"name":"a","colour":{"red":null}})", R"({"id":"a","colour":"red"})"},
+        {R"(["a",null,9,[["b","green"]]])",
+         R"({"id":"a","colour":null,"height":9,"shoots":[{"id":"b","colour":"green"}]})"},
+        {R"({})", "missing field `id`"},
+        {R"({"id":"a","name":"b"})", "duplicate field `id`"},
+        {R"(["a"])", "invalid length 1, expected struct Tree with 4 elements"},
+        {R"(["a",null,1,[],0])", "invalid length 5, expected struct Tree with 4 elements"},
+        {R"(null)", "invalid type: null, expected struct Tree"},
+        {R"({"id":"a","shoots":null})", "invalid type: null, expected a sequence"},
+        {R"({"id":"a","colour":"blue"})", "unknown variant `blue`, expected `red` or `green`"},
+        {R"({"id":"a","colour":{"red":1}})", "invalid type: integer `1`, expected unit"},
+    });
+}
+
+TEST(Json, IntegersAreStrict) {
+    expect_outcomes<std::uint8_t>({{"255", "255"},
+                                   {"256", "invalid value: integer `256`, expected u8"},
+                                   {"-1", "invalid value: integer `-1`, expected u8"},
+                                   {"3.0", "invalid type: floating point `3.0`, expected u8"}});
+    expect_outcomes<std::int8_t>({{"-128", "-128"},
+                                  {"-129", "invalid value: integer `-129`, expected i8"},
+                                  {"128", "invalid value: integer `128`, expected i8"}});
+}
+
+TEST(Json, UnknownKeysSurviveInKeyOrder) {
+    expect_outcomes<Plot>({
+        {R"({"z":1,"area":0.1,"a":{"y":1,"x":2,"y":3},"z":2})", R"({"area":0.1,"a":{"x":2,"y":3},"z":2})"},
+        {"[1]", "invalid type: sequence, expected struct Plot"},
+    });
+}
+
+TEST(Json, VariantsAreChosenByNameOrByShape) {
+    expect_outcomes<Crop>({{R"({"fallow":null})", R"("fallow")"},
+                           {R"({"tree":{"id":"a"}})", R"({"tree":{"id":"a","colour":null}})"},
+                           {R"("tree")", "invalid type: unit variant, expected a variant with contents"}});
+    expect_outcomes<Inline>({{R"({"id":"a","type":"tree"})", R"({"type":"tree","id":"a","colour":null})"},
+                             {R"({"type":"fallow","x":1})", R"({"type":"fallow"})"},
+                             {R"({"id":"a"})", "missing field `type`"}});
+    expect_outcomes<Loose>({{R"({"red":null})", R"("red")"},
+                            {R"("blue")", R"("blue")"},
+                            {"1", "data did not match any variant of untagged enum Loose"}});
+}
+
+TEST(Json, ErrorsGiveAPositionAndQuoteNoSecret) {
+    const auto failure = [](std::string_view text) {
+        return failure_of([&] { json::read_text<Tree>(text); });
+    };
+    EXPECT_EQ(failure("{\n\"id\": 12\n}"),
+              "invalid type: integer `12`, expected a string at line 2 column 9");
+    EXPECT_EQ(failure(R"("secret")"), "invalid type: string, expected struct Tree at line 1 column 8");
+    EXPECT_EQ(failure(R"({"id":"secret)"), "EOF while parsing a value at line 1 column 13");
+    EXPECT_EQ(failure(R"({"id":secret})"), "invalid syntax at line 1 column 7");
+    EXPECT_THAT(failure({"{}\0x", 4}), StartsWith("trailing characters"));
+    EXPECT_THAT(failure(""), StartsWith("EOF"));
+}
+
+TEST(Json, NestingIsLimited) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_NO_THROW(json::parse(nested(127)));
+    EXPECT_THAT(failure_of([&] { json::parse(nested(128)); }), StartsWith("recursion limit exceeded"));
+}
+
+TEST(Json, PrintsWhatItCanReadBack) {
+    const json::Value value =
+        json::Object{{"a", json::Array{1, 2.0}}, {"b", json::Object{}}, {"c", "س\"\n\1\xff"}};
+    EXPECT_EQ(json::to_pretty_text(value),
+              "{\n  \"a\": [\n    1,\n    2.0\n  ],\n  \"b\": {},\n  \"c\": \"س\\\"\\n\\u0001\uFFFD\"\n}");
+}
+
+} // namespace
+} // namespace zorv
