@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/json/choice.h"
+
+#include <initializer_list>
+#include <vector>
+
+namespace zorv {
+
+/// A list that JSON may also give as its only element, and that is written so when it has just one.
+template <class T>
+struct DeserListOrSingle : std::vector<T> {
+    DeserListOrSingle() = default;
+    DeserListOrSingle(std::initializer_list<T> items) : std::vector<T>(items) {}
+    DeserListOrSingle(std::vector<T> items) : std::vector<T>(std::move(items)) {}
+};
+
+template <class T>
+json::Form<DeserListOrSingle<T>> describe(json::Tag<DeserListOrSingle<T>>) {
+    using List = std::vector<T>;
+    return {
+        [](const json::Value& value) -> DeserListOrSingle<T> {
+            const auto read_single = [](const json::Value& single) { return List{json::read<T>(single)}; };
+            return json::first_fit<List>(value, "DeserListOrSingle", read_single, json::read<List>);
+        },
+        [](const List& list) { return list.size() == 1 ? json::write(list.front()) : json::write(list); }};
+}
+
+} // namespace zorv

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/json/form.h"
+#include "base/paths.h"
+#include "common/pkg_request.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zorv {
+
+/// A file that the player must download by hand into the Downloads folder.
+struct ManualFile {
+    std::string filename{};
+    std::string url{};
+    PkgRequest req{};
+};
+
+/// The user's Downloads folder.
+fs::path downloads_dir();
+
+/// The names of those `files` that have arrived in `folder`, in list order.
+std::vector<std::string> present_manual_files(const fs::path& folder, std::span<const ManualFile> files);
+
+json::Form<ManualFile> describe(json::Tag<ManualFile>);
+
+} // namespace zorv

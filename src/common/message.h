@@ -1,0 +1,74 @@
+#pragma once
+
+#include "base/json/form.h"
+#include "common/pkg_request.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace zorv {
+
+enum class MessageLevel { Trace, Debug, Important };
+
+/// What a plain text in a message is.
+enum class TextKind { Simple, Notice, Warning, Error, Success, Header, StartProcess, Hyperlink, Copyable };
+
+/// One piece of structured output. Nested contents are immutable and shared, so copies are cheap.
+struct MessageContents {
+    using Nested = std::shared_ptr<const MessageContents>;
+
+    struct Text {
+        TextKind kind;
+        std::string text;
+    };
+    struct Property {
+        std::string key;
+        Nested value;
+    };
+    struct Associated {
+        Nested first;
+        Nested second;
+    };
+    struct Package {
+        PkgRequest request;
+        Nested contents;
+    };
+    struct ListItem {
+        Nested item;
+    };
+    struct Progress {
+        std::uint32_t current;
+        std::uint32_t total;
+    };
+
+    std::variant<Text, Property, Associated, Package, ListItem, Progress> value{};
+
+    static MessageContents text(TextKind kind, std::string text);
+    static MessageContents simple(std::string text);
+    static MessageContents property(std::string key, MessageContents value);
+    static MessageContents associated(MessageContents first, MessageContents second);
+    static MessageContents package(PkgRequest request, MessageContents contents);
+    static MessageContents list_item(MessageContents item);
+    static MessageContents progress(std::uint32_t current, std::uint32_t total);
+
+    /// The text, when these contents are a text of that kind; else null.
+    const std::string* text_if(TextKind kind) const;
+
+    /// As a terminal shows it: "Warning: x", "[3/10] x".
+    std::string default_format() const;
+    /// As a log file holds it: "[WARN] x", "(3/10) x".
+    std::string log_format() const;
+};
+
+struct Message {
+    MessageContents contents{};
+    MessageLevel level = MessageLevel::Important;
+};
+
+json::Form<MessageLevel> describe(json::Tag<MessageLevel>);
+json::Form<MessageContents> describe(json::Tag<MessageContents>);
+json::Form<Message> describe(json::Tag<Message>);
+
+} // namespace zorv

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "common/manual_file.h"
+#include "common/message.h"
+#include "common/package_change.h"
+#include "common/resolution_error.h"
+#include "common/translation.h"
+
+#include <cstdint>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv {
+
+/// How long work talks to the player: messages, the marks around its steps, and questions.
+///
+/// Implementations may be called from several threads at once. A question blocks until it is
+/// answered, and throws the cancellation error once its stop token is triggered.
+class LauncherOutput {
+public:
+    virtual ~LauncherOutput() = default;
+
+    virtual void display_text(std::string text, MessageLevel level) = 0;
+    /// By default, `display_text` of the plain rendering.
+    virtual void display_message(Message message);
+    virtual void display_microsoft_login(std::string_view url, std::string_view code);
+    virtual void display_resolution_error(const ResolutionError& error, std::string_view instance_id);
+
+    // `ProcessScope` and `SectionScope` keep these in pairs.
+    virtual void start_process() {}
+    virtual void end_process() {}
+    virtual void start_section() {}
+    virtual void end_section() {}
+
+    /// By default, answers `default_answer` without asking.
+    virtual bool prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop);
+    /// By default, fails.
+    virtual std::string prompt_password(const MessageContents& question, std::stop_token stop);
+    virtual std::string prompt_new_password(const MessageContents& question, std::stop_token stop);
+    virtual std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
+                                               std::stop_token stop);
+    /// By default, lists the changes and asks `prompt_yes_no`, defaulting to no.
+    virtual bool confirm_package_changes(const std::vector<PackageChange>& changes, std::stop_token stop);
+    /// Returns once all the files are in the Downloads folder. By default, waits for them silently.
+    virtual void prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop);
+
+    /// The key's text, with its placeholders still in it. By default, the English one.
+    virtual std::string translate(TranslationKey key);
+
+    /// An output that writes where this one does and may outlive it.
+    virtual std::unique_ptr<LauncherOutput> boxed_clone() const = 0;
+
+    void display_important(MessageContents contents);
+    void display_debug(MessageContents contents);
+    void display_trace(MessageContents contents);
+
+    /// The key's text with its placeholders filled: `text(key, {{"count", 3}})`.
+    std::string text(TranslationKey key, Placeholders values = {});
+
+    /// Shows one text: `show(TextKind::Warning, "...")`.
+    void show(TextKind kind, std::string text, MessageLevel level = MessageLevel::Important);
+    /// Shows one translated text: `show(TextKind::Success, key, {{"count", 3}})`.
+    void show(TextKind kind, TranslationKey key, Placeholders values = {},
+              MessageLevel level = MessageLevel::Important);
+    /// Shows "[3/10] text".
+    void show_progress(std::uint64_t done, std::uint64_t total, std::string text);
+
+protected:
+    LauncherOutput() = default;
+    LauncherOutput(const LauncherOutput&) = default;
+    LauncherOutput& operator=(const LauncherOutput&) = default;
+};
+
+/// Prints texts of at least a given level on standard output.
+class TerminalOutput : public LauncherOutput {
+public:
+    explicit TerminalOutput(MessageLevel minimum = MessageLevel::Important) : minimum_{minimum} {}
+
+    void display_text(std::string text, MessageLevel level) override;
+    std::unique_ptr<LauncherOutput> boxed_clone() const override;
+
+private:
+    MessageLevel minimum_;
+};
+
+/// Shows nothing, and answers every question with its default.
+class NoOpOutput final : public LauncherOutput {
+public:
+    void display_text(std::string /*text*/, MessageLevel /*level*/) override {}
+    std::unique_ptr<LauncherOutput> boxed_clone() const override;
+};
+
+/// Starts a process or a section of an output, and ends it however the scope is left.
+template <auto Start, auto End>
+class [[nodiscard]] OutputScope {
+public:
+    explicit OutputScope(LauncherOutput& output) : output_{output} { (output_.*Start)(); }
+    ~OutputScope() { (output_.*End)(); }
+
+    OutputScope(const OutputScope&) = delete;
+    OutputScope& operator=(const OutputScope&) = delete;
+
+private:
+    LauncherOutput& output_;
+};
+
+using ProcessScope = OutputScope<&LauncherOutput::start_process, &LauncherOutput::end_process>;
+using SectionScope = OutputScope<&LauncherOutput::start_section, &LauncherOutput::end_section>;
+
+} // namespace zorv

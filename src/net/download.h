@@ -1,0 +1,71 @@
+#pragma once
+
+#include "base/digest.h"
+#include "base/error.h"
+#include "base/json/form.h"
+#include "base/paths.h"
+#include "common/job.h"
+#include "net/http.h"
+
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// GET requests under the launcher's user agent. An error status is a failure, and nothing is retried.
+// A file appears at its path whole or not at all, replacing what was there; missing folders are created.
+
+namespace zorv::net {
+
+std::string user_agent();
+
+/// The answer with its body unread.
+Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop);
+
+std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop);
+
+/// With U+FFFD for whatever is not UTF-8.
+std::string download_text(std::string_view url, const HttpClient& client, std::stop_token stop);
+
+template <class T>
+T download_json(std::string_view url, const HttpClient& client, std::stop_token stop) {
+    auto response =
+        with_context("Failed to download JSON data", [&] { return download_request(url, client, stop); });
+    return with_context("Failed to parse JSON", [&] { return json::read_text<T>(response.read_body()); });
+}
+
+void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
+                   std::stop_token stop);
+
+struct ExpectedDigest {
+    DigestKind kind;
+    /// In either case. White space around it is ignored, and a blank one checks nothing.
+    std::string hex;
+};
+
+struct FileDownload {
+    std::string url{};
+    fs::path path{};
+    std::vector<ExpectedDigest> digests{};
+};
+
+/// Hashes the bytes as they arrive, in constant memory, and fails in the words of `download_bytes`.
+/// False when a digest differs, which leaves the path as it was.
+[[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client,
+                                     std::stop_token stop);
+
+/// As `download_verified`, for one large file: shows its progress beside `label`.
+[[nodiscard]] bool download_file_streamed(const FileDownload& file, std::string_view label,
+                                          const HttpClient& client, const Job& job);
+
+/// As `download_bytes`, for one large document: shows its progress beside `label`.
+std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
+                                    const Job& job);
+
+/// Reads what `download_bytes_streamed` returned.
+template <class T>
+T parse_downloaded_json(std::string_view bytes) {
+    return with_context("Failed to deserialize downloaded output", [&] { return json::read_text<T>(bytes); });
+}
+
+} // namespace zorv::net

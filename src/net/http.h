@@ -1,0 +1,90 @@
+#pragma once
+
+#include "net/url.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv::net {
+
+class Transfer;
+class TransferPool;
+
+struct Header {
+    std::string name;
+    std::string value;
+};
+
+Header bearer_authorization(std::string_view token);
+
+struct Request {
+    std::string url{};
+    /// A request with a body, even an empty one, is a POST; any other is a GET.
+    std::optional<std::string> body{};
+    std::vector<Header> headers{};
+    /// Bounds the whole request, body included. Without it only connecting and stalls are bounded.
+    std::optional<std::chrono::milliseconds> time_limit{};
+    /// Sees the first address and every redirect before it is contacted, and throws to refuse it.
+    std::function<void(const Url&)> check_address{};
+
+    static Request post_form(std::string url, FormFields fields);
+    static Request post_json(std::string url, std::string json);
+};
+
+/// An answer whose head has arrived and whose body is read on demand. Dropping it ends the transfer.
+class Response {
+public:
+    explicit Response(std::shared_ptr<Transfer> transfer) : transfer_{std::move(transfer)} {}
+    Response(Response&&) = default;
+    Response& operator=(Response&&) = default;
+
+    int status() const;
+    /// Whether the status is a client or server error, 400 to 599.
+    bool is_error() const;
+    /// Fails, naming the status and the address, when `is_error`.
+    void require_success() const;
+
+    std::optional<std::string> header(std::string_view name) const;
+    /// The body's length, when the server announces it.
+    std::optional<std::uint64_t> content_length() const;
+
+    /// Waits for the next piece of the body, which stays valid until the next call. Empty at the end.
+    std::string_view next_chunk();
+    /// Waits for all the rest of the body.
+    std::string read_body();
+
+private:
+    std::shared_ptr<Transfer> transfer_;
+};
+
+struct Timeouts {
+    std::chrono::milliseconds connect = std::chrono::seconds{30};
+    /// How long a server may send nothing at all.
+    std::chrono::milliseconds stall = std::chrono::seconds{60};
+};
+
+/// Speaks http and https, follows redirects, keeps connections open for reuse, and honours
+/// `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
+///
+/// Any number of threads may use one client, and copies share its connections. Making one costs
+/// nothing: the network and TLS libraries are first touched by the first request.
+class HttpClient {
+public:
+    HttpClient() : HttpClient{Timeouts{}} {}
+    explicit HttpClient(Timeouts timeouts);
+
+    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body.
+    Response send(const Request& request, std::stop_token stop) const;
+
+private:
+    std::shared_ptr<TransferPool> pool_;
+};
+
+} // namespace zorv::net

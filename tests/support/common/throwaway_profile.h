@@ -1,0 +1,25 @@
+#pragma once
+
+#include "common/paths.h"
+
+namespace zorv::test {
+
+/// A user who has never run the launcher: while this lives, the environment (which child programs
+/// inherit) points the home folder and all that derives from it into a temporary folder.
+class ThrowawayProfile {
+public:
+    ThrowawayProfile();
+    ~ThrowawayProfile();
+
+    /// The temporary folder, where a test may also put files of its own.
+    const fs::path& root() const;
+    fs::path home() const { return root() / "home"; }
+    fs::path downloads() const { return home() / "Downloads"; }
+    /// What `Paths::discover` gives, already created.
+    const Paths& paths() const { return paths_; }
+
+private:
+    Paths paths_;
+};
+
+} // namespace zorv::test

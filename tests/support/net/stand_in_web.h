@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv::test {
+
+struct WebRequest {
+    std::string method;
+    /// "https://host/path": decoded, without the query.
+    std::string url;
+    /// The path and the query as they were sent.
+    std::string target;
+    /// The decoded fields of the query, and of the body if that is a form.
+    std::map<std::string, std::string> fields;
+    /// By their names in lower case.
+    std::map<std::string, std::string> headers;
+    std::string body;
+};
+
+enum class Fault {
+    None,
+    Silence,  ///< No answer, until the client gives up.
+    Stall,    ///< Half the body, then nothing until the client gives up.
+    CutShort, ///< Half the body, then the connection closes.
+    Corrupt,  ///< The whole body, with one byte changed.
+};
+
+struct WebAnswer {
+    int status = 200;
+    std::string body{};
+    std::string content_type = "application/json";
+    std::map<std::string, std::string> headers{};
+    bool announces_length = true;
+    Fault fault = Fault::None;
+
+    static WebAnswer redirect(std::string to) { return {.status = 302, .headers = {{"Location", to}}}; }
+};
+
+/// Stands in for the whole web, on loopback. While it lives, the environment sends this process's HTTP
+/// clients, and those of its child programs, to it as their proxy, and has them trust its throwaway
+/// certificate authority; so real addresses such as "https://api.modrinth.com/v2/search" arrive here.
+///
+/// Addresses are matched decoded and without their query; what is not served is a 404. All of it may be
+/// called from any thread, and handlers run concurrently. Make it before any client's first request.
+class StandInWeb {
+public:
+    using Handler = std::function<WebAnswer(const WebRequest&)>;
+
+    StandInWeb();
+    ~StandInWeb();
+
+    /// Each replaces what the address answered before.
+    void serve(std::string_view url, std::string body);
+    void serve_answer(std::string_view url, WebAnswer answer);
+    /// One answer to each request; the last one stays.
+    void serve_in_turn(std::string_view url, std::vector<WebAnswer> answers);
+    void handle(std::string_view url, Handler handler);
+    /// For addresses that start with `prefix` and have no answer of their own; the longest prefix wins.
+    void handle_under(std::string_view prefix, Handler handler);
+
+    /// Spoils the address's next `times` answers.
+    void spoil(std::string_view url, Fault fault, std::size_t times = 1);
+    /// While offline, every connection is dropped without an answer; attempts are still recorded.
+    void set_offline(bool offline);
+
+    /// In order of arrival.
+    std::vector<WebRequest> requests() const;
+    std::vector<WebRequest> requests_to(std::string_view url) const;
+    std::vector<std::string> requested_urls() const;
+    /// Blocks until the address has been asked for.
+    void wait_for_request(std::string_view url) const;
+    void forget_requests();
+    std::size_t connection_count() const;
+
+    /// "http://127.0.0.1:<port>" and `path`: an address that reaches this without the proxy.
+    std::string local_url(std::string_view path) const;
+    /// The variables that were set, for a child program that does not inherit the environment.
+    std::map<std::string, std::string> environment() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace zorv::test
