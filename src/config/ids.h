@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zorv::config {
+
+/// An id made from a name, character for character: "My Pack 1.2" gives "my-pack-1.2".
+std::string sanitize_id(std::string_view name);
+
+/// Fails unless `id` may name an instance: `is_valid_identifier`, but also allowing the ':' that stored ids
+/// may hold.
+void check_instance_id(std::string_view id);
+
+} // namespace zorv::config
