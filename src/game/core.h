@@ -1,0 +1,64 @@
+#pragma once
+
+#include "game/java/installation.h"
+#include "game/version_files.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace zorv::game {
+
+/// The way to the game's files and Java runtimes. It does each piece of work once and remembers the result,
+/// so it lives for one operation and serves one thread.
+class Core {
+public:
+    /// Fails when the record of installed runtimes is unreadable.
+    Core(const Paths& paths, net::HttpClient client,
+         const platform::System& system = platform::host_system());
+
+    /// Versions beside Mojang's. They count only if added before the manifest is first asked for.
+    void add_versions(std::vector<VersionEntry> versions);
+    void set_custom_java_installer(std::unique_ptr<CustomJavaInstaller> installer);
+
+    /// Absolute, because the game is told them and runs in another folder.
+    const Paths& paths() const { return paths_; }
+    const net::HttpClient& client() const { return client_; }
+    const platform::System& system() const { return *system_; }
+
+    /// Without a requested version, the first call always asks the service.
+    const VersionManifestAndList& get_version_manifest(const std::optional<MinecraftVersion>& requested,
+                                                       UpdateDepth depth, const Job& job);
+
+    LoadedVersion get_version_info(const MinecraftVersion& version, UpdateDepth depth, const Job& job);
+
+    /// The path of the client's JAR, which is missing only if the metadata names no download.
+    fs::path get_game_jar(const LoadedVersion& version, const Job& job);
+
+    void load_client_assets_and_libraries(const LoadedVersion& version, const Job& job);
+
+    void get_log_config(const LoadedVersion& version, const Job& job) const;
+
+    JavaInstallation get_java_installation(const JavaInstallationKind& kind, std::uint16_t major_version,
+                                           UpdateDepth depth, const Job& job);
+
+private:
+    InstallContext context(UpdateDepth depth) const { return {paths_, client_, *system_, {depth}}; }
+
+    Paths paths_;
+    net::HttpClient client_;
+    const platform::System* system_;
+    std::vector<VersionEntry> extra_versions_;
+    std::unique_ptr<CustomJavaInstaller> custom_java_installer_;
+
+    std::shared_ptr<const VersionManifestAndList> versions_;
+    std::map<std::string, std::shared_ptr<const ClientMeta>> client_metas_;
+    std::set<std::string> versions_with_jar_;
+    std::set<std::string> versions_with_assets_and_libraries_;
+    std::map<std::pair<JavaInstallationKind, std::uint16_t>, JavaInstallation> java_installations_;
+};
+
+} // namespace zorv::game

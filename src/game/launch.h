@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/core_instance.h"
+#include "game/stdio_files.h"
+#include "platform/process.h"
+
+namespace zorv::auth {
+class AccountManager;
+}
+
+namespace zorv::game {
+
+/// A game that we started. It runs on when this is dropped, and when the launcher ends.
+struct GameProcess {
+    platform::Child child;
+    /// The game reads from the `platform::InputPipe` of the input file, not from that file.
+    StdioFiles stdio;
+};
+
+/// Signs the chosen account in and starts the game. Nothing can fail once the game has started.
+GameProcess launch_core_instance(const Core& core, const CoreInstance& instance,
+                                 auth::AccountManager& accounts, bool offline, const Job& job);
+
+} // namespace zorv::game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/paths.h"
+#include "common/update_depth.h"
+
+#include <string_view>
+
+namespace zorv::game {
+
+/// Decides whether a file has to be fetched, by how thorough the update is.
+struct UpdateManager {
+    UpdateDepth depth = UpdateDepth::Shallow;
+
+    bool is_shallow() const { return depth == UpdateDepth::Shallow; }
+
+    /// For a file that cannot be checked: only when it is missing, or the update is forced.
+    bool should_update_file(const fs::path& path) const;
+
+    /// A full update also fetches a file whose digest differs or, given a blank digest, that is empty.
+    bool should_update_hashed_file(const fs::path& path, std::string_view sha1) const;
+};
+
+} // namespace zorv::game
