@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/paths.h"
+#include "net/http.h"
+#include "pkg/repo/repository.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <variant>
+
+namespace zorv::pkg {
+
+struct RemoteRepo {
+    std::string url{};
+};
+
+struct LocalRepo {
+    /// The index file itself.
+    fs::path path{};
+};
+
+using RepoLocation = std::variant<RemoteRepo, LocalRepo>;
+
+/// A web server or a folder that publishes an index of package files.
+class BasicPackageRepository final : public PackageRepository {
+public:
+    BasicPackageRepository(std::string id, RepoLocation location, const Paths& paths, net::HttpClient client);
+
+    const RepoLocation& location() const { return location_; }
+
+    /// The index, loaded on first use: from its cache file if that is intact, else from the repository.
+    const RepoIndex& sync_index(const Job& job);
+
+    RepoMetadata metadata(const Job& job) override;
+    std::optional<RepoQueryResult> query(const std::string& package, const Job& job) override;
+    std::vector<std::string> list(const Job& job) override;
+
+private:
+    RepoIndex load_index(const Job& job) const;
+    RepoIndex download_index(const Job& job) const;
+    PkgLocation get_entry_location(const RepoPkgEntry& entry) const;
+
+    RepoLocation location_;
+    fs::path cache_folder_;
+    net::HttpClient client_;
+};
+
+} // namespace zorv::pkg
