@@ -35,6 +35,7 @@ public:
     static Archive open(const fs::path& file);
     static Archive from_memory(std::string bytes);
 
+    bool is_empty();
     void for_each(const Visitor& visit);
     std::vector<ArchiveEntry> entries();
     /// The contents of the file with exactly this name.

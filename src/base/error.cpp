@@ -2,6 +2,8 @@
 
 #include "base/text.h"
 
+#include <system_error>
+
 namespace zorv {
 
 Error::Error(std::string message) : chain_{std::move(message)} {}
@@ -17,6 +19,9 @@ Error Error::current() {
         throw;
     } catch (const Error& error) {
         return error;
+    } catch (const std::system_error& error) {
+        // This is how the platform's waits report that they were asked to stop.
+        return error.code() == std::errc::operation_canceled ? cancellation() : Error{error.what()};
     } catch (const std::exception& error) {
         return Error{error.what()};
     } catch (...) {

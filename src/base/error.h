@@ -61,6 +61,16 @@ decltype(auto) with_context(std::string_view context, Work&& work) {
     }
 }
 
+/// Runs `work` and returns its result; whatever it throws leaves as an `Error`.
+template <std::invocable Work>
+decltype(auto) throwing_error(Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::exception&) {
+        throw Error::current();
+    }
+}
+
 /// Runs `work` and returns its failure, if any, for callers that go on regardless. Cancellation is no
 /// failure to go on from, so it is thrown.
 template <std::invocable Work>
@@ -71,7 +81,7 @@ std::optional<Error> attempt(Work&& work) {
     } catch (const std::exception&) {
         auto error = Error::current();
         if (error.is_cancellation())
-            throw;
+            throw Error{std::move(error)};
         return error;
     }
 }

@@ -90,7 +90,12 @@ public:
     void commit_subfolder(const fs::path& relative);
 
 private:
+    void replace_with(const fs::path& folder);
+    /// Undoes a commit that failed, or was killed, between its two renames.
+    void restore_old_folder() const;
+
     fs::path destination_;
+    /// Never committed: holding it reserves the work folder's name.
     StagedFile claim_;
     fs::path work_;
 };

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 using platform::to_path;
 using platform::to_utf8;
 
+/// Whether either system would take `text` to start somewhere other than the folder it is joined to.
+bool has_root_or_drive(std::string_view text);
+
 /// Outside text as a path that stays within any folder it is joined to; empty for the folder itself.
 /// Both slashes separate. Nothing for a root, a drive, a NUL, a `..` that leaves the folder, and on
 /// Windows for a device or a stream.

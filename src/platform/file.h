@@ -15,6 +15,7 @@ enum class OpenMode {
     CreateNew, ///< Fails when something has the name already.
     Truncate,  ///< Creates or empties.
     Append,    ///< Creates, or keeps what is there.
+    Update,    ///< Reads and writes; creates nothing.
 };
 
 /// Who may use a newly created file. Windows leaves this to the folder, private in a user's profile.
@@ -52,6 +53,11 @@ public:
 
 private:
     File(Handle handle, fs::path path) : handle_{std::move(handle)}, path_{std::move(path)} {}
+
+    /// An empty handle on failure, with the system's error still set.
+    static Handle open_handle(const fs::path& path, OpenMode mode, Permissions permissions);
+    /// False leaves the rest, from wherever both files now stand, to be read and written.
+    bool copy_in_kernel(File& source);
 
     Handle handle_;
     fs::path path_;

@@ -72,9 +72,11 @@ public:
     Pipe& channel() { return channel_; }
 
     /// The exit code; 128 plus the signal's number when one ended it.
-    int wait(const std::stop_token& stop = {});
+    int wait(const std::stop_token& stop = {}) { return wait_within(std::nullopt, stop).value(); }
     /// Nothing when it still runs after `limit`.
-    std::optional<int> wait_for(std::chrono::milliseconds limit, const std::stop_token& stop = {});
+    std::optional<int> wait_for(std::chrono::milliseconds limit, const std::stop_token& stop = {}) {
+        return wait_within(limit, stop);
+    }
     std::optional<int> try_wait() { return wait_for({}); }
 
     /// Ends it at once, without waiting; does nothing when it has ended.
@@ -84,6 +86,9 @@ private:
     class Process;
 
     Child();
+
+    std::optional<int> wait_within(std::optional<std::chrono::milliseconds> limit,
+                                   const std::stop_token& stop);
 
     ProcessId id_ = 0;
     Pipe input_;

@@ -1,0 +1,201 @@
+#include "base/archive.h"
+
+#include "base/error.h"
+#include "base/overloaded.h"
+#include "platform/utf8_locale.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace zorv {
+namespace {
+
+constexpr std::size_t block_size = 128 * 1024;
+
+ArchiveEntry::Kind kind_of(archive_entry* header) {
+    if (archive_entry_hardlink_utf8(header))
+        return ArchiveEntry::Kind::HardLink;
+    switch (archive_entry_filetype(header)) {
+    case AE_IFREG: return ArchiveEntry::Kind::File;
+    case AE_IFDIR: return ArchiveEntry::Kind::Folder;
+    case AE_IFLNK: return ArchiveEntry::Kind::SymbolicLink;
+    default: return ArchiveEntry::Kind::Other;
+    }
+}
+
+ArchiveEntry describe_entry(archive_entry* header) {
+    const char* name = archive_entry_pathname_utf8(header);
+    if (!name)
+        throw Error{"Invalid file path"};
+    const auto kind = kind_of(header);
+    const char* target = kind == ArchiveEntry::Kind::HardLink ? archive_entry_hardlink_utf8(header)
+                                                              : archive_entry_symlink_utf8(header);
+    return {.name = name,
+            .kind = kind,
+            .executable = (archive_entry_perm(header) & 0100) != 0,
+            .link_target = target ? target : ""};
+}
+
+} // namespace
+
+/// One pass over an archive, from its start.
+class Archive::Reader {
+public:
+    explicit Reader(Source& source) : source_{source} {
+        const auto start = read_block();
+        position_ = 0;
+        choose_format(start);
+        archive_read_set_callback_data(get(), this);
+        archive_read_set_read_callback(get(), on_read);
+        archive_read_set_seek_callback(get(), on_seek);
+        check(archive_read_open1(get()));
+    }
+
+    std::optional<ArchiveEntry> next() {
+        const platform::Utf8Locale names_in_utf8;
+        archive_entry* header = nullptr;
+        const int status = archive_read_next_header(get(), &header);
+        if (status == ARCHIVE_EOF)
+            return std::nullopt;
+        // Warnings here are about owners, attributes and the like, which are not restored.
+        if (status != ARCHIVE_WARN)
+            check(status);
+        return describe_entry(header);
+    }
+
+    void read_contents(const ByteSink& sink) {
+        contents_.resize(block_size);
+        while (const auto count = archive_read_data(get(), contents_.data(), contents_.size())) {
+            check(count);
+            sink({contents_.data(), static_cast<std::size_t>(count)});
+        }
+    }
+
+private:
+    archive* get() const { return archive_.get(); }
+
+    void choose_format(std::string_view start) {
+        if (is_gzip(start)) {
+            check(archive_read_support_filter_gzip(get()));
+            check(archive_read_support_format_tar(get()));
+        } else if (start.starts_with("PK\5\6")) {
+            // Nothing but an end record, which the other ZIP reader overlooks.
+            check(archive_read_support_format_zip_streamable(get()));
+        } else {
+            // Going by the central directory notices a truncated archive, and knows modes and links.
+            check(archive_read_support_format_zip_seekable(get()));
+            // What names are in unless they are flagged as UTF-8. Without that table ASCII still reads.
+            const platform::Utf8Locale names_in_utf8;
+            archive_read_set_format_option(get(), "zip", "hdrcharset", "CP437");
+        }
+    }
+
+    void check(la_ssize_t status) const {
+        if (status >= 0)
+            return;
+        if (source_failure_)
+            throw Error{*source_failure_};
+        const char* reason = archive_error_string(get());
+        throw Error{reason ? reason : "The archive is damaged"};
+    }
+
+    std::string_view read_block() {
+        const auto block = std::visit(Overloaded{
+                                          [&](const std::string& bytes) {
+                                              return std::string_view{bytes}.substr(
+                                                  std::min<std::size_t>(position_, bytes.size()));
+                                          },
+                                          [&](platform::File& file) {
+                                              block_.resize(block_size);
+                                              file.seek(position_);
+                                              return std::string_view{block_.data(), file.read(block_)};
+                                          },
+                                      },
+                                      source_);
+        position_ += block.size();
+        return block;
+    }
+
+    la_int64_t seek(la_int64_t offset, int whence) {
+        const auto size =
+            std::visit([](const auto& source) -> std::uint64_t { return source.size(); }, source_);
+        const auto origin = whence == SEEK_END ? size : whence == SEEK_CUR ? position_ : 0;
+        position_ = origin + static_cast<std::uint64_t>(offset);
+        if (position_ > size)
+            throw Error{"The archive is damaged"};
+        return static_cast<la_int64_t>(position_);
+    }
+
+    // No exception may pass through the library, so a failure waits in `source_failure_`.
+    static la_ssize_t on_read(archive*, void* self, const void** data) {
+        auto& reader = *static_cast<Reader*>(self);
+        std::string_view block;
+        reader.source_failure_ = attempt([&] { block = reader.read_block(); });
+        *data = block.data();
+        return reader.source_failure_ ? ARCHIVE_FATAL : static_cast<la_ssize_t>(block.size());
+    }
+
+    static la_int64_t on_seek(archive*, void* self, la_int64_t offset, int whence) {
+        auto& reader = *static_cast<Reader*>(self);
+        la_int64_t position = ARCHIVE_FATAL;
+        reader.source_failure_ = attempt([&] { position = reader.seek(offset, whence); });
+        return position;
+    }
+
+    Source& source_;
+    std::uint64_t position_ = 0;
+    std::vector<char> block_;
+    std::vector<char> contents_;
+    std::optional<Error> source_failure_;
+    std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), archive_read_free};
+};
+
+Archive::Archive(std::in_place_t, Source source) : source_{std::move(source)} {
+    throwing_error([&] { Reader{source_}.next(); });
+}
+
+Archive::Archive(platform::File file) : Archive{std::in_place, std::move(file)} {}
+
+Archive Archive::open(const fs::path& file) {
+    return throwing_error([&] { return Archive{platform::File{file, platform::OpenMode::Read}}; });
+}
+
+Archive Archive::from_memory(std::string bytes) {
+    return Archive{std::in_place, std::move(bytes)};
+}
+
+void Archive::for_each(const Visitor& visit) {
+    throwing_error([&] {
+        Reader reader{source_};
+        const Contents contents = [&](const ByteSink& sink) { reader.read_contents(sink); };
+        while (const auto entry = reader.next())
+            visit(*entry, contents);
+    });
+}
+
+std::vector<ArchiveEntry> Archive::entries() {
+    std::vector<ArchiveEntry> all;
+    for_each([&](const ArchiveEntry& entry, const Contents&) { all.push_back(entry); });
+    return all;
+}
+
+std::optional<std::string> Archive::read(std::string_view name) {
+    // Of two entries with one name the later counts, as it does when they are extracted.
+    std::optional<std::string> bytes;
+    for_each([&](const ArchiveEntry& entry, const Contents& contents) {
+        if (entry.kind != ArchiveEntry::Kind::File || entry.name != name)
+            return;
+        bytes.emplace();
+        contents([&](std::string_view piece) { bytes->append(piece); });
+    });
+    return bytes;
+}
+
+bool Archive::is_empty() {
+    return throwing_error([&] { return !Reader{source_}.next(); });
+}
+
+} // namespace zorv

@@ -1,0 +1,308 @@
+#include "base/files.h"
+
+#include "base/error.h"
+#include "platform/file_system.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace zorv {
+namespace {
+
+using platform::EntryKind;
+using platform::File;
+using platform::OpenMode;
+using platform::Permissions;
+
+constexpr std::string_view work_prefix = ".zorv-";
+
+std::string read_to_end(File& file) {
+    // One byte to spare, so that finding the end does not grow the text.
+    std::string contents(file.size() + 1, '\0');
+    std::size_t filled = 0;
+    while (const auto count = file.read(std::span{contents}.subspan(filled))) {
+        filled += count;
+        if (filled == contents.size())
+            contents.resize(2 * filled);
+    }
+    contents.resize(filled);
+    return contents;
+}
+
+/// For clean-up, where a failure must not hide the outcome of the work itself.
+void discard(const fs::path& path) noexcept {
+    attempt([&] { platform::remove_tree(path); });
+}
+
+/// Most folders exist already, so they are created only once `create` has missed them.
+auto creating_parents(const fs::path& path, const auto& create) {
+    try {
+        return create();
+    } catch (const std::system_error& error) {
+        if (error.code() != std::errc::no_such_file_or_directory)
+            throw;
+    }
+    create_folders(path.parent_path());
+    return create();
+}
+
+/// The same names for the same destination in every run, so that leftovers are found without a listing.
+fs::path work_file(const fs::path& destination, int slot) {
+    const auto name = std::hash<std::string>{}(to_utf8(destination.filename()));
+    return destination.parent_path() / to_path(fmt::format("{}{:016x}-{}.part", work_prefix, name, slot));
+}
+
+/// Every live writer holds the lock of its work file, so a file that can be locked is a leftover.
+/// It is removed rather than reused: its permissions may be another writer's.
+bool remove_if_abandoned(const fs::path& path) {
+    bool abandoned = false;
+    const auto failure = attempt([&] {
+        File file{path, OpenMode::Read};
+        abandoned = file.try_lock() && file.is_at(path);
+        if (abandoned)
+            platform::remove_tree(path);
+    });
+    return abandoned && !failure;
+}
+
+std::optional<File> claim(const fs::path& path, Permissions permissions) {
+    const auto create = [&] { return File::try_open(path, OpenMode::CreateNew, permissions); };
+    auto file = creating_parents(path, create);
+    if (!file && remove_if_abandoned(path))
+        file = create();
+    // Until it is locked, another writer may take the new file for a leftover.
+    if (file)
+        file->lock();
+    if (file && !file->is_at(path))
+        file.reset();
+    return file;
+}
+
+fs::path followed_if_link(const fs::path& path) {
+    const bool leads_somewhere = platform::entry_kind(path) == EntryKind::Link && path_exists(path);
+    return leads_somewhere ? platform::real_path(path) : path;
+}
+
+/// A file that the player has made private stays so.
+Permissions permissions_for(const fs::path& destination, WriteOptions options) {
+    if (options.precious && options.permissions == Permissions::Normal)
+        if (const auto old = File::try_open(destination, OpenMode::Read))
+            return old->permissions();
+    return options.permissions;
+}
+
+void replace_with_link(const fs::path& target, const fs::path& link, LinkMethod method) {
+    const auto create =
+        method == LinkMethod::Hard ? platform::create_hard_link : platform::create_symbolic_link;
+    try {
+        return creating_parents(link, [&] { create(target, link); });
+    } catch (const std::system_error& error) {
+        if (error.code() != std::errc::file_exists)
+            throw;
+    }
+    // Replacing a file with a link that leads to it would destroy it.
+    if (path_exists(target) && path_exists(link) &&
+        platform::real_path(target) == platform::real_path(link) &&
+        (platform::entry_kind(link) != EntryKind::Link || is_same_path(target, link)))
+        return;
+
+    const StagedFile claimed{link};
+    const auto staged = fs::path{claimed.path()} += ".link";
+    discard(staged);
+    create(target, staged);
+    const auto failure = attempt([&] { platform::rename_over(staged, link); });
+    // Renaming one hard link over another to the same file leaves both.
+    discard(staged);
+    if (failure)
+        throw Error{*failure};
+}
+
+File acquire_lock(const fs::path& path) {
+    for (;;) {
+        auto file = creating_parents(path, [&] { return File{path, OpenMode::Append}; });
+        file.lock();
+        // The holder before us has removed the file that we waited on.
+        if (file.is_at(path))
+            return file;
+    }
+}
+
+} // namespace
+
+std::string read_file(const fs::path& path) {
+    return throwing_error([&] {
+        File file{path, OpenMode::Read};
+        return read_to_end(file);
+    });
+}
+
+std::optional<std::string> read_file_if_present(const fs::path& path) {
+    return throwing_error([&] {
+        auto file = File::try_open(path, OpenMode::Read);
+        return file ? std::optional{read_to_end(*file)} : std::nullopt;
+    });
+}
+
+void read_file_in_pieces(const fs::path& path, const ByteSink& sink) {
+    throwing_error([&] {
+        File file{path, OpenMode::Read};
+        std::vector<char> buffer(std::clamp<std::uint64_t>(file.size(), 4096, 256 * 1024));
+        while (const auto count = file.read(buffer))
+            sink({buffer.data(), count});
+    });
+}
+
+void write_file(const fs::path& path, std::string_view contents, WriteOptions options) {
+    StagedFile staged{path, options};
+    staged.write(contents);
+    staged.commit();
+}
+
+void copy_whole_file(const fs::path& from, const fs::path& to, WriteOptions options) {
+    throwing_error([&] {
+        File source{from, OpenMode::Read};
+        if (options.permissions == Permissions::Normal)
+            options.permissions = source.permissions();
+        StagedFile staged{to, options};
+        staged.copy_from(source);
+        staged.commit();
+    });
+}
+
+void link_file(const fs::path& target, const fs::path& link, LinkMethod method) {
+    if (method != LinkMethod::Copy) {
+        try {
+            return replace_with_link(target, link, method);
+        } catch (const std::system_error& error) {
+            if (!platform::is_link_refusal(error.code()))
+                throw Error::current();
+        }
+    }
+    copy_whole_file(target, link);
+}
+
+void create_folders(const fs::path& folder) {
+    std::error_code error;
+    if (!folder.empty())
+        fs::create_directories(folder, error);
+    if (error)
+        fail("{}: {}", to_utf8(folder), error.message());
+}
+
+void remove_path(const fs::path& path) {
+    throwing_error([&] { platform::remove_tree(path); });
+}
+
+bool path_exists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(path, ignored);
+}
+
+bool is_work_file(const fs::path& path) {
+    return to_utf8(path.filename()).starts_with(work_prefix);
+}
+
+StagedFile::StagedFile(const fs::path& destination, WriteOptions options) : precious_{options.precious} {
+    throwing_error([&] {
+        destination_ = precious_ ? followed_if_link(destination) : destination;
+        const auto permissions = permissions_for(destination_, options);
+        for (int slot = 0; !file_; ++slot) {
+            path_ = work_file(destination_, slot);
+            file_ = claim(path_, permissions);
+        }
+    });
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : destination_{std::move(other.destination_)},
+      path_{std::move(other.path_)},
+      precious_{other.precious_},
+      file_{std::exchange(other.file_, std::nullopt)} {}
+
+StagedFile::~StagedFile() {
+    if (file_)
+        discard(path_);
+}
+
+void StagedFile::write(std::string_view bytes) {
+    throwing_error([&] { file_.value().write(bytes); });
+}
+
+void StagedFile::copy_from(File& source) {
+    throwing_error([&] { file_.value().copy_from(source); });
+}
+
+void StagedFile::commit() {
+    throwing_error([&] {
+        if (precious_)
+            file_.value().flush();
+        platform::rename_over(path_, destination_);
+        file_.reset();
+        if (precious_)
+            platform::flush_folder(destination_.parent_path());
+    });
+}
+
+// The work folder holds "new", "scratch" and, between the two renames of a commit, "old".
+StagedFolder::StagedFolder(const fs::path& destination)
+    : destination_{destination.has_filename() ? destination : destination.parent_path()},
+      claim_{destination_},
+      work_{fs::path{claim_.path()} += ".d"} {
+    throwing_error([&] {
+        restore_old_folder();
+        platform::remove_tree(work_);
+    });
+    create_folders(path());
+}
+
+StagedFolder::~StagedFolder() {
+    if (!attempt([&] { restore_old_folder(); }))
+        discard(work_);
+}
+
+fs::path StagedFolder::path() const {
+    return work_ / "new";
+}
+
+fs::path StagedFolder::scratch_file() const {
+    return work_ / "scratch";
+}
+
+void StagedFolder::commit() {
+    replace_with(path());
+}
+
+void StagedFolder::commit_subfolder(const fs::path& relative) {
+    replace_with(path() / relative);
+}
+
+void StagedFolder::replace_with(const fs::path& folder) {
+    throwing_error([&] {
+        if (platform::entry_kind(folder) != EntryKind::Folder)
+            fail("There is no folder \"{}\"", to_utf8(folder.filename()));
+        if (platform::try_exchange(folder, destination_))
+            return;
+        if (platform::entry_kind(destination_) != EntryKind::Missing)
+            platform::rename_over(destination_, work_ / "old");
+        platform::rename_over(folder, destination_);
+    });
+}
+
+void StagedFolder::restore_old_folder() const {
+    const auto old = work_ / "old";
+    if (platform::entry_kind(old) != EntryKind::Missing &&
+        platform::entry_kind(destination_) == EntryKind::Missing)
+        platform::rename_over(old, destination_);
+}
+
+FileLock::FileLock(const fs::path& file)
+    : path_{file.parent_path() / to_path(fmt::format("{}{}.lock", work_prefix, to_utf8(file.filename())))},
+      file_{throwing_error([&] { return acquire_lock(path_); })} {}
+
+FileLock::~FileLock() {
+    discard(path_);
+}
+
+} // namespace zorv

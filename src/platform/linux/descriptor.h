@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/handle.h"
+
+#include <cerrno>
+
+namespace zorv::platform {
+
+inline int descriptor(const Handle& handle) {
+    return static_cast<int>(handle.native());
+}
+
+/// Repeats a system call that a signal interrupted.
+auto uninterrupted(auto call) {
+    auto result = call();
+    while (result == -1 && errno == EINTR)
+        result = call();
+    return result;
+}
+
+/// From the first call on, writing to a closed pipe is an error and not a fatal signal.
+void ignore_broken_pipes();
+
+} // namespace zorv::platform

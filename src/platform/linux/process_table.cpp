@@ -1,0 +1,54 @@
+#include "platform/process_table.h"
+
+#include "platform/failure.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+#include <utility>
+
+namespace zorv::platform {
+namespace {
+
+/// To `kill`, 0 and what turns negative as a `pid_t` mean whole groups of processes.
+bool names_one_process(ProcessId id) {
+    return id != 0 && std::in_range<pid_t>(id);
+}
+
+std::string read_fact(ProcessId id, const char* name) {
+    std::ostringstream text;
+    text << std::ifstream{fs::path{"/proc"} / std::to_string(id) / name}.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+ProcessId current_process_id() {
+    return static_cast<ProcessId>(::getpid());
+}
+
+std::optional<ProcessInfo> find_process(ProcessId id) {
+    // "id (name) state ...", where the name may itself hold brackets.
+    const auto status = read_fact(id, "stat");
+    const auto open = status.find('(');
+    const auto close = status.rfind(") ");
+    if (open == std::string::npos || close == std::string::npos)
+        return std::nullopt;
+    if (const char state = status[close + 2]; state == 'Z' || state == 'X')
+        return std::nullopt;
+
+    auto command_line = read_fact(id, "cmdline");
+    if (command_line.ends_with('\0'))
+        command_line.pop_back();
+    std::ranges::replace(command_line, '\0', ' ');
+    return ProcessInfo{.name = status.substr(open + 1, close - open - 1), .command_line = command_line};
+}
+
+void kill_process(ProcessId id) {
+    if (names_one_process(id) && ::kill(static_cast<pid_t>(id), SIGKILL) != 0 && errno != ESRCH)
+        throw_last_error("Failed to end the process");
+}
+
+} // namespace zorv::platform

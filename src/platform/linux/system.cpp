@@ -1,0 +1,37 @@
+#include "platform/system.h"
+
+#include <fstream>
+#include <sys/utsname.h>
+
+namespace zorv::platform {
+namespace {
+
+std::string release_field(const std::string& key) {
+    std::ifstream file{"/etc/os-release"};
+    for (std::string line; std::getline(file, line);) {
+        if (!line.starts_with(key + '='))
+            continue;
+        auto value = line.substr(key.size() + 1);
+        const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'');
+        return quoted ? value.substr(1, value.size() - 2) : value;
+    }
+    return {};
+}
+
+} // namespace
+
+const System& host_system() {
+    return linux_system;
+}
+
+SystemVersion system_version() {
+    utsname names{};
+    ::uname(&names);
+    const std::string kernel = names.release;
+    // Rolling distributions have no version of their own.
+    const auto release = release_field("VERSION_ID");
+    return {.version = release.empty() ? kernel : release + " (" + kernel + ")",
+            .edition = release_field("PRETTY_NAME")};
+}
+
+} // namespace zorv::platform
