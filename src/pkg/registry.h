@@ -1,9 +1,8 @@
 #pragma once
 
 #include "common/job.h"
-#include "common/paths.h"
 #include "common/pkg_request.h"
-#include "net/http.h"
+#include "pkg/package.h"
 #include "pkg/repo/repository.h"
 
 #include <map>
@@ -14,24 +13,19 @@
 
 namespace zorv::pkg {
 
-class Package;
-
 /// The one place where packages are obtained. Any number of threads may use it at once.
 class PkgRegistry {
 public:
     /// Of several repositories with one id, the first stays.
-    PkgRegistry(RepositoryList repositories, Paths paths, net::HttpClient client);
+    explicit PkgRegistry(RepositoryList repositories);
 
     const RepositoryList& repositories() const { return repositories_; }
     /// Null when no repository has this id.
     PackageRepository* find_repository(std::string_view id) const;
 
-    const Paths& paths() const { return paths_; }
-    const net::HttpClient& client() const { return client_; }
-
     /// The package from the first repository that has it; later requests for it get the same object. A
     /// repository that fails is reported and passed over.
-    std::shared_ptr<Package> get(const PkgRequest& request, const Job& job);
+    std::shared_ptr<const Package> get(const PkgRequest& request, const Job& job);
 
     /// Makes later calls of `get` for these requests cheap. Fails only when a plugin does.
     void preload_packages(std::span<const PkgRequest> requests, const Job& job);
@@ -43,15 +37,13 @@ public:
 private:
     enum class Ask { Everyone, AllButPlugins };
 
-    std::shared_ptr<Package> find_package(const PkgRequest& request, Ask ask, const Job& job);
+    std::shared_ptr<const Package> find_package(const PkgRequest& request, Ask ask, const Job& job);
     std::optional<RepoQueryResult> query_repositories(const PkgRequest& request, Ask ask, const Job& job);
 
     RepositoryList repositories_;
-    Paths paths_;
-    net::HttpClient client_;
 
     std::mutex mutex_;
-    std::map<PkgRequest, std::shared_ptr<Package>> packages_;
+    std::map<PkgRequest, std::shared_ptr<const Package>> packages_;
 };
 
 } // namespace zorv::pkg

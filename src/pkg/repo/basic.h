@@ -39,10 +39,11 @@ public:
 private:
     RepoIndex load_index(const Job& job) const;
     RepoIndex download_index(const Job& job) const;
-    PkgLocation get_entry_location(const RepoPkgEntry& entry) const;
+    PackageLocation get_entry_location(const RepoPkgEntry& entry) const;
 
     RepoLocation location_;
-    fs::path cache_folder_;
+    fs::path index_folder_;
+    fs::path package_folder_;
     net::HttpClient client_;
 };
 

@@ -3,11 +3,11 @@
 #include "base/json/form.h"
 #include "common/package_category.h"
 #include "common/package_kinds.h"
-#include "pkg/repo/query_result.h"
+#include "pkg/content_type.h"
+#include "pkg/package_flag.h"
 
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,7 @@ struct RepoPkgEntry {
     std::optional<std::string> path{};
     /// A script unless it says otherwise.
     std::optional<PackageContentType> content_type{};
-    std::set<PackageFlag> flags{};
+    PackageFlags flags{};
 };
 
 /// The one document that a basic repository publishes.

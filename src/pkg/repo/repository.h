@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/job.h"
+#include "pkg/package.h"
 #include "pkg/repo/index.h"
-#include "pkg/repo/query_result.h"
 #include "pkg/repo/search_results.h"
 
 #include <functional>
@@ -12,6 +12,13 @@
 #include <vector>
 
 namespace zorv::pkg {
+
+/// What a repository answers about a package that it has.
+struct RepoQueryResult {
+    PackageLocation location{};
+    PackageContentType content_type = PackageContentType::Script;
+    PackageFlags flags{};
+};
 
 /// A source of packages. Any number of threads may use one at once.
 class PackageRepository {

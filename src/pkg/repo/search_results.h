@@ -2,6 +2,8 @@
 
 #include "base/json/form.h"
 #include "common/package_search.h"
+#include "pkg/metadata.h"
+#include "pkg/properties.h"
 
 #include <cstdint>
 #include <map>
@@ -10,9 +12,6 @@
 #include <vector>
 
 namespace zorv::pkg {
-
-struct PackageMetadata;
-struct PackageProperties;
 
 /// Enough of a package to show it without loading it. Neither is null.
 struct PackageMetaAndProps {
