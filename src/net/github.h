@@ -16,6 +16,8 @@ struct GithubAsset {
     std::string name{};
     std::string content_type{};
     std::string browser_download_url{};
+    /// "sha256:" and hexadecimal digits. Older assets have none.
+    std::optional<std::string> digest{};
 };
 
 struct GithubRelease {

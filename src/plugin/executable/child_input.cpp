@@ -1,0 +1,62 @@
+#include "plugin/executable/child_input.h"
+
+namespace zorv::plugin {
+
+void ChildInput::post(const InputAction& action) {
+    enqueue(action);
+}
+
+void ChildInput::send(const InputAction& action, const std::stop_token& stop) {
+    const auto number = enqueue(action);
+    std::unique_lock lock{mutex_};
+    const auto taken = [&] { return number && written_ >= *number; };
+    changed_.wait(lock, stop, [&] { return taken() || !number || failure_; });
+    if (taken())
+        return;
+    throw_if_cancelled(stop);
+    throw failure_.value_or(Error{"The input is closed"}).under("Failed to write input action to plugin");
+}
+
+std::optional<std::size_t> ChildInput::enqueue(const InputAction& action) {
+    auto line = input_line(action);
+    const std::scoped_lock lock{mutex_};
+    if (closing_ || failure_)
+        return std::nullopt;
+    lines_.push_back(std::move(line));
+    if (!writer_.joinable())
+        writer_ = std::jthread{[this](const std::stop_token& stop) { write_lines(stop); }};
+    changed_.notify_all();
+    return ++enqueued_;
+}
+
+void ChildInput::close() {
+    const std::scoped_lock lock{mutex_};
+    closing_ = true;
+    if (!writer_.joinable())
+        pipe_.close();
+    changed_.notify_all();
+}
+
+void ChildInput::write_lines(const std::stop_token& stop) {
+    std::unique_lock lock{mutex_};
+    while (changed_.wait(lock, stop, [&] { return !lines_.empty() || closing_; }) && !lines_.empty()) {
+        const auto line = std::move(lines_.front());
+        lines_.pop_front();
+        lock.unlock();
+        std::optional<Error> failure;
+        try {
+            pipe_.write(line, stop);
+        } catch (const std::exception&) {
+            failure = Error::current();
+        }
+        lock.lock();
+        failure_ = std::move(failure);
+        changed_.notify_all();
+        if (failure_)
+            break;
+        ++written_;
+    }
+    pipe_.close();
+}
+
+} // namespace zorv::plugin

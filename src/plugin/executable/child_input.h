@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/error.h"
+#include "platform/pipe.h"
+#include "plugin/executable/protocol.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+namespace zorv::plugin {
+
+/// The standard input of a plugin's program, for any thread to write to.
+///
+/// A thread of its own, started by the first action, does the writing. Were the reader of the program's
+/// output to wait on a full pipe, and the program on its own, neither would ever go on.
+class ChildInput {
+public:
+    explicit ChildInput(platform::Pipe pipe) : pipe_{std::move(pipe)} {}
+
+    /// Neither waits nor fails: a program that no longer reads has no use for the action.
+    void post(const InputAction& action);
+    /// Waits until the program's pipe has taken the action, and fails if it will not.
+    void send(const InputAction& action, const std::stop_token& stop);
+    /// Ends the input after what has been posted.
+    void close();
+
+private:
+    /// The line's number, counted from 1; nothing once the input has ended.
+    std::optional<std::size_t> enqueue(const InputAction& action);
+    void write_lines(const std::stop_token& stop);
+
+    platform::Pipe pipe_;
+    std::mutex mutex_;
+    std::condition_variable_any changed_;
+    std::deque<std::string> lines_;
+    std::size_t enqueued_ = 0;
+    std::size_t written_ = 0;
+    bool closing_ = false;
+    std::optional<Error> failure_;
+    std::jthread writer_;
+};
+
+} // namespace zorv::plugin

@@ -1,0 +1,76 @@
+#include "plugin/executable/worker_exchange.h"
+
+#include "base/error.h"
+#include "plugin/executable/child_input.h"
+
+namespace zorv::plugin {
+
+void WorkerExchange::drop_commands() {
+    const std::scoped_lock lock{mutex_};
+    status_ = Status::Dropping;
+}
+
+void WorkerExchange::connect(std::shared_ptr<ChildInput> worker) {
+    const std::scoped_lock lock{mutex_};
+    status_ = Status::Running;
+    worker_ = std::move(worker);
+}
+
+void WorkerExchange::disconnect() {
+    const std::scoped_lock lock{mutex_};
+    status_ = Status::Ended;
+    worker_.reset();
+    for (const auto& question : std::exchange(unanswered_, {}))
+        if (const auto asker = question.asker.lock())
+            asker->close();
+}
+
+void WorkerExchange::join(const std::shared_ptr<ChildInput>& hook) {
+    const std::scoped_lock lock{mutex_};
+    std::erase_if(hooks_, [](const auto& other) { return other.expired(); });
+    hooks_.push_back(hook);
+    for (const auto& result : std::exchange(unclaimed_, {}))
+        hook->post(result);
+}
+
+void WorkerExchange::ask(const WorkerCommand& command, const std::shared_ptr<ChildInput>& asker,
+                         const std::stop_token& stop) {
+    std::unique_lock lock{mutex_};
+    if (status_ == Status::NoWorker)
+        fail("Command was called on plugin worker, but the worker was not started");
+    if (status_ == Status::Dropping)
+        return;
+
+    with_context("Failed to send command to worker", [&] {
+        if (status_ == Status::Ended)
+            fail("The worker is not running");
+        std::erase_if(unanswered_, [](const Question& question) { return question.asker.expired(); });
+        unanswered_.push_back({command.command, asker});
+        const auto worker = worker_;
+        lock.unlock();
+        worker->send(command, stop);
+    });
+}
+
+void WorkerExchange::answer(CommandResult result) {
+    const std::scoped_lock lock{mutex_};
+    if (const auto recipient = take_recipient(result.command))
+        recipient->post(std::move(result));
+    else
+        unclaimed_.push_back(std::move(result));
+}
+
+std::shared_ptr<ChildInput> WorkerExchange::take_recipient(const std::string& command) {
+    for (auto question = unanswered_.begin(); question != unanswered_.end(); ++question) {
+        if (auto asker = question->asker.lock(); asker && question->command == command) {
+            unanswered_.erase(question);
+            return asker;
+        }
+    }
+    for (; !hooks_.empty(); hooks_.pop_back())
+        if (auto hook = hooks_.back().lock())
+            return hook;
+    return nullptr;
+}
+
+} // namespace zorv::plugin

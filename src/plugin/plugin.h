@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/json/value.h"
+#include "base/paths.h"
+#include "plugin/manifest.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace zorv::plugin {
+
+class WorkerExchange;
+
+/// The value that a plugin keeps between its hook calls for as long as it is loaded; null at first.
+class PersistentState {
+public:
+    json::Value get() const {
+        const std::scoped_lock lock{mutex_};
+        return value_;
+    }
+
+    void set(json::Value value) {
+        const std::scoped_lock lock{mutex_};
+        value_ = std::move(value);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    json::Value value_;
+};
+
+/// A loaded plugin. It is shared and never changed; what its calls do change is behind the two pointers.
+struct Plugin {
+    std::string id;
+    PluginManifest manifest;
+    /// Its entry in `plugins.json`, as compact JSON text.
+    std::optional<std::string> custom_config;
+    /// Nothing for a plugin that is a lone manifest file.
+    std::optional<fs::path> directory;
+    std::shared_ptr<PersistentState> state;
+    std::shared_ptr<WorkerExchange> worker;
+
+    /// `text` with the plugin's folder, or nothing if it has none, in place of every "${PLUGIN_DIR}".
+    std::string with_directory(std::string_view text) const;
+};
+
+} // namespace zorv::plugin

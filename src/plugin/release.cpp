@@ -1,0 +1,103 @@
+#include "plugin/release.h"
+
+#include "base/digest.h"
+#include "base/error.h"
+#include "base/text.h"
+#include "net/download.h"
+#include "plugin/install.h"
+
+#include <algorithm>
+
+namespace zorv::plugin {
+namespace {
+
+/// "1.2.0" of "plugin-foo-1.2.0-beta". Nothing for a release that is not a plugin's.
+std::optional<std::string> version_in_tag(std::string_view tag) {
+    const auto pieces = split(tag, "-");
+    if (!contains(tag, "plugin") || pieces.size() < 3)
+        return std::nullopt;
+    return std::string{pieces[2]};
+}
+
+/// A plugin is code that we will run, so it must not be open to change on its way here.
+void require_secure(const net::Url& url) {
+    if (url.scheme != "https" && !url.is_loopback())
+        fail("Plugins are only downloaded over HTTPS, not from {}", url.text);
+}
+
+void verify_digest(std::string_view bytes, std::string_view published) {
+    constexpr std::pair<std::string_view, DigestKind> kinds[]{
+        {"sha256:", DigestKind::Sha256}, {"sha512:", DigestKind::Sha512}, {"sha1:", DigestKind::Sha1}};
+    for (const auto& [prefix, kind] : kinds)
+        if (published.starts_with(prefix) &&
+            !equals_ignoring_ascii_case(published.substr(prefix.size()), hex_digest(kind, bytes)))
+            fail("The download does not match the digest of its release");
+}
+
+std::string download(const net::GithubAsset& asset, const net::HttpClient& client,
+                     const std::stop_token& stop) {
+    auto response = client.send({.url = asset.browser_download_url,
+                                 .headers = {{"User-Agent", net::user_agent()}},
+                                 .check_address = require_secure},
+                                stop);
+    response.require_success();
+    auto bytes = response.read_body();
+    if (asset.digest)
+        verify_digest(bytes, *asset.digest);
+    return bytes;
+}
+
+} // namespace
+
+bool asset_fits(std::string_view name, std::string_view plugin_id, const platform::System& system) {
+    if (!name.starts_with(plugin_id))
+        return false;
+    // The id itself may hold any of the words, as "farm" does.
+    const auto words = name.substr(plugin_id.size());
+    if (words.find_first_of("-_.") != 0)
+        return false;
+
+    const auto says = [&](std::string_view word) { return contains(words, word); };
+    const bool names_architecture = says("x86") || says("arm") || says("aarch64");
+    const bool names_width = says("32bit") || says("64bit");
+    return (says("universal") || says(system.name)) &&
+           (!names_architecture || says(platform::architecture)) && (!names_width || says("64"));
+}
+
+std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plugin,
+                                                      const std::optional<std::string>& version,
+                                                      const net::HttpClient& client,
+                                                      const std::stop_token& stop) {
+    auto releases = with_context("Failed to get GitHub releases", [&] {
+        return net::get_github_releases(plugin.github_owner, plugin.github_repo, client, stop);
+    });
+    std::ranges::stable_sort(releases, std::greater{}, &net::GithubRelease::published_at);
+
+    std::vector<CandidateAsset> candidates;
+    for (const auto& release : releases) {
+        const auto released = version_in_tag(release.tag_name);
+        if (!released || (version && version != released))
+            continue;
+        for (const auto& asset : release.assets)
+            if (asset_fits(asset.name, plugin.id))
+                candidates.push_back({asset, *released});
+    }
+    return candidates;
+}
+
+void install_plugin_from_release(const VerifiedPlugin& plugin, const std::optional<std::string>& version,
+                                 PluginManager& plugins, const net::HttpClient& client, const Job& job) {
+    const auto candidates = find_plugin_release_asset(plugin, version, client, job.stop);
+    if (candidates.empty())
+        fail("Could not find a release that matches your system");
+    const auto& asset = candidates.front().asset;
+    if (!contains(asset.content_type, "zip"))
+        fail("Plugin asset is not a ZIP file");
+
+    auto zip =
+        with_context("Failed to download zipped plugin", [&] { return download(asset, client, job.stop); });
+    with_context("Failed to install downloaded plugin",
+                 [&] { install_plugin_from_zip(plugin.id, std::move(zip), plugins, job); });
+}
+
+} // namespace zorv::plugin

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "base/json/value.h"
+#include "common/paths.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorv::test {
+
+/// An enabled plugin in a profile's plugins folder, for the next `PluginManager::reload` to find. Every
+/// change is written at once, and all JSON is given as text:
+///
+///     StandInPlugin plugin{profile.paths(), "fabric"};
+///     plugin.constant("add_supported_loaders", R"(["fabric"])")
+///         .recording("on_instance_setup", R"({"jvm_args": ["-Dfabric"]})")
+///         .script("on_instance_stop", R"(touch "$dir/stopped"; result null)");
+class StandInPlugin {
+public:
+    StandInPlugin(const Paths& paths, const std::string& id);
+
+    const fs::path& folder() const { return folder_; }
+
+    StandInPlugin& constant(std::string_view hook, std::string_view answer);
+
+    /// Runs `body` in `sh`, where `$argument` is the hook's argument, `$dir` the plugin's folder,
+    /// `action JSON` writes an action, `result JSON` sets the result, and `await FILE` waits for a file.
+    StandInPlugin& script(std::string_view hook, std::string_view body);
+
+    /// Answers like `constant`, but as a program that keeps its arguments for `calls`.
+    StandInPlugin& recording(std::string_view hook, std::string_view answer = "null");
+    std::vector<json::Value> calls(std::string_view hook) const;
+
+    /// Answers with an error of this text.
+    StandInPlugin& failing(std::string_view hook, std::string_view error);
+
+    /// Any declaration of a handler.
+    StandInPlugin& handler(std::string_view hook, std::string_view declaration);
+    /// Sets a key of a declared handler, such as "priority" or "subscriptions".
+    StandInPlugin& handler_key(std::string_view hook, std::string_view key, std::string_view value);
+    /// Sets a key of the manifest, which starts with raw transfer and protocol version 3.
+    StandInPlugin& manifest_key(std::string_view key, std::string_view value);
+    StandInPlugin& file(std::string_view name, std::string_view contents);
+
+private:
+    StandInPlugin& save();
+
+    fs::path folder_;
+    json::Value manifest_;
+};
+
+} // namespace zorv::test
