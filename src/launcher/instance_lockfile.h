@@ -1,0 +1,107 @@
+#pragma once
+
+#include "base/json/form.h"
+#include "base/paths.h"
+#include "common/loader.h"
+#include "common/package_kinds.h"
+#include "common/paths.h"
+#include "pkg/addon.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+// A package's key here is its `PkgRequest::to_string`.
+
+namespace zorv::launcher {
+
+struct Instance;
+
+struct LockfilePackage {
+    std::optional<std::string> content_version{};
+
+    bool operator==(const LockfilePackage&) const = default;
+};
+
+struct LockfileAddon {
+    std::optional<std::string> id{};
+    /// The key of the package that installed it.
+    std::optional<std::string> package{};
+    bool from_modpack = false;
+    std::string file_name{};
+    /// Every path at which it was placed.
+    std::vector<std::string> files{};
+    AddonKind kind = AddonKind::Mod;
+    pkg::AddonHashes hashes{};
+
+    bool operator==(const LockfileAddon&) const = default;
+};
+
+struct LockfileModpack {
+    std::string name{};
+    /// The modpack's file.
+    std::string path{};
+    std::vector<std::string> packages{};
+
+    bool operator==(const LockfileModpack&) const = default;
+};
+
+/// What is installed in an instance, where its configuration says what is wanted.
+struct InstanceLockfileContents {
+    std::optional<std::string> minecraft_version{};
+    Loader loader{};
+    std::optional<std::string> loader_version{};
+    std::map<std::string, LockfilePackage> packages{};
+    /// The request texts that were configured when packages were last installed.
+    std::set<std::string> configured_packages{};
+    std::vector<LockfileAddon> addons{};
+    std::optional<LockfileModpack> modpack{};
+
+    // These three return the files of the entries that they take out. Gather those over a whole update and
+    // then hand them to `remove_released_files`, since another addon may still come to use one.
+
+    [[nodiscard]] std::vector<std::string>
+    replace_package_addons(const std::string& key, std::span<const LockfileAddon> replacements);
+    [[nodiscard]] std::vector<std::string>
+    replace_modpack_addons(std::span<const LockfileAddon> replacements);
+    /// Takes out the package and its addons.
+    [[nodiscard]] std::vector<std::string> remove_package(const std::string& key);
+
+    bool operator==(const InstanceLockfileContents&) const = default;
+};
+
+/// An instance's `zorv_lock.json`.
+class InstanceLockfile {
+public:
+    /// Reads the file; a missing one is empty. Changes nothing on disk.
+    explicit InstanceLockfile(fs::path path);
+    static InstanceLockfile open(const Instance& instance, const Paths& paths);
+
+    /// As of the last read or edit.
+    const InstanceLockfileContents& contents() const { return contents_; }
+    const fs::path& path() const { return path_; }
+
+    /// Reads the file again, applies `change` and writes it whole, all under a lock that other launcher
+    /// processes respect; so `change` neither downloads nor asks. If it throws, the file stays as it was.
+    void edit(const std::function<void(InstanceLockfileContents&)>& change);
+
+private:
+    fs::path path_;
+    InstanceLockfileContents contents_;
+};
+
+/// Deletes those of the `released` files that no addon of `current` uses and that lie inside the instance's
+/// game or datapack folder. Tries them all before it throws the first failure.
+void remove_released_files(std::span<const std::string> released, const InstanceLockfileContents& current,
+                           const Instance& instance);
+
+json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>);
+json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>);
+json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>);
+json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>);
+
+} // namespace zorv::launcher
