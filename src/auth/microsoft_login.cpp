@@ -1,0 +1,155 @@
+#include "auth/microsoft_login.h"
+
+#include "auth/client_id.h"
+#include "auth/database.h"
+#include "auth/minecraft_services.h"
+#include "base/error.h"
+#include "base/parallel.h"
+#include "common/timestamp.h"
+
+namespace zorv::auth {
+namespace {
+
+constexpr std::uint64_t day = 24 * 60 * 60;
+constexpr std::uint64_t login_lifetime = 180 * day;
+constexpr std::uint64_t access_token_lifetime = day;
+
+AuthDatabase open_database(const fs::path& auth_folder) {
+    return with_context("Failed to open authentication database",
+                        [&] { return AuthDatabase::open(auth_folder); });
+}
+
+/// Nothing unless the login is valid and can be refreshed.
+std::optional<MicrosoftLogin> get_full_account(const AuthDatabase& database, std::string_view id,
+                                               const fs::path& auth_folder, const Job& job) {
+    const auto* entry = database.get_valid_account(id);
+    if (!entry)
+        return std::nullopt;
+    auto secrets = with_context("Failed to get sensitive information",
+                                [&] { return entry->get_sensitive_info(auth_folder, job); });
+    if (!secrets.refresh_token)
+        return std::nullopt;
+    return MicrosoftLogin{*entry, std::move(secrets)};
+}
+
+bool has_fresh_token(const SensitiveAccountInfo& secrets) {
+    return secrets.access_token && secrets.access_token_expires > utc_timestamp();
+}
+
+MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, const Job& job) {
+    const auto authorization = with_context("Failed to execute authorization and generate login page",
+                                            [&] { return oauth.request_device_code(job.stop); });
+    job.output.display_microsoft_login(authorization.verification_uri, authorization.user_code);
+    return with_context("Failed to get Microsoft token",
+                        [&] { return oauth.await_approval(authorization, job.stop); });
+}
+
+std::pair<MinecraftUserProfile, Keypair> get_player(const MinecraftLogin& game, const net::HttpClient& client,
+                                                    const std::stop_token& stop) {
+    MinecraftUserProfile profile;
+    Keypair keypair;
+    const auto request = [&](std::size_t index, const std::stop_token& abandon) {
+        if (index == 0)
+            profile = with_context("Failed to get Microsoft account profile",
+                                   [&] { return get_profile(game, client, abandon); });
+        else
+            keypair = with_context("Failed to get user certificate",
+                                   [&] { return get_player_keypair(game, client, abandon); });
+    };
+    parallel_for({.count = 2, .limit = 2, .work = request}, stop);
+    return {std::move(profile), std::move(keypair)};
+}
+
+MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oauth,
+                                      const fs::path& auth_folder, const Job& job) {
+    const auto tokens = ask_player_to_approve(oauth, job);
+    const auto game = with_context("Failed to authenticate account",
+                                   [&] { return get_minecraft_token(tokens.access_token, oauth.http, job); });
+    const auto [profile, keypair] = get_player(game, oauth.http, job.stop);
+
+    const auto now = utc_timestamp();
+    MicrosoftLogin login{.entry = {.id = std::string{id},
+                                   .username = profile.name,
+                                   .uuid = profile.id,
+                                   .expires = now + login_lifetime},
+                         .secrets = {.refresh_token = tokens.refresh_token,
+                                     .xbox_uid = game.xbox_uid,
+                                     .keypair = keypair,
+                                     .access_token = game.access_token,
+                                     .access_token_expires = now + access_token_lifetime}};
+    with_context("Failed to create new account in database", [&] {
+        with_context("Failed to set sensitive information for account in database",
+                     [&] { login.entry.set_sensitive_info(login.secrets, auth_folder); });
+    });
+    with_context("Failed to update account in database",
+                 [&] { DatabaseEdit{auth_folder}.update_account(login.entry); });
+    return login;
+}
+
+/// Leaves alone what another operation has stored since `login` was read: a logout, or a newer login.
+void store_refreshed(const MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
+    DatabaseEdit database{auth_folder};
+    auto* entry = database.get_account(id);
+    if (!entry || entry->is_logged_out())
+        throw Error{"Failed to get account from database"};
+    if (entry->sensitive != login.entry.sensitive)
+        return;
+    with_context("Failed to set sensitive info for account",
+                 [&] { entry->set_sensitive_info(login.secrets, auth_folder); });
+    with_context("Failed to update account in database", [&] { database.write(); });
+}
+
+/// Nothing when Microsoft has withdrawn the login.
+std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::string_view id,
+                                                     const OAuthClient& oauth, const fs::path& auth_folder,
+                                                     const Job& job) {
+    const auto tokens = with_context("Failed to get refreshed token",
+                                     [&] { return oauth.refresh(*login.secrets.refresh_token, job.stop); });
+    if (!tokens)
+        return std::nullopt;
+    const auto game = with_context("Failed to authenticate with refreshed token", [&] {
+        return get_minecraft_token(tokens->access_token, oauth.http, job);
+    });
+
+    if (tokens->refresh_token)
+        login.secrets.refresh_token = tokens->refresh_token;
+    login.secrets.access_token = game.access_token;
+    login.secrets.access_token_expires = utc_timestamp() + access_token_lifetime;
+    store_refreshed(login, id, auth_folder);
+    return login;
+}
+
+} // namespace
+
+MicrosoftLogin get_online_login(std::string_view id, const OAuthClient& oauth, const fs::path& auth_folder,
+                                const Job& job) {
+    const auto database = open_database(auth_folder);
+    auto login = with_context("Failed to get full account from database",
+                              [&] { return get_full_account(database, id, auth_folder, job); });
+    if (login && !has_fresh_token(login->secrets))
+        login = with_context("Failed to refresh authentication",
+                             [&] { return refresh_authentication(*login, id, oauth, auth_folder, job); });
+    if (login)
+        return *std::move(login);
+
+    const auto failure = attempt([&] { login = login_with_device_code(id, oauth, auth_folder, job); });
+    if (failure && oauth.client_id == unregistered_client_id)
+        throw failure->under("This build has no registered Microsoft application id. Register an application "
+                             "with Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
+    if (failure)
+        throw *failure;
+    return *std::move(login);
+}
+
+MicrosoftLogin get_offline_login(std::string_view id, const fs::path& auth_folder, const Job& job) {
+    const auto database = open_database(auth_folder);
+    auto login = with_context("Failed to get account from database",
+                              [&] { return get_full_account(database, id, auth_folder, job); });
+    if (!login)
+        throw Error{
+            "Account not present in database. Make sure to authenticate at least once before logging in "
+            "in offline mode"};
+    return *std::move(login);
+}
+
+} // namespace zorv::auth

@@ -1,0 +1,126 @@
+#include "auth/oauth.h"
+
+#include "base/error.h"
+#include "base/json/record.h"
+#include "base/text.h"
+
+namespace zorv::auth {
+
+static json::Form<DeviceAuthorization> describe(json::Tag<DeviceAuthorization>) {
+    using Answer = DeviceAuthorization;
+    return json::record(
+        "DeviceAuthorizationResponse",
+        json::required("device_code", &Answer::device_code),
+        json::required("user_code", &Answer::user_code),
+        json::required("verification_uri", &Answer::verification_uri).alias("verification_url"),
+        json::required("expires_in", &Answer::expires_in),
+        json::defaulted("interval", &Answer::interval));
+}
+
+static json::Form<MicrosoftTokens> describe(json::Tag<MicrosoftTokens>) {
+    return json::record("TokenResponse",
+                        json::required("access_token", &MicrosoftTokens::access_token),
+                        json::optional("refresh_token", &MicrosoftTokens::refresh_token));
+}
+
+namespace {
+
+constexpr auto device_code_url = "https://login.microsoftonline.com/consumers/oauth2/v2.0/devicecode";
+constexpr auto token_url = "https://login.microsoftonline.com/consumers/oauth2/v2.0/token";
+constexpr std::chrono::seconds slow_down_step{5};
+
+struct Refusal {
+    std::string code;
+    std::optional<std::string> description;
+    std::optional<std::string> uri;
+};
+
+json::Form<Refusal> describe(json::Tag<Refusal>) {
+    return json::record("ErrorResponse",
+                        json::required("error", &Refusal::code),
+                        json::optional("error_description", &Refusal::description),
+                        json::optional("error_uri", &Refusal::uri));
+}
+
+[[noreturn]] void fail_with(const Refusal& refusal) {
+    auto text = refusal.code;
+    if (refusal.description)
+        text += fmt::format(": {}", *refusal.description);
+    if (refusal.uri)
+        text += fmt::format(" (see {})", *refusal.uri);
+    throw Error{text}.under("Server returned an error response");
+}
+
+/// What the server granted, or why it did not.
+template <class T>
+struct Answer : std::variant<T, Refusal> {
+    using std::variant<T, Refusal>::variant;
+
+    bool is_refused_as(std::string_view code) const {
+        const auto* refusal = std::get_if<Refusal>(this);
+        return refusal && refusal->code == code;
+    }
+
+    T granted() const {
+        if (const auto* refusal = std::get_if<Refusal>(this))
+            fail_with(*refusal);
+        return std::get<T>(*this);
+    }
+};
+
+template <class T>
+Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fields,
+              const std::stop_token& stop) {
+    auto request = net::Request::post_form(url, fields);
+    request.headers.push_back({"Accept", "application/json"});
+    auto response = with_context("Request failed", [&] { return http.send(request, stop); });
+    const auto body = with_context("Request failed", [&] { return response.read_body(); });
+
+    const bool granted = response.status() == 200;
+    const auto type = response.header("Content-Type");
+    if (granted && type && !to_ascii_lower(*type).starts_with("application/json"))
+        fail("Other error: Unexpected response Content-Type: {}, should be application/json", *type);
+    if (body.empty())
+        fail("Other error: Server returned empty {}", granted ? "response body" : "error response");
+    return with_context("Failed to parse server response", [&] {
+        return granted ? Answer<T>{json::read_text<T>(body)} : Answer<T>{json::read_text<Refusal>(body)};
+    });
+}
+
+} // namespace
+
+DeviceAuthorization OAuthClient::request_device_code(const std::stop_token& stop) const {
+    const net::FormFields fields{{"client_id", client_id}, {"scope", "XboxLive.signin offline_access"}};
+    return ask<DeviceAuthorization>(http, device_code_url, fields, stop).granted();
+}
+
+MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authorization,
+                                            const std::stop_token& stop) const {
+    const net::FormFields fields{{"grant_type", "urn:ietf:params:oauth:grant-type:device_code"},
+                                 {"device_code", authorization.device_code},
+                                 {"client_id", client_id}};
+    const auto start = std::chrono::steady_clock::now();
+    // As a floating-point number, no lifetime can overflow the clock.
+    const std::chrono::duration<double> lifetime{authorization.expires_in};
+    std::chrono::seconds interval{authorization.interval};
+
+    while (std::chrono::steady_clock::now() - start <= lifetime) {
+        const auto answer = ask<MicrosoftTokens>(http, token_url, fields, stop);
+        if (answer.is_refused_as("slow_down"))
+            interval += slow_down_step;
+        else if (!answer.is_refused_as("authorization_pending"))
+            return answer.granted();
+        pause(interval, stop);
+    }
+    fail_with({.code = "expired_token", .description = "This device code has expired."});
+}
+
+std::optional<MicrosoftTokens> OAuthClient::refresh(std::string_view refresh_token,
+                                                    const std::stop_token& stop) const {
+    const net::FormFields fields{
+        {"grant_type", "refresh_token"}, {"refresh_token", refresh_token}, {"client_id", client_id}};
+    const auto answer = ask<MicrosoftTokens>(http, token_url, fields, stop);
+    return answer.is_refused_as("invalid_grant") ? std::nullopt : std::optional{answer.granted()};
+}
+
+} // namespace zorv::auth

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/parallel.h"
+#include "net/http.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+
+namespace zorv::auth {
+
+/// A sign-in that waits for the player to enter `user_code` at `verification_uri`. Times are in seconds.
+struct DeviceAuthorization {
+    std::string device_code;
+    std::string user_code;
+    std::string verification_uri;
+    std::uint64_t expires_in = 0;
+    std::uint32_t interval = 5;
+};
+
+struct MicrosoftTokens {
+    std::string access_token;
+    std::optional<std::string> refresh_token;
+};
+
+/// The device-code (RFC 8628) and refresh-token (RFC 6749) grants of Microsoft's consumer accounts.
+struct OAuthClient {
+    std::string client_id;
+    net::HttpClient http;
+    std::function<void(std::chrono::milliseconds, const std::stop_token&)> pause = pause_for;
+
+    DeviceAuthorization request_device_code(const std::stop_token& stop) const;
+    /// Polls until the player has approved; fails when they decline or the code expires.
+    MicrosoftTokens await_approval(const DeviceAuthorization& authorization,
+                                   const std::stop_token& stop) const;
+    /// Nothing when Microsoft no longer honours the token.
+    std::optional<MicrosoftTokens> refresh(std::string_view refresh_token, const std::stop_token& stop) const;
+};
+
+} // namespace zorv::auth

@@ -1,0 +1,27 @@
+#include "config/ids.h"
+
+#include "base/error.h"
+#include "base/text.h"
+#include "common/identifier.h"
+
+namespace zorv::config {
+
+std::string sanitize_id(std::string_view name) {
+    const auto lowered = to_lower(name);
+    std::string id;
+    for (std::string_view rest = lowered; !rest.empty();) {
+        const char32_t character = take_character(rest);
+        const bool kept = character == '.' || (character < 0x80 && is_alphanumeric(character));
+        id += kept ? static_cast<char>(character) : '-';
+    }
+    return id;
+}
+
+void check_instance_id(std::string_view id) {
+    // Windows drops a name's final dots, so that "..." would be the folder of all instances.
+    const bool only_dots = id.find_first_not_of('.') == std::string_view::npos;
+    if (only_dots || !is_valid_identifier(replace_all(id, ":", "-")))
+        fail("Invalid instance ID '{}'", id);
+}
+
+} // namespace zorv::config
