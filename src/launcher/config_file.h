@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/paths.h"
+#include "common/paths.h"
+#include "config/config_deser.h"
+
+#include <functional>
+
+namespace zorv::launcher {
+
+/// `zorv.json` in the configuration folder.
+fs::path get_config_path(const Paths& paths);
+
+/// The configuration as it is written. A missing file is first created, with one example instance; a damaged
+/// one is an error and is left alone.
+config::ConfigDeser open_config_file(const Paths& paths);
+
+/// Reads the file, applies `change`, keeps the old file as `zorv_write_backup.json` and writes the new one,
+/// all under a lock that other launcher processes respect. So `change` neither downloads, asks nor calls a
+/// plugin. If it throws, both files stay as they were.
+void edit_config_file(const Paths& paths, const std::function<void(config::ConfigDeser&)>& change);
+
+} // namespace zorv::launcher
