@@ -34,6 +34,7 @@ struct ExecutableRegistry {
 
 /// Records `program` as a windowed client and points the launch script beside the registry at the
 /// best known launcher. An invalid registry is an error, and stays as it is.
-void register_executable(const fs::path& internal, const fs::path& program);
+void register_executable(const fs::path& internal, const fs::path& program,
+                         const platform::System& system = platform::host_system());
 
 } // namespace zorv

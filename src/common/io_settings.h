@@ -34,7 +34,7 @@ std::size_t get_transfer_limit();
 LinkMethod get_link_method();
 
 /// Makes `link` a link to `target`, or a copy of it, unless a file is already there. A link that the
-/// system refuses becomes a copy. The folder of `link` must exist.
+/// system refuses becomes a copy.
 void update_link(const fs::path& target, const fs::path& link, LinkMethod method = get_link_method());
 
 } // namespace zorv

@@ -54,6 +54,24 @@ concept Unit = std::is_empty_v<T> && !Described<T>;
 
 } // namespace detail
 
+// For hand-made forms of `"name"` and `{"name": contents}`.
+using detail::choose;
+using detail::expect_contents;
+using detail::expect_no_contents;
+
+/// Reads a struct of two members from the array that an `alternative` holds. For hand-made forms.
+template <class Pair>
+Pair read_two(const Value& contents, std::string_view alternative) {
+    const Array& elements = expect_array(contents);
+    if (elements.size() != 2)
+        refuse_length(contents, "tuple variant " + std::string{alternative} + " with 2 elements");
+    Pair pair;
+    auto& [first, second] = pair;
+    first = json::read<std::remove_cvref_t<decltype(first)>>(elements[0]);
+    second = json::read<std::remove_cvref_t<decltype(second)>>(elements[1]);
+    return pair;
+}
+
 /// Values by name: `"name"`, and for reading also `{"name": null}`. A value's first name is the one written,
 /// further ones are aliases.
 template <class T>

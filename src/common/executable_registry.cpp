@@ -1,0 +1,93 @@
+#include "common/executable_registry.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/json/choice.h"
+#include "base/json/record.h"
+#include "base/text.h"
+
+#include <array>
+
+namespace zorv {
+namespace {
+
+fs::path registry_file(const fs::path& internal) {
+    return internal / "zorv_executables.json";
+}
+
+/// The two kinds that we know may also be given by number.
+std::string read_client_id(const json::Value& value) {
+    const auto read_number = [](const json::Value& number) {
+        return std::array<std::string, 2>{"cli", "gui"}.at(json::read<std::size_t>(number));
+    };
+    return json::first_fit<std::string>(value, "ZorvClientId", json::expect_string, read_number);
+}
+
+/// This runs at every start, and nearly always has nothing new to say.
+void write_if_changed(const fs::path& path, std::string_view contents, WriteOptions options) {
+    if (read_file_if_present(path) != contents)
+        write_file(path, contents, options);
+}
+
+void write_launch_script(const fs::path& internal, const ZorvExecutable& launcher,
+                         const platform::System& system) {
+    const auto arguments = join(launcher.launch_arguments(), " ");
+    const bool is_batch = system.scripts == platform::ScriptKind::Windows;
+    const auto script = is_batch
+                            ? fmt::format("\"{}\" {} %*\n", replace_all(launcher.path, "%", "%%"), arguments)
+                            : fmt::format("#!/bin/sh\nexec '{}' {} \"$@\"\n",
+                                          replace_all(launcher.path, "'", "'\\''"),
+                                          arguments);
+    with_context("Failed to write script", [&] {
+        write_if_changed(
+            internal / (is_batch ? "launch_instance.bat" : "launch_instance.sh"), script, executable_file);
+    });
+}
+
+} // namespace
+
+static json::Form<ZorvExecutable> describe(json::Tag<ZorvExecutable>) {
+    return json::record("ZorvExecutable",
+                        json::required("path", &ZorvExecutable::path),
+                        json::required("client_id", &ZorvExecutable::client_id)
+                            .with({read_client_id, json::write<std::string>}));
+}
+
+std::vector<std::string> ZorvExecutable::launch_arguments() const {
+    if (is_cli())
+        return {"instance", "launch"};
+    return {"--launch"};
+}
+
+ExecutableRegistry ExecutableRegistry::open(const fs::path& internal) {
+    const auto text = read_file_if_present(registry_file(internal));
+    return {json::read_text<std::vector<ZorvExecutable>>(text.value_or("[]"))};
+}
+
+std::optional<ZorvExecutable> ExecutableRegistry::pick_launcher() const {
+    std::optional<ZorvExecutable> best;
+    for (const auto& entry : entries)
+        if ((!best || entry.is_cli() || !best->is_cli()) && path_exists(to_path(entry.path)))
+            best = entry;
+    return best;
+}
+
+void register_executable(const fs::path& internal, const fs::path& program, const platform::System& system) {
+    if (!path_exists(program))
+        throw Error{"Executable file does not exist"};
+
+    const FileLock lock{registry_file(internal)};
+    auto registry = ExecutableRegistry::open(internal);
+    const ZorvExecutable running{to_valid_utf8(to_utf8(program)), "gui"};
+    std::erase(registry.entries, running);
+    registry.entries.push_back(running);
+
+    if (const auto launcher = registry.pick_launcher())
+        with_context("Failed to write shell script",
+                     [&] { write_launch_script(internal, *launcher, system); });
+    with_context("Failed to write JSON", [&] {
+        write_if_changed(registry_file(internal), json::to_text(registry.entries), player_data);
+    });
+}
+
+} // namespace zorv
