@@ -27,7 +27,7 @@ json::Form<ManualFile> describe(json::Tag<ManualFile>) {
     return json::record("ManualFile",
                         json::required("filename", &ManualFile::filename),
                         json::required("url", &ManualFile::url),
-                        json::required("req", &ManualFile::req));
+                        json::optional("req", &ManualFile::req));
 }
 
 } // namespace zorv

@@ -4,6 +4,7 @@
 #include "base/paths.h"
 #include "common/pkg_request.h"
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,7 +15,7 @@ namespace zorv {
 struct ManualFile {
     std::string filename{};
     std::string url{};
-    PkgRequest req{};
+    std::optional<PkgRequest> req{};
 };
 
 /// The user's Downloads folder.

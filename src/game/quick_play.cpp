@@ -29,7 +29,7 @@ json::Form<StoredRealm> describe(json::Tag<StoredRealm>) {
 }
 
 json::Form<Stored> describe(json::Tag<Stored>) {
-    return json::tagged_by<Stored>("type", {"world", "realm", "none"});
+    return json::tagged_by<Stored>("QuickPlay", "type", {"world", "realm", "none"});
 }
 
 QuickPlay read_stored(const json::Value& value) {

@@ -52,7 +52,7 @@ json::Form<Crop> describe(json::Tag<Crop>) {
 }
 
 json::Form<Inline> describe(json::Tag<Inline>) {
-    return json::tagged_by<Inline>("type", {"fallow", "tree"});
+    return json::tagged_by<Inline>("Inline", "type", {"fallow", "tree"});
 }
 
 json::Form<Loose> describe(json::Tag<Loose>) {

@@ -42,17 +42,26 @@ const Value& expect_contents(const Chosen& chosen, const Value& value) {
     return *chosen.contents;
 }
 
-std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view key, const Names& names) {
+std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view type, std::string_view key,
+                                        const Names& names) {
     const auto index_named = [&](const Value& tag) { return index_of(expect_string(tag), names, tag); };
-    if (const auto* elements = value.as<Array>(); elements && !elements->empty())
+    if (const auto* elements = value.as<Array>()) {
+        if (elements->empty())
+            refuse(value, fmt::format("missing field `{}`", key));
         return {index_named(elements->front()),
                 Value{Array(elements->begin() + 1, elements->end()), value.position()}};
+    }
 
-    Object others = expect_object(value);
+    Object others = expect_object(value, fmt::format("internally tagged enum {}", type));
     const auto tags = std::erase_if(others, [&](const Member& member) { return member.key == key; });
     if (tags != 1)
         refuse(value, fmt::format("{} field `{}`", tags == 0 ? "missing" : "duplicate", key));
     return {index_named(*value.find(key)), Value{std::move(others), value.position()}};
+}
+
+void expect_no_elements(const Value& rest) {
+    if (const auto* elements = rest.as<Array>(); elements && !elements->empty())
+        refuse_length(rest, "no further elements");
 }
 
 Value add_tag(Value contents, std::string_view key, std::string_view name) {

@@ -24,7 +24,10 @@ void expect_no_contents(const Chosen& chosen);
 const Value& expect_contents(const Chosen& chosen, const Value& value);
 
 /// Which of the names stands under `key`, and the object without that key.
-std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view key, const Names& names);
+std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view type, std::string_view key,
+                                        const Names& names);
+/// What is left beside the tag of an empty struct may be keys, which are skipped, but no elements.
+void expect_no_elements(const Value& rest);
 Value add_tag(Value contents, std::string_view key, std::string_view name);
 
 [[noreturn]] void refuse_every_shape(const Value& value, std::string_view type);
@@ -128,14 +131,16 @@ Form<T> tagged(std::string_view type, const detail::Names& names) {
 
 /// A variant of records (or empty structs) whose name stands among their own keys: `{"<key>": "name", ...}`.
 template <class T>
-Form<T> tagged_by(std::string_view key, const detail::Names& names) {
+Form<T> tagged_by(std::string_view type, std::string_view key, const detail::Names& names) {
     return {[=](const Value& value) {
-                const auto parts = detail::split_tag(value, key, names);
+                const auto parts = detail::split_tag(value, type, key, names);
                 return detail::make_alternative<T>(parts.first, [&]<class A>(Tag<A>) {
-                    if constexpr (detail::Unit<A>)
+                    if constexpr (detail::Unit<A>) {
+                        detail::expect_no_elements(parts.second);
                         return A{};
-                    else
+                    } else {
                         return json::read<A>(parts.second);
+                    }
                 });
             },
             [=](const T& item) {

@@ -99,7 +99,8 @@ json::Form<CopyButtonSchema> describe(json::Tag<CopyButtonSchema>) {
 }
 
 json::Form<ControlSchema> describe(json::Tag<ControlSchema>) {
-    return json::tagged_by<ControlSchema>("type", {schema_kinds.begin(), schema_kinds.end()});
+    return json::tagged_by<ControlSchema>(
+        "ControlSchema", "type", {schema_kinds.begin(), schema_kinds.end()});
 }
 
 json::Form<Control> describe(json::Tag<Control>) {
