@@ -69,3 +69,10 @@ json::Form<PkgRequestSource> describe(json::Tag<PkgRequestSource>);
 json::Form<PkgRequest> describe(json::Tag<PkgRequest>);
 
 } // namespace zorv
+
+template <>
+struct std::hash<zorv::PkgRequest> {
+    std::size_t operator()(const zorv::PkgRequest& request) const {
+        return std::hash<std::string>{}(request.id);
+    }
+};

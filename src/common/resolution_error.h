@@ -13,7 +13,7 @@
 namespace zorv {
 
 /// Why an instance's packages could not be resolved. Self-contained, so that it can be stored and
-/// shown after a restart: each `error` is the outermost message of the failure behind it.
+/// shown after a restart: each `error` is the text of the failure behind it.
 struct ResolutionError {
     struct PackageContext {
         PkgRequest package;

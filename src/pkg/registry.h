@@ -5,11 +5,11 @@
 #include "pkg/package.h"
 #include "pkg/repo/repository.h"
 
-#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 
 namespace zorv::pkg {
 
@@ -43,7 +43,7 @@ private:
     RepositoryList repositories_;
 
     std::mutex mutex_;
-    std::map<PkgRequest, std::shared_ptr<const Package>> packages_;
+    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_;
 };
 
 } // namespace zorv::pkg

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -39,12 +40,18 @@ public:
 private:
     RepoIndex load_index(const Job& job) const;
     RepoIndex download_index(const Job& job) const;
+    fs::path get_index_cache_path() const;
     PackageLocation get_entry_location(const RepoPkgEntry& entry) const;
 
     RepoLocation location_;
     fs::path index_folder_;
     fs::path package_folder_;
     net::HttpClient client_;
+
+    std::mutex mutex_;
+    std::condition_variable_any done_loading_;
+    bool loading_ = false;
+    std::optional<RepoIndex> index_;
 };
 
 } // namespace zorv::pkg

@@ -1,0 +1,114 @@
+#include "pkg/registry.h"
+
+#include "base/error.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace zorv::pkg {
+namespace {
+
+bool may_come_from(const PkgRequest& request, const PackageRepository& repository) {
+    return !request.repository || *request.repository == repository.get_id();
+}
+
+std::vector<std::string> ids_to_ask(const PackageRepository& repository,
+                                    const std::set<PkgRequest>& requests) {
+    std::set<std::string> ids;
+    for (const PkgRequest& request : requests)
+        if (may_come_from(request, repository))
+            ids.insert(request.id);
+    return {ids.begin(), ids.end()};
+}
+
+} // namespace
+
+PkgRegistry::PkgRegistry(RepositoryList repositories) {
+    for (auto& repository : repositories)
+        if (!find_repository(repository->get_id()))
+            repositories_.push_back(std::move(repository));
+}
+
+PackageRepository* PkgRegistry::find_repository(std::string_view id) const {
+    for (const auto& repository : repositories_)
+        if (repository->get_id() == id)
+            return repository.get();
+    return nullptr;
+}
+
+std::shared_ptr<const Package> PkgRegistry::get(const PkgRequest& request, const Job& job) {
+    auto package = find_package(request, Ask::Everyone, job);
+    if (!package)
+        fail("Package '{}' does not exist", request.text());
+    return package;
+}
+
+void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const Job& job) {
+    std::set<PkgRequest> missing;
+    for (const PkgRequest& request : requests)
+        if (!missing.contains(request) && !find_package(request, Ask::AllButPlugins, job))
+            missing.insert(request);
+
+    // All are started before the first is awaited, so that the plugins work at the same time.
+    std::vector<PackageRepository::Preload> preloads;
+    for (const auto& repository : repositories_) {
+        const auto ids = ids_to_ask(*repository, missing);
+        // A preload that cannot start costs only time: the query reports what is wrong.
+        if (!ids.empty())
+            attempt([&] { preloads.push_back(repository->start_preload(ids, job)); });
+    }
+    for (const auto& wait : preloads)
+        if (wait)
+            wait();
+}
+
+PkgRequest PkgRegistry::get_declarative_request(const PkgRequest& request, const Job& job) {
+    const auto package = find_package(request, Ask::Everyone, job);
+    if (!package || package->content_type() != PackageContentType::Declarative)
+        return request;
+
+    PkgRequest declared = request;
+    if (const auto failure = attempt([&] { declared = package->parse(job.stop)->declared_form(request); }))
+        job.output.show(TextKind::Warning, failure->report());
+    return declared;
+}
+
+std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& request, Ask ask, const Job& job) {
+    throw_if_cancelled(job.stop);
+    {
+        const std::lock_guard lock{mutex_};
+        if (const auto held = packages_.find(request); held != packages_.end())
+            return held->second;
+    }
+
+    auto answer = query_repositories(request, ask, job);
+    if (!answer)
+        return nullptr;
+    auto package = std::make_shared<const Package>(
+        request, std::move(answer->location), answer->content_type, std::move(answer->flags));
+
+    // Should another thread have been quicker, its package is the one that everybody shares.
+    const std::lock_guard lock{mutex_};
+    return packages_.try_emplace(request, std::move(package)).first->second;
+}
+
+std::optional<RepoQueryResult> PkgRegistry::query_repositories(const PkgRequest& request, Ask ask,
+                                                               const Job& job) {
+    for (const auto& repository : repositories_) {
+        if (!may_come_from(request, *repository) || (ask == Ask::AllButPlugins && repository->is_custom()))
+            continue;
+
+        std::optional<RepoQueryResult> answer;
+        if (const auto failure = attempt([&] { answer = repository->query(request.id, job); }))
+            job.output.show(TextKind::Error,
+                            fmt::format("Failed to get package from repository {}: {}",
+                                        repository->get_id(),
+                                        failure->report()));
+        if (answer)
+            return answer;
+    }
+    return std::nullopt;
+}
+
+} // namespace zorv::pkg
