@@ -2,10 +2,12 @@
 
 #include "base/error.h"
 #include "base/overloaded.h"
+#include "base/text.h"
 #include "platform/utf8_locale.h"
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <unicode/unistr.h>
 
 #include <cstdio>
 #include <memory>
@@ -26,14 +28,22 @@ ArchiveEntry::Kind kind_of(archive_entry* header) {
     }
 }
 
-ArchiveEntry describe_entry(archive_entry* header) {
-    const char* name = archive_entry_pathname_utf8(header);
-    if (!name)
+std::string name_of(archive_entry* header) {
+    if (const char* name = archive_entry_pathname_utf8(header); name && is_valid_utf8(name))
+        return name;
+    const char* bytes = archive_entry_pathname(header);
+    if (!bytes)
         throw Error{"Invalid file path"};
+    // What ZIP prescribed before it knew Unicode.
+    std::string name;
+    return icu::UnicodeString{bytes, "ibm-437"}.toUTF8String(name);
+}
+
+ArchiveEntry describe_entry(archive_entry* header) {
     const auto kind = kind_of(header);
     const char* target = kind == ArchiveEntry::Kind::HardLink ? archive_entry_hardlink_utf8(header)
                                                               : archive_entry_symlink_utf8(header);
-    return {.name = name,
+    return {.name = name_of(header),
             .kind = kind,
             .executable = (archive_entry_perm(header) & 0100) != 0,
             .link_target = target ? target : ""};
@@ -87,9 +97,6 @@ private:
         } else {
             // Going by the central directory notices a truncated archive, and knows modes and links.
             check(archive_read_support_format_zip_seekable(get()));
-            // What names are in unless they are flagged as UTF-8. Without that table ASCII still reads.
-            const platform::Utf8Locale names_in_utf8;
-            archive_read_set_format_option(get(), "zip", "hdrcharset", "CP437");
         }
     }
 

@@ -1,0 +1,138 @@
+#include "base/archive.h"
+
+#include "support/base/archive_builder.h"
+#include "support/base/failure.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv {
+namespace {
+
+using enum ArchiveEntry::Kind;
+using platform::ArchiveKind;
+using test::failure_of;
+using test::files_below;
+using test::Member;
+using testing::ElementsAre;
+using testing::StartsWith;
+
+class Archives : public testing::TestWithParam<ArchiveKind> {
+protected:
+    void extract(const std::string& bytes) {
+        write_file(folder / "archive", bytes);
+        extract_archive(folder / "archive", target);
+    }
+    std::string archive_of(const std::vector<Member>& members) {
+        return test::make_archive(GetParam(), members);
+    }
+
+    test::TemporaryFolder folder;
+    fs::path target = folder / "a/target";
+};
+
+INSTANTIATE_TEST_SUITE_P(Both, Archives, testing::Values(ArchiveKind::Zip, ArchiveKind::TarGz));
+
+TEST_P(Archives, ExtractsNamesInAnyScriptModesAndLinksThatStayInside) {
+    extract(archive_of({{"./", "", Folder},
+                        {"jre/bin/java", "program", File, true},
+                        {"jre/legal/base/مجوز", "licence"},
+                        {"jre/legal/xml/LICENSE", "../base/مجوز", SymbolicLink},
+                        {"jre/empty/", "", Folder},
+                        {"jre/x/../release", std::string(400'000, 'r')}}));
+
+    EXPECT_THAT(files_below(target),
+                ElementsAre("jre/bin/java", "jre/legal/base/مجوز", "jre/legal/xml/LICENSE", "jre/release"));
+    EXPECT_EQ(fs::read_symlink(target / "jre/legal/xml/LICENSE"), to_path("../base/مجوز"));
+    EXPECT_EQ(fs::file_size(target / "jre/release"), 400'000);
+    EXPECT_TRUE(fs::is_directory(target / "jre/empty"));
+    EXPECT_NE(fs::status(target / "jre/bin/java").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST_P(Archives, HostileEntriesWriteNothingOutside) {
+    const auto outside = to_utf8(folder / "a/evil");
+    const std::pair<std::vector<Member>, std::string> cases[] = {
+        {{{"../evil", "x"}}, "Invalid file path"},
+        {{{"b/../../evil", "x"}}, "Invalid file path"},
+        {{{"..\\evil", "x"}}, "Invalid file path"},
+        {{{outside, "x"}}, "Invalid file path"},
+        {{{"C:\\evil", "x"}}, "Invalid file path"},
+        {{{"up", "..", SymbolicLink}, {"up/evil", "x"}}, "Invalid symlink target path"},
+        {{{"evil", outside, SymbolicLink}, {"evil", "x"}}, "Invalid symlink target path"},
+        {{{"here", ".", SymbolicLink}, {"here/up", "..", SymbolicLink}}, "Invalid base path"},
+    };
+    for (const auto& [members, problem] : cases) {
+        const auto bytes = archive_of(members);
+        EXPECT_EQ(failure_of([&] { extract(bytes); }), "Failed to extract zip file: " + problem);
+        remove_path(target);
+        EXPECT_THAT(files_below(folder.path()), ElementsAre("archive")) << members[0].name;
+    }
+}
+
+TEST_P(Archives, ALinkCannotClimbOutByWayOfAnother) {
+    extract(archive_of({{"b/top", "..", SymbolicLink}, {"out", "b/top/..", SymbolicLink}}));
+    EXPECT_TRUE(is_inside(fs::canonical(target / "out"), fs::canonical(target)));
+}
+
+TEST_P(Archives, ReadsAndFiltersFromMemory) {
+    auto archive = Archive::from_memory(archive_of({{"sub/plugin.json", "inner"}, {"plugin.json", "{}"}}));
+    EXPECT_EQ(archive.entries().size(), 2);
+    EXPECT_EQ(archive.read("plugin.json"), "{}");
+    EXPECT_EQ(archive.read("missing"), std::nullopt);
+
+    archive.extract(target, {}, [](const fs::path& place) { return place.has_parent_path(); });
+    EXPECT_THAT(files_below(target), ElementsAre("sub/plugin.json"));
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(failure_of([&] { archive.extract(target, stop.get_token()); }), "Cancelled");
+}
+
+TEST_P(Archives, WhatIsNoWholeArchiveIsNamedAsSuch) {
+    EXPECT_THAT(failure_of([&] { extract_archive(folder / "missing", target); }),
+                StartsWith("Failed to read archive file: "));
+    EXPECT_EQ(failure_of([&] { extract(archive_of({})); }), "Missing archive internal directory");
+    const auto whole = archive_of({{"file", "contents"}});
+    for (const auto& bytes : {std::string{}, std::string{"just text"}, whole.substr(0, whole.size() / 2)})
+        EXPECT_THAT(failure_of([&] { extract(bytes); }), StartsWith("Failed to open zip archive: "));
+    EXPECT_FALSE(path_exists(target));
+}
+
+TEST(Archive, AZipEntryThatFailsItsChecksumDoesNotAppear) {
+    auto bytes = test::make_zip({{"file", "contents"}});
+    constexpr std::size_t checksum_offset = 16;
+    bytes[bytes.find("PK\1\2") + checksum_offset] ^= 1;
+    bytes[bytes.find("PK\7\x8") + 4] ^= 1;
+
+    const test::TemporaryFolder folder;
+    EXPECT_THROW(Archive::from_memory(bytes).extract(folder.path()), Error);
+    EXPECT_THAT(files_below(folder.path()), ElementsAre());
+}
+
+TEST(Archive, ZipNamesWithoutTheUnicodeFlagAreCodePage437) {
+    auto bytes = test::make_zip({{"gr#n", ""}});
+    for (auto at = bytes.find("gr#n"); at != std::string::npos; at = bytes.find("gr#n"))
+        bytes[at + 2] = '\x81';
+    EXPECT_EQ(Archive::from_memory(bytes).entries().at(0).name, "grün");
+}
+
+TEST(Archive, AHardLinkReachesOnlyFilesOfTheFolder) {
+    const test::TemporaryFolder folder;
+    write_file(folder / "secret", "");
+    auto archive = Archive::from_memory(test::make_archive(
+        ArchiveKind::TarGz, {{"a", "same"}, {"b", "a", HardLink}, {"c", "../secret", HardLink}}));
+    EXPECT_EQ(failure_of([&] { archive.extract(folder / "target"); }), "Invalid file path");
+    EXPECT_EQ(read_file(folder / "target/b"), "same");
+}
+
+TEST(Gzip, DecompressesOnlyAWholeStream) {
+    const std::string log(200'000, 'l');
+    const auto bytes = test::make_gzip(log);
+    EXPECT_EQ(decompress_gzip(bytes), log);
+    EXPECT_EQ(failure_of([&] { decompress_gzip(bytes.substr(0, bytes.size() - 3)); }),
+              "incomplete deflate stream");
+    EXPECT_EQ(failure_of([] { decompress_gzip("plain text"); }), "invalid gzip header");
+}
+
+} // namespace
+} // namespace zorv

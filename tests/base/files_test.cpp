@@ -1,0 +1,143 @@
+#include "base/files.h"
+
+#include "base/json/file.h"
+#include "support/base/failure.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace zorv {
+namespace {
+
+using test::files_below;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+class Files : public testing::Test {
+protected:
+    test::TemporaryFolder folder;
+    fs::path file = folder / "deep/file";
+};
+
+TEST_F(Files, OnlyAMissingFileCountsAsAbsent) {
+    EXPECT_EQ(read_file_if_present(file), std::nullopt);
+    EXPECT_THAT(test::failure_of([&] { read_file(file); }), HasSubstr(to_utf8(file)));
+    EXPECT_THROW(read_file_if_present(folder.path()), Error);
+}
+
+TEST_F(Files, AnUncommittedWriteLeavesTheOldFileAndNothingElse) {
+    write_file(file, "old");
+    {
+        StagedFile staged{file};
+        staged.write("new");
+        EXPECT_EQ(read_file(staged.path()), "new");
+        EXPECT_TRUE(is_work_file(staged.path()));
+    }
+    EXPECT_EQ(read_file(file), "old");
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
+}
+
+TEST_F(Files, RacingWritersNeverMixTheirBytes) {
+    {
+        std::vector<std::jthread> writers;
+        for (const char letter : {'a', 'b', 'c', 'd'})
+            writers.emplace_back([&, letter] {
+                for (int round = 0; round < 200; ++round) {
+                    write_file(file, std::string(5000, letter));
+                    const auto seen = read_file(file);
+                    ASSERT_EQ(seen, std::string(5000, seen[0]));
+                }
+            });
+    }
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
+}
+
+TEST_F(Files, TheNextRunClearsWhatAKilledOneLeft) {
+    const auto die_at_work = [&] {
+        const FileLock lock{file};
+        StagedFile staged{file};
+        staged.write("half");
+        const StagedFolder tree{folder / "tree"};
+        write_file(tree.path() / "half", "");
+        std::_Exit(1);
+    };
+    ASSERT_DEATH(die_at_work(), "");
+    ASSERT_FALSE(files_below(folder.path()).empty());
+    {
+        const FileLock lock{file};
+        write_file(file, "whole");
+        StagedFolder{folder / "tree"}.commit();
+    }
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
+}
+
+TEST_F(Files, OnlyThePlayersDataIsWrittenThroughALink) {
+    const auto own = folder / "own";
+    write_file(own, "own", private_data);
+    for (const auto method : {LinkMethod::Hard, LinkMethod::Soft}) {
+        link_file(own, file, method);
+        write_file(file, "download");
+        EXPECT_EQ(read_file(own), "own");
+    }
+    link_file(own, file, LinkMethod::Soft);
+    write_file(file, "settings", player_data);
+    EXPECT_EQ(read_file(own), "settings");
+    EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Files, LinkingReplacesAFileButNeverTheTargetItself) {
+    const auto own = folder / "own";
+    const std::string contents(300'000, 'x');
+    write_file(own, contents);
+    for (const auto method : {LinkMethod::Hard, LinkMethod::Soft, LinkMethod::Copy}) {
+        write_file(file, "old");
+        link_file(own, file, method);
+        link_file(own, file, method);
+        EXPECT_EQ(fs::equivalent(own, file), method != LinkMethod::Copy);
+        link_file(file, own, method);
+        EXPECT_EQ(read_file(own), contents);
+        EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file", "own"));
+    }
+    EXPECT_THROW(link_file(folder / "missing", file, LinkMethod::Hard), Error);
+    EXPECT_EQ(read_file(file), contents);
+}
+
+TEST_F(Files, AStagedFolderReplacesTheOldOneOnlyWhenCommitted) {
+    write_file(folder / "java/old", "");
+    for (const bool commit : {false, true}) {
+        {
+            StagedFolder staged{folder / "java"};
+            write_file(staged.scratch_file(), "archive");
+            write_file(staged.path() / "top/new", "");
+            EXPECT_THROW(staged.commit_subfolder("other"), Error);
+            if (commit)
+                staged.commit_subfolder("top");
+        }
+        EXPECT_THAT(files_below(folder.path()), ElementsAre(commit ? "java/new" : "java/old"));
+    }
+}
+
+TEST_F(Files, ConcurrentUpdatesLoseNoChange) {
+    {
+        std::vector<std::jthread> writers;
+        for (int writer = 0; writer < 4; ++writer)
+            writers.emplace_back([&] {
+                for (int round = 0; round < 100; ++round)
+                    json::update_file<int>(file, json::Layout::Compact, [](int& count) { ++count; }, {});
+            });
+    }
+    EXPECT_EQ(json::read_file<int>(file), 400);
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
+}
+
+TEST_F(Files, AnUpdateLeavesADamagedRecordAlone) {
+    write_file(file, "[1,");
+    EXPECT_THROW(json::update_file<std::vector<int>>(file, json::Layout::Pretty, [](auto&) {}), Error);
+    EXPECT_EQ(read_file(file), "[1,");
+}
+
+} // namespace
+} // namespace zorv

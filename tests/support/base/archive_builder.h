@@ -1,0 +1,24 @@
+#pragma once
+
+#include "base/archive.h"
+
+namespace zorv::test {
+
+struct Member {
+    std::string name;
+    /// For a link, its target.
+    std::string contents;
+    ArchiveEntry::Kind kind = ArchiveEntry::Kind::File;
+    bool executable = false;
+};
+
+/// The bytes of an archive with exactly these members, however hostile their names.
+std::string make_archive(platform::ArchiveKind kind, const std::vector<Member>& members);
+
+inline std::string make_zip(const std::vector<Member>& members) {
+    return make_archive(platform::ArchiveKind::Zip, members);
+}
+
+std::string make_gzip(std::string contents);
+
+} // namespace zorv::test
