@@ -21,6 +21,9 @@ struct Url {
     /// Nothing unless `text` is a well-formed `http` or `https` address.
     static std::optional<Url> parse(std::string_view text);
 
+    /// Where a redirect from here to `location` leads; nothing as for `parse`.
+    std::optional<Url> resolve(std::string_view location) const;
+
     /// Whether the host is this machine: "localhost", "127.0.0.1" or "[::1]".
     bool is_loopback() const;
 };

@@ -1,0 +1,160 @@
+#include "net/download.h"
+
+#include "base/files.h"
+#include "base/text.h"
+#include "common/launcher_version.h"
+
+#include <algorithm>
+
+namespace zorv::net {
+namespace {
+
+/// Checks a body against all of its expected digests in one pass.
+class Verifier {
+public:
+    explicit Verifier(const std::vector<ExpectedDigest>& digests) {
+        for (const auto& [kind, hex] : digests)
+            if (!trim(hex).empty())
+                checks_.push_back({Digest{kind}, to_ascii_lower(trim(hex))});
+    }
+
+    void update(std::string_view bytes) {
+        for (auto& check : checks_)
+            check.digest.update(bytes);
+    }
+
+    bool is_satisfied() const {
+        return std::ranges::all_of(checks_,
+                                   [](const Check& check) { return check.digest.hex() == check.expected; });
+    }
+
+private:
+    struct Check {
+        Digest digest;
+        std::string expected;
+    };
+    std::vector<Check> checks_;
+};
+
+/// Hands the body to a sink piece by piece.
+using BodySource = std::function<void(const ByteSink&)>;
+
+/// What a failure to create, fill or commit the file is called.
+struct FileFailures {
+    std::string_view open;
+    std::string_view write;
+    std::string_view commit;
+};
+
+bool save_verified(const FileDownload& file, const FileFailures& failures, const BodySource& body) {
+    auto staged = with_context(failures.open, [&] { return StagedFile{file.path}; });
+    Verifier verifier{file.digests};
+    body([&](std::string_view chunk) {
+        verifier.update(chunk);
+        with_context(failures.write, [&] { staged.write(chunk); });
+    });
+    if (!verifier.is_satisfied())
+        return false;
+    with_context(failures.commit, [&] { staged.commit(); });
+    return true;
+}
+
+/// `in_context` runs each step that is a matter of the network, and may add to its failure.
+bool download_to_file(const FileDownload& file, const HttpClient& client, std::stop_token stop,
+                      const auto& in_context) {
+    auto response = in_context([&] {
+        return with_context("Failed to download", [&] { return download_request(file.url, client, stop); });
+    });
+    const auto next_chunk = [&] {
+        return with_context("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
+    };
+    const auto failure = "Failed to write downloaded contents to path " + to_utf8(file.path);
+    return save_verified(file, {failure, failure, failure}, [&](const ByteSink& sink) {
+        for (auto chunk = in_context(next_chunk); !chunk.empty(); chunk = in_context(next_chunk))
+            sink(chunk);
+    });
+}
+
+/// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
+void stream_with_progress(std::string_view url, std::string_view label, const HttpClient& client,
+                          const Job& job, const ByteSink& sink) {
+    auto response =
+        with_context("Failed to get response", [&] { return download_request(url, client, job.stop); });
+    const auto announced = response.content_length();
+    const std::uint64_t step = announced ? *announced / 100 : 256 * 1024;
+    std::uint64_t received = 0;
+    std::uint64_t reported = 0;
+    const auto report = [&] {
+        // Halved, so that the counts of a file of up to 8 GiB fit a message.
+        job.output.show_progress(received / 2, announced.value_or(0) / 2, std::string{label});
+        reported = received;
+    };
+
+    const auto next_chunk = [&] {
+        return with_context("Failed to download chunk", [&] { return response.next_chunk(); });
+    };
+    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+        sink(chunk);
+        received += chunk.size();
+        if (received - reported >= step)
+            report();
+    }
+    if (announced && received != *announced)
+        throw Error{"Bytes downloaded did not equal the amount expected"};
+    report();
+}
+
+} // namespace
+
+std::string user_agent() {
+    return fmt::format("zorv_core_{}", launcher_version);
+}
+
+Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop) {
+    const Request request{.url = std::string{url}, .headers = {{"User-Agent", user_agent()}}};
+    auto response =
+        with_context("Failed to send request", [&] { return client.send(request, std::move(stop)); });
+    with_context("Server reported an error", [&] { response.require_success(); });
+    return response;
+}
+
+std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop) {
+    auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
+    return with_context("Failed to convert download to raw bytes", [&] { return response.read_body(); });
+}
+
+std::string download_text(std::string_view url, const HttpClient& client, std::stop_token stop) {
+    auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
+    return to_valid_utf8(
+        with_context("Failed to convert download to text", [&] { return response.read_body(); }));
+}
+
+void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
+                   std::stop_token stop) {
+    download_to_file({std::string{url}, path}, client, std::move(stop), [](const auto& step) {
+        return with_context("Failed to download data", step);
+    });
+}
+
+bool download_verified(const FileDownload& file, const HttpClient& client, std::stop_token stop) {
+    return download_to_file(file, client, std::move(stop), [](const auto& step) { return step(); });
+}
+
+bool download_file_streamed(const FileDownload& file, std::string_view label, const HttpClient& client,
+                            const Job& job) {
+    constexpr FileFailures failures{.open = "Failed to open file",
+                                    .write = "Failed to write downloaded bytes",
+                                    .commit = "Failed to flush downloaded file"};
+    return save_verified(file, failures, [&](const ByteSink& sink) {
+        stream_with_progress(file.url, label, client, job, sink);
+    });
+}
+
+std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
+                                    const Job& job) {
+    std::string bytes;
+    stream_with_progress(url, label, client, job, [&](std::string_view chunk) { bytes += chunk; });
+    return bytes;
+}
+
+} // namespace zorv::net

@@ -1,0 +1,115 @@
+#include "net/http.h"
+
+#include "base/error.h"
+#include "base/text.h"
+#include "net/transfer.h"
+
+#include <tuple>
+
+namespace zorv::net {
+namespace {
+
+constexpr int most_redirects = 10;
+
+Url web_address(std::optional<Url> parsed, std::string_view text) {
+    if (!parsed)
+        fail("Not a valid http or https address: '{}'", text);
+    return *std::move(parsed);
+}
+
+std::optional<std::string> redirect_location(const Transfer& transfer) {
+    const int status = transfer.status();
+    const bool redirects = (status >= 301 && status <= 303) || status == 307 || status == 308;
+    return redirects ? transfer.header("Location") : std::nullopt;
+}
+
+void remove_header(Request& request, std::string_view name) {
+    std::erase_if(request.headers,
+                  [&](const Header& header) { return equals_ignoring_ascii_case(header.name, name); });
+}
+
+/// Takes from the request what must not follow a redirect to `next`.
+void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
+    if (redirect.status() <= 303) {
+        request.body.reset();
+        remove_header(request, "Content-Type");
+    }
+    const Url& last = redirect.url();
+    if (std::tie(last.scheme, last.host, last.port) != std::tie(next.scheme, next.host, next.port))
+        remove_header(request, "Authorization");
+}
+
+} // namespace
+
+Header bearer_authorization(std::string_view token) {
+    return {"Authorization", fmt::format("Bearer {}", token)};
+}
+
+Request Request::post_form(std::string url, FormFields fields) {
+    return {.url = std::move(url),
+            .body = form_encode(fields),
+            .headers = {{"Content-Type", "application/x-www-form-urlencoded"}}};
+}
+
+Request Request::post_json(std::string url, std::string json) {
+    return {
+        .url = std::move(url), .body = std::move(json), .headers = {{"Content-Type", "application/json"}}};
+}
+
+int Response::status() const {
+    return transfer_->status();
+}
+
+bool Response::is_error() const {
+    return status() >= 400 && status() <= 599;
+}
+
+void Response::require_success() const {
+    if (is_error())
+        fail("HTTP status {} for {}", status(), transfer_->url().text);
+}
+
+std::optional<std::string> Response::header(std::string_view name) const {
+    return transfer_->header(name);
+}
+
+std::optional<std::uint64_t> Response::content_length() const {
+    return transfer_->content_length();
+}
+
+std::string_view Response::next_chunk() {
+    return transfer_->next_chunk();
+}
+
+std::string Response::read_body() {
+    std::string body;
+    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk())
+        body += chunk;
+    return body;
+}
+
+HttpClient::HttpClient(Timeouts timeouts) : pool_{std::make_shared<TransferPool>(timeouts)} {}
+
+Response HttpClient::send(const Request& request, std::stop_token stop) const {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    Request hop = request;
+    Url url = web_address(Url::parse(request.url), request.url);
+    for (int redirects = 0; redirects <= most_redirects; ++redirects) {
+        if (request.check_address)
+            request.check_address(url);
+        if (request.time_limit)
+            hop.time_limit = *request.time_limit - floor<milliseconds>(steady_clock::now() - start);
+
+        auto transfer = std::make_shared<Transfer>(pool_, url, hop, stop);
+        transfer->await_head();
+        const auto location = redirect_location(*transfer);
+        if (!location)
+            return Response{std::move(transfer)};
+        url = web_address(url.resolve(*location), *location);
+        adapt_to_redirect(hop, *transfer, url);
+    }
+    fail("Too many redirects from {}", request.url);
+}
+
+} // namespace zorv::net

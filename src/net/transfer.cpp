@@ -1,0 +1,138 @@
+#include "net/transfer.h"
+
+#include "base/error.h"
+
+namespace zorv::net {
+namespace {
+
+/// How far a fast server may get ahead of the reader before the transfer is paused.
+constexpr std::size_t most_buffered = 256 * 1024;
+
+void check(CURLMcode code) {
+    if (code != CURLM_OK)
+        throw Error{curl_multi_strerror(code)};
+}
+
+} // namespace
+
+Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& request, std::stop_token stop)
+    : pool_{std::move(pool)}, channel_{pool_->take()}, url_{std::move(url)}, stop_{std::move(stop)} {
+    curl_easy_setopt(handle(), CURLOPT_URL, url_.text.c_str());
+    curl_easy_setopt(handle(), CURLOPT_ERRORBUFFER, error_text_.data());
+    curl_easy_setopt(handle(), CURLOPT_HEADERFUNCTION, on_head_line);
+    curl_easy_setopt(handle(), CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle(), CURLOPT_WRITEFUNCTION, on_body);
+    curl_easy_setopt(handle(), CURLOPT_WRITEDATA, this);
+    set_headers(request.headers);
+    if (request.body) {
+        curl_easy_setopt(
+            handle(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
+        curl_easy_setopt(handle(), CURLOPT_COPYPOSTFIELDS, request.body->c_str());
+    }
+    // To curl, zero would mean no limit.
+    if (request.time_limit)
+        curl_easy_setopt(
+            handle(), CURLOPT_TIMEOUT_MS, std::max(static_cast<long>(request.time_limit->count()), 1L));
+    check(curl_multi_add_handle(channel_.multi.get(), handle()));
+}
+
+Transfer::~Transfer() {
+    curl_multi_remove_handle(channel_.multi.get(), handle());
+    pool_->give_back(std::move(channel_));
+}
+
+void Transfer::set_headers(const std::vector<Header>& headers) {
+    const auto append = [this](const std::string& line) {
+        headers_.reset(curl_slist_append(headers_.release(), line.c_str()));
+    };
+    for (const auto& [name, value] : headers) {
+        if (value.find_first_of("\r\n") != std::string::npos)
+            fail("Invalid value for the header {}", name);
+        append(name + ": " + value);
+    }
+    // Keeps curl from adding these two to a POST by itself.
+    append("Content-Type:");
+    append("Expect:");
+    curl_easy_setopt(handle(), CURLOPT_HTTPHEADER, headers_.get());
+}
+
+void Transfer::await_head() {
+    advance_until([this] { return has_head_; });
+}
+
+std::string_view Transfer::next_chunk() {
+    if (std::exchange(chunk_was_taken_, true))
+        chunk_.clear();
+    if (chunk_.empty() && std::exchange(is_paused_, false))
+        curl_easy_pause(handle(), CURLPAUSE_CONT);
+    advance_until([this] { return !chunk_.empty(); });
+    return chunk_;
+}
+
+void Transfer::advance_until(const std::function<bool()>& has_enough) {
+    using namespace std::chrono;
+    const auto stalled_at = steady_clock::now() + pool_->timeouts().stall;
+    const std::stop_callback wake{stop_, [this] { curl_multi_wakeup(channel_.multi.get()); }};
+    const auto is_over = [&] {
+        throw_if_cancelled(stop_);
+        return has_enough() || outcome_.has_value();
+    };
+    while (!is_over()) {
+        perform();
+        if (is_over())
+            break;
+        const auto patience = ceil<milliseconds>(stalled_at - steady_clock::now()).count();
+        if (patience <= 0)
+            fail("The connection to {} stalled", url_.host);
+        check(curl_multi_poll(channel_.multi.get(), nullptr, 0, static_cast<int>(patience), nullptr));
+    }
+    if (!has_enough() && outcome_ != CURLE_OK)
+        throw Error{error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(*outcome_)};
+}
+
+void Transfer::perform() {
+    int count = 0;
+    check(curl_multi_perform(channel_.multi.get(), &count));
+    if (const CURLMsg* done = curl_multi_info_read(channel_.multi.get(), &count))
+        outcome_ = done->data.result;
+}
+
+std::size_t Transfer::on_head_line(char* line, std::size_t /*size*/, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    const std::string_view text{line, count};
+    // An informational head is followed by the real one.
+    if ((text == "\r\n" || text == "\n") && transfer.status() >= 200)
+        transfer.has_head_ = true;
+    return count;
+}
+
+std::size_t Transfer::on_body(char* bytes, std::size_t /*size*/, std::size_t count, void* self) {
+    auto& transfer = *static_cast<Transfer*>(self);
+    if (transfer.chunk_.size() >= most_buffered) {
+        transfer.is_paused_ = true;
+        return CURL_WRITEFUNC_PAUSE;
+    }
+    transfer.chunk_.append(bytes, count);
+    return count;
+}
+
+int Transfer::status() const {
+    long status = 0;
+    curl_easy_getinfo(handle(), CURLINFO_RESPONSE_CODE, &status);
+    return static_cast<int>(status);
+}
+
+std::optional<std::string> Transfer::header(std::string_view name) const {
+    curl_header* found = nullptr;
+    if (curl_easy_header(handle(), std::string{name}.c_str(), 0, CURLH_HEADER, -1, &found) != CURLHE_OK)
+        return std::nullopt;
+    return found->value;
+}
+
+std::optional<std::uint64_t> Transfer::content_length() const {
+    curl_off_t length = -1;
+    curl_easy_getinfo(handle(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    return length < 0 ? std::nullopt : std::optional{static_cast<std::uint64_t>(length)};
+}
+
+} // namespace zorv::net

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "net/http.h"
+#include "net/trust_store.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace zorv::net {
+
+/// What carries one transfer at a time, and keeps its connections open for the next.
+struct Channel {
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), curl_multi_cleanup};
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
+};
+
+/// What the transfers of one client share. Each takes a channel for itself and runs on its caller's thread,
+/// so that decrypting, hashing and writing spread over all processors without a lock between them.
+class TransferPool {
+public:
+    explicit TransferPool(Timeouts timeouts) : timeouts_{timeouts} {}
+
+    const Timeouts& timeouts() const { return timeouts_; }
+
+    /// A channel with the options that all requests have: the one used last, if any is idle.
+    Channel take();
+    void give_back(Channel channel);
+
+private:
+    Channel idle_or_new();
+
+    Timeouts timeouts_;
+    TrustStore trust_;
+    std::mutex mutex_;
+    std::vector<Channel> idle_;
+};
+
+} // namespace zorv::net
