@@ -17,10 +17,12 @@ std::string sanitize_id(std::string_view name) {
     return id;
 }
 
+bool is_blank_id(std::string_view id) {
+    return id.find_first_not_of('.') == std::string_view::npos;
+}
+
 void check_instance_id(std::string_view id) {
-    // Windows drops a name's final dots, so that "..." would be the folder of all instances.
-    const bool only_dots = id.find_first_not_of('.') == std::string_view::npos;
-    if (only_dots || !is_valid_identifier(replace_all(id, ":", "-")))
+    if (is_blank_id(id) || !is_valid_identifier(replace_all(id, ":", "-")))
         fail("Invalid instance ID '{}'", id);
 }
 

@@ -8,6 +8,10 @@ namespace zorv::config {
 /// An id made from a name, character for character: "My Pack 1.2" gives "my-pack-1.2".
 std::string sanitize_id(std::string_view name);
 
+/// Whether `id` is empty or only dots, and so would name no folder of its own. ("..." counts because Windows
+/// drops a name's final dots.)
+bool is_blank_id(std::string_view id);
+
 /// Fails unless `id` may name an instance: `is_valid_identifier`, but also allowing the ':' that stored ids
 /// may hold.
 void check_instance_id(std::string_view id);

@@ -60,6 +60,15 @@ struct TemplateConfig {
     bool operator==(const TemplateConfig&) const = default;
 };
 
+/// The settings that instances and templates have alike, for code that serves both.
+template <class Settings>
+auto& shared_part(Settings& settings) {
+    if constexpr (std::same_as<std::remove_const_t<Settings>, TemplateConfig>)
+        return settings.instance;
+    else
+        return settings;
+}
+
 /// By template id.
 using TemplateConfigs = std::map<std::string, TemplateConfig, std::less<>>;
 

@@ -1,0 +1,69 @@
+#include "launcher/plugin_auth.h"
+
+#include "base/error.h"
+#include "plugin/hooks.h"
+#include "plugin/manager.h"
+
+namespace zorv::launcher {
+namespace {
+
+namespace hooks = plugin::hooks;
+
+template <class Argument, class Result>
+std::vector<Result> ask_all(const plugin::PluginManager& plugins, const plugin::Hook<Argument, Result>& hook,
+                            const std::type_identity_t<Argument>& argument, std::string_view if_not_started,
+                            const std::stop_token& stop) {
+    NoOpOutput silent;
+    const Job job{silent, stop};
+    return with_context(if_not_started, [&] { return plugins.call(hook, argument, job); }).all_results(job);
+}
+
+} // namespace
+
+std::optional<auth::MinecraftUserProfile>
+PluginAuthFunctions::handle_auth(const auth::Account& account, const std::stop_token& stop) const {
+    std::optional<auth::MinecraftUserProfile> profile;
+    for (auto& answer : ask_all(plugins_,
+                                hooks::handle_auth,
+                                {account.id, account.kind},
+                                "Failed to call handle auth hook",
+                                stop))
+        if (answer.handled)
+            profile = std::move(answer.profile);
+    return profile;
+}
+
+auth::Cosmetics PluginAuthFunctions::get_account_cosmetics(const auth::Account& account,
+                                                           const std::stop_token& stop) const {
+    auth::Cosmetics all;
+    for (auto& answer : ask_all(plugins_,
+                                hooks::get_account_cosmetics,
+                                {account.id, account.kind},
+                                "Failed to call get cosmetics hook",
+                                stop)) {
+        std::ranges::move(answer.skins, std::back_inserter(all.skins));
+        std::ranges::move(answer.capes, std::back_inserter(all.capes));
+    }
+    return all;
+}
+
+void PluginAuthFunctions::upload_skin(const auth::Account& account, std::string_view image,
+                                      auth::SkinVariant variant, const std::stop_token& stop) const {
+    ask_all(plugins_,
+            hooks::upload_skin,
+            {account.id, account.kind, {image.begin(), image.end()}, variant},
+            "Failed to call upload skin hook",
+            stop);
+}
+
+void PluginAuthFunctions::activate_cape(const auth::Account& account,
+                                        const std::optional<std::string>& cape_id,
+                                        const std::stop_token& stop) const {
+    ask_all(plugins_,
+            hooks::activate_cape,
+            {account.id, account.kind, cape_id},
+            "Failed to call activate cape hook",
+            stop);
+}
+
+} // namespace zorv::launcher

@@ -1,0 +1,205 @@
+#include "support/auth/stand_in_microsoft.h"
+
+#include "auth/database.h"
+#include "base/text.h"
+#include "common/timestamp.h"
+
+#include <fmt/core.h>
+
+#include <deque>
+#include <mutex>
+
+namespace zorv::test {
+namespace {
+
+using json::Array;
+using json::Object;
+
+std::string secret(std::string_view kind, int serial = 0) {
+    return fmt::format("{}-{}-{}", kind, StandInMicrosoft::secret_mark, serial);
+}
+
+WebAnswer answer(const json::Value& body, int status = 200) {
+    return {.status = status, .body = json::to_text(body)};
+}
+
+WebAnswer refusal(const std::string& code) {
+    return answer(Object{{"error", code}, {"error_description", "Refused by the stand-in"}}, 400);
+}
+
+std::string value_in(const std::map<std::string, std::string>& values, const std::string& key) {
+    return values.contains(key) ? values.at(key) : "";
+}
+
+/// `reply`, if the request posts exactly the `expected` document.
+WebAnswer if_posted(const WebRequest& request, const json::Value& expected, const json::Value& reply) {
+    const bool matches = request.method == "POST" &&
+                         value_in(request.headers, "content-type") == "application/json" &&
+                         json::parse(request.body).normalized() == expected.normalized();
+    return matches ? answer(reply) : WebAnswer{.status = 401};
+}
+
+WebAnswer if_authorized(const WebRequest& request, std::string_view method, const json::Value& reply) {
+    const bool matches =
+        request.method == method && value_in(request.headers, "authorization").starts_with("Bearer game-");
+    return matches ? answer(reply) : WebAnswer{.status = 401};
+}
+
+WebAnswer xbox_step(const WebRequest& request, Object properties, const char* relying_party,
+                    std::string_view kind) {
+    const Object claims{{"xui", Array{Object{{"uhs", fmt::format("{}-hash", kind)}}}}};
+    return if_posted(
+        request,
+        Object{{"Properties", std::move(properties)}, {"RelyingParty", relying_party}, {"TokenType", "JWT"}},
+        Object{{"Token", secret(kind)}, {"DisplayClaims", claims}});
+}
+
+WebAnswer authenticate_xbox_user(const WebRequest& request) {
+    const Object ticket{{"AuthMethod", "RPS"},
+                        {"SiteName", "user.auth.xboxlive.com"},
+                        {"RpsTicket", "d=" + secret("microsoft")}};
+    return xbox_step(request, ticket, "http://auth.xboxlive.com", "user");
+}
+
+WebAnswer authorize_xsts(const WebRequest& request) {
+    const Object sandbox{{"SandboxId", "RETAIL"}, {"UserTokens", Array{secret("user")}}};
+    return xbox_step(request, sandbox, "rp://api.minecraftservices.com/", "xsts");
+}
+
+WebAnswer give_profile(const WebRequest& request) {
+    const Object skin{{"id", "skin-1"}, {"state", "ACTIVE"}, {"textureKey", "0"}, {"variant", "SLIM"}};
+    const Object cape{{"id", "cape-1"}, {"state", "INACTIVE"}, {"url", nullptr}, {"alias", "Vanilla"}};
+    return if_authorized(request,
+                         "GET",
+                         Object{{"id", StandInMicrosoft::player_uuid},
+                                {"name", StandInMicrosoft::player_name},
+                                {"skins", Array{skin}},
+                                {"capes", Array{cape}}});
+}
+
+WebAnswer give_certificates(const WebRequest& request) {
+    const Object keys{{"privateKey", secret("private")}, {"publicKey", "public"}};
+    return if_authorized(request, "POST", Object{{"keyPair", keys}});
+}
+
+} // namespace
+
+struct StandInMicrosoft::State {
+    std::mutex mutex;
+    std::deque<std::string> poll_refusals;
+    bool withheld = false;
+    int game_tokens = 0;
+    int refresh_tokens = 0;
+    int revoked_tokens = 0;
+
+    WebAnswer give_device_code(const WebRequest& request) {
+        if (value_in(request.fields, "scope") != "XboxLive.signin offline_access")
+            return refusal("invalid_scope");
+        return answer(Object{{"device_code", secret("device")},
+                             {"user_code", user_code},
+                             {"verification_uri", verification_uri},
+                             {"expires_in", 900},
+                             {"interval", withheld ? 1 : 0}});
+    }
+
+    /// Why the grant is refused; empty if it is not.
+    std::string judge_grant(const std::map<std::string, std::string>& fields) {
+        const auto grant = value_in(fields, "grant_type");
+        if (value_in(fields, "client_id").empty())
+            return "invalid_client";
+        if (grant == "refresh_token") {
+            const auto serial = parse_integer<int>(split(value_in(fields, "refresh_token"), "-").back());
+            return serial > revoked_tokens ? "" : "invalid_grant";
+        }
+        if (grant != "urn:ietf:params:oauth:grant-type:device_code" ||
+            value_in(fields, "device_code") != secret("device"))
+            return "invalid_request";
+        if (poll_refusals.empty())
+            return withheld ? "authorization_pending" : "";
+        auto code = std::move(poll_refusals.front());
+        poll_refusals.pop_front();
+        return code;
+    }
+
+    WebAnswer give_microsoft_token(const WebRequest& request) {
+        if (const auto code = judge_grant(request.fields); !code.empty())
+            return refusal(code);
+        return answer(Object{{"token_type", "Bearer"},
+                             {"access_token", secret("microsoft")},
+                             {"refresh_token", secret("refresh", ++refresh_tokens)}});
+    }
+
+    WebAnswer give_game_token(const WebRequest& request) {
+        return if_posted(request,
+                         Object{{"identityToken", "XBL3.0 x=user-hash;" + secret("xsts")}},
+                         Object{{"username", xbox_uid},
+                                {"access_token", secret("game", ++game_tokens)},
+                                {"token_type", "Bearer"},
+                                {"expires_in", 86400}});
+    }
+};
+
+StandInMicrosoft::StandInMicrosoft(StandInWeb& web) : state_{std::make_shared<State>()} {
+    const auto locked = [&](WebAnswer (State::*step)(const WebRequest&)) {
+        return [state = state_, step](const WebRequest& request) {
+            const std::scoped_lock lock{state->mutex};
+            return std::invoke(step, *state, request);
+        };
+    };
+    web.handle(device_code_url, locked(&State::give_device_code));
+    web.handle(token_url, locked(&State::give_microsoft_token));
+    web.handle(xbox_user_url, authenticate_xbox_user);
+    web.handle(xsts_url, authorize_xsts);
+    web.handle(login_url, locked(&State::give_game_token));
+    web.handle(profile_url, give_profile);
+    web.handle(certificates_url, give_certificates);
+}
+
+void StandInMicrosoft::refuse_polls(std::vector<std::string> codes) {
+    const std::scoped_lock lock{state_->mutex};
+    state_->poll_refusals.assign(codes.begin(), codes.end());
+}
+
+void StandInMicrosoft::withhold_approval() {
+    const std::scoped_lock lock{state_->mutex};
+    state_->withheld = true;
+}
+
+void StandInMicrosoft::approve() {
+    const std::scoped_lock lock{state_->mutex};
+    state_->withheld = false;
+}
+
+std::string StandInMicrosoft::access_token() const {
+    const std::scoped_lock lock{state_->mutex};
+    return secret("game", state_->game_tokens);
+}
+
+std::string StandInMicrosoft::refresh_token() const {
+    const std::scoped_lock lock{state_->mutex};
+    return secret("refresh", state_->refresh_tokens);
+}
+
+void StandInMicrosoft::revoke_logins() {
+    const std::scoped_lock lock{state_->mutex};
+    state_->revoked_tokens = state_->refresh_tokens;
+}
+
+void StandInMicrosoft::store_login(const Paths& paths, std::string_view account_id, Token token) {
+    constexpr std::uint64_t day = 86400;
+    const auto now = utc_timestamp();
+    const std::scoped_lock lock{state_->mutex};
+    auth::DatabaseAccount entry{.id = std::string{account_id},
+                                .username = player_name,
+                                .uuid = player_uuid,
+                                .expires = now + 30 * day};
+    entry.set_sensitive_info({.refresh_token = secret("refresh", ++state_->refresh_tokens),
+                              .xbox_uid = xbox_uid,
+                              .keypair = auth::Keypair{secret("private"), "public"},
+                              .access_token = secret("game", ++state_->game_tokens),
+                              .access_token_expires = token == Token::Fresh ? now + day : now},
+                             paths.auth);
+    auth::DatabaseEdit{paths.auth}.update_account(std::move(entry));
+}
+
+} // namespace zorv::test
