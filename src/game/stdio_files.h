@@ -11,6 +11,9 @@ struct StdioFiles {
 
     /// Paths in `folder` that are named after this moment. Nothing is created.
     static StdioFiles named_now(const fs::path& folder);
+
+    /// Removes the files that exist, and the input pipe.
+    void remove() const;
 };
 
 } // namespace zorv::game

@@ -39,10 +39,11 @@ struct VersionManifestAndList {
     std::vector<std::string> list;
 };
 
-/// The stored manifest if it lists `requested`, else a fresh one. When none can be downloaded, the stored one
-/// serves after all, unless the update is forced.
-VersionManifest obtain_version_manifest(const std::optional<MinecraftVersion>& requested,
-                                        const InstallContext& context, const Job& job);
+/// The manifest with the extra versions in it: the stored one if that has `requested`, else a fresh one. When
+/// none can be downloaded, the stored one serves after all, unless the update is forced.
+VersionManifestAndList obtain_version_manifest(const std::optional<MinecraftVersion>& requested,
+                                               std::span<const VersionEntry> extra_versions,
+                                               const InstallContext& context, const Job& job);
 
 json::Form<LatestVersions> describe(json::Tag<LatestVersions>);
 json::Form<VersionManifest> describe(json::Tag<VersionManifest>);

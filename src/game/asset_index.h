@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/version_files.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace zorv::game {
+
+struct IndexEntry {
+    /// The SHA-1 digest of the asset, which is also the name that it is stored and served under.
+    std::string hash;
+    std::uint64_t size = 0;
+};
+
+struct AssetIndex {
+    /// By the asset's name.
+    std::map<std::string, IndexEntry> objects;
+};
+
+/// The index stored at `path`, unless the update is forced or that one cannot be read.
+AssetIndex get_asset_index(std::string_view url, const fs::path& path, const InstallContext& context,
+                           const Job& job);
+
+} // namespace zorv::game

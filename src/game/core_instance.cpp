@@ -1,0 +1,51 @@
+#include "game/core_instance.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "game/classpath.h"
+
+namespace zorv::game {
+namespace {
+
+fs::path provide_java(Core& core, const LoadedVersion& version, const JavaInstallationKind& kind, const Job& job) {
+    const auto java = core.get_java_installation(kind, version.meta->java_major_version(), version.depth, job);
+    with_context("Java installation is invalid", [&] { check_java_executable(java.path, core.system()); });
+    return fs::absolute(java_executable_path(java.path, core.system()));
+}
+
+fs::path provide_game_jar(Core& core, const LoadedVersion& version, const LaunchModifications& modifications,
+                          const Job& job) {
+    const auto jar = modifications.jar_path_override.value_or(core.get_game_jar(version, job));
+    if (!path_exists(jar))
+        throw Error{"Game JAR does not exist"};
+    return fs::absolute(jar);
+}
+
+CoreInstance load_instance(Core& core, const LoadedVersion& version, InstanceSettings settings, const Job& job) {
+    with_context("Failed to create instance directory", [&] { create_folders(settings.game_dir); });
+    settings.game_dir = fs::absolute(settings.game_dir);
+
+    auto java = provide_java(core, version, settings.options.java, job);
+    const auto jar = provide_game_jar(core, version, settings.modifications, job);
+    with_context("Failed to load client assets and libraries",
+                 [&] { core.load_client_assets_and_libraries(version, job); });
+    if (settings.options.use_log4j_config)
+        core.get_log_config(version, job);
+
+    const auto libraries = select_library_files(version.meta->libraries, core.paths(), core.system());
+    auto classpath = join(build_classpath(libraries, settings.modifications, jar), core.system().classpath_separator);
+    return {std::move(settings), version, std::move(java), std::move(classpath)};
+}
+
+} // namespace
+
+CoreInstance create_core_instance(Core& core, const LoadedVersion& version, InstanceSettings settings,
+                                  const Job& job) {
+    return with_context("Failed to initialize instance", [&] {
+        return with_context("Failed to load instance",
+                            [&] { return load_instance(core, version, std::move(settings), job); });
+    });
+}
+
+} // namespace zorv::game

@@ -1,0 +1,85 @@
+#include "game/java/persistent_data.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/json/record.h"
+
+#include <map>
+#include <utility>
+
+namespace zorv::game {
+namespace {
+
+struct PersistentDataJavaVersion {
+    std::string version;
+    std::string path;
+};
+
+struct PersistentData {
+    /// By kind, then by major version.
+    std::map<std::string, std::map<std::string, PersistentDataJavaVersion>> java;
+};
+
+json::Form<PersistentDataJavaVersion> describe(json::Tag<PersistentDataJavaVersion>) {
+    return json::record("PersistentDataJavaVersion",
+                        json::required("version", &PersistentDataJavaVersion::version),
+                        json::required("path", &PersistentDataJavaVersion::path));
+}
+
+json::Form<PersistentData> describe(json::Tag<PersistentData>) {
+    return json::record("PersistentData", json::defaulted("java", &PersistentData::java));
+}
+
+fs::path file_path(const Paths& paths) {
+    return paths.internal / "core_persistent.json";
+}
+
+PersistentData read_data(const Paths& paths) {
+    return with_context("Failed to open persistent data file", [&] {
+        const auto text = with_context("Failed to open file", [&] { return read_file_if_present(file_path(paths)); });
+        return with_context("Failed to get JSON contents",
+                            [&] { return text ? json::read_text<PersistentData>(*text) : PersistentData{}; });
+    });
+}
+
+bool overlap(const fs::path& first, const fs::path& second) {
+    return is_same_path(first, second) || is_inside(first, second) || is_inside(second, first);
+}
+
+/// A plugin may have recorded any folder at all, such as the system's own Java.
+bool is_ours_and_unused(const fs::path& folder, const PersistentData& data, const Paths& paths) {
+    for (const auto& [kind, runtimes] : data.java)
+        for (const auto& [major, runtime] : runtimes)
+            if (!runtime.path.empty() && overlap(folder, to_path(runtime.path)))
+                return false;
+    return is_inside(folder, paths.data);
+}
+
+} // namespace
+
+void check_persistent_data(const Paths& paths) {
+    read_data(paths);
+}
+
+std::optional<InstalledJava> find_installed_java(const Paths& paths, std::string_view kind,
+                                                 std::uint16_t major_version) {
+    auto data = read_data(paths);
+    const auto& recorded = data.java[std::string{kind}][std::to_string(major_version)];
+    InstalledJava java{to_path(recorded.path), recorded.version};
+    return path_exists(java.path) ? std::optional{std::move(java)} : std::nullopt;
+}
+
+void record_installed_java(const Paths& paths, std::string_view kind, std::uint16_t major_version,
+                           const InstalledJava& java) {
+    const FileLock lock{file_path(paths)};
+    auto data = read_data(paths);
+    const auto old = std::exchange(data.java[std::string{kind}][std::to_string(major_version)],
+                                   {java.version, to_utf8(java.path)});
+    with_context("Failed to write persistent data contents",
+                 [&] { write_file(file_path(paths), json::to_pretty_text(data), player_data); });
+
+    if (!old.path.empty() && old.version != java.version && is_ours_and_unused(to_path(old.path), data, paths))
+        with_context("Failed to remove old Java installation", [&] { remove_path(to_path(old.path)); });
+}
+
+} // namespace zorv::game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "game/install_context.h"
+
+#include <cstdint>
+#include <stop_token>
+#include <string>
+
+namespace zorv::game {
+
+/// A runtime that a vendor offers.
+struct JavaRelease {
+    std::string version;
+    /// The archive's top folder.
+    std::string folder;
+    std::string url;
+    /// Empty when the vendor gives none.
+    std::string sha256;
+};
+
+/// The newest JRE, or the JDK for a version that has no JRE.
+JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallContext& context,
+                                   const std::stop_token& stop);
+
+/// The newest JRE, a certified one if there is one.
+JavaRelease fetch_zulu_package(std::uint16_t major_version, const InstallContext& context,
+                               const std::stop_token& stop);
+
+} // namespace zorv::game

@@ -1,0 +1,134 @@
+#include "game/java/vendors.h"
+
+#include "base/archive.h"
+#include "game/java/persistent_data.h"
+#include "game/java/releases.h"
+#include "net/download.h"
+
+namespace zorv::game {
+namespace {
+
+/// One vendor's runtime of one major version.
+class RuntimeSlot {
+public:
+    RuntimeSlot(std::string_view vendor, std::uint16_t major_version, const InstallContext& context)
+        : vendor_{vendor}, major_version_{major_version}, context_{context} {}
+
+    /// The installed runtime, if the update is too shallow to look for a newer one.
+    std::optional<fs::path> good_enough() const {
+        const auto java = context_.updates.is_shallow() ? installed() : std::nullopt;
+        return java ? std::optional{java->path} : std::nullopt;
+    }
+
+    fs::path folder_of(const JavaRelease& release) const {
+        return safe_join(context_.paths.java / to_path(vendor_), release.folder);
+    }
+
+    bool holds(const JavaRelease& release) const {
+        const auto java = installed();
+        return java && java->version == release.version && is_same_path(java->path, folder_of(release));
+    }
+
+    void unpack(const JavaRelease& release, StagedFolder& staged, const Job& job) const {
+        job.output.show(TextKind::StartProcess, TranslationKey::StartExtractingJava);
+        extract_archive(staged.scratch_file(), staged.path(), job.stop);
+        const auto top_folder = safe_join(staged.path(), release.folder);
+        if (!path_exists(top_folder))
+            fail("The archive has no folder {}", release.folder);
+        // Another launcher may have been quicker, and be running a game on its copy by now.
+        if (!holds(release))
+            staged.commit_subfolder(top_folder.lexically_relative(staged.path()));
+    }
+
+    void record(const JavaRelease& release) const {
+        record_installed_java(context_.paths, vendor_, major_version_, {folder_of(release), release.version});
+    }
+
+private:
+    std::optional<InstalledJava> installed() const {
+        return find_installed_java(context_.paths, vendor_, major_version_);
+    }
+
+    std::string_view vendor_;
+    std::uint16_t major_version_;
+    const InstallContext& context_;
+};
+
+net::FileDownload archive_of(const JavaRelease& release, const StagedFolder& staged) {
+    return {release.url, staged.scratch_file(), {{DigestKind::Sha256, release.sha256}}};
+}
+
+void require_verified(bool verified) {
+    if (!verified)
+        throw Error{"Downloaded Java runtime failed its hash check"};
+}
+
+void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slot, const net::HttpClient& client,
+                              const Job& job) {
+    auto& output = job.output;
+    StagedFolder staged{slot.folder_of(release)};
+    output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAdoptium, {{"version", release.version}});
+    with_context("Failed to download JRE binaries",
+                 [&] { require_verified(net::download_verified(archive_of(release, staged), client, job.stop)); });
+    with_context("Failed to extract", [&] { slot.unpack(release, staged, job); });
+    output.show(TextKind::StartProcess, TranslationKey::StartRemovingJavaArchive);
+    with_context("Failed to update Java in lockfile", [&] { slot.record(release); });
+    output.show(TextKind::Success, TranslationKey::JavaInstallFinished);
+}
+
+/// The failure of the download, which another vendor can make up for. Any other is thrown.
+std::optional<Error> install_zulu_release(const JavaRelease& release, const RuntimeSlot& slot,
+                                          const net::HttpClient& client, const Job& job) {
+    StagedFolder staged{slot.folder_of(release)};
+    job.output.show(TextKind::StartProcess, TranslationKey::StartDownloadingZulu, {{"version", release.version}});
+    const auto failure = attempt([&] {
+        require_verified(net::download_file_streamed(archive_of(release, staged), release.version, client, job));
+    });
+    if (failure)
+        return failure;
+    with_context("Failed to extract Zulu JRE", [&] { slot.unpack(release, staged, job); });
+    slot.record(release);
+    job.output.show(TextKind::Success, TranslationKey::JavaInstallFinished);
+    return std::nullopt;
+}
+
+} // namespace
+
+fs::path update_adoptium_java(std::uint16_t major_version, const InstallContext& context, const Job& job) {
+    const RuntimeSlot slot{"adoptium", major_version, context};
+    if (const auto folder = slot.good_enough())
+        return *folder;
+
+    return with_context("Failed to update Adoptium Java", [&] {
+        const auto release = with_context("Failed to obtain Adoptium information",
+                                          [&] { return fetch_adoptium_package(major_version, context, job.stop); });
+        if (!slot.holds(release))
+            install_adoptium_release(release, slot, context.client, job);
+        return slot.folder_of(release);
+    });
+}
+
+fs::path install_zulu_java(std::uint16_t major_version, const InstallContext& context, const Job& job) {
+    const RuntimeSlot slot{"zulu", major_version, context};
+    if (const auto folder = slot.good_enough())
+        return *folder;
+
+    const auto fall_back = [&](std::string_view problem, const Error& cause) {
+        job.output.show(TextKind::Warning,
+                        fmt::format("{} ({}); falling back to Adoptium", problem, cause.message()));
+        return update_adoptium_java(major_version, context, job);
+    };
+
+    JavaRelease release;
+    if (const auto failure = attempt([&] { release = fetch_zulu_package(major_version, context, job.stop); }))
+        return fall_back("Azul Zulu unavailable", *failure);
+    if (slot.holds(release))
+        return slot.folder_of(release);
+    if (const auto failure = install_zulu_release(release, slot, context.client, job)) {
+        const bool never_began = failure->message() == "Failed to get response";
+        return fall_back(never_began ? "Failed to download Zulu" : "Zulu download failed", *failure);
+    }
+    return slot.folder_of(release);
+}
+
+} // namespace zorv::game

@@ -1,0 +1,103 @@
+#include "game/launch.h"
+
+#include "auth/account_manager.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "game/command_line.h"
+
+namespace zorv::game {
+namespace {
+
+Player sign_in(auth::AccountManager& accounts, const Core& core, bool offline, const Job& job) {
+    {
+        const ProcessScope process{job.output};
+        job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
+        with_context("Failed to ensure authentication",
+                     [&] { accounts.authenticate_chosen_account(core.paths(), core.client(), offline, job); });
+        job.output.show(TextKind::Success, TranslationKey::Authenticated);
+    }
+    const auto* const account = accounts.get_chosen_account();
+    if (account == nullptr)
+        throw Error{"No account chosen"}.under("Failed to generate side-specific launch properties");
+    return {.user_type = account->is_microsoft() ? "msa" : "legacy",
+            .name = account->username,
+            .uuid = account->uuid,
+            .access_token = account->access_token,
+            .xuid = account->is_microsoft() ? account->xbox_uid : std::nullopt};
+}
+
+void log_command(const platform::Command& command, const Player& player, LauncherOutput& output) {
+    using Contents = MessageContents;
+    const auto token = player.access_token.value_or("");
+    const auto masked = [&](const std::string& text) {
+        return Contents::simple(token.empty() ? text : replace_all(text, token, "***"));
+    };
+
+    output.display_debug(Contents::property("Launch command", masked(command.program)));
+    output.show(TextKind::Header, "Launch command arguments", MessageLevel::Debug);
+    for (const auto& argument : command.arguments)
+        output.display_debug(Contents::list_item(masked(argument)));
+    output.show(TextKind::Header, "Launch command environment", MessageLevel::Debug);
+    for (const auto& [name, value] : command.environment)
+        output.display_debug(Contents::list_item(Contents::property(name, masked(value))));
+    output.display_debug(Contents::property("Launch command directory", masked(to_utf8(command.directory))));
+}
+
+/// The standard streams of a game about to start. Unless it does start, their files are removed again.
+class PendingStreams {
+public:
+    explicit PendingStreams(const fs::path& folder)
+        : files_{StdioFiles::named_now(folder)},
+          output_{with_context("Failed to open stdout",
+                               [&] { return platform::File{files_.stdout_path, platform::OpenMode::CreateNew}; })},
+          input_{files_.stdin_path} {
+        write_file(files_.stdin_path, "");
+    }
+
+    GameProcess spawn(const platform::Command& command) const {
+        const platform::SpawnOptions options{
+            .input = &input_, .output = &output_, .lifetime = platform::Lifetime::Detached};
+        try {
+            return {platform::Child::spawn(command, options), files_};
+        } catch (const std::exception&) {
+            attempt([&] { files_.remove(); });
+            throw Error::current().under("Failed to spawn child process");
+        }
+    }
+
+private:
+    StdioFiles files_;
+    platform::File output_;
+    platform::InputPipe input_;
+};
+
+GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, auth::AccountManager& accounts,
+                               bool offline, const Job& job) {
+    const auto player = sign_in(accounts, core, offline, job);
+    const auto command = build_launch_command(instance, player, core.paths(), core.system(), job.output);
+    throw_if_cancelled(job.stop);
+    {
+        const ProcessScope process{job.output};
+        job.output.show(TextKind::Success, TranslationKey::Launching);
+    }
+    log_command(command, player, job.output);
+
+    return with_context("Failed to launch game process", [&] {
+        const auto streams = with_context("Failed to create process launch command",
+                                          [&] { return PendingStreams{core.paths().stdio}; });
+        return streams.spawn(command);
+    });
+}
+
+} // namespace
+
+GameProcess launch_core_instance(const Core& core, const CoreInstance& instance, auth::AccountManager& accounts,
+                                 bool offline, const Job& job) {
+    return with_context("Failed to launch core instance", [&] {
+        return with_context("Failed to run launch routine",
+                            [&] { return run_launch_routine(core, instance, accounts, offline, job); });
+    });
+}
+
+} // namespace zorv::game
