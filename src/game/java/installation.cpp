@@ -5,6 +5,7 @@
 #include "game/java/persistent_data.h"
 #include "game/java/system_java.h"
 #include "game/java/vendors.h"
+#include "platform/console.h"
 
 namespace zorv::game {
 namespace {
@@ -20,16 +21,20 @@ fs::path install_automatically(std::uint16_t major_version, const InstallContext
     throw Error{"Failed to automatically install Java"};
 }
 
-fs::path install_custom(const std::string& kind, std::uint16_t major_version, const CustomJavaInstaller* installer,
-                        const InstallContext& context, const Job& job) {
+fs::path install_custom(const std::string& kind, std::uint16_t major_version,
+                        const CustomJavaInstaller* installer, const InstallContext& context, const Job& job) {
     if (context.updates.is_shallow()) {
         if (const auto java = find_installed_java(context.paths, kind, major_version)) {
             job.output.show(TextKind::Simple, "Using existing Java installation", MessageLevel::Debug);
             return java->path;
         }
     }
+    if (installer == nullptr)
+        return to_path(kind);
+
+    platform::write_standard_output("Install func available\n");
     const auto java = with_context("Custom Java install failed", [&] {
-        return installer ? installer->install(kind, major_version, context.updates.depth, job.stop) : std::nullopt;
+        return installer->install(kind, major_version, context.updates.depth, job.stop);
     });
     if (!java)
         return to_path(kind);
@@ -73,7 +78,7 @@ fs::path java_executable_path(const fs::path& installation, const platform::Syst
 void check_java_executable(const fs::path& installation, const platform::System& system) {
     const auto executable = java_executable_path(installation, system);
     if (!path_exists(executable) || fs::is_directory(executable))
-        fail("Java executable (path {}) does not exist or is a folder", debug_quoted(to_utf8(executable)));
+        fail("Java executable (path {:?}) does not exist or is a folder", to_utf8(executable));
 }
 
 } // namespace zorv::game

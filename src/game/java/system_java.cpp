@@ -34,7 +34,8 @@ bool is_folder(const fs::path& path) {
 std::vector<fs::path> entries_of(const fs::path& folder) {
     std::vector<fs::path> entries;
     std::error_code failure;
-    for (fs::directory_iterator entry{folder, failure}; !failure && entry != end(entry); entry.increment(failure))
+    for (fs::directory_iterator entry{folder, failure}; !failure && entry != end(entry);
+         entry.increment(failure))
         entries.push_back(entry->path());
     return entries;
 }
@@ -66,22 +67,19 @@ std::string_view objection_to(const fs::path& entry, std::uint16_t major_version
     return {};
 }
 
-std::string in_quotes(std::string_view text) {
-    return fmt::format("\"{}\"", replace_all(replace_all(text, "\\", "\\\\"), "\"", "\\\""));
-}
-
 std::optional<fs::path> scan_java_folder(std::uint16_t major_version, const platform::System& system) {
     const bool tracing = platform::environment_variable("ZORV_JAVA_SCAN_DEBUG") == "1";
     const auto trace = [&](std::string_view line) {
         if (tracing)
             platform::write_standard_output(fmt::format("{}\n", line));
     };
-    trace("Scanning " + in_quotes(system.java_folder));
+    trace(fmt::format("Scanning {:?}", system.java_folder));
     if (tracing)
-        platform::write_standard_error(fmt::format("[system_java.cpp] &major_version = \"{}\"\n", major_version));
+        platform::write_standard_error(
+            fmt::format("[system_java.cpp] &major_version = \"{}\"\n", major_version));
 
     for (const auto& entry : entries_of(to_path(system.java_folder))) {
-        trace(in_quotes(to_utf8(entry)));
+        trace(fmt::format("{:?}", to_utf8(entry)));
         const auto objection = objection_to(entry, major_version);
         if (objection.empty())
             return entry;

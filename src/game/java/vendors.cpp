@@ -32,12 +32,9 @@ public:
     void unpack(const JavaRelease& release, StagedFolder& staged, const Job& job) const {
         job.output.show(TextKind::StartProcess, TranslationKey::StartExtractingJava);
         extract_archive(staged.scratch_file(), staged.path(), job.stop);
-        const auto top_folder = safe_join(staged.path(), release.folder);
-        if (!path_exists(top_folder))
-            fail("The archive has no folder {}", release.folder);
         // Another launcher may have been quicker, and be running a game on its copy by now.
         if (!holds(release))
-            staged.commit_subfolder(top_folder.lexically_relative(staged.path()));
+            staged.commit_subfolder(safe_relative_path(release.folder).value());
     }
 
     void record(const JavaRelease& release) const {
@@ -63,13 +60,15 @@ void require_verified(bool verified) {
         throw Error{"Downloaded Java runtime failed its hash check"};
 }
 
-void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slot, const net::HttpClient& client,
-                              const Job& job) {
+void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slot,
+                              const net::HttpClient& client, const Job& job) {
     auto& output = job.output;
     StagedFolder staged{slot.folder_of(release)};
-    output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAdoptium, {{"version", release.version}});
-    with_context("Failed to download JRE binaries",
-                 [&] { require_verified(net::download_verified(archive_of(release, staged), client, job.stop)); });
+    output.show(
+        TextKind::StartProcess, TranslationKey::StartDownloadingAdoptium, {{"version", release.version}});
+    with_context("Failed to download JRE binaries", [&] {
+        require_verified(net::download_verified(archive_of(release, staged), client, job.stop));
+    });
     with_context("Failed to extract", [&] { slot.unpack(release, staged, job); });
     output.show(TextKind::StartProcess, TranslationKey::StartRemovingJavaArchive);
     with_context("Failed to update Java in lockfile", [&] { slot.record(release); });
@@ -80,9 +79,11 @@ void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slo
 std::optional<Error> install_zulu_release(const JavaRelease& release, const RuntimeSlot& slot,
                                           const net::HttpClient& client, const Job& job) {
     StagedFolder staged{slot.folder_of(release)};
-    job.output.show(TextKind::StartProcess, TranslationKey::StartDownloadingZulu, {{"version", release.version}});
+    job.output.show(
+        TextKind::StartProcess, TranslationKey::StartDownloadingZulu, {{"version", release.version}});
     const auto failure = attempt([&] {
-        require_verified(net::download_file_streamed(archive_of(release, staged), release.version, client, job));
+        require_verified(
+            net::download_file_streamed(archive_of(release, staged), release.version, client, job));
     });
     if (failure)
         return failure;
@@ -100,8 +101,9 @@ fs::path update_adoptium_java(std::uint16_t major_version, const InstallContext&
         return *folder;
 
     return with_context("Failed to update Adoptium Java", [&] {
-        const auto release = with_context("Failed to obtain Adoptium information",
-                                          [&] { return fetch_adoptium_package(major_version, context, job.stop); });
+        const auto release = with_context("Failed to obtain Adoptium information", [&] {
+            return fetch_adoptium_package(major_version, context, job.stop);
+        });
         if (!slot.holds(release))
             install_adoptium_release(release, slot, context.client, job);
         return slot.folder_of(release);
