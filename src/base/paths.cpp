@@ -64,6 +64,18 @@ bool is_plain_name(std::string_view text, const platform::System& system) {
     return path && !path->empty() && text.find_first_of("/\\") == std::string_view::npos;
 }
 
+std::string escape_file_name(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || contains(R"(/\:*?"<>|%)", {&c, 1}))
+            name += fmt::format("%{:02X}", byte);
+        else
+            name += c;
+    }
+    return is_plain_name(name, platform::windows_system) ? name : '%' + name;
+}
+
 std::string path_key(const fs::path& path, const platform::System& system) {
     // A closing separator makes a folder's key a prefix of exactly the keys below it.
     const auto absolute = path.empty() ? fs::current_path() : fs::absolute(path);

@@ -30,6 +30,9 @@ fs::path safe_join(const fs::path& folder, std::string_view relative);
 /// Whether `text` names exactly one entry of a folder: safe, without separators, not "." or "..".
 bool is_plain_name(std::string_view text, const platform::System& system = platform::host_system());
 
+/// Any text as a plain name on both systems, by percent signs where needed. Ordinary names stay as they are.
+std::string escape_file_name(std::string_view text);
+
 /// A text that is equal for two spellings of one path, for sets and maps: absolute, normalised, and
 /// on Windows without case. Links are not followed, here or below.
 std::string path_key(const fs::path& path, const platform::System& system = platform::host_system());

@@ -186,9 +186,12 @@ bool is_white_space(char32_t character) {
     return u_isUWhiteSpace(static_cast<UChar32>(character)) != 0;
 }
 
+bool is_numeric(char32_t character) {
+    return (U_GET_GC_MASK(static_cast<UChar32>(character)) & U_GC_N_MASK) != 0;
+}
+
 bool is_alphanumeric(char32_t character) {
-    const auto code_point = static_cast<UChar32>(character);
-    return u_isUAlphabetic(code_point) != 0 || (U_GET_GC_MASK(code_point) & U_GC_N_MASK) != 0;
+    return u_isUAlphabetic(static_cast<UChar32>(character)) != 0 || is_numeric(character);
 }
 
 } // namespace zorv

@@ -65,6 +65,7 @@ char32_t take_character(std::string_view& text);
 void append_character(std::string& text, char32_t character);
 
 bool is_white_space(char32_t character);
+bool is_numeric(char32_t character);
 bool is_alphanumeric(char32_t character);
 
 /// The whole text as a decimal number that fits `Integer`. A leading "+" is allowed, white space is not.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "base/json/form.h"
+
+#include <cstdint>
+#include <string>
+
+namespace zorv::pkg {
+
+/// The form of a field that holds values of `Enum`, alone or in a list. Packages may give each value by its
+/// index as well as by its name.
+template <class Enum>
+struct ByNameOrIndex {
+    Enum last;
+
+    template <class Member>
+    operator json::Form<Member>() const { // NOLINT(google-explicit-constructor)
+        return {
+            [self = *this](const json::Value& value) { return json::read<Member>(self.with_names(value)); },
+            json::write<Member>};
+    }
+
+    json::Value with_names(json::Value value) const {
+        if (auto* elements = value.as<json::Array>()) {
+            for (auto& element : *elements)
+                element = with_names(std::move(element));
+        } else if (const auto* index = value.as<std::uint64_t>()) {
+            const auto count = static_cast<std::uint64_t>(last) + 1;
+            if (*index >= count)
+                json::refuse(value,
+                             "invalid value: integer `" + std::to_string(*index) +
+                                 "`, expected variant index 0 <= i < " + std::to_string(count));
+            return json::write(static_cast<Enum>(*index));
+        }
+        return value;
+    }
+};
+
+template <class Enum>
+ByNameOrIndex(Enum) -> ByNameOrIndex<Enum>;
+
+} // namespace zorv::pkg
