@@ -1,6 +1,10 @@
 #pragma once
 
 #include "common/paths.h"
+#include "support/platform/scoped_variable.h"
+#include "support/platform/temporary_folder.h"
+
+#include <list>
 
 namespace zorv::test {
 
@@ -9,16 +13,17 @@ namespace zorv::test {
 class ThrowawayProfile {
 public:
     ThrowawayProfile();
-    ~ThrowawayProfile();
 
     /// The temporary folder, where a test may also put files of its own.
-    const fs::path& root() const;
+    const fs::path& root() const { return folder_.path(); }
     fs::path home() const { return root() / "home"; }
     fs::path downloads() const { return home() / "Downloads"; }
     /// What `Paths::discover` gives, already created.
     const Paths& paths() const { return paths_; }
 
 private:
+    TemporaryFolder folder_;
+    std::list<ScopedVariable> variables_;
     Paths paths_;
 };
 

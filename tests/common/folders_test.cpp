@@ -1,0 +1,84 @@
+#include "base/files.h"
+#include "common/executable_registry.h"
+#include "common/log_files.h"
+#include "common/minecraft_dir.h"
+#include "platform/file_system.h"
+#include "support/base/failure.h"
+#include "support/platform/eventually.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::FieldsAre;
+using testing::StartsWith;
+
+struct Folders : testing::Test {
+    fs::path make(std::string_view name, std::string_view contents = "") const {
+        write_file(folder / name, contents);
+        return folder / name;
+    }
+
+    test::TemporaryFolder folder;
+};
+
+TEST_F(Folders, AGameFolderListsEachVersionOnceEvenABrokenOne) {
+    EXPECT_TRUE(list_minecraft_dir_versions(folder.path()).empty());
+    make("versions/1.9/1.9.json", "{");
+    make("versions/old/1.9.json", "{");
+    make("versions/notes.JSON");
+    const auto modded =
+        make("versions/a/b/1.10.json", R"({"inheritsFrom": "1.9", "mainClass": "net.neoforged.Main"})");
+    EXPECT_THAT(list_minecraft_dir_versions(folder.path()),
+                ElementsAre(FieldsAre("1.10", modded, folder / "versions/a/b/1.10.jar", "1.9", "neoforge"),
+                            FieldsAre("1.9", testing::_, testing::_, std::nullopt, std::nullopt)));
+}
+
+TEST_F(Folders, LogFilesAreListedNewestFirst) {
+    EXPECT_THAT(test::failure_of([&] { list_gui_logs(folder.path()); }),
+                StartsWith("Failed to read logs directory"));
+    make("gui/latest.txt");
+    make("gui/log-folder/log-1.txt");
+    const auto older = make("gui/log-2.txt");
+    const auto newer = folder / "gui/mylog-1.txt";
+    ASSERT_TRUE(test::eventually([&] {
+        write_file(newer, "");
+        return platform::creation_time(newer) > platform::creation_time(older);
+    }));
+    EXPECT_THAT(list_gui_logs(folder.path()), ElementsAre(newer, older));
+}
+
+TEST_F(Folders, TheLaunchScriptQuotesThePathOfTheProgramThatRanLast) {
+    const auto program = make("it's 100% zorv");
+    for (const auto& started : {program, make("other"), program})
+        register_executable(folder.path(), started, platform::windows_system);
+    EXPECT_EQ(ExecutableRegistry::open(folder.path()).entries.size(), 2U);
+    EXPECT_EQ(read_file(folder / "launch_instance.bat"),
+              '"' + to_utf8(folder.path()) + "/it's 100%% zorv\" --launch %*\n");
+
+    register_executable(folder.path(), program, platform::linux_system);
+    EXPECT_THAT(read_file(folder / "launch_instance.sh"), EndsWith("/it'\\''s 100% zorv' --launch \"$@\"\n"));
+}
+
+TEST_F(Folders, ACommandLineClientIsPreferredWhileItExists) {
+    const auto cli = make("cli");
+    make("zorv_executables.json", "[[\"" + to_utf8(cli) + "\", 0]]");
+    register_executable(folder.path(), make("gui"), platform::windows_system);
+    EXPECT_THAT(read_file(folder / "launch_instance.bat"), EndsWith("/cli\" instance launch %*\n"));
+
+    remove_path(cli);
+    EXPECT_EQ(ExecutableRegistry::open(folder.path()).pick_launcher().value().client_id, "gui");
+}
+
+TEST_F(Folders, AnInvalidRegistryIsLeftAsItIs) {
+    const auto registry = make("zorv_executables.json", "{}");
+    EXPECT_THROW(register_executable(folder.path(), make("gui")), Error);
+    EXPECT_EQ(read_file(registry), "{}");
+}
+
+} // namespace
+} // namespace zorv

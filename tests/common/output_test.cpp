@@ -1,0 +1,116 @@
+#include "common/output.h"
+
+#include "base/files.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/common/throwaway_profile.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace zorv {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+TEST(Message, WhatAPluginSendsIsRenderedForTheTerminalAndForTheLog) {
+    struct Case {
+        const char* sent;
+        const char* plain;
+        const char* logged;
+    };
+    const Case cases[]{
+        {R"({"Success": "Done"})", "Done", "[SUCCESS] Done."},
+        {R"({"Success": "Done!"})", "Done!", "[SUCCESS] Done!"},
+        {R"({"Success": ""})", "", "[SUCCESS] ."},
+        {R"({"Header": "h"})", "# h", "### h ###"},
+        {R"({"Associated": [{"Progress": [3, 10]}, {"StartProcess": "x"}]})", "[3/10] x...", "(3/10) x..."},
+        {R"({"Property": ["Java", {"ListItem": {"Notice": "17"}}]})",
+         "Java:  - Notice: 17",
+         "Java:  - [NOTICE] 17"},
+        {R"({"Package": [{"id": "b", "repository": "r", "source": {"dependency": {"id": "a"}}}, {"Error": "x"}]})",
+         "[r:b] Error: x",
+         "[a -> b] [ERR] x"},
+    };
+    for (const auto& [sent, plain, logged] : cases) {
+        const auto contents = json::read_text<MessageContents>(sent);
+        EXPECT_EQ(contents.default_format(), plain);
+        EXPECT_EQ(contents.log_format(), logged);
+    }
+}
+
+TEST(Message, MalformedContentsAreRefused) {
+    const std::pair<const char*, const char*> cases[]{
+        {R"("Simple")", "invalid type"},
+        {R"({"simple": "x"})", "unknown variant `simple`"},
+        {R"({"Property": ["a"]})", "tuple variant MessageContents::Property with 2 elements"},
+        {R"({"Property": ["a", null]})", "invalid type"},
+        {R"({"Progress": [1]})", "struct variant MessageContents::Progress with 2 elements"},
+        {R"({"Progress": {"current": 4294967296, "total": 1}})", "u32"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_THAT(test::failure_of([&] { json::read_text<MessageContents>(entry.first); }),
+                    HasSubstr(entry.second));
+}
+
+TEST(ResolutionError, KeepsItsTextThroughBeingStored) {
+    const auto a = PkgRequest::parse("r:a");
+    const auto b = PkgRequest::parse("b", PkgRequestSource::bundled(a));
+    const std::pair<ResolutionError, const char*> cases[]{
+        {ResolutionError::in_package(
+             a, {ResolutionError::NoValidVersionsFound{b, {VersionPattern::from_str("1+"), {}}}}),
+         "When resolving the package r:a:\nNo valid versions found for package b. Constraints: "
+         "[After(\"1\"), Any]"},
+        {{ResolutionError::ExtensionNotFulfilled{b, a}},
+         "The package a => b extends the functionality of the package r:a, which is not installed"},
+        {{ResolutionError::ExtensionNotFulfilled{{}, a}},
+         "A package extends the functionality of the package r:a, which is not installed"},
+        {{ResolutionError::IncompatiblePackage{a, {"x", "y"}}},
+         "Package r:a is incompatible with the packages x, y"},
+        {{ResolutionError::FailedToEvaluate{b, "why"}}, "Failed to evaluate package b:\nwhy"},
+        {{ResolutionError::Misc{"why"}}, "Miscellaneous error:\nwhy"},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(json::read_text<ResolutionError>(json::to_text(error)).text(), text);
+    EXPECT_EQ(
+        json::to_text(json::read_text<ResolutionError>(R"({"data": "x", "type": "failed_to_preload"})")),
+        R"({"type":"failed_to_preload","data":"x"})");
+}
+
+TEST(Output, FillsEveryPlaceholderButNotThoseInsideValues) {
+    NoOpOutput output;
+    EXPECT_EQ(output.text(TranslationKey::StartUpdatingVersion, {{"version1", "%version2"}, {"version2", 2}}),
+              "Updating instance from %version2 to 2");
+    EXPECT_EQ(fill_placeholders("%a, 100% of %a %b", {{"a", "x"}}), "x, 100% of x %b");
+}
+
+TEST(Output, UnansweredPackageChangesAreListedAndDeclined) {
+    using enum PackageChange::Kind;
+    test::RecordingOutput output;
+    const auto sodium = PkgRequest::parse("sodium");
+    EXPECT_FALSE(output.confirm_package_changes(
+        {{Added, sodium}, {.kind = RemovedCount, .count = 60}, {VersionChanged, sodium, 0, "5", "6"}}, {}));
+    EXPECT_THAT(
+        output.lines(),
+        ElementsAre("# Package changes:", "[sodium] Added", "Removed 60 packages", "[sodium] 5 -> 6"));
+}
+
+TEST(Output, TheWaitForManualFilesEndsWhenTheyArriveOrOnCancellation) {
+    const test::ThrowawayProfile profile;
+    const auto wait = [](std::stop_token stop) {
+        return test::failure_of([&] { NoOpOutput{}.prompt_manual_files({{.filename = "a b.jar"}}, stop); });
+    };
+    std::stop_source source;
+    auto cancelled = std::async(std::launch::async, wait, source.get_token());
+    source.request_stop();
+    EXPECT_EQ(cancelled.get(), Error::cancellation().message());
+
+    auto patient = std::async(std::launch::async, wait, std::stop_token{});
+    write_file(profile.downloads() / "a b.jar", "");
+    EXPECT_EQ(patient.get(), "no failure");
+}
+
+} // namespace
+} // namespace zorv

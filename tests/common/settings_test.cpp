@@ -1,0 +1,92 @@
+#include "common/io_settings.h"
+#include "common/runtime_config.h"
+#include "support/common/throwaway_profile.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv {
+namespace {
+
+using test::ScopedVariable;
+using testing::StartsWith;
+
+struct Settings : testing::Test {
+    IoConfig load_io(std::string_view file) const {
+        write_file(profile.home() / ".zorv.json", file);
+        return IoConfig::load();
+    }
+
+    test::ThrowawayProfile profile;
+};
+
+TEST_F(Settings, AnInvalidRuntimeConfigurationIsReportedAndTheNextPlaceUsed) {
+    const auto broken = profile.root() / "broken.json";
+    write_file(broken, R"({"launcher": {"name": "a", "name": "b"}})");
+    write_file(profile.home() / ".config/zorv-launcher/zorv-config.json",
+               R"({"updates": {"enabled": true}, "repositories": [{"url": "u"}], "theme": 1})");
+    const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(broken)};
+
+    testing::internal::CaptureStderr();
+    const auto config = load_runtime_config();
+    EXPECT_THAT(
+        testing::internal::GetCapturedStderr(),
+        StartsWith("Zorv Launcher config '" + to_utf8(broken) + "' is invalid: duplicate field `name`"));
+    EXPECT_TRUE(config.updates.enabled && config.updates.check_on_startup);
+    EXPECT_EQ(config.repositories.at(0).id, "std");
+    EXPECT_EQ(config.launcher.name, "Zorv Launcher");
+}
+
+TEST_F(Settings, TheConfigPathVariableIsTheRuntimeFileOrTheFolderButNeverBoth) {
+    const auto place = profile.root() / "place";
+    const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(place)};
+    write_file(place, R"({"launcher": {"name": "Mine"}})");
+    EXPECT_EQ(load_runtime_config().launcher.name, "Mine");
+    EXPECT_EQ(Paths::discover().config, profile.home() / ".config/zorv/zorv/config");
+
+    remove_path(place);
+    EXPECT_EQ(Paths::discover().config, place);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_runtime_config().launcher.name, "Zorv Launcher");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(Settings, TheEnvironmentWinsAndAnUnusableTransferLimitIsTheDefault) {
+    struct Case {
+        std::optional<std::string_view> variable;
+        std::string in_file;
+        std::size_t limit;
+    };
+    const Case cases[]{{"+16", "4", 16},
+                       {{}, "4", 4},
+                       {" 8", "4", 32},
+                       {"0", "4", 32},
+                       {{}, "-1", 32},
+                       {{}, "\"4\"", 32},
+                       {{}, "4.0", 32}};
+    for (const auto& [variable, in_file, limit] : cases) {
+        const ScopedVariable set{"ZORV_TRANSFER_LIMIT", variable};
+        EXPECT_EQ(load_io(R"({"transfer_limit": )" + in_file + "}").transfer_limit(), limit) << in_file;
+    }
+}
+
+TEST_F(Settings, NoLinkMethodCopiesAndAnUnknownOneHardLinks) {
+    EXPECT_EQ(load_io(R"({"link_method": 1})").link_method(), LinkMethod::Copy);
+    EXPECT_EQ(load_io(R"({"link_method": "soft"})").link_method(), LinkMethod::Soft);
+    EXPECT_EQ(load_io(R"({"link_method": "Copy"})").link_method(), LinkMethod::Hard);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(load_io("[]").link_method(), LinkMethod::Copy);
+    EXPECT_THAT(testing::internal::GetCapturedStderr(), StartsWith("Failed to load IO config from file: "));
+}
+
+TEST_F(Settings, UpdatingALinkLeavesAFileThatIsAlreadyThere) {
+    const auto link = profile.root() / "link";
+    for (const char* name : {"first", "second"}) {
+        write_file(profile.root() / name, name);
+        update_link(profile.root() / name, link, LinkMethod::Soft);
+    }
+    EXPECT_EQ(read_file(link), "first");
+}
+
+} // namespace
+} // namespace zorv

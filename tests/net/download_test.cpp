@@ -1,0 +1,137 @@
+#include "net/download.h"
+
+#include "base/files.h"
+#include "base/text.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/net/stand_in_web.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace zorv::net {
+namespace {
+
+using namespace std::chrono_literals;
+using test::failure_of;
+using test::Fault;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::StartsWith;
+
+struct Download : testing::Test {
+    Download() {
+        for (int line = 0; body.size() < 1'000'000; ++line)
+            body += std::to_string(line) + '\n';
+        body.resize(1'000'000);
+        web.serve(url, body);
+        write_file(path, "old");
+    }
+
+    void expect_nothing_changed() const {
+        EXPECT_EQ(read_file(path), "old");
+        EXPECT_THAT(test::files_below(folder.path()), ElementsAre("game.jar"));
+    }
+
+    test::StandInWeb web;
+    HttpClient client;
+    test::RecordingOutput output;
+    test::TemporaryFolder folder;
+    const std::string url = "https://files.example/game.jar";
+    const fs::path path = folder / "game.jar";
+    std::string body;
+};
+
+TEST_F(Download, ReplacesAFileWithoutTouchingWhatItWasLinkedTo) {
+    fs::create_hard_link(path, folder / "the player's");
+    download_file(url, path, client, {});
+    EXPECT_TRUE(read_file(path) == body);
+    EXPECT_EQ(read_file(folder / "the player's"), "old");
+    EXPECT_EQ(web.requests().at(0).headers.at("user-agent"), "zorv_core_0.0.1-beta");
+}
+
+TEST_F(Download, AFileIsTakenOnlyWhenEveryDigestMatches) {
+    const ExpectedDigest sha1{DigestKind::Sha1, ' ' + to_ascii_upper(hex_digest(DigestKind::Sha1, body))};
+    EXPECT_FALSE(download_verified({url, path, {sha1, {DigestKind::Sha512, "00"}}}, client, {}));
+    web.spoil(url, Fault::Corrupt);
+    EXPECT_FALSE(download_file_streamed({url, path, {sha1}}, "", client, output.job()));
+    expect_nothing_changed();
+
+    EXPECT_TRUE(download_verified({url, path, {sha1, {DigestKind::Sha256, ""}}}, client, {}));
+    EXPECT_TRUE(read_file(path) == body);
+}
+
+TEST_F(Download, OneThatIsCutShortFailsAndLeavesTheOldFile) {
+    for (const bool announces_length : {true, false}) {
+        web.serve_answer(url, {.body = body, .announces_length = announces_length, .fault = Fault::CutShort});
+        EXPECT_THAT(failure_of([&] { download_file(url, path, client, {}); }),
+                    StartsWith("Failed to download data: Failed to convert download to raw bytes: "));
+        EXPECT_THAT(failure_of([&] {
+                        return download_file_streamed({url, path}, "", client, output.job());
+                    }),
+                    StartsWith("Failed to download chunk: "));
+        expect_nothing_changed();
+    }
+}
+
+TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
+    const HttpClient impatient{{.stall = 100ms}};
+    for (const auto fault : {Fault::Silence, Fault::Stall}) {
+        web.serve_answer(url, {.body = body, .fault = fault});
+        EXPECT_THAT(failure_of([&] { download_file(url, path, impatient, {}); }),
+                    EndsWith("The connection to files.example stalled"));
+        expect_nothing_changed();
+    }
+}
+
+TEST_F(Download, OneThatIsCancelledLeavesTheOldFileAndTheClientUsable) {
+    const HttpClient patient{{.stall = 1h}};
+    web.spoil(url, Fault::Stall);
+    std::stop_source source;
+    auto failure = std::async(std::launch::async, [&] {
+        return failure_of([&] {
+            return download_file_streamed({url, path}, "jar", patient, output.job(source.get_token()));
+        });
+    });
+    output.wait_until_shown("jar");
+    source.request_stop();
+    EXPECT_EQ(failure.get(), "Failed to download chunk: " + Error::cancellation().message());
+    expect_nothing_changed();
+    EXPECT_TRUE(download_bytes(url, patient, {}) == body);
+}
+
+TEST_F(Download, ProgressEndsAtHalfTheLengthWhetherOrNotItIsAnnounced) {
+    EXPECT_TRUE(download_bytes_streamed(url, "jar", client, output.job()) == body);
+    EXPECT_EQ(output.lines().back(), "[500000/500000] jar");
+
+    web.serve_answer(url, {.body = body, .announces_length = false});
+    EXPECT_TRUE(download_bytes_streamed(url, "jar", client, output.job()) == body);
+    EXPECT_EQ(output.lines().back(), "[500000/0] jar");
+}
+
+TEST_F(Download, AFailureSaysWhichStepFailed) {
+    const std::string missing = "https://files.example/missing";
+    EXPECT_EQ(failure_of([&] { download_bytes(missing, client, {}); }),
+              "Failed to download: Server reported an error: HTTP status 404 for " + missing);
+    EXPECT_THAT(failure_of([&] { download_text("file:///etc/passwd", client, {}); }),
+                StartsWith("Failed to download: Failed to send request: "));
+    EXPECT_THAT(failure_of([&] { download_json<bool>(url, client, {}); }),
+                StartsWith("Failed to parse JSON: "));
+    EXPECT_THAT(failure_of([&] { download_file(url, path / "below", client, {}); }),
+                StartsWith("Failed to write downloaded contents to path "));
+
+    web.set_offline(true);
+    EXPECT_THAT(failure_of([&] { download_json<bool>(url, client, {}); }),
+                StartsWith("Failed to download JSON data: Failed to send request: "));
+}
+
+TEST_F(Download, OddAnswersAreStillAnswers) {
+    web.serve_in_turn(url, {{.body = "a\xff"}, {.status = 302, .body = "nowhere"}, {}});
+    for (const char* text : {"a\uFFFD", "nowhere", ""})
+        EXPECT_EQ(download_text(url, client, {}), text);
+}
+
+} // namespace
+} // namespace zorv::net

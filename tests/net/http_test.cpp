@@ -1,0 +1,107 @@
+#include "net/http.h"
+
+#include "base/parallel.h"
+#include "support/base/failure.h"
+#include "support/net/stand_in_web.h"
+#include "support/platform/scoped_variable.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::net {
+namespace {
+
+using namespace std::chrono_literals;
+using test::failure_of;
+using test::WebAnswer;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+using testing::StartsWith;
+
+struct Http : testing::Test {
+    std::string failure_of_sending(const Request& request) const {
+        return failure_of([&] { client.send(request, {}).read_body(); });
+    }
+
+    test::StandInWeb web;
+    HttpClient client;
+};
+
+TEST(Url, NamesTheHostThatWouldBeContacted) {
+    EXPECT_EQ(Url::parse("http://localhost:80@evil.example/").value().host, "evil.example");
+    EXPECT_TRUE(Url::parse("HTTP://LocalHost:8/a").value().is_loopback());
+    EXPECT_EQ(Url::parse("https://a.example/1.14 Pre%20é+").value().text,
+              "https://a.example/1.14%20Pre%20%C3%A9+");
+    for (const char* bad : {"", "a.example/x", "file:///etc/passwd", "ftp://a.example/", "https://"})
+        EXPECT_FALSE(Url::parse(bad)) << bad;
+}
+
+TEST_F(Http, PostsAFormAndHandsOverTheBodyOfAnErrorStatus) {
+    web.serve_answer("https://login.example/token", {.status = 400, .body = "pending"});
+    auto response =
+        client.send(Request::post_form("https://login.example/token", {{"scope", "a b+c&d=é"}}), {});
+    EXPECT_TRUE(response.is_error());
+    EXPECT_EQ(response.header("content-type"), "application/json");
+    EXPECT_EQ(response.read_body(), "pending");
+    EXPECT_THAT(web.requests().at(0).fields, ElementsAre(Pair("scope", "a b+c&d=é")));
+}
+
+TEST_F(Http, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
+    web.serve_answer("https://a.example/1", {.status = 307, .headers = {{"Location", "2"}}});
+    web.serve_answer("https://a.example/2", WebAnswer::redirect("http://b.example/3"));
+    web.serve("http://b.example/3", "arrived");
+    EXPECT_EQ(
+        client.send({.url = "https://a.example/1", .body = "", .headers = {bearer_authorization("t")}}, {})
+            .read_body(),
+        "arrived");
+
+    std::vector<std::string> hops;
+    for (auto request : web.requests())
+        hops.push_back(request.method + ' ' + request.headers["authorization"] +
+                       request.headers["content-type"]);
+    EXPECT_THAT(hops, ElementsAre("POST Bearer t", "POST Bearer t", "GET "));
+}
+
+TEST_F(Http, ARedirectCannotLeaveTheWebLoopOrPassTheAddressCheck) {
+    web.serve_answer("https://a.example/file", WebAnswer::redirect("file:///etc/passwd"));
+    web.serve_answer("https://a.example/loop", WebAnswer::redirect("/loop"));
+    web.serve_answer("https://a.example/plain", WebAnswer::redirect("http://b.example/"));
+    EXPECT_THAT(failure_of_sending({"https://a.example/file"}),
+                StartsWith("Not a valid http or https address"));
+    EXPECT_THAT(failure_of_sending({"https://a.example/loop"}), StartsWith("Too many redirects"));
+
+    const auto insist_on_tls = [](const Url& url) {
+        if (url.scheme != "https")
+            throw Error{"refused"};
+    };
+    EXPECT_EQ(failure_of_sending({.url = "https://a.example/plain", .check_address = insist_on_tls}),
+              "refused");
+    EXPECT_TRUE(web.requests_to("http://b.example/").empty());
+}
+
+TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
+    const test::StandInWeb impostor;
+    const test::ScopedVariable trust{"SSL_CERT_FILE", web.environment().at("SSL_CERT_FILE")};
+    EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
+    EXPECT_TRUE(impostor.requests().empty());
+}
+
+TEST_F(Http, ATimeLimitCoversTheBody) {
+    const auto url = web.local_url("/slow");
+    web.serve_answer(url, {.body = "0123456789", .fault = test::Fault::Stall});
+    EXPECT_THAT(failure_of_sending({.url = url, .time_limit = 100ms}), HasSubstr("timed out"));
+}
+
+TEST_F(Http, ThreadsShareOneClientAndReuseItsConnections) {
+    web.handle_under("https://a.example/",
+                     [](const test::WebRequest& request) { return WebAnswer{.body = request.target}; });
+    const auto fetch = [&](std::size_t index, const std::stop_token& stop) {
+        const auto path = '/' + std::to_string(index);
+        EXPECT_EQ(client.send({"https://a.example" + path}, stop).read_body(), path);
+    };
+    parallel_for({.count = 200, .limit = 8, .work = fetch}, {});
+    EXPECT_LE(web.connection_count(), 8U);
+}
+
+} // namespace
+} // namespace zorv::net

@@ -1,0 +1,76 @@
+#include "support/net/certificate_authority.h"
+
+#include "base/error.h"
+
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+namespace zorv::test {
+namespace {
+
+constexpr const char* authority_name = "Stand-in authority";
+constexpr long seconds_per_day = 24 * 60 * 60;
+
+std::shared_ptr<EVP_PKEY> make_key() {
+    return {EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), EVP_PKEY_free};
+}
+
+void set_name(X509_NAME* name, const char* text) {
+    X509_NAME_add_entry_by_txt(
+        name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(text), -1, -1, 0);
+}
+
+struct Subject {
+    const char* name;
+    EVP_PKEY* key;
+    int extension;
+    std::string extension_value;
+};
+
+std::shared_ptr<X509> certify(const Subject& subject, EVP_PKEY* authority_key) {
+    std::shared_ptr<X509> certificate{X509_new(), X509_free};
+    X509* const draft = certificate.get();
+    X509_set_version(draft, X509_VERSION_3);
+    ASN1_INTEGER_set(X509_get_serialNumber(draft), 1);
+    X509_gmtime_adj(X509_getm_notBefore(draft), -seconds_per_day);
+    X509_gmtime_adj(X509_getm_notAfter(draft), 30 * seconds_per_day);
+    set_name(X509_get_issuer_name(draft), authority_name);
+    set_name(X509_get_subject_name(draft), subject.name);
+    X509_set_pubkey(draft, subject.key);
+
+    const std::shared_ptr<X509_EXTENSION> extension{
+        X509V3_EXT_conf_nid(nullptr, nullptr, subject.extension, subject.extension_value.c_str()),
+        X509_EXTENSION_free};
+    if (!extension || X509_add_ext(draft, extension.get(), -1) != 1 ||
+        X509_sign(draft, authority_key, EVP_sha256()) == 0)
+        fail("Failed to certify {}", subject.extension_value);
+    return certificate;
+}
+
+} // namespace
+
+CertificateAuthority::CertificateAuthority()
+    : key_{make_key()},
+      server_key_{make_key()},
+      certificate_{
+          certify({authority_name, key_.get(), NID_basic_constraints, "critical,CA:TRUE"}, key_.get())} {}
+
+std::string CertificateAuthority::certificate_pem() const {
+    const std::shared_ptr<BIO> memory{BIO_new(BIO_s_mem()), BIO_free};
+    PEM_write_bio_X509(memory.get(), certificate_.get());
+    std::string pem(BIO_ctrl_pending(memory.get()), '\0');
+    BIO_read(memory.get(), pem.data(), static_cast<int>(pem.size()));
+    return pem;
+}
+
+std::shared_ptr<SSL_CTX> CertificateAuthority::server_context(const std::string& host) const {
+    const auto certificate =
+        certify({"Stand-in server", server_key_.get(), NID_subject_alt_name, "DNS:" + host}, key_.get());
+    std::shared_ptr<SSL_CTX> context{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
+    SSL_CTX_use_certificate(context.get(), certificate.get());
+    SSL_CTX_use_PrivateKey(context.get(), server_key_.get());
+    return context;
+}
+
+} // namespace zorv::test

@@ -1,0 +1,186 @@
+#include "support/net/web_server.h"
+
+#include "base/error.h"
+#include "base/text.h"
+
+#include <httplib.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+
+#include <future>
+#include <list>
+
+namespace zorv::test {
+namespace {
+
+/// A client's socket as httplib wants it, with TLS on top once a tunnel has been asked for.
+class Wire final : public httplib::Stream {
+public:
+    explicit Wire(int socket) : socket_{socket}, chain_{BIO_new_socket(socket, BIO_NOCLOSE), BIO_free_all} {}
+
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* bytes, size_t size) override {
+        return BIO_read(chain_.get(), bytes, static_cast<int>(size));
+    }
+    ssize_t write(const char* bytes, size_t size) override {
+        const int written = BIO_write(chain_.get(), bytes, static_cast<int>(size));
+        return written > 0 || size == 0 ? written : -1;
+    }
+    void get_remote_ip_and_port(std::string& /*ip*/, int& /*port*/) const override {}
+    void get_local_ip_and_port(std::string& /*ip*/, int& /*port*/) const override {}
+    socket_t socket() const override { return socket_; }
+
+    /// Accepts a CONNECT request, if that is what the client starts with.
+    bool accept_tunnel(const CertificateAuthority& authority) {
+        if (char first = 0; recv(socket_, &first, 1, MSG_PEEK) != 1 || first != 'C')
+            return false;
+        std::string head;
+        for (char byte = 0; !head.ends_with("\r\n\r\n") && read(&byte, 1) == 1;)
+            head += byte;
+        Stream::write("HTTP/1.1 200 Connection established\r\n\r\n");
+
+        const auto host = without_prefix(std::string_view{head}.substr(0, head.find(':')), "CONNECT ");
+        BIO* const tls = BIO_new_ssl(authority.server_context(std::string{host}).get(), 0);
+        chain_.reset(BIO_push(tls, chain_.release()));
+        return true;
+    }
+
+    void wait_for_hang_up() const {
+        pollfd watched{.fd = socket_, .events = POLLRDHUP};
+        while (poll(&watched, 1, -1) < 1) {
+        }
+    }
+
+    void hang_up() const { shutdown(socket_, SHUT_RDWR); }
+
+private:
+    int socket_;
+    std::unique_ptr<BIO, decltype(&BIO_free_all)> chain_;
+};
+
+WebRequest to_web_request(const httplib::Request& request, std::string_view scheme) {
+    const bool is_proxied = request.path.starts_with("http://");
+    WebRequest seen{
+        .method = request.method,
+        .url = is_proxied ? request.path
+                          : fmt::format("{}://{}{}", scheme, request.get_header_value("Host"), request.path),
+        .target = request.target,
+        .fields = {request.params.begin(), request.params.end()},
+        .body = request.body};
+    for (const auto& [name, value] : request.headers)
+        seen.headers.emplace(to_ascii_lower(name), value);
+    return seen;
+}
+
+void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire) {
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers)
+        response.set_header(name, value);
+    if (answer.fault == Fault::Corrupt && !answer.body.empty())
+        answer.body[answer.body.size() / 2] ^= 1;
+
+    const bool breaks_off = answer.fault == Fault::Stall || answer.fault == Fault::CutShort;
+    if (answer.announces_length && !breaks_off)
+        return response.set_content(answer.body, answer.content_type);
+
+    const auto send_body = [&wire, answer, breaks_off](httplib::DataSink& sink) {
+        sink.write(answer.body.data(), breaks_off ? answer.body.size() / 2 : answer.body.size());
+        if (answer.fault == Fault::Stall)
+            wire.wait_for_hang_up();
+        if (breaks_off)
+            wire.hang_up();
+        else
+            sink.done();
+        return !breaks_off;
+    };
+    if (answer.announces_length)
+        response.set_content_provider(
+            answer.body.size(), answer.content_type, [=](size_t, size_t, httplib::DataSink& sink) {
+                return send_body(sink);
+            });
+    else
+        response.set_chunked_content_provider(
+            answer.content_type, [=](size_t, httplib::DataSink& sink) { return send_body(sink); });
+}
+
+/// One connection, from its first request until either side hangs up.
+class Conversation : httplib::Server {
+public:
+    Conversation(int socket, const WebServer::Responder& responder) : wire_{socket}, responder_{responder} {
+        // Without a socket of its own, httplib takes itself to be shutting down.
+        svr_sock_ = socket;
+        Get(".*", std::bind_front(&Conversation::respond, this));
+        Post(".*", Handler{std::bind_front(&Conversation::respond, this)});
+    }
+
+    void run(const CertificateAuthority& authority, const std::stop_token& stop) {
+        const std::stop_callback end{stop, [this] { wire_.hang_up(); }};
+        scheme_ = wire_.accept_tunnel(authority) ? "https" : "http";
+        for (bool closed = false; !closed && process_request(wire_, false, closed, nullptr);) {
+        }
+    }
+
+private:
+    void respond(const httplib::Request& request, httplib::Response& response) {
+        auto answer = responder_(to_web_request(request, scheme_));
+        if (answer && answer->fault != Fault::Silence)
+            return send_answer(*std::move(answer), response, wire_);
+        if (answer)
+            wire_.wait_for_hang_up();
+        wire_.hang_up();
+    }
+
+    Wire wire_;
+    const WebServer::Responder& responder_;
+    std::string_view scheme_;
+};
+
+int descriptor(const platform::Handle& handle) {
+    return static_cast<int>(handle.native());
+}
+
+/// Returns the port.
+int listen_on_loopback(int socket) {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    auto* const generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    const int on = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    if (bind(socket, generic, size) != 0 || listen(socket, SOMAXCONN) != 0 ||
+        getsockname(socket, generic, &size) != 0)
+        throw std::system_error{errno, std::generic_category(), "Failed to listen on loopback"};
+    return ntohs(address.sin_port);
+}
+
+} // namespace
+
+WebServer::WebServer(Responder responder)
+    : responder_{std::move(responder)},
+      listener_{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)},
+      port_{listen_on_loopback(descriptor(listener_))},
+      acceptor_{std::bind_front(&WebServer::accept_connections, this)} {}
+
+void WebServer::accept_connections(const std::stop_token& stop) {
+    const std::stop_callback end{stop, [this] { shutdown(descriptor(listener_), SHUT_RDWR); }};
+    std::list<std::future<void>> conversations;
+    while (!stop.stop_requested()) {
+        const int client = accept4(descriptor(listener_), nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0)
+            continue;
+        ++connection_count_;
+        conversations.remove_if([](const auto& running) {
+            return running.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
+        });
+        conversations.push_back(std::async(std::launch::async, [this, client, stop] {
+            const platform::Handle owner{client};
+            Conversation{client, responder_}.run(authority_, stop);
+        }));
+    }
+}
+
+std::string decode_url(std::string_view url) {
+    return httplib::detail::decode_url(std::string{url}, false);
+}
+
+} // namespace zorv::test
