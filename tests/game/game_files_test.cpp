@@ -1,0 +1,177 @@
+#include "game/store.h"
+#include "support/base/archive_builder.h"
+#include "support/base/failure.h"
+#include "support/game/game_services.h"
+#include "support/platform/scoped_variable.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::game {
+namespace {
+
+using enum UpdateDepth;
+using json::Array;
+using json::Object;
+using test::failure_of;
+using test::files_below;
+using test::StandInMojang;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+using testing::UnorderedElementsAre;
+
+constexpr auto old_version = StandInMojang::old_version;
+constexpr auto new_version = StandInMojang::new_version;
+constexpr std::string_view logger = "org/example/logger/1.0/logger-1.0.jar";
+
+struct GameFiles : testing::Test, test::GameServices {
+    void install(std::string_view id, UpdateDepth depth, const platform::System& system = platform::linux_system) {
+        web.forget_requests();
+        output.clear();
+        auto core = new_core(system);
+        const auto version = core.get_version_info({.id = std::string{id}}, depth, output.job());
+        core.get_game_jar(version, output.job());
+        core.load_client_assets_and_libraries(version, output.job());
+        core.get_log_config(version, output.job());
+    }
+
+    /// The failure, if any, of installing a version with this one change.
+    std::string install_with(std::string_view key, json::Value value) {
+        auto metadata = mojang.old_metadata();
+        metadata.set(key, std::move(value));
+        mojang.publish(old_version, metadata);
+        return failure_of([&] { install(old_version, Force); });
+    }
+
+    fs::path object_path(std::string_view contents) const {
+        const auto url = StandInMojang::asset_url(contents);
+        return asset_objects_dir(paths()) / url.substr(url.size() - 43);
+    }
+};
+
+TEST_F(GameFiles, OfANewVersionAreInstalledOnceForTheSystemAtHand) {
+    install(new_version, Shallow, platform::windows_system);
+
+    EXPECT_THAT(files_below(paths().libraries),
+                ElementsAre("org/example/asm/1.0/asm-1.0.jar", "org/example/glass/1.0/glass-1.0.jar", logger));
+    EXPECT_THAT(files_below(paths().jars), ElementsAre("9.1_client.jar"));
+    EXPECT_EQ(read_file(paths().internal / "versions/9.1/logging.xml"), "<Configuration/>");
+    EXPECT_TRUE(path_exists(paths().assets / "indexes/9.1.json"));
+    EXPECT_THAT(files_below(asset_objects_dir(paths())), SizeIs(3));
+    EXPECT_EQ(read_file(object_path(R"({"b": 1, "a": 2})")), R"({"a":2,"b":1})");
+    EXPECT_THAT(web.requests_to(StandInMojang::asset_url("tap")), SizeIs(1));
+    EXPECT_FALSE(path_exists(legacy_assets_dir(paths())));
+    EXPECT_TRUE(output.has_shown("[4/4] Downloaded asset"));
+
+    for (const auto depth : {Shallow, Full}) {
+        install(new_version, depth, platform::windows_system);
+        EXPECT_THAT(web.requested_urls(), IsEmpty());
+    }
+    install(new_version, Force, platform::windows_system);
+    EXPECT_THAT(web.requested_urls(), SizeIs(11));
+}
+
+TEST_F(GameFiles, OfAnOldVersionIncludeNativesAndAssetsByName) {
+    install(old_version, Shallow, platform::windows_system);
+    EXPECT_THAT(files_below(natives_dir(paths(), old_version)), ElementsAre("sound.dll", "x64/sound.dll"));
+    EXPECT_THAT(files_below(legacy_assets_dir(paths())),
+                ElementsAre("lang/fa.json", "music/calm.ogg", "sounds/step copy.ogg", "sounds/step.ogg"));
+
+    install(old_version, Shallow, platform::windows_system);
+    EXPECT_THAT(web.requested_urls(), IsEmpty());
+
+    install("13w48b", Shallow, platform::linux_system);
+    EXPECT_THAT(files_below(natives_dir(paths(), "13w48b")), ElementsAre("libsound.so", "x64/libsound.so"));
+}
+
+TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
+    const test::ScopedVariable copies{"ZORV_LINK_METHOD", "copy"};
+    install(old_version, Shallow);
+    const auto copy = legacy_assets_dir(paths()) / "music/calm.ogg";
+    for (const auto& file : {game_jar_path(paths(), old_version), paths().libraries / logger, object_path("tap"), copy})
+        write_file(file, "damaged");
+
+    install(old_version, Shallow);
+    EXPECT_THAT(web.requested_urls(), IsEmpty());
+
+    install(old_version, Full);
+    EXPECT_THAT(web.requested_urls(),
+                UnorderedElementsAre(StandInMojang::game_jar_url(),
+                                     StandInMojang::library_url(logger),
+                                     StandInMojang::asset_url("tap")));
+    EXPECT_EQ(read_file(object_path("tap")), "tap");
+    EXPECT_EQ(read_file(copy), StandInMojang::usual_assets().at("music/calm.ogg"));
+}
+
+TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
+    install(new_version, Shallow);
+    const std::tuple<std::string, fs::path, std::string> cases[] = {
+        {StandInMojang::game_jar_url(),
+         game_jar_path(paths(), new_version),
+         "Failed to get the game JAR file: Downloaded client game jar failed its hash check"},
+        {StandInMojang::library_url(logger),
+         paths().libraries / logger,
+         "Failed to get game libraries: Downloaded library org.example:logger:1.0 failed its hash check"},
+    };
+    for (const auto& [url, path, failure] : cases) {
+        const auto good = read_file(path);
+        web.spoil(url, test::Fault::Corrupt);
+        EXPECT_EQ(failure_of([&] { install(new_version, Force); }), failure);
+        EXPECT_EQ(read_file(path), good);
+    }
+}
+
+TEST_F(GameFiles, LackingAnAssetAfterThreeAttemptsStillCountAsInstalled) {
+    const auto music = StandInMojang::usual_assets().at("music/calm.ogg");
+    web.spoil(StandInMojang::asset_url("tap"), test::Fault::CutShort, 2);
+    web.spoil(StandInMojang::asset_url(music), test::Fault::Corrupt, 3);
+    install(new_version, Shallow);
+
+    EXPECT_EQ(read_file(object_path("tap")), "tap");
+    EXPECT_FALSE(path_exists(object_path(music)));
+    EXPECT_TRUE(output.has_shown("Failed three times to download asset"));
+    EXPECT_TRUE(output.has_shown("1 assets failed to download. Minecraft may not load properly."));
+
+    write_file(asset_index_path(paths(), new_version), "{ torn");
+    install(new_version, Shallow);
+    EXPECT_TRUE(output.has_shown("Failed to read asset index contents from file"));
+    EXPECT_EQ(read_file(object_path(music)), music);
+}
+
+TEST_F(GameFiles, LocatedByMavenNameAreFetchedSecurelyAndOnlyOnce) {
+    const std::string path = "org/example/extra/1.2+b7/extra-1.2+b7-all.jar";
+    web.serve("https://maven.example/repository/" + path, "jar");
+    web.serve(StandInMojang::library_url("a/b/1/b-1.jar"), "jar");
+    const Array libraries{Object{{"name", "org.example:extra:1.2+b7:all"}, {"url", "http://maven.example/repository"}},
+                          Object{{"name", "a:b:1"}}};
+    EXPECT_EQ(install_with("libraries", libraries), "no failure");
+    EXPECT_THAT(files_below(paths().libraries), ElementsAre("a/b/1/b-1.jar", path));
+
+    install(old_version, Full);
+    EXPECT_THAT(web.requested_urls(), IsEmpty());
+}
+
+TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
+    const auto with_library = [&](const Object& library) { return install_with("libraries", Array{library}); };
+    const auto natives = [](const Object& classifiers) {
+        return Object{{"name", "n"},
+                      {"natives", Object{{"linux", "linux"}}},
+                      {"downloads", Object{{"classifiers", classifiers}}}};
+    };
+    const auto escaping_entry = mojang.serve_artifact("n.jar", test::make_zip({{"../../../../evil.so", "x"}}));
+    const auto escaping_path = mojang.serve_artifact("../../evil.so", "x");
+
+    EXPECT_THAT(with_library({{"name", "a:b"}}), EndsWith("Invalid Maven format"));
+    EXPECT_THAT(with_library(natives({})), EndsWith("Native lib artifact does not exist"));
+    EXPECT_THAT(with_library(natives({{"linux", escaping_entry}})),
+                EndsWith("Failed to extract native library n: Invalid compressed file path"));
+    EXPECT_THAT(with_library(natives({{"linux", escaping_path}})), HasSubstr("../../evil.so"));
+    EXPECT_THAT(install_with("assetIndex", mojang.serve_assets({{"../../../../evil.so", "x"}})), HasSubstr("evil.so"));
+    EXPECT_FALSE(path_exists(paths().data / "evil.so"));
+}
+
+} // namespace
+} // namespace zorv::game

@@ -1,0 +1,170 @@
+#include "game/java/persistent_data.h"
+#include "game/java/system_java.h"
+#include "support/base/failure.h"
+#include "support/game/game_services.h"
+#include "support/platform/scoped_variable.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::game {
+namespace {
+
+using enum UpdateDepth;
+using test::failure_of;
+using test::files_below;
+using test::StandInJavaVendors;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+/// Answers every kind with the same runtime.
+struct FixedInstaller : CustomJavaInstaller {
+    explicit FixedInstaller(std::optional<InstalledJava> given) : answer{std::move(given)} {}
+
+    std::optional<InstalledJava> install(std::string_view, std::uint16_t, UpdateDepth,
+                                         const std::stop_token&) const override {
+        return answer;
+    }
+
+    std::optional<InstalledJava> answer;
+};
+
+struct Java : testing::Test, test::GameServices {
+    Java() { use_system(platform::linux_system); }
+
+    void use_system(const platform::System& chosen) {
+        system = chosen;
+        system.java_folder = java_folder;
+    }
+
+    fs::path install(std::string kind, UpdateDepth depth = Shallow, std::uint16_t major = 21,
+                     std::optional<InstalledJava> plugin_answer = {}) {
+        web.forget_requests();
+        auto core = new_core(system);
+        core.set_custom_java_installer(std::make_unique<FixedInstaller>(std::move(plugin_answer)));
+        return core.get_java_installation(JavaInstallationKind::parse(kind), major, depth, output.job()).path;
+    }
+
+    fs::path make_runtime(const fs::path& folder) const {
+        write_file(folder / "bin/java", "");
+        return folder;
+    }
+
+    test::ScopedVariable no_java_home{"JAVA_HOME", std::nullopt};
+    std::string java_folder = to_utf8(profile.root() / "jvm");
+    platform::System system{};
+};
+
+TEST_F(Java, OnTheSystemIsRecognisedByItsMajorNumber) {
+    const auto jvm = to_path(java_folder);
+    for (const auto* name : {"jdk-21.0.8", "jdk1.8.0_202", "java-17-openjdk-amd64", "python-11"})
+        make_runtime(jvm / name);
+    create_folders(jvm / "jdk-16");
+
+    EXPECT_EQ(find_system_java(8, system), jvm / "jdk1.8.0_202");
+    EXPECT_EQ(install("auto", Full, 17), jvm / "java-17-openjdk-amd64");
+    EXPECT_THAT(web.requests(), IsEmpty());
+    for (const std::uint16_t major : {1, 11, 16, 64})
+        EXPECT_THAT(failure_of([&] { install("system", Full, major); }),
+                    EndsWith("No valid system Java installation found"));
+
+    const auto home = make_runtime(profile.root() / "user8/jdk-21.0.17/jre");
+    const test::ScopedVariable java_home{"JAVA_HOME", to_utf8(home)};
+    EXPECT_EQ(find_system_java(21, system), home);
+    EXPECT_NE(find_system_java(17, system), home);
+    EXPECT_NE(find_system_java(8, system), home);
+}
+
+TEST_F(Java, IsDownloadedForEitherSystemAndThenReused) {
+    EXPECT_EQ(install("auto"), paths().java / "adoptium/jdk-21.0.1-jre");
+    install("auto");
+    EXPECT_THAT(web.requests(), IsEmpty());
+    install("adoptium", Force);
+    EXPECT_THAT(web.requests(), SizeIs(1));
+
+    use_system(platform::windows_system);
+    install("adoptium", Shallow, 16);
+    check_java_executable(install("zulu"), system);
+    EXPECT_THAT(files_below(paths().java),
+                ElementsAre("adoptium/jdk-16.0.1/bin/java.exe",
+                            "adoptium/jdk-21.0.1-jre/bin/java",
+                            "zulu/zulu21.0.1-jre/bin/java.exe"));
+}
+
+TEST_F(Java, StaysUsableUntilItsSuccessorIsComplete) {
+    const auto first = install("adoptium");
+    java_vendors.release_patch(2);
+
+    for (const auto fault : {test::Fault::Corrupt, test::Fault::CutShort}) {
+        web.spoil(StandInJavaVendors::archive_url("jdk-21.0.2-jre"), fault);
+        EXPECT_THAT(failure_of([&] { install("adoptium", Full); }), HasSubstr("Failed to download JRE binaries"));
+        EXPECT_EQ(install("adoptium"), first);
+        EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.1-jre/bin/java"));
+    }
+
+    remove_path(install("adoptium", Full));
+    install("adoptium", Full);
+    EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.2-jre/bin/java"));
+}
+
+TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {
+    web.spoil(StandInJavaVendors::azul_api, test::Fault::CutShort);
+    EXPECT_EQ(install("zulu").filename(), "zulu21.0.1-jre");
+    const auto queries = web.requests_to(StandInJavaVendors::azul_api);
+    ASSERT_THAT(queries, SizeIs(2));
+    EXPECT_TRUE(queries[0].fields.contains("certifications"));
+    EXPECT_FALSE(queries[1].fields.contains("certifications"));
+
+    web.spoil(StandInJavaVendors::archive_url("zulu17.0.1-jre"), test::Fault::Corrupt);
+    EXPECT_EQ(install("zulu", Full, 17).filename(), "jdk-17.0.1-jre");
+    EXPECT_TRUE(output.has_shown("Zulu download failed (Downloaded Java runtime failed its hash check)"));
+
+    web.serve(StandInJavaVendors::azul_api, "[]");
+    EXPECT_EQ(install("zulu", Full, 8).filename(), "jdk-8.0.1-jre");
+    EXPECT_TRUE(output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"));
+}
+
+TEST_F(Java, IsRefusedWhenItsNameWouldLeaveTheStore) {
+    web.serve(StandInJavaVendors::azul_api, R"([{"name": "../../assets.tar.gz", "download_url": "https://x"}])");
+    EXPECT_THAT(failure_of([&] { install("zulu"); }), HasSubstr("../../assets"));
+    EXPECT_TRUE(path_exists(paths().assets));
+}
+
+TEST_F(Java, OfACustomKindComesFromThePluginOrIsAPath) {
+    EXPECT_EQ(install("/opt/java"), "/opt/java");
+
+    const auto graal = make_runtime(paths().data / "graal");
+    EXPECT_EQ(install("graal", Shallow, 21, InstalledJava{graal, "1"}), graal);
+    EXPECT_EQ(install("graal", Shallow), graal);
+    EXPECT_EQ(install("graal", Full), "graal");
+    EXPECT_THAT(failure_of([&] { check_java_executable("graal", system); }),
+                EndsWith("java\") does not exist or is a folder"));
+}
+
+TEST_F(Java, ThatIsReplacedIsRemovedOnlyIfItIsOursAndOutOfUse) {
+    const auto foreign = make_runtime(profile.home() / "jdk");
+    const auto ours = make_runtime(paths().data / "graal");
+    const auto nested = make_runtime(ours / "4");
+    int version = 0;
+    for (const auto& folder : {foreign, ours, ours, nested})
+        record_installed_java(paths(), "graal", 21, {folder, std::to_string(++version)});
+    EXPECT_TRUE(path_exists(foreign));
+    EXPECT_TRUE(path_exists(nested));
+
+    record_installed_java(paths(), "graal", 21, {foreign, "5"});
+    EXPECT_FALSE(path_exists(nested));
+}
+
+TEST_F(Java, RecordsThatCannotBeReadAreLeftAlone) {
+    const auto file = paths().internal / "core_persistent.json";
+    write_file(file, R"({"java": []})");
+    EXPECT_THAT(failure_of([&] { new_core(); }),
+                HasSubstr("Failed to open persistent data file: Failed to get JSON contents"));
+    EXPECT_EQ(read_file(file), R"({"java": []})");
+}
+
+} // namespace
+} // namespace zorv::game

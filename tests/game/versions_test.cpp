@@ -1,0 +1,111 @@
+#include "base/digest.h"
+#include "game/store.h"
+#include "support/base/archive_builder.h"
+#include "support/base/failure.h"
+#include "support/game/game_services.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::game {
+namespace {
+
+using enum UpdateDepth;
+using test::failure_of;
+using test::StandInMojang;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+struct Versions : testing::Test, test::GameServices {
+    LoadedVersion load(std::string version, UpdateDepth depth = Shallow, std::vector<VersionEntry> extra = {}) {
+        web.forget_requests();
+        output.clear();
+        auto core = new_core();
+        core.add_versions(std::move(extra));
+        return core.get_version_info(MinecraftVersion::parse(std::move(version)), depth, output.job());
+    }
+};
+
+TEST_F(Versions, ComeFromTheStoredManifestForAsLongAsItListsThem) {
+    EXPECT_EQ(load("latest").id, "9.1");
+    mojang.publish("9.2", mojang.new_metadata());
+
+    EXPECT_EQ(load("latest").id, "9.1");
+    EXPECT_THAT(web.requests(), IsEmpty());
+    EXPECT_THAT(output.lines(), IsEmpty());
+
+    EXPECT_EQ(load("9.2").id, "9.2");
+    EXPECT_EQ(load("latest_snapshot").id, "23w13a");
+    EXPECT_EQ(failure_of([&] { load("1.0"); }),
+              "Failed to get or install version: Failed to get client meta: "
+              "Minecraft version does not exist or was not found in the manifest");
+}
+
+TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
+    const auto list = [&](UpdateDepth depth) { return new_core().get_version_manifest({}, depth, output.job()).list; };
+    web.spoil(StandInMojang::manifest_url, test::Fault::CutShort);
+    const auto fresh = list(Shallow);
+    EXPECT_THAT(fresh, ElementsAre("0.9 Classic", "13w48b", "23w13a", "9.1"));
+    EXPECT_TRUE(output.has_shown("Redownloading"));
+
+    web.set_offline(true);
+    EXPECT_EQ(list(Full), fresh);
+    EXPECT_TRUE(output.has_shown("using the stored copy"));
+    EXPECT_THAT(failure_of([&] { list(Force); }),
+                StartsWith("Failed to get version manifest: Failed to get version manifest: "
+                           "Failed to download manifest contents: "));
+}
+
+TEST_F(Versions, OfPluginsReplaceOrFollowMojangsAndMayBeZipped) {
+    auto metadata = mojang.new_metadata();
+    metadata.set("mainClass", "modded.Main");
+    const auto zip = test::make_zip({{"first.json", "{}"},
+                                     {"last.json", json::to_text(metadata)},
+                                     {"folder/", "", ArchiveEntry::Kind::Folder}});
+    web.serve("https://plugin.example/combat.zip", zip);
+    const std::vector<VersionEntry> extra{
+        {.id = "combat",
+         .url = "https://plugin.example/combat.zip",
+         .is_zipped = true,
+         .sha1 = " " + hex_digest(DigestKind::Sha1, zip)},
+        {.id = "13w48b", .url = "https://plugin.example/other.json"}};
+
+    const auto version = load("combat", Shallow, extra);
+    EXPECT_EQ(version.meta->main_class, "modded.Main");
+    EXPECT_THAT(version.versions->list, ElementsAre("0.9 Classic", "13w48b", "23w13a", "9.1", "combat"));
+    EXPECT_EQ(version.versions->manifest.find("13w48b")->url, "https://plugin.example/other.json");
+
+    load("combat", Full, extra);
+    EXPECT_THAT(web.requests(), IsEmpty());
+}
+
+TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {
+    const auto url = StandInMojang::metadata_url("9.1");
+    const auto path = client_meta_path(paths(), "9.1");
+    load("9.1");
+    const auto stored = read_file(path);
+
+    web.spoil(url, test::Fault::Corrupt);
+    EXPECT_THAT(failure_of([&] { load("9.1", Force); }),
+                EndsWith("Downloaded client metadata for 9.1 failed its hash check"));
+    EXPECT_EQ(read_file(path), stored);
+
+    write_file(path, "{ torn");
+    load("9.1");
+    EXPECT_THAT(web.requested_urls(), ElementsAre(url));
+    EXPECT_TRUE(output.has_shown("Cached client metadata for 9.1 is unreadable"));
+    EXPECT_EQ(read_file(path), stored);
+}
+
+TEST_F(Versions, CannotLeaveTheStoreByTheirId) {
+    EXPECT_THAT(failure_of([&] {
+                    load("../../x", Shallow, {{.id = "../../x", .url = StandInMojang::metadata_url("9.1")}});
+                }),
+                HasSubstr("../../x"));
+    EXPECT_FALSE(path_exists(paths().data / "x.json"));
+}
+
+} // namespace
+} // namespace zorv::game

@@ -1,0 +1,61 @@
+package standin;
+
+import java.io.BufferedReader;
+import java.io.File;
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.io.PrintStream;
+import java.util.Arrays;
+
+/**
+ * Stands in for the game: says how it was started, then echoes its console until told "exit" or "exit N".
+ * With the argument "--exit" it does not wait for that.
+ */
+public final class Game {
+    public static void main(String[] arguments) throws IOException {
+        PrintStream out = new PrintStream(new FileOutputStream(FileDescriptor.out), true, "UTF-8");
+        File directory = new File("").getAbsoluteFile();
+
+        for (String argument : arguments)
+            out.println("argument: " + argument);
+        for (String entry : System.getProperty("java.class.path").split(File.pathSeparator))
+            out.println("classpath: " + entry);
+        System.getProperties().forEach((name, value) -> {
+            if (name.toString().matches("(standin|log4j|minecraft)\\..*|java\\.library\\.path"))
+                out.println("property: " + name + "=" + value);
+        });
+        System.getenv().forEach((name, value) -> {
+            if (name.startsWith("STAND_IN_"))
+                out.println("environment: " + name + "=" + value);
+        });
+        out.println("directory: " + directory);
+        out.println("ready");
+        if (Arrays.asList(arguments).contains("--exit"))
+            return;
+
+        exitWhenRemoved(directory);
+        BufferedReader console = new BufferedReader(new InputStreamReader(System.in, "UTF-8"));
+        for (String line; (line = console.readLine()) != null;) {
+            out.println("echo: " + line);
+            if (line.matches("exit( \\d+)?"))
+                System.exit(line.equals("exit") ? 0 : Integer.parseInt(line.substring(5)));
+        }
+    }
+
+    /** Games outlive their launcher; this keeps one from outliving its test's temporary folder. */
+    private static void exitWhenRemoved(File directory) {
+        Thread watcher = new Thread(() -> {
+            try {
+                while (directory.exists())
+                    Thread.sleep(100);
+                System.exit(1);
+            } catch (InterruptedException interrupted) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        watcher.setDaemon(true);
+        watcher.start();
+    }
+}

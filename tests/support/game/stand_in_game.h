@@ -1,0 +1,38 @@
+#pragma once
+
+#include "base/paths.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The stand-in for the game is java/Game.java. It prints lines such as "argument: --username", then "ready", and
+// answers each console line with "echo: <line>" until it is told "exit" or its folder is removed.
+
+namespace zorv::test {
+
+inline constexpr std::string_view stand_in_game_class = "standin.Game";
+/// Prints "loader: started" and runs the game.
+inline constexpr std::string_view stand_in_loader_class = "standin.Loader";
+
+fs::path stand_in_game_jar();
+fs::path stand_in_loader_jar();
+/// This machine's own Java executable.
+fs::path real_java();
+
+/// What a stand-in game has printed.
+class GameReport {
+public:
+    /// Waits until the game has printed `line` to its output file; fails if it never does.
+    static GameReport await(const fs::path& stdout_file, std::string_view line = "ready");
+
+    /// The rest of each line that starts with `label` and ": ". The labels are "argument", "classpath",
+    /// "property" and "environment" (both NAME=VALUE), "directory", "echo" and "loader".
+    std::vector<std::string> all(std::string_view label) const;
+    /// The argument that follows `option`, or "missing".
+    std::string value_of(std::string_view option) const;
+
+    std::string text;
+};
+
+} // namespace zorv::test

@@ -1,0 +1,76 @@
+#include "support/game/stand_in_java_vendors.h"
+
+#include "base/digest.h"
+#include "base/json/value.h"
+#include "base/text.h"
+#include "support/base/archive_builder.h"
+#include "support/game/stand_in_game.h"
+
+#include <fmt/core.h>
+
+namespace zorv::test {
+namespace {
+
+using json::Array;
+using json::Object;
+
+const platform::System& system_of(const WebRequest& request) {
+    return request.fields.at("os") == "windows" ? platform::windows_system : platform::linux_system;
+}
+
+/// Gives the archive's digest.
+std::string serve_runtime(StandInWeb& web, const std::string& folder, const platform::System& system) {
+    const auto archive = make_archive(system.java_archive,
+                                      {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
+                                        .contents = fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java())),
+                                        .executable = true}});
+    web.serve(StandInJavaVendors::archive_url(folder), archive);
+    return hex_digest(DigestKind::Sha256, archive);
+}
+
+Array adoptium_packages(StandInWeb& web, const WebRequest& request, int patch) {
+    const auto major = split(without_prefix(request.url, StandInJavaVendors::adoptium_api), "/").front();
+    const bool is_jre = request.fields.at("image_type") == "jre";
+    if (is_jre && major == "16")
+        return {};
+    const auto name = fmt::format("jdk-{}.0.{}", major, patch);
+    const auto folder = is_jre ? name + "-jre" : name;
+    const Object package{{"link", StandInJavaVendors::archive_url(folder)},
+                         {"checksum", serve_runtime(web, folder, system_of(request))}};
+    return {json::Value{Object{{"binary", Object{{"package", package}}}, {"release_name", name}}}};
+}
+
+Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
+    const auto& system = system_of(request);
+    if (request.fields.at("archive_type") != system.java_archive_extension)
+        return {};
+    const int major = std::stoi(request.fields.at("java_version"));
+    Array packages;
+    for (int offered = 0; offered <= patch; ++offered) {
+        const auto folder = fmt::format("zulu{}.0.{}-jre", major, offered);
+        packages.push_back(Object{{"name", fmt::format("{}.{}", folder, system.java_archive_extension)},
+                                  {"download_url", StandInJavaVendors::archive_url(folder)},
+                                  {"java_version", Array{major, 0, offered}},
+                                  {"sha256_hash", serve_runtime(web, folder, system)}});
+    }
+    return packages;
+}
+
+} // namespace
+
+StandInJavaVendors::StandInJavaVendors(StandInWeb& web) : web_{web} {
+    release_patch(1);
+}
+
+void StandInJavaVendors::release_patch(int patch) {
+    for (const auto& [api, packages] : {std::pair{adoptium_api, &adoptium_packages}, {azul_api, &zulu_packages}})
+        web_.handle_under(api, [&web = web_, packages, patch](const WebRequest& request) {
+            return WebAnswer{.body = json::to_text(json::Value{packages(web, request, patch)})};
+        });
+}
+
+std::string StandInJavaVendors::archive_url(std::string_view folder) {
+    return fmt::format("https://runtimes.example/{}", folder);
+}
+
+} // namespace zorv::test
