@@ -1,3 +1,4 @@
+#include "base/files.h"
 #include "game/java/persistent_data.h"
 #include "game/java/system_java.h"
 #include "support/base/failure.h"
