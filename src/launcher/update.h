@@ -1,0 +1,22 @@
+#pragma once
+
+#include "launcher/instance.h"
+#include "launcher/update_services.h"
+
+namespace zorv::launcher {
+
+struct UpdateStages {
+    /// Java, the game's files and the loader.
+    bool setup = true;
+    /// Any update but a shallow one installs the packages regardless.
+    bool packages = true;
+    /// Never part of a shallow update.
+    bool modpack = true;
+};
+
+/// Brings the instance in line with its configuration, and gathers its launch modifications. Until an update
+/// has set the instance up, every update is a full one, whatever `depth` says.
+void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth, UpdateStages stages,
+                     const Job& job);
+
+} // namespace zorv::launcher
