@@ -1,0 +1,105 @@
+#include "auth/database.h"
+
+#include "auth/account.h"
+#include "auth/chacha8.h"
+#include "auth/passkey.h"
+#include "base/digest.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/common/throwaway_profile.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::auth {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+
+class Database : public testing::Test {
+protected:
+    std::string read_failure(const DatabaseAccount& entry) {
+        return test::failure_of([&] { entry.get_sensitive_info(folder, output.job()); });
+    }
+
+    DatabaseAccount with_passkey(std::string_view passkey) {
+        DatabaseAccount entry{.id = "me", .passkey = PasskeyInfo{PasskeyKey::derive(passkey).stored_form()}};
+        entry.set_sensitive_info(info, folder);
+        return entry;
+    }
+
+    test::ThrowawayProfile profile;
+    const fs::path folder = profile.paths().auth;
+    const fs::path file = folder / "db.json";
+    test::RecordingOutput output;
+    const SensitiveAccountInfo info{.refresh_token = "s3cret", .keypair = Keypair{"é", "b"}};
+};
+
+TEST_F(Database, AnOldFileInTheClearIsProtectedByTheNextWrite) {
+    write_file(file, R"({"users": {"me": {"id": "me", "username": "N", "uuid": "U", "expires": 1, "sensitive":
+                     {"refresh_token": "s3cret", "keypair": {"privateKey": "é", "publicKey": "b"}}}}})");
+    const auto stored = [&] { return AuthDatabase::open(folder).accounts.at("me"); };
+    EXPECT_EQ(stored().get_sensitive_info(folder, output.job()), info);
+
+    logout_account("somebody-else", folder);
+
+    EXPECT_THAT(read_file(file), Not(HasSubstr("s3cret")));
+    EXPECT_EQ(stored().get_sensitive_info(folder, output.job()), info);
+    if (&platform::host_system() != &platform::windows_system) {
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
+TEST_F(Database, ADamagedFileIsNeverReplaced) {
+    write_file(file, "{");
+    EXPECT_THAT(
+        test::failure_of([&] { logout_account("me", folder); }),
+        StartsWith("Failed to open authentication database: Failed to deserialize database contents"));
+    EXPECT_FALSE(Account{.id = "me"}.is_logged_in(folder));
+    EXPECT_EQ(read_file(file), "{");
+}
+
+TEST_F(Database, ASensitivePartThatCannotBeOpenedSaysWhy) {
+    const std::pair<SensitiveAccountInfoSerialized, std::string> cases[] = {
+        {EncryptedInfo{}, "Sensitive info is encrypted, not raw"},
+        {ProtectedInfo{"xyz"}, "Failed to deserialize hex of sensitive account info"},
+        {ProtectedInfo(80, 'a'), "Failed to decrypt sensitive account info"},
+    };
+    for (const auto& [sensitive, cause] : cases)
+        EXPECT_THAT(read_failure({.sensitive = sensitive}),
+                    StartsWith("Failed to get sensitive account info without key: " + cause));
+}
+
+TEST_F(Database, APasskeyOpensItsEntryAtTheSecondAttempt) {
+    DatabaseEdit{folder}.update_account(with_passkey("right"));
+    const auto entry = AuthDatabase::open(folder).accounts.at("me");
+    output.answer_password("wrong");
+    output.answer_password("right");
+
+    EXPECT_EQ(entry.get_sensitive_info(folder, output.job()), info);
+    EXPECT_THAT(output.lines(), ElementsAre("Error: Passkey did not match", "Passkey accepted"));
+    EXPECT_EQ(output.questions().at(0), "Please enter the passkey for the account 'me'");
+    EXPECT_THAT(std::get<EncryptedInfo>(entry.sensitive),
+                ElementsAre(testing::SizeIs(256), testing::SizeIs(256), testing::SizeIs(256)));
+
+    output.clear();
+    EXPECT_EQ(read_failure(entry), "Failed to get key: Passkey authentication failed; max attempts exceeded");
+    EXPECT_EQ(output.questions().size(), 3);
+}
+
+// Stored entries open only for as long as these hold.
+TEST(Passkey, AlwaysGivesTheSameKey) {
+    const auto block = ChaCha8{{}}.next_block();
+    EXPECT_THAT(to_hex(std::string{block.begin(), block.end()}),
+                StartsWith("3e00ef2f895f40d67f5bb8e81f09a5a12c840ec3ce9a7f3b181be188ef711a1e"));
+
+    const std::string padding(31, '-');
+    const auto folded = PasskeyKey::derive("a" + padding + "b").stored_form();
+    EXPECT_EQ(folded, PasskeyKey::derive("b" + padding).stored_form());
+    EXPECT_THAT(folded, StartsWith("6ff8bb0ebf607b8666764cfe5a374f919ec1c7e8ab98d27b"));
+}
+
+} // namespace
+} // namespace zorv::auth

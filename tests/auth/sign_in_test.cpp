@@ -1,0 +1,232 @@
+#include "auth/account_manager.h"
+
+#include "auth/database.h"
+#include "auth/oauth.h"
+#include "common/timestamp.h"
+#include "support/auth/stand_in_microsoft.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/common/throwaway_profile.h"
+
+#include <gmock/gmock.h>
+
+#include <future>
+
+namespace zorv::auth {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::StartsWith;
+using Microsoft = test::StandInMicrosoft;
+
+class SignIn : public testing::Test {
+protected:
+    /// As a newly started launcher would.
+    Account authenticate(bool offline = false, std::stop_token stop = {}) {
+        AccountManager manager{client_id};
+        manager.add_account({.id = "me"});
+        manager.choose_account("me");
+        manager.authenticate_chosen_account(paths, client, offline, output.job(std::move(stop)));
+        return *manager.get_chosen_account();
+    }
+
+    std::string failure(bool offline = false) {
+        return test::failure_of([&] { authenticate(offline); });
+    }
+
+    DatabaseAccount entry() { return AuthDatabase::open(paths.auth).accounts.at("me"); }
+    SensitiveAccountInfo secrets() { return entry().get_sensitive_info(paths.auth, output.job()); }
+    std::size_t sign_ins() { return web.requests_to(Microsoft::device_code_url).size(); }
+
+    test::ThrowawayProfile profile;
+    const Paths& paths = profile.paths();
+    test::StandInWeb web;
+    Microsoft microsoft{web};
+    net::HttpClient client;
+    test::RecordingOutput output;
+    std::string client_id = "registered";
+};
+
+TEST_F(SignIn, ShowsTheCodeAndStoresALoginThatIsThenReused) {
+    microsoft.refuse_polls({"authorization_pending"});
+    const auto account = authenticate();
+
+    EXPECT_TRUE(output.has_shown(Microsoft::verification_uri) && output.has_shown(Microsoft::user_code));
+    EXPECT_EQ(account.username, Microsoft::player_name);
+    EXPECT_EQ(account.uuid, Microsoft::player_uuid);
+    EXPECT_EQ(account.xbox_uid, Microsoft::xbox_uid);
+    EXPECT_EQ(account.access_token, microsoft.access_token());
+    EXPECT_EQ(account.keypair.value().public_key, "public");
+    EXPECT_EQ((entry().expires - secrets().access_token_expires.value()) / 86400, 179);
+
+    EXPECT_FALSE(output.has_shown(Microsoft::secret_mark));
+    for (const auto& file : fs::directory_iterator{paths.auth})
+        EXPECT_THAT(read_file(file), Not(HasSubstr(Microsoft::secret_mark)));
+
+    web.forget_requests();
+    EXPECT_EQ(authenticate(), account);
+    EXPECT_THAT(web.requests(), IsEmpty());
+}
+
+TEST_F(SignIn, PollsMoreSlowlyEachTimeItIsToldTo) {
+    microsoft.refuse_polls({"authorization_pending", "slow_down", "slow_down", "authorization_pending"});
+    std::vector<std::chrono::milliseconds> pauses;
+    const OAuthClient oauth{client_id, client, [&](auto delay, const auto&) { pauses.push_back(delay); }};
+    auto authorization = oauth.request_device_code({});
+    authorization.interval = 5;
+
+    oauth.await_approval(authorization, {});
+    EXPECT_THAT(pauses, ElementsAre(5s, 10s, 15s, 15s));
+}
+
+TEST_F(SignIn, CanBeCancelledWhileItWaitsAndBlocksNobodyMeanwhile) {
+    microsoft.withhold_approval();
+    std::stop_source source;
+    auto waiting =
+        std::async(std::launch::async, [&] { attempt([&] { authenticate(false, source.get_token()); }); });
+    web.wait_for_request(Microsoft::token_url);
+    microsoft.store_login(paths, "other");
+    source.request_stop();
+
+    // Only a cancellation gets past `attempt`.
+    EXPECT_THROW(waiting.get(), Error);
+}
+
+TEST_F(SignIn, KeepsWhatOthersStoredWhileItWaited) {
+    web.handle(Microsoft::certificates_url, [&](const auto&) {
+        microsoft.store_login(paths, "other");
+        return test::WebAnswer{.body = R"({"keyPair": {"private_key": "a", "public_key": "b"}})"};
+    });
+    authenticate();
+    EXPECT_EQ(AuthDatabase::open(paths.auth).accounts.size(), 2);
+}
+
+TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        const char* chain;
+    };
+    const Case cases[] = {
+        {Microsoft::device_code_url,
+         {.status = 500},
+         "Failed to execute authorization and generate login page: Other error: Server returned empty error "
+         "response"},
+        {Microsoft::device_code_url,
+         {.body = R"({"device_code": "d", "user_code": "u", "verification_url": "v", "expires_in": 0})"},
+         "Failed to get Microsoft token: Server returned an error response: expired_token: This device code "
+         "has expired."},
+        {Microsoft::token_url,
+         {.status = 400, .body = R"({"error": "access_denied"})"},
+         "Failed to get Microsoft token: Server returned an error response: access_denied"},
+        {Microsoft::token_url,
+         {.body = R"({"access_token": "s3cret)"},
+         "Failed to get Microsoft token: Failed to parse server response"},
+        {Microsoft::xbox_user_url,
+         {.body = R"({"Token": "s3cret", "DisplayClaims": {"xui": []}})"},
+         "Failed to authenticate account: Failed to get Minecraft token: missing claims from response"},
+        {Microsoft::xsts_url,
+         {.status = 401},
+         "Failed to authenticate account: Failed to get Minecraft token"},
+        {Microsoft::profile_url, {.status = 404}, "Failed to get Microsoft account profile"},
+        {Microsoft::certificates_url,
+         {.body = "{}"},
+         "Failed to get user certificate: missing field `keyPair`"},
+    };
+    for (const auto& [url, answer, chain] : cases) {
+        microsoft = Microsoft{web};
+        web.serve_answer(url, answer);
+        const auto text = failure();
+        EXPECT_THAT(text, StartsWith(std::string{"Failed to update account authentication: "} + chain));
+        EXPECT_THAT(text, Not(HasSubstr(Microsoft::secret_mark)));
+    }
+    EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
+}
+
+TEST_F(SignIn, ExplainsAFailureOfABuildWithoutAnApplicationId) {
+    client_id = unregistered_client_id;
+    microsoft.refuse_polls({"unauthorized_client"});
+    EXPECT_THAT(failure(), HasSubstr("ZORV_MS_CLIENT_ID"));
+}
+
+TEST_F(SignIn, RefreshesAStaleTokenWithoutExtendingTheLogin) {
+    microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+    const auto expires = entry().expires;
+    const auto old = secrets();
+
+    const auto account = authenticate();
+
+    EXPECT_EQ(sign_ins(), 0);
+    EXPECT_NE(account.access_token, old.access_token);
+    EXPECT_EQ(account.keypair, old.keypair);
+    EXPECT_EQ(secrets().access_token, account.access_token);
+    EXPECT_GT(secrets().access_token_expires, utc_timestamp());
+    EXPECT_NE(secrets().refresh_token, old.refresh_token);
+    EXPECT_EQ(entry().expires, expires);
+}
+
+TEST_F(SignIn, ARefreshThatFailsKeepsTheLoginUnlessItWasWithdrawn) {
+    microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+    web.set_offline(true);
+    EXPECT_THAT(failure(),
+                HasSubstr("Failed to refresh authentication: Failed to get refreshed token: Request failed"));
+    EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
+
+    web.set_offline(false);
+    microsoft.revoke_logins();
+    EXPECT_TRUE(authenticate().is_authenticated());
+    EXPECT_EQ(sign_ins(), 1);
+}
+
+TEST_F(SignIn, ARefreshDoesNotUndoALogoutThatOvertookIt) {
+    microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+    web.handle(Microsoft::token_url, [&](const auto&) {
+        logout_account("me", paths.auth);
+        return test::WebAnswer{.body = R"({"access_token": "microsoft-s3cret-0"})"};
+    });
+    EXPECT_THAT(failure(), HasSubstr("Failed to get account from database"));
+    EXPECT_TRUE(entry().is_logged_out());
+}
+
+TEST_F(SignIn, StartsAfreshAfterALogoutEvenWithATokenInMemory) {
+    microsoft.store_login(paths, "me");
+    AccountManager manager{client_id};
+    manager.add_account({.id = "me"});
+    manager.authenticate_account("me", paths, client, output.job());
+
+    logout_account("me", paths.auth);
+    EXPECT_FALSE(manager.get_account("me")->is_logged_in(paths.auth));
+    manager.authenticate_account("me", paths, client, output.job());
+    EXPECT_EQ(sign_ins(), 1);
+}
+
+TEST_F(SignIn, OfflineGivesTheStoredPlayerWithoutAToken) {
+    microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+    const auto account = authenticate(true);
+    EXPECT_EQ(account.username, Microsoft::player_name);
+    EXPECT_EQ(account.access_token, std::nullopt);
+
+    auto expired = entry();
+    expired.expires = utc_timestamp();
+    DatabaseEdit{paths.auth}.update_account(expired);
+    EXPECT_THAT(failure(true), StartsWith("Account not present in database."));
+    EXPECT_THAT(web.requests(), IsEmpty());
+}
+
+TEST_F(SignIn, AnUnknownAccountIsNeitherChosenNorAuthenticated) {
+    AccountManager manager;
+    manager.add_account({.id = "me"});
+    manager.choose_account("me");
+
+    EXPECT_EQ(test::failure_of([&] { manager.choose_account("you"); }), "Chosen account does not exist");
+    EXPECT_EQ(manager.get_chosen_account()->id, "me");
+    EXPECT_EQ(test::failure_of([&] { manager.authenticate_account("you", paths, client, output.job()); }),
+              "Account does not exist");
+}
+
+} // namespace
+} // namespace zorv::auth
