@@ -24,7 +24,13 @@ std::optional<Side> parse_side(std::string_view text) {
 }
 
 json::Form<Side> describe(json::Tag<Side>) {
-    return json::enumeration<Side>("Side", side_names);
+    auto form = json::enumeration<Side>("Side", side_names);
+    form.read = [read_name = form.read](const json::Value& value) {
+        if (!value.as<std::string>() && json::expect_object(value, "string or map").size() != 1)
+            json::refuse(value, "invalid value: map, expected map with a single key");
+        return read_name(value);
+    };
+    return form;
 }
 
 } // namespace zorv

@@ -6,7 +6,7 @@ namespace zorv::net {
 namespace {
 
 /// How far a fast server may get ahead of the reader before the transfer is paused.
-constexpr std::size_t most_buffered = 256 * 1024;
+constexpr std::size_t most_buffered = 64 * 1024;
 
 void check(CURLMcode code) {
     if (code != CURLM_OK)
