@@ -16,7 +16,8 @@ json::Form<GithubAsset> describe(json::Tag<GithubAsset>) {
     return json::record("GithubAsset",
                         json::required("name", &GithubAsset::name),
                         json::required("content_type", &GithubAsset::content_type),
-                        json::required("browser_download_url", &GithubAsset::browser_download_url));
+                        json::required("browser_download_url", &GithubAsset::browser_download_url),
+                        json::defaulted("digest", &GithubAsset::digest));
 }
 
 json::Form<GithubRelease> describe(json::Tag<GithubRelease>) {

@@ -2,22 +2,7 @@
 
 namespace zorv::plugin {
 
-void ChildInput::post(const InputAction& action) {
-    enqueue(action);
-}
-
-void ChildInput::send(const InputAction& action, const std::stop_token& stop) {
-    const auto number = enqueue(action);
-    std::unique_lock lock{mutex_};
-    const auto taken = [&] { return number && written_ >= *number; };
-    changed_.wait(lock, stop, [&] { return taken() || !number || failure_; });
-    if (taken())
-        return;
-    throw_if_cancelled(stop);
-    throw failure_.value_or(Error{"The input is closed"}).under("Failed to write input action to plugin");
-}
-
-std::optional<std::size_t> ChildInput::enqueue(const InputAction& action) {
+ChildInput::Receipt ChildInput::post(const InputAction& action) {
     auto line = input_line(action);
     const std::scoped_lock lock{mutex_};
     if (closing_ || failure_)
@@ -26,7 +11,17 @@ std::optional<std::size_t> ChildInput::enqueue(const InputAction& action) {
     if (!writer_.joinable())
         writer_ = std::jthread{[this](const std::stop_token& stop) { write_lines(stop); }};
     changed_.notify_all();
-    return ++enqueued_;
+    return ++posted_;
+}
+
+void ChildInput::await_delivery(Receipt receipt, const std::stop_token& stop) {
+    std::unique_lock lock{mutex_};
+    const auto taken = [&] { return receipt && written_ >= *receipt; };
+    changed_.wait(lock, stop, [&] { return taken() || !receipt || failure_; });
+    if (taken())
+        return;
+    throw_if_cancelled(stop);
+    throw failure_.value_or(Error{"The input is closed"}).under("Failed to write input action to plugin");
 }
 
 void ChildInput::close() {

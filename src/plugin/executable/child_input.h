@@ -22,23 +22,24 @@ class ChildInput {
 public:
     explicit ChildInput(platform::Pipe pipe) : pipe_{std::move(pipe)} {}
 
+    /// A posted action's number, counted from 1; nothing if the input had already ended.
+    using Receipt = std::optional<std::size_t>;
+
     /// Neither waits nor fails: a program that no longer reads has no use for the action.
-    void post(const InputAction& action);
+    Receipt post(const InputAction& action);
     /// Waits until the program's pipe has taken the action, and fails if it will not.
-    void send(const InputAction& action, const std::stop_token& stop);
+    void await_delivery(Receipt receipt, const std::stop_token& stop);
     /// Ends the input after what has been posted.
     void close();
 
 private:
-    /// The line's number, counted from 1; nothing once the input has ended.
-    std::optional<std::size_t> enqueue(const InputAction& action);
     void write_lines(const std::stop_token& stop);
 
     platform::Pipe pipe_;
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<std::string> lines_;
-    std::size_t enqueued_ = 0;
+    std::size_t posted_ = 0;
     std::size_t written_ = 0;
     bool closing_ = false;
     std::optional<Error> failure_;

@@ -51,7 +51,8 @@ public:
         if (!process_)
             return;
         try {
-            process_->input()->send(action::Terminate{}, job.stop);
+            auto& input = *process_->input();
+            input.await_delivery(input.post(action::Terminate{}), job.stop);
         } catch (const std::exception&) {
             process_->child().kill();
         }

@@ -47,8 +47,10 @@ void WorkerExchange::ask(const WorkerCommand& command, const std::shared_ptr<Chi
         std::erase_if(unanswered_, [](const Question& question) { return question.asker.expired(); });
         unanswered_.push_back({command.command, asker});
         const auto worker = worker_;
+        // Posted under the lock, so that the worker sees the commands in the order of `unanswered_`.
+        const auto receipt = worker->post(command);
         lock.unlock();
-        worker->send(command, stop);
+        worker->await_delivery(receipt, stop);
     });
 }
 

@@ -1,0 +1,100 @@
+#include "plugin_fixture.h"
+
+namespace zorv::plugin {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class HookCalls : public PluginFixture {
+protected:
+    std::vector<std::string> loader_versions(Loader loader, std::string minecraft = "1.21") {
+        return plugins.call(hooks::get_loader_versions, {loader, minecraft}, job).flatten_all_results(job);
+    }
+};
+
+TEST_F(HookCalls, GoByPriorityAndThenByTheBytesOfTheId) {
+    for (const auto& [id, priority] :
+         {std::pair{"b", "first"}, {"a", "any"}, {"c", "first"}, {"A", "last"}, {"Z", "any"}})
+        add(id)
+            .constant("get_loader_versions", R"(["1", "2"])")
+            .handler_key("get_loader_versions", "priority", json::to_text(json::Value{priority}));
+    add("bystander");
+    plugins.reload(job);
+
+    std::string order;
+    for (const auto& [id, version] :
+         plugins.call(hooks::get_loader_versions, {}, job).flatten_all_results_with_ids(job))
+        order += id + version;
+    EXPECT_EQ(order, "b1b2c1c2Z1Z2a1a2A1A2");
+}
+
+TEST_F(HookCalls, TakeTheFirstAnswerWithoutHearingLaterFailures) {
+    add("a").handler("check_migration", R"({"function": 1})");
+    add("b").constant("check_migration", R"({"instances": ["x"]})");
+    add("c").failing("check_migration", "boom");
+    plugins.reload(job);
+
+    const auto call = [&] { return plugins.call(hooks::check_migration, "format", job); };
+    EXPECT_THAT(call().first_some_result(job)->instances, ElementsAre("x"));
+    EXPECT_EQ(test::failure_of([&] { call().all_results(job); }),
+              "Failed to poll executable hook: Plugin 'c' returned an error: boom");
+}
+
+TEST_F(HookCalls, FollowNestedMatchesWhoseKeysAreJsonText) {
+    add("p")
+        .handler("get_loader_versions", R"({"property": "loader", "cases": {
+            "quilt": {"constant": ["unquoted"]},
+            "\"fabric\"": {"property": "minecraft_version", "cases": {"\"1.21\"": {"constant": ["nested"]}}}}})")
+        .handler("custom_action", R"({"cases": {
+            "{\"control_state\":{},\"id\":\"go\",\"payload\":null,\"related_id\":null}": {"constant": 1}}})");
+    plugins.reload(job);
+
+    EXPECT_THAT(loader_versions(Loader::Fabric), ElementsAre("nested"));
+    EXPECT_THAT(loader_versions(Loader::Fabric, "1.20"), IsEmpty());
+    EXPECT_THAT(loader_versions(Loader::Quilt), IsEmpty());
+    EXPECT_EQ(action_of("p", {.id = "go"}), "1");
+    EXPECT_FALSE(plugins.call_on("p", hooks::custom_action, {.id = "other"}, job));
+}
+
+TEST_F(HookCalls, FillConstantsAndReadFilesAfreshEachTime) {
+    auto plugin = add("p");
+    plugin.constant("custom_action", R"({"a": ["$file:note"]})")
+        .handler("get_instance_log", R"({"file": "note"})")
+        .file("note", "in ${PLUGIN_DIR}\n");
+    plugins.reload(job);
+    const auto log = [&] { return plugins.call_on("p", hooks::get_instance_log, {}, job)->result(job); };
+
+    EXPECT_EQ(action_of("p"), R"({"a":["in )" + to_utf8(plugin.folder()) + R"(\n"]})");
+    EXPECT_EQ(log(), "in ${PLUGIN_DIR}\n");
+    plugin.file("note", R"("decoded")");
+    EXPECT_EQ(log(), "decoded");
+    plugin.file("note", "42");
+    EXPECT_EQ(log(), "42");
+}
+
+TEST_F(HookCalls, NameThePluginWhoseHandlerCannotAnswer) {
+    const std::pair<std::string_view, std::string_view> cases[]{
+        {R"({"constant": null})", "invalid type"},
+        {R"({"constant": ["$file:missing"]})", "Failed to read hook result from file"},
+        {R"({"file": "plugin.json"})", "Failed to deserialize hook result"},
+        {R"({"function": null})", "Failed to deserialize native hook result"},
+        {R"({"property": "a", "cases": {}})",
+         "Hook argument is not an object, so a property cannot be matched"},
+    };
+    for (const auto& [handler, problem] : cases) {
+        add("p").handler("add_themes", handler);
+        plugins.reload(job);
+        EXPECT_THAT(test::failure_of([&] { plugins.call(hooks::add_themes, job).all_results(job); }),
+                    StartsWith("Hook failed for plugin p: " + std::string{problem}));
+    }
+
+    add("p").handler("custom_action", R"({"property": "a", "cases": {}})");
+    plugins.reload(job);
+    EXPECT_EQ(failure_of_action("p"), "Plugin hook failed: Property does not exist on hook argument");
+    EXPECT_EQ(failure_of_action("nobody"), "No plugin found that matched the given ID");
+}
+
+} // namespace
+} // namespace zorv::plugin

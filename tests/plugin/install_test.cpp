@@ -1,0 +1,179 @@
+#include "plugin/install.h"
+
+#include "base/digest.h"
+#include "plugin/plugins_config.h"
+#include "plugin/release.h"
+#include "plugin_fixture.h"
+#include "support/base/archive_builder.h"
+#include "support/net/stand_in_web.h"
+
+namespace zorv::plugin {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+/// A plugin whose own program answers `custom_action` with `answer`.
+std::vector<test::Member> files_answering(int answer) {
+    return {{"plugin.json",
+             R"({"id": "own", "protocol_version": 3, "raw_transfer": true, "install_message": "Hello",
+                                "hooks": {"custom_action": {"executable": "${PLUGIN_DIR}/bin/run"}}})"},
+            {.name = "bin/run",
+             .contents = fmt::format("#!/bin/sh\necho '%_{{\"set_result\": {}}}'\n", answer),
+             .executable = true}};
+}
+
+class Installing : public PluginFixture {
+protected:
+    std::string failure_of_install(const std::optional<std::string>& id, const std::string& zip) {
+        return test::failure_of([&] { install_plugin_from_zip(id, zip, plugins, job); });
+    }
+};
+
+TEST_F(Installing, ReplacesBothFormsOfTheOldPluginAfterEndingItsWorker) {
+    const auto old = add("own").script("start_worker", R"(echo $$ > "$dir/pid"; read -r line)");
+    plugins.reload(job);
+    const auto worker = process_named_in(old.folder() / "pid");
+    write_file(profile.paths().plugins / "own.json", "{}");
+
+    install_plugin_from_zip(std::nullopt, test::make_zip(files_answering(2)), plugins, job);
+
+    EXPECT_FALSE(path_exists(worker));
+    EXPECT_FALSE(path_exists(old.folder() / "pid"));
+    plugins.reload(job);
+    EXPECT_EQ(action_of("own"), "2");
+    EXPECT_THAT(output.lines(), ElementsAre("Warning: Hello"));
+}
+
+TEST_F(Installing, ABadArchiveLeavesTheOldVersionRunning) {
+    install_plugin_from_zip("p", test::make_zip(files_answering(1)), plugins, job);
+    const auto update_with = [](test::Member member) {
+        auto files = files_answering(2);
+        files.push_back(std::move(member));
+        return test::make_zip(files);
+    };
+    const std::tuple<std::optional<std::string>, std::string, std::string_view> cases[]{
+        {"p", update_with({"../x", "out"}), "Failed to extract plugin files"},
+        {"p",
+         update_with({"link", "../..", ArchiveEntry::Kind::SymbolicLink}),
+         "Failed to extract plugin files"},
+        {"p", "no archive", "Failed to read zip archive"},
+        {"p", test::make_zip({{"inner/plugin.json", "{}"}}), "Plugin manifest file missing"},
+        {"p", test::make_zip({{"plugin.json", "[]"}}), "Failed to read plugin manifest"},
+        {std::nullopt, test::make_zip({{"plugin.json", "{}"}}), "ID missing in plugin manifest"},
+        {std::nullopt,
+         test::make_zip({{"plugin.json", R"({"id": ".."})"}}),
+         "Failed to remove existing plugin"},
+    };
+    for (const auto& [id, zip, problem] : cases)
+        EXPECT_THAT(failure_of_install(id, zip), StartsWith(problem));
+
+    plugins.reload(job);
+    EXPECT_EQ(action_of("p"), "1");
+    EXPECT_EQ(std::distance(fs::directory_iterator{profile.paths().plugins}, {}), 1);
+}
+
+TEST_F(Installing, FailsWhenThePluginCannotBeEnabled) {
+    write_file(plugins_config_path(profile.paths().config), "");
+    EXPECT_THAT(failure_of_install("p", test::make_zip(files_answering(1))),
+                StartsWith("Failed to enable plugin"));
+}
+
+TEST(ReleaseAssets, FitByTheWordsAfterThePluginsId) {
+    for (const auto* name : {"farm-universal.zip", "farm-windows-x86_64.zip", "farm_windows_64bit.zip"})
+        EXPECT_TRUE(asset_fits(name, "farm", platform::windows_system)) << name;
+    for (const auto* name : {"farmer-universal.zip",
+                             "Farm-universal.zip",
+                             "farm",
+                             "farm-linux-x86_64.zip",
+                             "farm-universal-arm.zip",
+                             "farm-windows-aarch64.zip",
+                             "farm-windows-32bit.zip"})
+        EXPECT_FALSE(asset_fits(name, "farm", platform::windows_system)) << name;
+    EXPECT_FALSE(asset_fits("windows-linux.zip", "windows", platform::windows_system));
+}
+
+class Releases : public PluginFixture {
+protected:
+    static json::Value release(std::string_view tag, json::Value published, std::string_view url,
+                               json::Value digest = {}) {
+        const json::Object asset{{"name", "foo-universal.zip"},
+                                 {"content_type", "application/zip"},
+                                 {"browser_download_url", url},
+                                 {"digest", std::move(digest)}};
+        return json::Object{{"id", 1},
+                            {"tag_name", tag},
+                            {"name", tag},
+                            {"published_at", std::move(published)},
+                            {"assets", json::Array{json::Value{asset}}}};
+    }
+
+    void publish(json::Array releases) {
+        web.serve("https://api.github.com/repos/owner/repo/releases",
+                  json::to_text(json::Value{std::move(releases)}));
+    }
+
+    std::string failure_of_install(const std::optional<std::string>& version) {
+        return test::failure_of([&] { install_plugin_from_release(foo, version, plugins, client, job); });
+    }
+
+    test::StandInWeb web;
+    net::HttpClient client;
+    const VerifiedPlugin foo{.id = "foo", .github_owner = "owner", .github_repo = "repo"};
+};
+
+TEST_F(Releases, TheNewestIsInstalledUnderTheListedId) {
+    const auto zip = test::make_zip(files_answering(2));
+    web.serve("https://github.com/2.zip", zip);
+    publish({release("plugin-foo-0", nullptr, "https://github.com/0.zip"),
+             release("plugin-foo-1", "2024-01-01", "https://github.com/1.zip"),
+             release("launcher-v-9", "2026-01-01", "https://github.com/9.zip"),
+             release("plugin-foo-2-rc1",
+                     "2025-01-01",
+                     "https://github.com/2.zip",
+                     "sha256:" + hex_digest(DigestKind::Sha256, zip))});
+
+    std::string versions;
+    for (const auto& candidate : find_plugin_release_asset(foo, std::nullopt, client, {}))
+        versions += candidate.version;
+    EXPECT_EQ(versions, "210");
+
+    install_plugin_from_release(foo, std::nullopt, plugins, client, job);
+    plugins.reload(job);
+    EXPECT_EQ(action_of("foo"), "2");
+    EXPECT_THAT(web.requests_to("https://github.com/2.zip").at(0).headers.at("user-agent"),
+                StartsWith("zorv"));
+}
+
+TEST_F(Releases, ThatCouldHaveBeenTamperedWithAreRefused) {
+    const auto zip = test::make_zip(files_answering(1));
+    web.serve("https://github.com/1.zip", zip);
+    web.serve_answer("https://github.com/2.zip", test::WebAnswer::redirect("http://github.com/1.zip"));
+    publish(
+        {release(
+             "plugin-foo-1", "", "https://github.com/1.zip", "sha256:" + hex_digest(DigestKind::Sha256, "")),
+         release("plugin-foo-2", "", "https://github.com/2.zip")});
+
+    EXPECT_THAT(failure_of_install("1"), HasSubstr("does not match the digest"));
+    EXPECT_THAT(failure_of_install("2"), HasSubstr("only downloaded over HTTPS"));
+    EXPECT_EQ(failure_of_install("3"), "Could not find a release that matches your system");
+    EXPECT_FALSE(path_exists(profile.paths().plugins / "foo"));
+}
+
+TEST_F(Releases, AreListedOnlyFromARegistryThatIsSoundThroughout) {
+    const std::string url = "https://github.com/plugins.json";
+    EXPECT_THAT(get_verified_plugins(" ", client, {}), IsEmpty());
+    EXPECT_THAT(web.requests(), IsEmpty());
+
+    const std::string entry =
+        R"("a": {"id": "b", "github_owner": "o", "github_repo": "r", "name": "A", "stars": 1})";
+    web.serve(url, "{" + entry + "}");
+    EXPECT_EQ(get_verified_plugins(url + "\n", client, {}).at("a").metadata.name, "A");
+    web.serve(url, "{" + entry + R"(, "c": {"id": "c"}})");
+    EXPECT_THAT(get_verified_plugins(url, client, {}), IsEmpty());
+}
+
+} // namespace
+} // namespace zorv::plugin

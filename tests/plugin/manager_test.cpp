@@ -1,0 +1,106 @@
+#include "plugin/plugin.h"
+#include "plugin/plugin_files.h"
+#include "plugin/plugins_config.h"
+#include "plugin_fixture.h"
+
+#include <future>
+
+namespace zorv::plugin {
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class Manager : public PluginFixture {
+protected:
+    const fs::path& config_dir = profile.paths().config;
+    const fs::path config_file = plugins_config_path(config_dir);
+};
+
+TEST_F(Manager, ReportsAndSkipsEachBadPluginAndLoadsTheRest) {
+    add("a").file("plugin.json", "{");
+    add("b").manifest_key("protocol_version", "4");
+    add("c").failing("on_load", "boom");
+    enable_plugin("d", config_dir);
+    add("e").handler("start_worker", R"({"executable": "${PLUGIN_DIR}/missing"})");
+    add("f").manifest_key("zorv_version", R"("99.0")").manifest_key("dependencies", R"(["c"])");
+    plugins.reload(job);
+
+    EXPECT_THAT(plugins.plugins(), ElementsAre(testing::Pointee(testing::Field(&Plugin::id, "f"))));
+    const auto skipped = [](const std::string& id, const char* reason) {
+        return AllOf(StartsWith("Error: Failed to load plugin " + id), HasSubstr(reason));
+    };
+    EXPECT_THAT(output.lines(),
+                ElementsAre(skipped("a", "Failed to read plugin manifest from file"),
+                            skipped("b", "Plugin has a newer protocol version than Zorv Launcher"),
+                            skipped("c", "Plugin 'c' returned an error: boom"),
+                            "Error: Could not find files for plugin d",
+                            skipped("e", "Failed to call start_worker hook of plugin"),
+                            "Warning: Plugin f is made for a newer version of Zorv Launcher",
+                            "Warning: Dependency c is missing for plugin f"));
+}
+
+TEST_F(Manager, PrefersALoneManifestWhichHasNoFolder) {
+    add("p").constant("custom_action", "1");
+    write_file(profile.paths().plugins / "p.json", R"({"hooks": {"custom_action": {"wasm": true}}})");
+    plugins.reload(job);
+
+    EXPECT_THAT(output.lines(), ElementsAre("Warning: Plugin 'p' is using outdated JSON-only format"));
+    EXPECT_EQ(failure_of_action("p"), "Plugin hook failed: WASM handler without working dir");
+}
+
+TEST_F(Manager, AnswersCallsWhileAPluginIsStillLoading) {
+    add("a").constant("custom_action", "1");
+    auto slow =
+        add("b").script("on_load", R"(echo "$ZORV_PLUGIN_LIST" > "$dir/list"; await "$dir/go"; result null)");
+    auto reload = std::async(std::launch::async, [&] { plugins.reload(job); });
+    wait_until([&] { return read_file_if_present(slow.folder() / "list") == "a,b\n"; });
+
+    EXPECT_EQ(action_of("a"), "1");
+    slow.file("go", "");
+    reload.get();
+    EXPECT_TRUE(plugins.has_plugin("b"));
+}
+
+TEST_F(Manager, KeepsItsPluginsAndTheFileWhenThatIsDamaged) {
+    add("p");
+    plugins.reload(job);
+    write_file(config_file, R"({"plugins": [)");
+
+    EXPECT_THAT(test::failure_of([&] { plugins.reload(job); }),
+                StartsWith("Failed to open plugins config: Failed to load plugin config from file"));
+    EXPECT_THAT(test::failure_of([&] { disable_plugin("p", config_dir); }),
+                StartsWith("Failed to open plugin configuration"));
+    EXPECT_TRUE(plugins.has_plugin("p"));
+    EXPECT_EQ(read_file(config_file), R"({"plugins": [)");
+}
+
+TEST_F(Manager, LosesNoChangeToTheEnabledListNorAnyCustomConfiguration) {
+    plugins.reload(job);
+    EXPECT_EQ(read_file(config_file), "{\n  \"plugins\": [],\n  \"config\": {}\n}");
+
+    write_file(config_file, R"({"plugins": ["old"], "config": {"old": 1}})");
+    {
+        std::vector<std::jthread> changes;
+        changes.emplace_back([&] { disable_plugin("old", config_dir); });
+        for (const auto* id : {"a", "b", "c", "d"})
+            changes.emplace_back([&, id] { enable_plugin(id, config_dir); });
+    }
+    EXPECT_EQ(json::to_text(load_plugins_config(config_dir)),
+              R"({"plugins":["a","b","c","d"],"config":{"old":1}})");
+}
+
+TEST_F(Manager, RemovesOnlyWhatAPlainIdNames) {
+    const auto folder = add("p").folder();
+    for (const auto* id : {"", ".", "..", "p/.", "../plugins/p"})
+        EXPECT_THROW(remove_plugin_files(id, profile.paths().plugins), Error) << id;
+    EXPECT_TRUE(path_exists(folder));
+
+    remove_plugin_files("p", profile.paths().plugins);
+    EXPECT_FALSE(path_exists(folder));
+}
+
+} // namespace
+} // namespace zorv::plugin

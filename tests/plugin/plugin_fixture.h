@@ -1,0 +1,48 @@
+#pragma once
+
+#include "base/files.h"
+#include "base/text.h"
+#include "plugin/hooks.h"
+#include "plugin/manager.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/common/throwaway_profile.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+namespace zorv::plugin {
+
+class PluginFixture : public testing::Test {
+protected:
+    test::StandInPlugin add(const std::string& id) const { return {profile.paths(), id}; }
+
+    /// The answer of one plugin's `custom_action`, which may be anything, as JSON text.
+    std::string action_of(std::string_view id, const CustomActionArg& argument = {}) {
+        return json::to_text(plugins.call_on(id, hooks::custom_action, argument, job).value().result(job));
+    }
+
+    std::string failure_of_action(std::string_view id) {
+        return test::failure_of([&] { action_of(id); });
+    }
+
+    static void wait_until(const std::function<bool()>& condition) {
+        while (!condition())
+            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    }
+
+    /// The folder in `/proc` of the script that has run `echo $$ > file`. It stays while that is a zombie.
+    static fs::path process_named_in(const fs::path& file) {
+        wait_until([&] { return read_file_if_present(file).value_or("").ends_with('\n'); });
+        return fs::path{"/proc"} / to_path(trim(read_file(file)));
+    }
+
+    test::ThrowawayProfile profile;
+    test::RecordingOutput output;
+    Job job = output.job();
+    PluginManager plugins{profile.paths()};
+};
+
+} // namespace zorv::plugin

@@ -1,0 +1,86 @@
+#include "plugin_fixture.h"
+
+namespace zorv::plugin {
+namespace {
+
+using testing::HasSubstr;
+
+using Workers = PluginFixture;
+
+/// Answers each command with its payload.
+constexpr std::string_view echoing_worker =
+    R"sh(sed -u -n 's/^{"command":\([^,]*,\)"payload"/%_{"set_command_result":\1"result"/p')sh";
+
+/// Sends the hook's argument to the worker, and answers with what comes back.
+constexpr std::string_view asking_hook = R"(
+    action "{\"run_worker_command\": [\"echo\", $argument]}"
+    read -r answer; result "${answer:-null}")";
+
+TEST_F(Workers, AnswerEachHookThatAsks) {
+    add("p").script("start_worker", echoing_worker).script("custom_action", asking_hook);
+    plugins.reload(job);
+
+    const auto ask = [&](int number) {
+        const CustomActionArg argument{.payload = number};
+        EXPECT_EQ(action_of("p", argument),
+                  R"({"command_result":{"command":"echo","result":)" +
+                      json::to_text(json::write(argument).normalized()) + "}}");
+    };
+    std::vector<std::jthread> askers;
+    for (int number = 0; number < 8; ++number)
+        askers.emplace_back(ask, number);
+}
+
+TEST_F(Workers, KeepUpWithAHookThatAsksMoreThanThePipesHoldBeforeItListens) {
+    add("p").script("start_worker", echoing_worker).script("custom_action", R"sh(
+        for i in $(seq 40); do action "{\"run_worker_command\": [\"echo\", $argument]}"; done
+        result "$(head -n 40 | wc -l)")sh");
+    plugins.reload(job);
+
+    EXPECT_EQ(action_of("p", {.id = std::string(10'000, 'x')}), "40");
+}
+
+TEST_F(Workers, ThatDieReleaseTheirAskerAndRefuseFurtherCommands) {
+    add("p").script("start_worker", "read -r line; exit 7").script("custom_action", asking_hook);
+    plugins.reload(job);
+
+    EXPECT_EQ(action_of("p"), "null");
+    output.wait_until_shown("non-zero exit code of 7");
+    EXPECT_THAT(failure_of_action("p"), HasSubstr("Failed to send command to worker"));
+}
+
+TEST_F(Workers, ThatAreNoProgramsDropCommands) {
+    add("p")
+        .constant("start_worker", "null")
+        .script("custom_action", R"(action '{"run_worker_command": ["a", 1]}'; result 1)");
+    plugins.reload(job);
+    EXPECT_EQ(action_of("p"), "1");
+}
+
+TEST_F(Workers, SurviveNeitherAReloadNorTheManager) {
+    const auto polite = add("polite").script("start_worker", R"(echo $$ > "$dir/pid"; cat > "$dir/heard")");
+    const auto deaf = add("deaf").script("start_worker", R"(echo $$ > "$dir/pid"; await "$dir/never")");
+    const auto take_processes = [&] {
+        std::vector<fs::path> processes;
+        for (const auto& file : {polite.folder() / "pid", deaf.folder() / "pid"}) {
+            processes.push_back(process_named_in(file));
+            remove_path(file);
+        }
+        return processes;
+    };
+
+    std::optional<PluginManager> manager{profile.paths()};
+    manager->reload(job);
+    auto processes = take_processes();
+    manager->reload(job);
+    EXPECT_TRUE(std::ranges::none_of(processes, path_exists));
+
+    processes = take_processes();
+    manager.reset();
+    EXPECT_TRUE(std::ranges::none_of(processes, path_exists));
+    EXPECT_EQ(read_file(polite.folder() / "heard"), "\"terminate\"\n");
+    EXPECT_THAT(output.lines(), testing::IsEmpty());
+}
+
+} // namespace
+} // namespace zorv::plugin
