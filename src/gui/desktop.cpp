@@ -1,0 +1,28 @@
+#include "gui/desktop.h"
+
+#include "base/error.h"
+#include "gui/ui_engine.h"
+#include "net/url.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+
+namespace zorv::gui {
+
+void Desktop::copy(const QString& text) const {
+    QGuiApplication::clipboard()->setText(text);
+}
+
+void Desktop::openLink(const QString& address) const {
+    if (const auto url = net::Url::parse(address.trimmed().toStdString()))
+        attempt([&] { UiEngine::of(*this).outside().open_link(url->text); });
+}
+
+QString Desktop::localPath(const QUrl& url) const {
+    return QDir::toNativeSeparators(url.toLocalFile());
+}
+
+} // namespace zorv::gui
+
+#include "moc_desktop.cpp"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+namespace zorv::gui {
+
+/// The clipboard and the browser, for QML.
+class Desktop : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    Q_INVOKABLE void copy(const QString& text) const;
+    /// Safe for outside text: whatever is no `http` or `https` address is ignored.
+    Q_INVOKABLE void openLink(const QString& address) const;
+    Q_INVOKABLE QString localPath(const QUrl& url) const;
+};
+
+} // namespace zorv::gui

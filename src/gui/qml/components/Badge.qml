@@ -1,0 +1,48 @@
+import QtQuick
+import Zorv
+
+// A small pill: an optional icon or picture, then an optional text.
+Surface {
+    id: root
+
+    property string text
+    property string iconName
+    property string picture
+    property bool bold
+    property alias tip: tip.text
+
+    implicitWidth: Math.max(implicitHeight, Math.ceil(row.implicitWidth) + 2 * Theme.gap)
+    implicitHeight: Theme.tagHeight
+    tone: Tone.item
+
+    Tip { id: tip }
+
+    Row {
+        id: row
+        anchors.centerIn: parent
+        height: parent.height
+        spacing: Theme.gap
+
+        Loader {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: active
+            active: root.picture !== ""
+            sourceComponent: Picture { width: 14; height: 14; source: root.picture }
+        }
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: name !== ""
+            name: root.iconName
+            size: Theme.smallIconSize
+            color: root.foreground
+        }
+        Label {
+            height: parent.height
+            visible: text !== ""
+            text: root.text
+            color: root.foreground
+            font.pixelSize: Theme.font0
+            font.bold: root.bold
+        }
+    }
+}

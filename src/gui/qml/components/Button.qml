@@ -1,0 +1,54 @@
+import QtQuick
+import Zorv
+
+// An icon or picture and a label, centred. Flat unless it is given a tone.
+Pressable {
+    id: root
+
+    property string iconName
+    property string picture
+    property real iconSize: Theme.iconSize
+    property bool bold
+    property bool busy // Shows a spinner in the icon's place.
+    property int alignment: Qt.AlignHCenter
+    property color color: enabled ? foreground : Theme.disabled
+
+    implicitHeight: Theme.inputHeight
+    horizontalPadding: Theme.gap2
+    spacing: 6
+    disabledTone: Qt.colorEqual(tone.border, Tone.clear) ? tone : Tone.disabled
+    opacity: down ? 0.75 : 1
+
+    contentItem: Item {
+        implicitWidth: symbol.width + (symbol.visible && label.text ? root.spacing : 0) + Math.ceil(label.implicitWidth)
+
+        Row {
+            x: root.alignment === Qt.AlignHCenter ? Math.round((parent.width - width) / 2) : 0
+            height: parent.height
+            spacing: root.spacing
+
+            Loader {
+                id: symbol
+                anchors.verticalCenter: parent.verticalCenter
+                visible: sourceComponent !== null
+                width: sourceComponent ? root.iconSize : 0
+                height: root.iconSize
+                sourceComponent: root.busy ? spinner : root.picture ? picture : root.iconName ? icon : null
+            }
+            Label {
+                id: label
+                width: Math.min(Math.ceil(implicitWidth), root.availableWidth - (symbol.width ? symbol.width + root.spacing : 0))
+                height: parent.height
+                visible: text !== ""
+                text: root.text
+                color: root.color
+                font.bold: root.bold
+                Accessible.ignored: true
+            }
+        }
+    }
+
+    Component { id: spinner; Spinner { size: root.iconSize; color: root.color } }
+    Component { id: picture; Picture { source: root.picture; radius: 3 } }
+    Component { id: icon; Icon { name: root.iconName; size: root.iconSize; color: root.color } }
+}

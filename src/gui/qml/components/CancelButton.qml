@@ -1,0 +1,7 @@
+import QtQuick
+import Zorv
+
+ModalButton {
+    text: "Cancel"
+    iconName: "delete"
+}

@@ -1,0 +1,8 @@
+import QtQuick
+import Zorv
+
+Rectangle {
+    implicitWidth: 12
+    implicitHeight: 12
+    radius: 6
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// A package's long description, from Markdown or HTML. As high as its content: put it in a ScrollArea.
+Column {
+    id: root
+
+    property alias text: document.text
+    property alias html: document.html
+
+    spacing: Theme.gap2
+
+    Layout.fillWidth: true
+
+    DescriptionDocument { id: document }
+
+    Repeater {
+        model: document.blocks
+
+        DescriptionBlock {
+            required property var modelData
+
+            width: root.width
+            block: modelData
+        }
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import Zorv
+
+// One paragraph, heading, code block, rule or run of pictures of a Description.
+Item {
+    id: root
+
+    required property var block
+
+    readonly property var headingSizes: [32, 28, 24, 20, 16, 14]
+    readonly property real step: 20
+    readonly property real indent: (block.listDepth + block.quoteDepth) * step
+
+    implicitHeight: content.y + content.height
+
+    Rectangle { visible: root.block.quoteDepth > 0; width: 3; height: parent.height; radius: 1; color: Theme.disabled }
+    Rectangle { visible: root.block.marker === "•"; x: root.indent - 8 - Theme.gap; y: 5; width: 8; height: 8; radius: 4; color: Theme.fg }
+    Label { visible: text !== "•"; x: root.indent - width - 4; text: root.block.marker; color: Theme.fg2 }
+
+    Loader {
+        id: content
+        x: root.indent
+        y: root.block.heading > 0 ? Theme.gap : 0
+        width: root.width - x
+        sourceComponent: ({ text: prose, code: code, rule: rule, pictures: pictures })[root.block.kind]
+    }
+
+    Component {
+        id: prose
+
+        Paragraph {
+            // The markup is the description parser's own, with all outside text escaped.
+            textFormat: Text.RichText
+            text: `<style>a { color: ${Theme.primaryText}; text-decoration: none }`
+                  + `code { font-family: '${Theme.codeFamily}'; background-color: ${Theme.itemHover} }`
+                  + `table { border-collapse: collapse } td, th { padding: 6px; border: 1px solid ${Theme.itemBorder} }`
+                  + `</style>${root.block.text}`
+            color: root.block.quoteDepth > 0 ? Theme.fg2 : Theme.fg
+            font.pixelSize: root.headingSizes[root.block.heading - 1] ?? Theme.font
+            font.bold: root.block.heading > 0
+            horizontalAlignment: root.block.centered ? Text.AlignHCenter : undefined
+            onLinkActivated: link => Desktop.openLink(link)
+
+            Accessible.name: root.block.plain
+
+            Tip { text: parent.hoveredLink; cursorShape: text ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        }
+    }
+    Component {
+        id: code
+
+        Surface {
+            implicitHeight: listing.implicitHeight + 2 * Theme.gap2
+            tone: Tone.item
+
+            Paragraph {
+                id: listing
+                anchors { left: parent.left; right: parent.right; top: parent.top; margins: Theme.gap2 }
+                text: root.block.plain
+                font.family: Theme.codeFamily
+                font.pixelSize: 14
+            }
+        }
+    }
+    Component {
+        id: rule
+
+        Divider { color: Theme.itemBorder }
+    }
+    Component {
+        id: pictures
+
+        Flow {
+            id: flow
+
+            readonly property real naturalWidth: Array.from(children).reduce((sum, child) => sum + child.width, 0)
+                                                 + spacing * (root.block.pictures.length - 1)
+
+            spacing: Theme.gap
+            leftPadding: root.block.centered ? Math.max(0, Math.floor((width - naturalWidth) / 2)) : 0
+
+            Repeater {
+                model: root.block.pictures
+
+                Picture {
+                    id: picture
+
+                    required property var modelData
+                    readonly property real ratio: modelData.width && modelData.height ? modelData.width / modelData.height
+                                                                                      : naturalSize.width / naturalSize.height || 1
+
+                    width: Math.min(flow.width, modelData.width || modelData.height * ratio || naturalSize.width || Theme.iconSize)
+                    height: Math.round(width / ratio)
+                    source: modelData.source
+
+                    Loader {
+                        anchors.fill: parent
+                        active: picture.modelData.link !== ""
+                        sourceComponent: Link { url: picture.modelData.link; text: ""; tip: url }
+                    }
+                }
+            }
+        }
+    }
+}

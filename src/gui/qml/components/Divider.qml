@@ -1,0 +1,8 @@
+import QtQuick
+import Zorv
+
+Rectangle {
+    implicitWidth: Theme.border
+    implicitHeight: Theme.border
+    color: Theme.panelBorder
+}

@@ -1,0 +1,25 @@
+import QtQuick
+import Zorv
+
+// A focus scope that Tab cannot leave.
+FocusScope {
+    id: root
+
+    default property alias content: inner.data
+
+    function wrap(from: Item, forward: bool) {
+        const next = from.nextItemInFocusChain(forward)
+        const target = next === first || next === last ? inner : next
+        target.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+    }
+
+    Item { id: first; activeFocusOnTab: true; onActiveFocusChanged: if (activeFocus) root.wrap(last, false) }
+    FocusScope {
+        id: inner
+        anchors.fill: parent
+        focus: true
+        Keys.onTabPressed: root.wrap(first, true)
+        Keys.onBacktabPressed: root.wrap(last, false)
+    }
+    Item { id: last; activeFocusOnTab: true; onActiveFocusChanged: if (activeFocus) root.wrap(first, true) }
+}

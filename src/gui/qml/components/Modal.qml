@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// A dialog over the whole window, wherever it is declared. It is open while it exists and is visible.
+// Its children fill the body. The close button, Escape and a press outside emit `closeRequested`.
+Item {
+    id: root
+
+    default property alias content: body.data
+    property alias buttons: buttons.data
+    property string title
+    property string iconName
+    property real dialogWidth: 600
+    property real dialogHeight: 400
+    property bool hideHeader
+
+    readonly property bool shown: visible && parent !== null && parent === Layers.modals
+    property Item focusBefore
+
+    signal closeRequested()
+
+    parent: Layers.modals
+    anchors.fill: parent
+
+    onShownChanged: {
+        if (shown) {
+            z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
+            focusBefore = Window.activeFocusItem
+            dialog.forceActiveFocus()
+        } else {
+            focusBefore?.forceActiveFocus()
+        }
+    }
+    Component.onDestruction: if (dialog.activeFocus) focusBefore?.forceActiveFocus()
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, Theme.light ? 0.35 : 0.6)
+
+        HoverHandler { blocking: true; cursorShape: Qt.ArrowCursor }
+        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onClicked: root.closeRequested(); onWheel: {} }
+    }
+
+    FocusTrap {
+        id: dialog
+        objectName: "dialog"
+        anchors.centerIn: parent
+        width: Math.min(root.dialogWidth, root.width - 2 * Theme.gap3)
+        height: Math.min(root.dialogHeight, root.height - 2 * Theme.gap3)
+
+        Accessible.role: Accessible.Dialog
+        Accessible.name: root.title
+        Keys.onEscapePressed: root.closeRequested()
+
+        Surface {
+            anchors.fill: parent
+            radius: Theme.round2
+
+            Shadow { radius: Theme.round2 }
+            MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons }
+        }
+
+        Item {
+            id: header
+            visible: !root.hideHeader
+            width: parent.width
+            height: root.hideHeader ? 0 : 40
+
+            RowLayout {
+                anchors.centerIn: parent
+                spacing: 6
+
+                Icon { visible: name !== ""; name: root.iconName }
+                Label { text: root.title; font.bold: true; Layout.maximumWidth: header.width - 110 }
+            }
+            IconButton {
+                anchors { right: parent.right; rightMargin: 4; verticalCenter: parent.verticalCenter }
+                width: 32
+                height: 32
+                radius: Theme.round2
+                iconName: "delete"
+                Accessible.name: "Close"
+                onClicked: root.closeRequested()
+            }
+            Divider { anchors.bottom: parent.bottom; width: parent.width }
+        }
+
+        Item {
+            id: body
+            anchors { left: parent.left; right: parent.right; top: header.bottom; bottom: footer.top }
+            anchors { leftMargin: Theme.border; rightMargin: Theme.border }
+        }
+
+        Item {
+            id: footer
+            anchors.bottom: parent.bottom
+            visible: buttons.children.length > 0
+            width: parent.width
+            height: visible ? Theme.inputHeight + 2 * Theme.gap + Theme.border : 0
+
+            Divider { width: parent.width }
+            RowLayout {
+                id: buttons
+                anchors { fill: parent; margins: Theme.gap; topMargin: Theme.gap + Theme.border }
+                spacing: Theme.gap
+            }
+        }
+    }
+}

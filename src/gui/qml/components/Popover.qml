@@ -1,0 +1,96 @@
+import QtQuick
+import Zorv
+
+// A floating panel beside the item that it is declared in. `content` is built only while it is open.
+// It closes when the pointer leaves it, on Escape, and when the focus moves elsewhere.
+Item {
+    id: root
+
+    default property Component content
+    property bool open
+    property real panelWidth: parent.width
+    property real panelHeight // By default, that of the content.
+    property real padding: Theme.gap
+    property real radius: Theme.round
+    property int side: Qt.BottomEdge // Or Qt.TopEdge, Qt.RightEdge, Qt.LeftEdge.
+    property bool alignRight
+    property bool closesOnLeave: true
+
+    readonly property int distance: 8
+    readonly property Item focused: open ? Window.activeFocusItem : null
+
+    function close() {
+        if (panel.item?.activeFocus)
+            parent.forceActiveFocus(Qt.PopupFocusReason)
+        open = false
+    }
+
+    // Where a panel of this size goes: at the chosen side if it fits, and always inside the window.
+    function place(width: real, height: real): point {
+        const area = Layers.popovers
+        const owner = mapToItem(area, 0, 0, root.width, root.height)
+        let x = alignRight ? owner.right - width : owner.left
+        let y = owner.top
+        if (side === Qt.RightEdge || side === Qt.LeftEdge) {
+            x = side === Qt.RightEdge ? owner.right + distance : owner.left - distance - width
+        } else {
+            const above = owner.top - distance - height
+            const below = owner.bottom + distance
+            const upward = above >= 0 && (side === Qt.TopEdge || below + height > area.height)
+            y = upward ? above : below
+        }
+        return Qt.point(Math.round(Math.max(0, Math.min(x, area.width - width))),
+                        Math.round(Math.max(0, Math.min(y, area.height - height))))
+    }
+
+    function closeUnlessFocused() {
+        if (focused && focused !== parent && !panel.item?.activeFocus)
+            open = false
+    }
+
+    width: parent.width
+    height: parent.height
+    onVisibleChanged: open = false
+    onFocusedChanged: if (open) Qt.callLater(closeUnlessFocused)
+
+    data: Loader {
+        id: panel
+        active: root.open
+        onLoaded: {
+            item.parent = Layers.popovers
+            item.forceActiveFocus(Qt.PopupFocusReason)
+        }
+
+        sourceComponent: FocusTrap {
+            readonly property point position: root.place(width, height)
+
+            objectName: "popover"
+            x: position.x
+            y: position.y
+            width: root.panelWidth
+            height: root.panelHeight || inside.implicitHeight + 2 * root.padding
+
+            Keys.onEscapePressed: root.close()
+
+            Surface {
+                anchors.fill: parent
+                radius: root.radius
+
+                Shadow { radius: root.radius }
+                HoverHandler { blocking: true; cursorShape: Qt.ArrowCursor }
+                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: {} }
+            }
+            Loader {
+                id: inside
+                anchors { fill: parent; margins: root.padding }
+                focus: true
+                sourceComponent: root.content
+            }
+            Item {
+                anchors.fill: parent
+
+                HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
+            }
+        }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import Zorv
+
+Surface {
+    id: root
+
+    property real value // From 0 to 1.
+    property color barColor: Theme.primary
+
+    implicitWidth: 160
+    implicitHeight: 8
+    radius: height / 2
+
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: Math.round(value * 100) + "%"
+
+    Rectangle {
+        width: root.width * Math.max(0, Math.min(1, root.value || 0))
+        height: root.height
+        radius: root.radius
+        color: root.barColor
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// Shows `path` and opens the system's dialog to choose another. Cancelling emits nothing.
+Button {
+    id: root
+
+    enum Mode { Folder, OpenFile, SaveFile }
+
+    property string path
+    property string placeholder: "Select folder"
+    property int mode: FileInput.Folder
+
+    signal chosen(string path)
+
+    text: path || placeholder
+    iconName: "folder"
+    alignment: Qt.AlignLeft
+    tone: Tone.field
+    color: path ? Theme.fg : Theme.fg3
+    onClicked: {
+        // By address, so that Qt's dialogs are loaded only once somebody wants one.
+        if (!dialog.item)
+            dialog.source = "PathDialog.qml"
+        dialog.item.open(mode)
+    }
+
+    Layout.fillWidth: true
+
+    Loader { id: dialog; onLoaded: item.chosen.connect(root.chosen) }
+}

@@ -1,0 +1,28 @@
+# One QML module, Zorv, of every file below this folder and every C++ type marked QML_ELEMENT. The folders
+# are for people: in the module all files lie side by side, so their names must differ.
+file(GLOB_RECURSE qml_files CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" qml/*.qml)
+foreach(file IN LISTS qml_files)
+    cmake_path(GET file FILENAME name)
+    set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${name})
+    file(STRINGS ${file} singleton LIMIT_COUNT 1 REGEX "^pragma Singleton")
+    if(singleton)
+        set_source_files_properties(${file} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endif()
+endforeach()
+
+# Compiling QML ahead of time shortens the start, but costs a compiler run for each file.
+if(CMAKE_BUILD_TYPE MATCHES "Rel")
+    set_target_properties(zorv_gui PROPERTIES QT_QMLCACHEGEN_ARGUMENTS --only-bytecode)
+else()
+    set(interpreted NO_CACHEGEN)
+endif()
+
+qt_add_qml_module(zorv_gui URI Zorv VERSION 1.0 RESOURCE_PREFIX /qml OUTPUT_DIRECTORY Zorv
+                  NO_PLUGIN NO_LINT NO_IMPORT_SCAN ${interpreted} DEPENDENCIES QtQuick QML_FILES ${qml_files})
+
+# The generated registrations include each header by its bare name.
+file(GLOB_RECURSE header_folders "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+list(TRANSFORM header_folders REPLACE "/[^/]*$" "")
+list(REMOVE_DUPLICATES header_folders)
+set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/zorv_gui_qmltyperegistrations.cpp"
+                            PROPERTIES INCLUDE_DIRECTORIES "${header_folders}")

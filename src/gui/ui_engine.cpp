@@ -1,0 +1,75 @@
+#include "gui/ui_engine.h"
+
+#include "base/error.h"
+#include "gui/pictures/icon_provider.h"
+#include "gui/theme/ui_language.h"
+#include "net/download.h"
+#include "platform/opener.h"
+
+#include <QQmlComponent>
+
+void qml_register_types_Zorv();
+
+namespace zorv::gui {
+namespace {
+
+std::string download_picture(const std::string& address, const net::HttpClient& client,
+                             std::stop_token stop) {
+    constexpr std::size_t largest = 32 << 20;
+    auto response = net::download_request(address, client, std::move(stop));
+    std::string bytes;
+    for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk())
+        if (bytes.append(chunk).size() > largest)
+            throw Error{"The picture is too large"};
+    return bytes;
+}
+
+QObject* lent(QObject& object) {
+    QJSEngine::setObjectOwnership(&object, QJSEngine::CppOwnership);
+    return &object;
+}
+
+void register_types() {
+    // Nothing else refers to the generated registrations, and a static library drops what is not referred to.
+    [[maybe_unused]] const volatile auto registrations = &qml_register_types_Zorv;
+
+    // A module of their own, because the singletons that read them cannot import the module that they are in.
+    qmlRegisterSingletonType<Appearance>(
+        "Zorv.Preferences", 1, 0, "Appearance", [](QQmlEngine* engine, QJSEngine*) {
+            return lent(dynamic_cast<UiEngine&>(*engine).appearance());
+        });
+    qmlRegisterSingletonType<UiLanguage>("Zorv.Preferences", 1, 0, "UiLanguage", [](QQmlEngine*, QJSEngine*) {
+        return lent(UiLanguage::instance());
+    });
+}
+
+} // namespace
+
+Outside real_outside(const net::HttpClient& client) {
+    return {
+        .fetch_picture = [client](const std::string& address,
+                                  std::stop_token stop) { return download_picture(address, client, stop); },
+        .open_link = platform::open_with_system};
+}
+
+UiEngine::UiEngine(Outside outside) : outside_{std::move(outside)}, pictures_{outside_.fetch_picture} {
+    static std::once_flag registered;
+    std::call_once(registered, register_types);
+    addImportPath("qrc:/qml");
+    addImageProvider("icon", std::make_unique<IconProvider>().release());
+}
+
+UiEngine& UiEngine::of(const QObject& object) {
+    return dynamic_cast<UiEngine&>(*qmlEngine(&object));
+}
+
+std::unique_ptr<QObject> UiEngine::create(const QString& component, const QVariantMap& properties) {
+    QQmlComponent source{this, QUrl{"qrc:/qml/Zorv/" + component + ".qml"}};
+    std::unique_ptr<QObject> object{source.isReady() ? source.createWithInitialProperties(properties)
+                                                     : nullptr};
+    if (!object)
+        fail("Failed to create {}: {}", component.toStdString(), source.errorString().toStdString());
+    return object;
+}
+
+} // namespace zorv::gui

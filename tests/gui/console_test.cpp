@@ -1,0 +1,104 @@
+#include "gui/console/console_model.h"
+#include "support/gui/test_window.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using test::wait_until;
+
+class ConsoleTest : public testing::Test {
+protected:
+    /// The rows once `change` has been indexed, with their three pieces joined by "|".
+    QStringList rows_after(const std::function<void()>& change) {
+        const QSignalSpy indexed{&lines, &ConsoleModel::indexed};
+        change();
+        wait_until([&] { return !indexed.isEmpty(); });
+        QStringList rows;
+        for (int row = 0; row < lines.rowCount(); ++row) {
+            const auto piece = [&](int role) { return lines.index(row).data(role).toString(); };
+            rows.append(piece(ConsoleModel::Before) + '|' + piece(ConsoleModel::Keyword) + '|' +
+                        piece(ConsoleModel::After));
+        }
+        return rows;
+    }
+
+    void set(std::string text) { lines.set_text(std::make_shared<const std::string>(std::move(text))); }
+    QStringList rows_of(const std::string& text) {
+        return rows_after([&] { set(text); });
+    }
+    QStringList rows_under(ConsoleModel::Filter filter) {
+        return rows_after([&] { lines.set_filter(filter); });
+    }
+
+    ConsoleModel lines;
+};
+
+TEST_F(ConsoleTest, FiltersByTheStartOfALineAndHighlightsAnywhere) {
+    const std::string late(32, '.');
+    EXPECT_EQ(
+        rows_of("[err] a\r\n[INFO] WARN b\n" + late + "ERROR\ninfo \xff\n"),
+        (QStringList{"[err] a||", "[INFO] |WARN| b", (late + "|ERROR|").c_str(), "info \ufffd||", "||"}));
+    EXPECT_EQ(rows_under(ConsoleModel::Error), QStringList{"[err] a||"});
+    EXPECT_EQ(rows_under(ConsoleModel::Warning), QStringList{"[INFO] |WARN| b"});
+    EXPECT_EQ(rows_under(ConsoleModel::Info), QStringList{"info \ufffd||"});
+}
+
+TEST_F(ConsoleTest, GrowingOutputCompletesItsLastLineWithoutAReset) {
+    const QAbstractItemModelTester tester{&lines, QAbstractItemModelTester::FailureReportingMode::Warning};
+    rows_under(ConsoleModel::Info);
+    rows_of("info a\nin");
+    const QSignalSpy resets{&lines, &ConsoleModel::modelReset};
+    EXPECT_EQ(rows_of("info a\ninfo b\ninfo"), (QStringList{"info a||", "info b||", "info||"}));
+    EXPECT_TRUE(resets.isEmpty());
+    EXPECT_EQ(rows_of("info a\ninfo b\ninfo error"), (QStringList{"info a||", "info b||"}));
+    EXPECT_EQ(rows_of("info other"), QStringList{"info other||"});
+}
+
+TEST_F(ConsoleTest, FollowsAHugeLogUntilTheReaderScrollsAway) {
+    test::TestWindow ui;
+    ui.expose("log", &lines);
+    ui.show("Console { anchors.fill: parent; lines: log }");
+    ui.wait_for("No output available");
+
+    std::string text;
+    for (int line = 0; line < 500'000; ++line)
+        text += "line " + std::to_string(line) + '\n';
+    set(text);
+    ui.wait_for("line 499999");
+    EXPECT_LT(ui.names().size(), 100);
+    set(text += std::string(200, '\n') + "later");
+    ui.wait_for("later");
+
+    ui.scroll("consoleLines", -10);
+    const auto position = ui.property("consoleLines", "contentY");
+    set(text += "\nlatest");
+    wait_until([&] { return lines.rowCount() == 500'202; });
+    ui.settle();
+    EXPECT_EQ(ui.property("consoleLines", "contentY"), position);
+
+    ui.click("Errors");
+    wait_until([&] { return lines.rowCount() == 0; });
+    ui.click("All Messages");
+    ui.wait_for("latest");
+}
+
+TEST_F(ConsoleTest, SendsALineAndReportsTheChosenLog) {
+    test::TestWindow ui;
+    ui.expose("log", &lines);
+    ui.show(R"(property var sent: []
+               Console { anchors.fill: parent; lines: log; acceptsInput: true; logNames: ["old.log"]
+                         onInputSubmitted: line => sent.push(line); onLogChosen: name => sent.push(name) })");
+    ui.fill("consoleInput", "stop");
+    ui.press(Qt::Key_Return);
+    ui.click("Current Output");
+    ui.click("old.log");
+    EXPECT_EQ(ui.json("sent"), R"(["stop\n","old.log"])");
+    EXPECT_EQ(ui.property("consoleInput", "text"), "");
+}
+
+} // namespace
+} // namespace zorv::gui

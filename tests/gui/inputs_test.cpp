@@ -1,0 +1,146 @@
+#include "support/gui/test_window.h"
+
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using test::TestWindow;
+
+const QString with_options = R"(
+    property var log: []
+    property var abc: [{ value: "a", label: "A" }, { value: "b", label: "B", icon: "box" }, Options.inherit]
+)";
+
+TEST(Select, ReportsEveryPressAndStaysOpenUntilThePointerLeaves) {
+    TestWindow ui;
+    ui.show(with_options + R"(Card { width: 300; height: 40; onClicked: log.push("card")
+                                     Select { id: select; options: abc; value: "a"; onChosen: value => log.push(value) } })");
+    ui.click("A");
+    for (const auto* row : {"A", "B", "Inherit"})
+        ui.click(QString{"popover > "} + row);
+    EXPECT_EQ(ui.json("log"), R"(["a","b",null])");
+    EXPECT_EQ(ui.json("select.text"), R"("A")");
+
+    ui.hover(QPoint{700, 700});
+    ui.wait_until_gone("popover");
+}
+
+TEST(Select, ShowsTheValueTheInheritedValueOrACount) {
+    TestWindow ui;
+    ui.show(with_options + R"(Select { id: select; options: abc })");
+    const std::pair<const char*, const char*> steps[] = {
+        {"select.value = null", "Inherit"},
+        {"select.value = 'z'", "Unknown option"},
+        {"select.inherited = 'b'", "B"},
+        {"select.values = ['a', 'b', 'a']", "3 selected"},
+        {"select.face = { label: 'More' }", "More"},
+    };
+    for (const auto& [change, shown] : steps) {
+        ui.evaluate(change);
+        EXPECT_EQ(ui.evaluate("select.text").toString(), shown);
+    }
+}
+
+TEST(Select, WorksFromTheKeyboardAndBuildsOnlyTheRowsInView) {
+    TestWindow ui;
+    ui.show(R"(Select { id: select; values: []; onValuesChosen: chosen => values = chosen
+                        options: Array.from({ length: 900 }, (_, i) => ({ value: i, label: "Row " + i })) })");
+    ui.press(Qt::Key_Tab);
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(ui.find("popover").height(), 279 + 12);
+    EXPECT_LT(ui.names().size(), 30);
+
+    for (int row = 0; row < 12; ++row)
+        ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Space);
+    ui.press(Qt::Key_Up);
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(ui.json("select.values"), "[11,10]");
+
+    ui.press(Qt::Key_Escape);
+    EXPECT_FALSE(ui.shows("popover"));
+    EXPECT_EQ(ui.focused(), "2 selected");
+}
+
+TEST(Select, KeepsItsListInsideTheWindowAndClosesOnASecondPress) {
+    TestWindow ui;
+    ui.show(with_options +
+            R"(ActionMenu { anchors { right: parent.right; bottom: parent.bottom } options: abc })");
+    ui.click("More");
+    const auto& list = ui.find("popover");
+    EXPECT_EQ(list.mapToScene({list.width(), list.height()}), QPointF(1400, 900 - 32 - 8));
+    ui.click("More");
+    EXPECT_FALSE(ui.shows("popover"));
+}
+
+TEST(OptionButtonGroup, AppendsAndRemovesEveryCopy) {
+    TestWindow ui;
+    ui.show(with_options + R"(OptionButtonGroup { width: 400; options: abc; values: ["b", "z", "b"]
+                                                  onValuesChosen: values => log.push(values) })");
+    ui.click("A");
+    ui.click("B");
+    EXPECT_EQ(ui.json("log"), R"([["b","z","b","a"],["z"]])");
+}
+
+TEST(Tabs, ReportTheCurrentTabToo) {
+    TestWindow ui;
+    ui.show(with_options + R"(Tabs { options: abc; value: "a"; onChosen: value => log.push(value) })");
+    ui.click("A");
+    ui.click("B");
+    EXPECT_EQ(ui.json("log"), R"(["a","b"])");
+    EXPECT_TRUE(ui.property("A", "current").toBool());
+}
+
+TEST(Toggle, AnswersEachPrimaryClickEnterAndSpace) {
+    TestWindow ui;
+    ui.show(R"(property int presses; Toggle { text: "On"; onClicked: presses++ })");
+    ui.click("On", Qt::RightButton);
+    ui.click("On");
+    for (const auto key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_A})
+        ui.press(key);
+    EXPECT_EQ(ui.json("presses"), "3");
+
+    ui.double_click("On");
+    EXPECT_EQ(ui.json("presses"), "5");
+}
+
+TEST(TextField, FollowsItsValueAfterBeingEdited) {
+    TestWindow ui;
+    ui.show(R"(property string name
+               FormSection { title: "Name"; width: 300; TextField { id: field; text: name; onTextEdited: name = text } })");
+    ui.fill("Name", "Sam سام");
+    EXPECT_EQ(ui.json("name"), R"("Sam سام")");
+    ui.evaluate("name = 'reset'");
+    EXPECT_EQ(ui.json("field.text"), R"("reset")");
+    ui.press(Qt::Key_Escape);
+    EXPECT_EQ(ui.json("field.activeFocus"), "false");
+}
+
+TEST(IconInput, StoresABuiltInIconOrClearsIt) {
+    TestWindow ui;
+    ui.show(
+        R"(property var log: []; IconInput { inherited: "builtin:/icons/paper.png"; onChosen: icon => log.push(icon) })");
+    ui.click("Icon");
+    ui.click("neoforged");
+    ui.click("No icon");
+    EXPECT_EQ(ui.json("log"), R"(["builtin:/icons/neoforged.png",""])");
+}
+
+TEST(FileInput, ReportsOnlyAConfirmedPath) {
+    TestWindow ui;
+    ui.show(
+        R"(property var log: []; FileInput { width: 300; mode: FileInput.SaveFile; onChosen: path => log.push(path) })");
+    ui.click("Select folder");
+    auto* dialog = ui.window().findChild<QObject*>("fileDialog");
+    ASSERT_TRUE(dialog);
+    QMetaObject::invokeMethod(dialog, "reject");
+    EXPECT_EQ(ui.json("log"), "[]");
+
+    dialog->setProperty("selectedFile", QUrl{"file:///packs/my%20pack%23.zip"});
+    QMetaObject::invokeMethod(dialog, "accepted");
+    EXPECT_EQ(ui.json("log"), R"(["/packs/my pack#.zip"])");
+}
+
+} // namespace
+} // namespace zorv::gui

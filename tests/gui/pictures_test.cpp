@@ -1,0 +1,102 @@
+#include "base/error.h"
+#include "gui/pictures/assets.h"
+#include "gui/pictures/icon_provider.h"
+#include "gui/pictures/picture_item.h"
+#include "support/gui/test_window.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+namespace zorv::gui {
+namespace {
+
+using test::TestWindow;
+using test::wait_until;
+
+std::string red_png(QSize size) {
+    QImage image{size, QImage::Format_RGB32};
+    image.fill(Qt::red);
+    QBuffer buffer;
+    image.save(&buffer, "png");
+    return buffer.data().toStdString();
+}
+
+bool has_pixel(const QImage& image, QColor color) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == color)
+                return true;
+    return false;
+}
+
+TEST(Icons, AllButTheFlagsTakeTheirTint) {
+    const auto icons = QDir{":/icons"}.entryInfoList();
+    EXPECT_GE(icons.size(), 114);
+    QSize size;
+    for (const auto& icon : icons) {
+        const auto image = IconProvider{}.requestImage("ff00ff/" + icon.baseName(), &size, {96, 96});
+        EXPECT_EQ(has_pixel(image, Qt::magenta), !icon.baseName().startsWith("flag"))
+            << icon.baseName().toStdString();
+    }
+    EXPECT_EQ(IconProvider{}.requestImage("ff00ff/Search", &size, {16, 16}).size(), QSize(16, 16));
+}
+
+TEST(Assets, ResolveIconSettingsLoadersAndPlugins) {
+    EXPECT_EQ(Assets::iconSource(""), "asset:default_instance");
+    EXPECT_EQ(Assets::iconSource("builtin:icons/neoforged.png"), "asset:neoforge");
+    EXPECT_EQ(Assets::iconSource("builtin:icons/forge.png"), "asset:default_instance");
+    EXPECT_EQ(Assets::iconSource("C:\\icon.png"), "C:\\icon.png");
+    EXPECT_EQ(Assets::loaderPicture("neoforge"), "asset:neoforge");
+    EXPECT_EQ(Assets::loaderPicture("purpur"), "asset:default_instance");
+    EXPECT_EQ(Assets::pluginIcon("x_transfer"), "cycle");
+    EXPECT_EQ(Assets::pluginIcon("Backup"), "box");
+}
+
+TEST(Picture, IsFetchedOnceOffTheWindowsThreadAndRounded) {
+    std::atomic<int> fetches = 0;
+    TestWindow ui{[&, window_thread = QThread::currentThread()](const std::string&, std::stop_token) {
+        EXPECT_NE(QThread::currentThread(), window_thread);
+        ++fetches;
+        return red_png({40, 20});
+    }};
+    ui.show(
+        R"(Picture { id: picture; width: 100; height: 100; radius: 30; crop: true; source: "https://example.com/a.png" })");
+    wait_until([&] { return ui.screenshot().pixelColor(50, 2) == Qt::red; });
+    EXPECT_NE(ui.screenshot().pixelColor(2, 2), Qt::red);
+
+    ui.evaluate("picture.crop = false");
+    wait_until([&] { return ui.screenshot().pixelColor(50, 2) != Qt::red; });
+    EXPECT_EQ(ui.screenshot().pixelColor(50, 50), Qt::red);
+    EXPECT_EQ(fetches, 1);
+}
+
+TEST(Picture, FailsQuietlyAndNeverReadsAFileNamedByOutsideText) {
+    TestWindow ui{[](const std::string&, std::stop_token) { return "no picture"; }};
+    for (const QString source : {"'https://example.com/a.png'",
+                                 "'httpx'",
+                                 "'/missing.png'",
+                                 "Assets.webSource(':/images/logo.svg')"}) {
+        ui.show("Picture { id: picture; width: 32; height: 32; source: " + source + " }");
+        wait_until([&] { return ui.evaluate("picture.status") == PictureItem::Failed; });
+    }
+}
+
+TEST(Picture, StopsItsDownloadWhenTheWindowCloses) {
+    std::atomic<bool> started = false;
+    TestWindow ui{[&](const std::string&, std::stop_token stop) -> std::string {
+        started = true;
+        std::mutex mutex;
+        std::unique_lock lock{mutex};
+        std::condition_variable_any{}.wait(lock, stop, [] { return false; });
+        throw Error::cancellation();
+    }};
+    ui.show(R"(Picture { width: 32; height: 32; source: "https://example.com/stalls.png" })");
+    wait_until([&] { return started.load(); });
+}
+
+} // namespace
+} // namespace zorv::gui

@@ -1,0 +1,104 @@
+#include "gui/theme/appearance.h"
+#include "gui/theme/theme_choice.h"
+#include "gui/theme/ui_language.h"
+#include "support/gui/test_window.h"
+
+#include <QResource>
+#include <QTextLayout>
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using test::TestWindow;
+
+TEST(Palette, ColoursAreSixOrEightDigitsWithAlphaLast) {
+    const std::pair<const char*, std::uint32_t> cases[] = {
+        {"#7ee91b", 0xff7ee91b},
+        {"0x7EE91B80", 0x807ee91b},
+        {"7ee91b", 0xff7ee91b},
+        {"#fff", 0},
+        {"red", 0},
+        {"", 0},
+        {"#0x7ee91b", 0},
+        {"#-12345", 0},
+    };
+    for (const auto& [text, argb] : cases)
+        EXPECT_EQ(parse_color(text), argb) << text;
+}
+
+TEST(Palette, OneBadKeyInvalidatesTheWholeTheme) {
+    for (const auto* settings : {"",
+                                 "[]",
+                                 R"({"bg": "#000000", "bg": "#111111"})",
+                                 R"({"bg": "#000000", "gap": "6"})",
+                                 R"({"bg": 1})"})
+        EXPECT_FALSE(read_palette(settings)) << settings;
+    EXPECT_EQ(read_palette(R"({"gap": 15, "fg": null, "other": [], "other": 1})"),
+              (ThemeDeser{.sizes = {{"gap", 15}}}));
+}
+
+TEST(ThemeChoice, LaterThemesWinKeyByKey) {
+    const std::vector<plugin::Theme> themes = {
+        {.id = "a", .settings = R"({"bg": "#aaaaaa", "fg": "#aaaaaa", "font_family": "a.ttf"})"},
+        {.id = "b", .settings = R"({"bg": "#bbbbbb", "fg": null})"},
+        {.id = "broken", .settings = "{"},
+        {.id = "broken", .settings = R"({"bg": "#cccccc"})"},
+        {.id = "light", .settings = R"({"bg": "#dddddd"})"},
+    };
+    auto expected = dark_palette();
+    EXPECT_EQ(palette_in_use("Light", {}, themes), expected);
+
+    expected.colors["bg"] = "#bbbbbb";
+    expected.colors["fg"] = "#aaaaaa";
+    expected.font_family = "a.ttf";
+    EXPECT_EQ(palette_in_use("a", std::vector<std::string>{"b", "broken", "gone"}, themes), expected);
+
+    expected = light_palette();
+    expected.font_family = "a.ttf";
+    EXPECT_EQ(palette_in_use("a", std::vector<std::string>{"light"}, themes), expected);
+}
+
+TEST(ThemeChoice, OffersThemesOfTheTypeThatHaveSettings) {
+    const std::vector<plugin::Theme> themes = {
+        {.id = "empty"},
+        {.id = "broken", .settings = "{"},
+        {.id = "tint", .type = plugin::ThemeType::Overlay, .settings = "{}"}};
+    const auto bases = offered_themes(plugin::ThemeType::Base, themes);
+    ASSERT_EQ(bases.size(), 3);
+    EXPECT_EQ(bases[2].preview, dark_palette());
+    EXPECT_EQ(offered_themes(plugin::ThemeType::Overlay, themes).size(), 1);
+}
+
+TEST(Appearance, ThemeFontLanguageAndZoomSwitchLive) {
+    TestWindow ui;
+    ui.show(R"(property int presses
+               Button { id: button; x: 100; y: 100; text: Tr.text("Home", "خانه"); onClicked: presses++ })");
+    EXPECT_EQ(ui.screenshot().pixelColor(0, 0).name(), "#09090a");
+
+    const auto font = QResource{":/fonts/Rubik_700Bold.ttf"}.uncompressedData().toStdString();
+    ui.engine().appearance().set_theme(light_palette(), font);
+    EXPECT_EQ(ui.screenshot().pixelColor(0, 0).name(), "#f1f1f1");
+    EXPECT_EQ(ui.json("Theme.fontFamily"), R"("Rubik")");
+    ui.engine().appearance().set_theme(light_palette(), "no font");
+    EXPECT_EQ(ui.json("Theme.fontFamily"), R"("Inter")");
+
+    UiLanguage::instance().set_persian(true);
+    ui.engine().appearance().set_zoom(1.5);
+    EXPECT_EQ(ui.find("خانه").mapToScene({0, 0}), QPointF(150, 150));
+    ui.click("خانه");
+    EXPECT_EQ(ui.json("presses"), "1");
+}
+
+TEST(Appearance, PersianIsSetInTheEmbeddedFont) {
+    TestWindow ui;
+    QTextLayout layout{"نسخه‌ها", QFont{ui.engine().appearance().font_family()}};
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    ASSERT_FALSE(layout.glyphRuns().isEmpty());
+    EXPECT_TRUE(layout.glyphRuns().last().rawFont().familyName().startsWith("Vazirmatn"));
+}
+
+} // namespace
+} // namespace zorv::gui

@@ -1,0 +1,72 @@
+#include "support/gui/event_loop.h"
+
+#include "base/error.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+void PrintTo(const QString& text, std::ostream* stream) {
+    *stream << '"' << text.toStdString() << '"';
+}
+
+namespace zorv::test {
+namespace {
+
+void fail_on_warning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        std::printf("%s\n", message.toStdString().c_str());
+    else
+        ADD_FAILURE() << "Qt warned: " << message.toStdString();
+}
+
+class Application : public ::testing::Environment {
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QUICK_BACKEND", "software");
+        qputenv("QML_DISABLE_DISK_CACHE", "1");
+        qputenv("LC_ALL", "C.UTF-8");
+        qputenv("XDG_RUNTIME_DIR", runtime_folder_.emplace().path().toLocal8Bit());
+        application_.emplace(argument_count_, arguments_);
+        qInstallMessageHandler(fail_on_warning);
+    }
+
+    void TearDown() override {
+        qInstallMessageHandler(nullptr);
+        application_.reset();
+        runtime_folder_.reset();
+    }
+
+    char name_[6] = "tests";
+    char* arguments_[2] = {name_, nullptr};
+    int argument_count_ = 1;
+    std::optional<QTemporaryDir> runtime_folder_;
+    std::optional<QGuiApplication> application_;
+};
+
+[[maybe_unused]] const auto* const application =
+    ::testing::AddGlobalTestEnvironment(std::make_unique<Application>().release());
+
+} // namespace
+
+void wait_until(const std::function<bool()>& condition, std::source_location caller) {
+    wait_until(condition,
+               [&] { return QString{"the condition at %1:%2"}.arg(caller.file_name()).arg(caller.line()); });
+}
+
+void wait_until(const std::function<bool()>& condition, const std::function<QString()>& what) {
+    // Generous for a busy machine; ZORV_TEST_PATIENCE=3 gives up after three seconds.
+    const int seconds = qEnvironmentVariableIntValue("ZORV_TEST_PATIENCE");
+    if (!QTest::qWaitFor(condition, 1000 * (seconds > 0 ? seconds : 30)))
+        fail("Gave up waiting for {}", what().toStdString());
+}
+
+void process_events() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace zorv::test
