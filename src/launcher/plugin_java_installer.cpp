@@ -1,0 +1,25 @@
+#include "launcher/plugin_java_installer.h"
+
+#include "base/error.h"
+#include "plugin/hooks.h"
+#include "plugin/manager.h"
+
+namespace zorv::launcher {
+
+std::optional<game::InstalledJava> PluginJavaInstaller::install(std::string_view kind, std::uint16_t major_version,
+                                                                UpdateDepth depth,
+                                                                const std::stop_token& stop) const {
+    NoOpOutput silence;
+    const Job job{silence, stop};
+    const plugin::InstallCustomJavaArg argument{std::string{kind}, std::to_string(major_version), depth};
+    auto handles = with_context("Failed to call install custom Java hook",
+                                [&] { return plugins_.call(plugin::hooks::install_custom_java, argument, job); });
+
+    std::optional<game::InstalledJava> last_answer;
+    for (auto& handle : handles)
+        if (const auto answer = handle.result(job))
+            last_answer = {to_path(answer->path), answer->version};
+    return last_answer;
+}
+
+} // namespace zorv::launcher

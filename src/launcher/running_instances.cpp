@@ -1,0 +1,138 @@
+#include "launcher/running_instances.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/json/record.h"
+#include "base/text.h"
+#include "platform/input_pipe.h"
+
+#include <functional>
+
+namespace zorv::launcher {
+
+json::Form<RunningInstanceEntry> describe(json::Tag<RunningInstanceEntry>) {
+    using Entry = RunningInstanceEntry;
+    return json::record("RunningInstanceEntry",
+                        json::required("pid", &Entry::pid),
+                        json::required("instance_id", &Entry::instance_id),
+                        json::required("parent_pid", &Entry::parent_pid),
+                        json::defaulted("is_java", &Entry::is_java),
+                        json::defaulted("stdin_file", &Entry::stdin_file),
+                        json::defaulted("stdout_file", &Entry::stdout_file),
+                        json::defaulted("account", &Entry::account).alias("user"));
+}
+
+namespace {
+
+struct Registry {
+    RunningInstances instances;
+};
+
+json::Form<Registry> describe(json::Tag<Registry>) {
+    return json::record("RunningInstanceRegistry", json::required("instances", &Registry::instances));
+}
+
+fs::path file_path(const Paths& paths) {
+    return paths.internal / "running_instances.json";
+}
+
+RunningInstances read_registry(const Paths& paths) {
+    const auto text = read_file_if_present(file_path(paths));
+    return text ? json::read_text<Registry>(*text).instances : RunningInstances{};
+}
+
+RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& output) {
+    RunningInstances games;
+    if (const auto failure = attempt([&] { games = read_registry(paths); }))
+        output.show(TextKind::Warning, failure->under("Failed to open registry file").one_line());
+    return games;
+}
+
+void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
+    if (game.stdin_file)
+        attempt([&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
+}
+
+RunningInstances without_dead(RunningInstances games, const Paths& paths) {
+    std::erase_if(games, [&](const RunningInstanceEntry& game) {
+        if (game.is_alive())
+            return false;
+        remove_input_pipe(game, paths);
+        for (const auto& name : {game.stdin_file, game.stdout_file})
+            if (name)
+                attempt([&] { remove_path(safe_join(paths.stdio, *name)); });
+        return true;
+    });
+    return games;
+}
+
+/// The file is not flushed: no game outlasts a power cut.
+void edit_registry(const Paths& paths, LauncherOutput& output,
+                   const std::function<RunningInstances(RunningInstances)>& change) {
+    with_context("Failed to write to registry file", [&] {
+        const FileLock lock{file_path(paths)};
+        write_file(file_path(paths), json::to_pretty_text(Registry{change(read_registry_or_warn(paths, output))}));
+    });
+}
+
+} // namespace
+
+bool RunningInstanceEntry::matches(std::string_view instance, const std::optional<std::string>& wanted_account) const {
+    return instance_id == instance && (!wanted_account || account == wanted_account);
+}
+
+bool RunningInstanceEntry::is_alive() const {
+    const auto process = platform::find_process(pid);
+    return process && (!is_java || contains(process->name, "java") || contains(process->command_line, "java"));
+}
+
+RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output) {
+    return without_dead(read_registry_or_warn(paths, output), paths);
+}
+
+RunningInstances refresh_running_instances(RunningInstances last, const Paths& paths) {
+    attempt([&] { last = read_registry(paths); });
+    return without_dead(std::move(last), paths);
+}
+
+void register_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
+    edit_registry(paths, output, [&](RunningInstances games) {
+        games = without_dead(std::move(games), paths);
+        games.push_back(game);
+        return games;
+    });
+}
+
+void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
+    remove_input_pipe(game, paths);
+    edit_registry(paths, output, [&](RunningInstances games) {
+        std::erase_if(games, [&](const RunningInstanceEntry& other) {
+            return other.pid == game.pid && other.matches(game.instance_id, game.account);
+        });
+        return without_dead(std::move(games), paths);
+    });
+}
+
+void kill_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
+    if (game.is_alive())
+        with_context(fmt::format("Failed to end process {}", game.pid), [&] { platform::kill_process(game.pid); });
+    // The game is over either way, and whoever reads the file next passes over its entry.
+    attempt([&] { unregister_running_instance(game, paths, output); });
+}
+
+void write_instance_input(const RunningInstanceEntry& game, std::string_view text, const Paths& paths,
+                          const std::stop_token& stop) {
+    if (!game.stdin_file)
+        return;
+    const auto path = safe_join(paths.stdio, *game.stdin_file);
+    const auto write_to = [](const auto& open, const auto&... arguments) {
+        auto input = with_context("Failed to open input pipe", open);
+        with_context("Failed to write to instance input", [&] { input.write(arguments...); });
+    };
+    if (game.is_java)
+        write_to([&] { return platform::InputPipe::connect(path); }, text, stop);
+    else
+        write_to([&] { return platform::File{path, platform::OpenMode::Append}; }, text);
+}
+
+} // namespace zorv::launcher
