@@ -30,6 +30,8 @@ public:
     /// Waits for the answer, for as long as it takes or until the job is cancelled. Called once.
     Result result(const Job& job) { return std::any_cast<Result>(handle_.run->result(job)); }
 
+    /// Sets the plugin going ahead of `result`.
+    void start(const Job& job) { handle_.run->start(job); }
     bool poll(const Job& job) { return handle_.run->poll(job); }
     void terminate(const Job& job) { handle_.run->terminate(job); }
 

@@ -1,6 +1,5 @@
 #include "pkg/repo/basic.h"
 
-#include "base/digest.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -102,8 +101,7 @@ RepoIndex BasicPackageRepository::download_index(const Job& job) const {
 }
 
 fs::path BasicPackageRepository::get_index_cache_path() const {
-    const std::string name = get_id() + ".json";
-    return safe_join(index_folder_, is_plain_name(name) ? name : "%" + to_hex(get_id()) + ".json");
+    return index_folder_ / to_path(escape_file_name(get_id() + ".json"));
 }
 
 PackageLocation BasicPackageRepository::get_entry_location(const RepoPkgEntry& entry) const {

@@ -1,6 +1,7 @@
 #include "pkg/repo/index.h"
 
 #include "base/json/record.h"
+#include "pkg/indexed_enum.h"
 
 namespace zorv::pkg {
 
@@ -12,16 +13,20 @@ json::Form<RepoMetadata> describe(json::Tag<RepoMetadata>) {
                         json::defaulted("color", &RepoMetadata::color),
                         json::defaulted("text_color", &RepoMetadata::text_color),
                         json::defaulted("icon", &RepoMetadata::icon),
-                        json::defaulted("package_types", &RepoMetadata::package_types),
-                        json::defaulted("package_categories", &RepoMetadata::package_categories));
+                        json::defaulted("package_types", &RepoMetadata::package_types)
+                            .with(ByNameOrIndex{PackageType::Modpack}),
+                        json::defaulted("package_categories", &RepoMetadata::package_categories)
+                            .with(ByNameOrIndex{PackageCategory::Worldgen}));
 }
 
 json::Form<RepoPkgEntry> describe(json::Tag<RepoPkgEntry>) {
-    return json::record("RepoPkgEntry",
-                        json::defaulted("url", &RepoPkgEntry::url),
-                        json::defaulted("path", &RepoPkgEntry::path),
-                        json::defaulted("content_type", &RepoPkgEntry::content_type),
-                        json::defaulted("flags", &RepoPkgEntry::flags));
+    return json::record(
+        "RepoPkgEntry",
+        json::defaulted("url", &RepoPkgEntry::url),
+        json::defaulted("path", &RepoPkgEntry::path),
+        json::defaulted("content_type", &RepoPkgEntry::content_type)
+            .with(ByNameOrIndex{PackageContentType::Declarative}),
+        json::defaulted("flags", &RepoPkgEntry::flags).with(ByNameOrIndex{PackageFlag::Malicious}));
 }
 
 json::Form<RepoIndex> describe(json::Tag<RepoIndex>) {

@@ -1,0 +1,147 @@
+#include "launcher/instance_lockfile.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/json/record.h"
+#include "launcher/addon_folders.h"
+#include "launcher/instance.h"
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace zorv::launcher {
+namespace {
+
+InstanceLockfileContents read_contents(const fs::path& path) {
+    const auto text = read_file_if_present(path);
+    if (!text)
+        return {};
+    return with_context("Failed to read instance lockfile",
+                        [&] { return json::read_text<InstanceLockfileContents>(*text); });
+}
+
+std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,
+                                        const std::function<bool(const LockfileAddon&)>& is_replaced,
+                                        std::span<const LockfileAddon> replacements) {
+    std::vector<std::string> released;
+    for (const LockfileAddon& addon : addons)
+        if (is_replaced(addon))
+            released.insert(released.end(), addon.files.begin(), addon.files.end());
+    std::erase_if(addons, is_replaced);
+    addons.insert(addons.end(), replacements.begin(), replacements.end());
+    return released;
+}
+
+std::unordered_set<std::string> keys_of_files_in_use(const InstanceLockfileContents& contents) {
+    std::unordered_set<std::string> keys;
+    for (const LockfileAddon& addon : contents.addons) {
+        // A lock file may still list the addons of a package that is long gone.
+        if (addon.package && !contents.packages.contains(*addon.package))
+            continue;
+        for (const std::string& file : addon.files)
+            keys.insert(path_key(to_path(file)));
+    }
+    return keys;
+}
+
+} // namespace
+
+std::vector<std::string>
+InstanceLockfileContents::replace_package_addons(const std::string& key,
+                                                 std::span<const LockfileAddon> replacements) {
+    return replace_addons(
+        addons, [&](const LockfileAddon& addon) { return addon.package == key; }, replacements);
+}
+
+std::vector<std::string>
+InstanceLockfileContents::replace_modpack_addons(std::span<const LockfileAddon> replacements) {
+    return replace_addons(addons, &LockfileAddon::from_modpack, replacements);
+}
+
+std::vector<std::string> InstanceLockfileContents::remove_package(const std::string& key) {
+    auto released = replace_package_addons(key, {});
+    packages.erase(std::string{key}); // A copy, since the key may be the entry's own.
+    return released;
+}
+
+InstanceLockfile::InstanceLockfile(fs::path path) : path_{std::move(path)}, contents_{read_contents(path_)} {}
+
+InstanceLockfile InstanceLockfile::open(const Instance& instance, const Paths& paths) {
+    if (instance.game_dir)
+        return InstanceLockfile{*instance.game_dir / "zorv_lock.json"};
+    return InstanceLockfile{safe_join(paths.internal / "lock" / "instances", instance.id + ".json")};
+}
+
+void InstanceLockfile::edit(const std::function<void(InstanceLockfileContents&)>& change) {
+    const FileLock lock{path_};
+    auto contents = read_contents(path_);
+    change(contents);
+    with_context("Failed to write to lockfile",
+                 [&] { write_file(path_, json::to_text(contents), player_data); });
+    contents_ = std::move(contents);
+}
+
+void remove_released_files(std::span<const std::string> released, const InstanceLockfileContents& current,
+                           const Instance& instance) {
+    if (!instance.game_dir)
+        return;
+    const fs::path datapacks = addon_kind_dir(AddonKind::Datapack, instance, {}).front();
+    const auto in_use = keys_of_files_in_use(current);
+
+    std::optional<Error> first_failure;
+    for (const std::string& text : released) {
+        // A lock file travels with its instance, so its paths may be those of the folder that it was copied
+        // from.
+        const fs::path file = to_path(text).lexically_normal();
+        if (in_use.contains(path_key(file)) ||
+            !(is_inside(file, *instance.game_dir) || is_inside(file, datapacks)))
+            continue;
+        const auto failure = attempt([&] {
+            if (platform::entry_kind(file) != platform::EntryKind::Folder)
+                remove_path(file);
+        });
+        if (!first_failure)
+            first_failure = failure;
+    }
+    if (first_failure)
+        throw *first_failure;
+}
+
+json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>) {
+    return json::record("LockfilePackage",
+                        json::defaulted("content_version", &LockfilePackage::content_version));
+}
+
+json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>) {
+    return json::record(
+        "LockfileAddon",
+        json::optional("id", &LockfileAddon::id).omit_when_empty(),
+        json::optional("package", &LockfileAddon::package).omit_when_empty(),
+        json::defaulted("from_modpack", &LockfileAddon::from_modpack),
+        json::required("file_name", &LockfileAddon::file_name),
+        json::required("files", &LockfileAddon::files),
+        json::required("kind", &LockfileAddon::kind),
+        json::defaulted("hashes", &LockfileAddon::hashes).omit_when(&pkg::AddonHashes::lacks_strong_digest));
+}
+
+json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>) {
+    return json::record("LockfileModpack",
+                        json::required("name", &LockfileModpack::name),
+                        json::required("path", &LockfileModpack::path),
+                        json::required("packages", &LockfileModpack::packages));
+}
+
+json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>) {
+    using Contents = InstanceLockfileContents;
+    return json::record("InstanceLockfileContents",
+                        json::optional("minecraft_version", &Contents::minecraft_version),
+                        json::required("loader", &Contents::loader),
+                        json::optional("loader_version", &Contents::loader_version),
+                        json::required("packages", &Contents::packages),
+                        json::defaulted("configured_packages", &Contents::configured_packages),
+                        json::defaulted("addons", &Contents::addons),
+                        json::defaulted("modpack", &Contents::modpack));
+}
+
+} // namespace zorv::launcher

@@ -1,0 +1,157 @@
+#include "pkg/modrinth/generate.h"
+
+#include "pkg/modrinth/repository.h"
+#include "pkg/registry.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/pkg/stand_in_modrinth.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::pkg {
+namespace {
+
+namespace api = net::modrinth;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Optional;
+
+api::Version version(std::string number, std::vector<api::ModrinthLoader> loaders,
+                     std::string published = "") {
+    return {.id = "id-" + number,
+            .version_number = number,
+            .loaders = std::move(loaders),
+            .files = {{.url = "https://files.example/" + number, .filename = "a.jar", .hashes = {"ab"}}},
+            .game_versions = {"1.21"},
+            .date_published = std::move(published)};
+}
+
+const api::Project fabric_mod{.loaders = {{"fabric"}}};
+
+const std::vector<DeclarativeAddonVersion>& versions_of(const DeclarativePackage& package) {
+    return package.addons.at("addon").versions;
+}
+
+TEST(ModrinthPackage, DescribesItselfAsTheProjectDoes) {
+    const api::Project project{
+        .id = "P",
+        .slug = "Café Mod",
+        .client_side = api::SideSupport::Optional,
+        .server_side = api::SideSupport::Unsupported,
+        .donation_urls = {{"https://b"}, {"https://a"}},
+        .license = {"LicenseRef-Custom", "https://licence"},
+        .gallery = std::vector<api::GalleryEntry>{{"small", "first"}, {"small", "featured", true}},
+        .categories = {"worldgen", "unheard-of", "locale"}};
+    const auto package = gen_from_modrinth(project, {}, {{2, {"b"}}, {-1, {"c"}}, {2, {"a"}}});
+
+    using enum PackageCategory;
+    EXPECT_EQ(package.meta.slug, "caf--mod");
+    EXPECT_THAT(package.meta.authors, Optional(ElementsAre("c", "a", "b")));
+    EXPECT_EQ(package.meta.support_link, "https://a");
+    EXPECT_EQ(package.meta.license, "https://licence");
+    EXPECT_EQ(package.meta.banner, "featured");
+    EXPECT_THAT(package.meta.gallery, Optional(ElementsAre("first", "featured")));
+    EXPECT_THAT(package.meta.categories, Optional(ElementsAre(Worldgen, Exploration, Language)));
+    EXPECT_THAT(package.properties.supported_sides, Optional(ElementsAre(Side::Client)));
+}
+
+TEST(ModrinthPackage, TakesItsTypeFromTheLoadersBeforeTheProjectsWord) {
+    const auto addon_of = [](api::ProjectType type, std::vector<api::ModrinthLoader> loaders) {
+        return gen_from_modrinth({.project_type = type, .loaders = std::move(loaders)}, {}, {})
+            .addons.at("addon");
+    };
+    EXPECT_EQ(addon_of(api::ProjectType::Mod, {}).kind, PackageType::Datapack);
+    EXPECT_EQ(addon_of(api::ProjectType::Mod, {{"datapack"}, {"fabric"}}).kind, PackageType::Mod);
+    EXPECT_EQ(addon_of(api::ProjectType::Modpack, {{"datapack"}}), DeclarativeAddon{PackageType::Datapack});
+    EXPECT_EQ(addon_of(api::ProjectType::Modpack, {{"fabric"}}),
+              (DeclarativeAddon{PackageType::Modpack, "mrpack"}));
+
+    EXPECT_THAT(gen_from_search_hit({}).properties.types, ElementsAre(PackageType::Mod));
+    EXPECT_THAT(gen_from_search_hit({.display_categories = {"magic", "datapack"}}).properties.types,
+                ElementsAre(PackageType::Datapack));
+}
+
+TEST(ModrinthPackage, ListsTheUsableVersionsNewestFirst) {
+    auto without_files = version("4", {{"neoforge"}}, "2024-04-01T00:00:00Z");
+    without_files.files.clear();
+    auto beta = version("3+mc", {{"fabric"}, {"iris"}, {"quilt"}}, "2024-02-01T00:00:00.5Z");
+    beta.version_type = api::ModrinthVersionType::Beta;
+    const auto package = gen_from_modrinth(fabric_mod,
+                                           {version("2", {{"forge"}}, "2024-02-01T00:00:00Z"),
+                                            without_files,
+                                            version("1", {{"fabric"}}, "2023-01-01T00:00:00Z"),
+                                            version("5", {{"paper"}, {"velocity"}}, "2025-01-01T00:00:00Z"),
+                                            beta},
+                                           {});
+
+    EXPECT_THAT(package.properties.content_versions, Optional(ElementsAre("1", "2", "3-mc", "4")));
+    EXPECT_THAT(package.properties.supported_loaders,
+                Optional(testing::UnorderedElementsAre(
+                    LoaderMatch::FabricLike, LoaderMatch::ForgeLike, Loader::Quilt, Loader::NeoForged)));
+    ASSERT_EQ(versions_of(package).size(), 3U);
+    EXPECT_EQ(
+        json::to_text(versions_of(package).front()),
+        R"({"minecraft_versions":"1.21","loaders":["fabriclike","quilt"],"stability":"latest","content_versions":"3-mc",)"
+        R"("filename":"a.jar","url":"https://files.example/3+mc","version":"id-3+mc","hashes":{"sha256":null,"sha512":"ab","sha1":null}})");
+}
+
+TEST(ModrinthPackage, OffersADatapackBesideAModAsAFeature) {
+    const auto mixed =
+        gen_from_modrinth(fabric_mod, {version("1", {{"fabric"}}), version("2", {{"datapack"}})}, {});
+    EXPECT_THAT(mixed.properties.features, Optional(ElementsAre("datapack")));
+    EXPECT_EQ(versions_of(mixed)[0].conditions.features, std::nullopt);
+    EXPECT_THAT(versions_of(mixed)[1].conditions.features, Optional(ElementsAre("datapack")));
+
+    EXPECT_EQ(
+        gen_from_modrinth(fabric_mod, {version("1", {{"fabric"}, {"datapack"}})}, {}).properties.features,
+        std::nullopt);
+}
+
+TEST(ModrinthPackage, TurnsDependenciesIntoRelations) {
+    using enum api::DependencyType;
+    auto only = version("1", {{"fabric"}});
+    only.dependencies = {{"Z", "V", Required},
+                         {"A", {}, Required},
+                         {{}, "V", Required},
+                         {"O", {}, Optional},
+                         {"I", {}, Incompatible},
+                         {"E", {}, Embedded}};
+    const auto relations_as = [&](api::ProjectType type) {
+        return versions_of(gen_from_modrinth({.project_type = type, .loaders = {{"fabric"}}}, {only}, {}))
+            .front()
+            .relations;
+    };
+    EXPECT_EQ(
+        json::to_text(relations_as(api::ProjectType::Mod)),
+        R"({"dependencies":["modrinth:A","modrinth:Z@~V"],"conflicts":"modrinth:I","recommendations":{"value":"modrinth:O"}})");
+    EXPECT_THAT(relations_as(api::ProjectType::Modpack).bundled,
+                ElementsAre("modrinth:A", "modrinth:E", "modrinth:Z@~V"));
+    EXPECT_THAT(relations_as(api::ProjectType::Modpack).dependencies, IsEmpty());
+}
+
+TEST(ModrinthRepository, AsksOnceForEachDocumentAndLeavesAResourcePackOpenToEveryLoader) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    modrinth.add(
+        {.id = "AABB", .slug = "pretty", .type = "resourcepack", .versions = {{.loaders = {"minecraft"}}}});
+    const auto repository = std::make_shared<ModrinthRepository>(net::HttpClient{});
+    PkgRegistry registry{{repository}};
+    test::RecordingOutput output;
+
+    const std::vector requests{PkgRequest::parse("pretty"), PkgRequest::parse("pretty@1.0")};
+    registry.preload_packages(requests, output.job());
+    const auto package = registry.get(requests.front(), output.job())->parse({});
+    EXPECT_EQ(package->properties.modrinth_id, "AABB");
+    EXPECT_EQ(versions_of(*package).front().conditions.loaders, std::nullopt);
+    EXPECT_THAT(web.requested_urls(),
+                ElementsAre(modrinth.api_url("project/pretty"),
+                            modrinth.api_url("versions"),
+                            modrinth.api_url("project/pretty/members")));
+
+    EXPECT_THAT(
+        test::failure_of([&] { repository->query("ugly", output.job()); }),
+        testing::StartsWith("Failed to generate Modrinth package 'ugly': Failed to get Modrinth project: "));
+}
+
+} // namespace
+} // namespace zorv::pkg

@@ -1,0 +1,187 @@
+#include "pkg/registry.h"
+
+#include "base/files.h"
+#include "base/parallel.h"
+#include "pkg/repo/basic.h"
+#include "pkg/repo/built_in.h"
+#include "support/base/failure.h"
+#include "support/common/recording_output.h"
+#include "support/common/throwaway_profile.h"
+#include "support/pkg/stand_in_modrinth.h"
+#include "support/pkg/stand_in_repository.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::pkg {
+namespace {
+
+using test::failure_of;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+class Repositories : public testing::Test {
+protected:
+    std::shared_ptr<BasicPackageRepository> basic(std::string id, RepoLocation location) {
+        return std::make_shared<BasicPackageRepository>(
+            std::move(id), std::move(location), profile.paths(), client);
+    }
+    auto main_repository() { return basic("main", RemoteRepo{published.url()}); }
+
+    test::ThrowawayProfile profile;
+    test::StandInWeb web;
+    test::StandInRepository published{web};
+    net::HttpClient client;
+    test::RecordingOutput output;
+    Job job = output.job();
+};
+
+TEST(RepoIndex, ReadsSparseDocumentsAndRefusesWhatItCannotTrust) {
+    const auto index =
+        json::read_text<RepoIndex>(R"({"metadata": {"pelq_version": "1", "name": null, "new": 1},
+        "packages": {"a": {"url": "old"}, "a": {"path": "p", "content_type": null, "flags": ["insecure", 2]}}})");
+    EXPECT_EQ(index.metadata, RepoMetadata{.zorv_version = "1"});
+    EXPECT_EQ(index.packages.at("a").url, std::nullopt);
+    EXPECT_THAT(index.packages.at("a").flags, ElementsAre(PackageFlag::Insecure));
+    EXPECT_THAT(json::read_text<RepoIndex>("[]").packages, IsEmpty());
+
+    for (const char* bad : {R"({"packages": {"a": {"flags": ["evil"]}}})",
+                            R"({"metadata": {"package_types": null}})",
+                            R"({"metadata": {"zorv_version": "1", "pelq_version": "1"}})"})
+        EXPECT_ANY_THROW(json::read_text<RepoIndex>(bad)) << bad;
+}
+
+TEST_F(Repositories, AnIndexIsFetchedOnceAndAgainOnlyWhenItsCacheIsDamaged) {
+    published.add_mod("a").describe_as({.zorv_version = "0.0.2"});
+    const auto repository = basic("main", RemoteRepo{published.url() + "/"});
+    parallel_for({.count = 8,
+                  .limit = 8,
+                  .work = [&](std::size_t, const std::stop_token&) { repository->sync_index(job); }},
+                 {});
+    EXPECT_THAT(output.lines(),
+                ElementsAre("Warning: Minimum Zorv Launcher version for repository main is higher than "
+                            "current installation"));
+
+    published.add_mod("b");
+    EXPECT_THAT(main_repository()->list(job), ElementsAre("a"));
+    EXPECT_THAT(web.requested_urls(), ElementsAre(published.index_url()));
+
+    write_file(profile.paths().index / "main.json", "{\"pack");
+    EXPECT_THAT(main_repository()->list(job), ElementsAre("a", "b"));
+}
+
+TEST_F(Repositories, ABadIndexIsNotCachedAndIsTriedAgain) {
+    const auto repository = main_repository();
+    web.serve_in_turn(published.index_url(), {{.status = 500}, {.body = "<html>"}, {.body = "{}"}});
+    EXPECT_THAT(failure_of([&] { repository->list(job); }),
+                StartsWith("Failed to sync index: Failed to download index: "));
+    EXPECT_THAT(failure_of([&] { repository->list(job); }), StartsWith("Failed to sync index: "));
+    EXPECT_FALSE(path_exists(profile.paths().index / "main.json"));
+    EXPECT_THAT(repository->list(job), IsEmpty());
+}
+
+TEST_F(Repositories, ARepositoryIdCannotSteerItsCacheFile) {
+    basic("../../escaped", RemoteRepo{published.url()})->sync_index(job);
+    EXPECT_FALSE(path_exists(profile.paths().internal / "escaped.json"));
+    EXPECT_FALSE(fs::is_empty(profile.paths().index));
+}
+
+TEST_F(Repositories, EntriesAreLocatedBesideTheIndex) {
+    const fs::path folder = profile.root() / "repository";
+    const json::Value packages =
+        json::Object{{"both", json::Object{{"url", "https://other.example/x"}, {"path", "x"}}},
+                     {"relative", json::Object{{"path", "././sub/x.json"}}},
+                     {"absolute", json::Object{{"path", to_utf8(profile.root())}}},
+                     {"neither", json::Object{}}};
+    const auto index = json::to_text(json::Value{json::Object{{"packages", packages}}});
+    web.serve(published.index_url(), index);
+    write_file(folder / "index.json", index);
+
+    const auto remote = main_repository();
+    const auto url_of = [&](const char* id) {
+        return std::get<RemotePackage>(remote->query(id, job)->location).url;
+    };
+    EXPECT_EQ(url_of("both"), "https://other.example/x");
+    EXPECT_EQ(url_of("relative"), published.url() + "/api/zorv_launcher/sub/x.json");
+    EXPECT_EQ(failure_of([&] { url_of("absolute"); }),
+              "Failed to get location of package: Package path on remote repository is non-relative");
+    EXPECT_EQ(failure_of([&] { url_of("neither"); }),
+              "Failed to get location of package: Neither url nor path entry present in package");
+
+    const auto local = basic("local", LocalRepo{folder / "index.json"});
+    const auto path_of = [&](const char* id) {
+        return std::get<LocalPackage>(local->query(id, job)->location).path;
+    };
+    EXPECT_TRUE(is_same_path(path_of("relative"), folder / "sub" / "x.json"));
+    EXPECT_EQ(path_of("absolute"), profile.root());
+}
+
+TEST_F(Repositories, TheBuiltInListTakesOnlyTheDistributorsUsableRepositories) {
+    const ZorvRuntimeConfig settings{
+        .repositories = {{"off", "u", false}, {"  ", "u", true}, {"blank", " ", true}, {" on ", "u", true}}};
+    std::vector<std::string> ids;
+    for (const auto& repository : default_package_repositories(profile.paths(), client, settings))
+        ids.push_back(repository->get_id());
+    EXPECT_THAT(ids, ElementsAre("core", "modrinth", " on "));
+}
+
+TEST_F(Repositories, TheFirstRepositoryThatHasAPackageSuppliesItOnce) {
+    test::StandInRepository later{web, "https://later.example"};
+    published.add_script("a", "", {PackageFlag::Deprecated});
+    later.add_mod("a").add_mod("b");
+    PkgRegistry registry{{basic("broken", RemoteRepo{"https://nowhere.example"}),
+                          main_repository(),
+                          basic("main", RemoteRepo{"https://hidden.example"}),
+                          basic("later", RemoteRepo{later.url()})}};
+    EXPECT_EQ(registry.repositories().size(), 3U);
+
+    const auto package = registry.get(PkgRequest::parse("a"), job);
+    EXPECT_THAT(package->flags(), ElementsAre(PackageFlag::Deprecated));
+    EXPECT_THAT(
+        output.lines(),
+        ElementsAre(StartsWith(
+            "Error: Failed to get package from repository broken: Failed to sync index\n\nCaused by:")));
+    EXPECT_THAT(web.requests_to(later.index_url()), IsEmpty());
+
+    web.forget_requests();
+    EXPECT_EQ(registry.get(PkgRequest::parse("slug.a@2"), job), package);
+    EXPECT_EQ(failure_of([&] { registry.get(PkgRequest::parse("unknown:a"), job); }),
+              "Package 'unknown:a' does not exist");
+    EXPECT_THAT(web.requested_urls(), IsEmpty());
+    EXPECT_EQ(registry.get(PkgRequest::parse("later:a"), job)->content_type(),
+              PackageContentType::Declarative);
+}
+
+TEST_F(Repositories, ADeclaredRequestHasTheSlugAndReleaseOfItsPackage) {
+    test::StandInModrinth{web}.add({.id = "AABB", .slug = "Fast Mod", .versions = {{"1.0"}, {"2.0+mc"}}});
+    published.add_declarative("broken", "{").add_script("script", "");
+    auto repositories = default_package_repositories(profile.paths(), client, {});
+    repositories.insert(repositories.begin(), main_repository());
+    PkgRegistry registry{repositories};
+    const auto declared = [&](const char* text) {
+        return registry.get_declarative_request(PkgRequest::parse(text), job).text();
+    };
+
+    EXPECT_EQ(declared("AABB@~AABBv2"), "fast-mod.AABB@~2.0-mc");
+    EXPECT_EQ(declared("kept.script@1"), "kept.script@1");
+    EXPECT_EQ(declared("core:missing"), "core:missing");
+    EXPECT_THAT(output.lines(), IsEmpty());
+    EXPECT_EQ(declared("kept.broken"), "kept.broken");
+    EXPECT_THAT(output.lines(), ElementsAre(StartsWith("Warning: Failed to parse")));
+}
+
+TEST_F(Repositories, ACancelledLookUpIsNoFailureOfTheRepository) {
+    PkgRegistry registry{{main_repository()}};
+    std::stop_source stop;
+    web.handle(published.index_url(), [&](const test::WebRequest&) {
+        stop.request_stop();
+        return test::WebAnswer{.fault = test::Fault::Silence};
+    });
+    EXPECT_THAT(failure_of([&] { registry.get(PkgRequest::parse("a"), output.job(stop.get_token())); }),
+                HasSubstr(Error::cancellation().message()));
+    EXPECT_THAT(output.lines(), IsEmpty());
+}
+
+} // namespace
+} // namespace zorv::pkg
