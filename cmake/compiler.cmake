@@ -26,6 +26,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-free-nonheap-object)
 endif()
 
+# Without futexes its own semaphore loses wake-ups, which hangs the destructor of std::stop_callback.
+if(MINGW AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
+endif()
+
 find_program(ZORV_MOLD mold)
 if(ZORV_MOLD AND NOT WIN32)
     add_link_options(-fuse-ld=mold)

@@ -24,10 +24,12 @@ private:
     friend class Child;
 
     static fs::path entry_for(const fs::path& input_file);
+    /// Windows only, like `writer_`: a FIFO's one descriptor is both ends.
+    void park_writer_in(const Handle& process) const;
 
     fs::path entry_;
     Handle reader_;
-    Handle writer_; ///< Windows only: a FIFO's one descriptor is both ends.
+    Handle writer_;
 };
 
 } // namespace zorv::platform

@@ -1,0 +1,32 @@
+#include "platform/data_protection.h"
+
+#include "platform/windows/win32.h"
+
+#include <wincrypt.h>
+
+#include <memory>
+
+namespace zorv::platform {
+namespace {
+
+std::string transform(auto function, std::string bytes, std::string_view failure) {
+    DATA_BLOB input{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
+    DATA_BLOB output{};
+    if (!function(&input, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &output))
+        throw_last_error(failure);
+    const std::unique_ptr<BYTE, decltype(&LocalFree)> owner{output.pbData, LocalFree};
+    return {reinterpret_cast<const char*>(output.pbData), output.cbData};
+}
+
+} // namespace
+
+std::string protect_for_user(std::string_view secret, const fs::path&) {
+    return transform(CryptProtectData, std::string{secret}, "The data cannot be protected");
+}
+
+std::string unprotect_for_user(std::string_view sealed, const fs::path&) {
+    return transform(
+        CryptUnprotectData, std::string{sealed}, "The data is damaged or was protected for another user");
+}
+
+} // namespace zorv::platform

@@ -1,0 +1,52 @@
+#include "platform/environment.h"
+
+#include "platform/windows/win32.h"
+
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace zorv::platform {
+
+std::optional<std::string> environment_variable(std::string_view name) {
+    const auto key = widen(name);
+    // Even an empty value needs room for its terminator, so 0 means that there is none.
+    if (GetEnvironmentVariableW(key.c_str(), nullptr, 0) == 0)
+        return std::nullopt;
+    const auto value = fetch_text([&](wchar_t* buffer, DWORD capacity) {
+        return GetEnvironmentVariableW(key.c_str(), buffer, capacity);
+    });
+    const auto text = narrow(value);
+    return widen(text) == value ? std::optional{text} : std::nullopt;
+}
+
+void set_environment_variable(std::string_view name, std::optional<std::string_view> value) {
+    const auto key = widen(name);
+    const auto text = widen(value.value_or(""));
+    // The C runtime's copy first, which libraries read, but which cannot hold an empty value.
+    _wputenv_s(key.c_str(), text.c_str());
+    if (!SetEnvironmentVariableW(key.c_str(), value ? text.c_str() : nullptr) && value)
+        throw_last_error(name);
+}
+
+std::vector<std::string> program_arguments(int, const char* const*) {
+    int count = 0;
+    const std::unique_ptr<wchar_t* [], decltype(&LocalFree)> words {
+        CommandLineToArgvW(GetCommandLineW(), &count), LocalFree
+    };
+    std::vector<std::string> arguments;
+    for (int index = 1; index < count; ++index)
+        arguments.push_back(narrow(words[index]));
+    return arguments;
+}
+
+fs::path executable_path() {
+    const auto path = fetch_text(
+        [](wchar_t* buffer, DWORD capacity) { return GetModuleFileNameW(nullptr, buffer, capacity); });
+    if (path.empty())
+        throw_last_error("Failed to find the running program");
+    return path;
+}
+
+} // namespace zorv::platform

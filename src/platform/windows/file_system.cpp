@@ -1,0 +1,131 @@
+#include "platform/file_system.h"
+
+#include "platform/windows/win32.h"
+
+#include <memory>
+#include <vector>
+
+namespace zorv::platform {
+namespace {
+
+bool is_missing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+/// Cloud placeholders and deduplicated files are reparse points too, but stand for no other name.
+bool is_link(const fs::path& path) {
+    const auto entry = open_for_query(path, FILE_FLAG_OPEN_REPARSE_POINT);
+    FILE_ATTRIBUTE_TAG_INFO facts{};
+    if (!entry || !GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
+        throw_last_error(path);
+    return IsReparseTagNameSurrogate(facts.ReparseTag);
+}
+
+std::vector<fs::path> entries_of(const fs::path& folder) {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(long_path(folder / "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        throw_last_error(folder);
+    const std::unique_ptr<void, decltype(&FindClose)> owner{search, FindClose};
+    std::vector<fs::path> entries;
+    do {
+        if (const std::wstring_view name = found.cFileName; name != L"." && name != L"..")
+            entries.push_back(folder / name);
+    } while (FindNextFileW(search, &found));
+    return entries;
+}
+
+void remove_entry(const fs::path& path) {
+    const auto name = long_path(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    const auto remove = attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW : DeleteFileW;
+    if (!retry_while_busy([&] { return remove(name.c_str()); }) && !is_missing(GetLastError()))
+        throw_last_error(path);
+}
+
+} // namespace
+
+EntryKind entry_kind(const fs::path& path) {
+    const DWORD attributes = GetFileAttributesW(long_path(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        if (!is_missing(GetLastError()))
+            throw_last_error(path);
+        return EntryKind::Missing;
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT && is_link(path))
+        return EntryKind::Link;
+    return attributes & FILE_ATTRIBUTE_DIRECTORY ? EntryKind::Folder : EntryKind::File;
+}
+
+fs::path real_path(const fs::path& path) {
+    const auto entry = open_for_query(path);
+    if (!entry)
+        throw_last_error(path);
+    const auto real = fetch_text([&](wchar_t* buffer, DWORD capacity) {
+        return GetFinalPathNameByHandleW(raw(entry), buffer, capacity, FILE_NAME_NORMALIZED);
+    });
+    if (real.empty())
+        throw_last_error(path);
+    // The answer is in the long form, which `fs::path` does not take apart properly.
+    constexpr std::wstring_view network = LR"(\\?\UNC\)";
+    constexpr std::wstring_view local = LR"(\\?\)";
+    return real.starts_with(network) ? LR"(\\)" + real.substr(network.size()) : real.substr(local.size());
+}
+
+std::chrono::system_clock::time_point creation_time(const fs::path& path) {
+    WIN32_FILE_ATTRIBUTE_DATA facts{};
+    if (!GetFileAttributesExW(long_path(path).c_str(), GetFileExInfoStandard, &facts))
+        throw_last_error(path);
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    constexpr std::chrono::sys_days first_tick = std::chrono::year{1601} / 1 / 1;
+    const auto& time = facts.ftCreationTime.dwHighDateTime ? facts.ftCreationTime : facts.ftLastWriteTime;
+    return first_tick + Ticks{std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime};
+}
+
+void rename_over(const fs::path& from, const fs::path& to) {
+    const auto old_name = long_path(from);
+    const auto new_name = long_path(to);
+    if (!retry_while_busy(
+            [&] { return MoveFileExW(old_name.c_str(), new_name.c_str(), MOVEFILE_REPLACE_EXISTING); }))
+        throw_last_error(to);
+}
+
+bool try_exchange(const fs::path&, const fs::path&) {
+    return false;
+}
+
+void flush_folder(const fs::path&) {
+    // NTFS journals its renames.
+}
+
+void remove_tree(const fs::path& path) {
+    const auto kind = entry_kind(path);
+    if (kind == EntryKind::Folder)
+        for (const auto& entry : entries_of(path))
+            remove_tree(entry);
+    if (kind != EntryKind::Missing)
+        remove_entry(path);
+}
+
+void create_hard_link(const fs::path& target, const fs::path& link) {
+    if (!CreateHardLinkW(long_path(link).c_str(), long_path(target).c_str(), nullptr))
+        throw_last_error(target);
+}
+
+void create_symbolic_link(const fs::path& target, const fs::path& link) {
+    std::error_code ignored;
+    const DWORD kind =
+        fs::is_directory(link.parent_path() / target, ignored) ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0;
+    if (!CreateSymbolicLinkW(long_path(link).c_str(),
+                             fs::path{target}.make_preferred().c_str(),
+                             kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        throw_last_error(link);
+}
+
+bool is_link_refusal(const std::error_code& error) {
+    return error.value() == ERROR_PRIVILEGE_NOT_HELD || error.value() == ERROR_ACCESS_DENIED;
+}
+
+} // namespace zorv::platform

@@ -1,0 +1,73 @@
+#include "platform/process_table.h"
+
+#include "platform/windows/win32.h"
+
+#include <tlhelp32.h>
+#include <winternl.h>
+
+namespace zorv::platform {
+namespace {
+
+Handle open_process(ProcessId id, DWORD rights) {
+    return own(OpenProcess(rights, FALSE, id));
+}
+
+bool has_ended(const Handle& process) {
+    return WaitForSingleObject(raw(process), 0) == WAIT_OBJECT_0;
+}
+
+/// The table names even the processes that we may not open.
+std::optional<std::string> listed_name(ProcessId id) {
+    const auto table = own(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!table)
+        throw_last_error("Failed to read the process table");
+    PROCESSENTRY32W entry{.dwSize = sizeof entry};
+    for (BOOL more = Process32FirstW(raw(table), &entry); more; more = Process32NextW(raw(table), &entry))
+        if (entry.th32ProcessID == id)
+            return narrow(entry.szExeFile);
+    return std::nullopt;
+}
+
+std::string command_line_of(const Handle& process) {
+    const auto read = [&](const void* address, void* into, std::size_t size) {
+        return ReadProcessMemory(raw(process), address, into, size, nullptr);
+    };
+    PROCESS_BASIC_INFORMATION basics{};
+    PEB block{};
+    RTL_USER_PROCESS_PARAMETERS parameters{};
+    if (NtQueryInformationProcess(raw(process), ProcessBasicInformation, &basics, sizeof basics, nullptr) <
+            0 ||
+        !read(basics.PebBaseAddress, &block, sizeof block) ||
+        !read(block.ProcessParameters, &parameters, sizeof parameters))
+        return {};
+    std::wstring line(parameters.CommandLine.Length / sizeof(wchar_t), L'\0');
+    return read(parameters.CommandLine.Buffer, line.data(), line.size() * sizeof(wchar_t)) ? narrow(line)
+                                                                                           : "";
+}
+
+} // namespace
+
+ProcessId current_process_id() {
+    return GetCurrentProcessId();
+}
+
+std::optional<ProcessInfo> find_process(ProcessId id) {
+    const auto process = open_process(id, PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE);
+    if (id == 0 || (process && has_ended(process)))
+        return std::nullopt;
+    auto name = listed_name(id);
+    if (!name)
+        return std::nullopt;
+    return ProcessInfo{.name = std::move(*name), .command_line = process ? command_line_of(process) : ""};
+}
+
+void kill_process(ProcessId id) {
+    const auto process = open_process(id, PROCESS_TERMINATE);
+    if (process && TerminateProcess(raw(process), 1))
+        return;
+    // A process that has ended refuses like one that is not ours.
+    if (const auto error = last_error(); find_process(id))
+        throw std::system_error{error, "Failed to end the process"};
+}
+
+} // namespace zorv::platform

@@ -1,0 +1,92 @@
+#include "platform/file.h"
+
+#include "platform/file_system.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::platform {
+namespace {
+
+using testing::ElementsAre;
+
+std::string contents_of(const fs::path& path) {
+    File file{path, OpenMode::Read};
+    std::string contents(file.size(), '\0');
+    contents.resize(file.read(contents));
+    return contents;
+}
+
+class PlatformFiles : public testing::Test {
+protected:
+    test::TemporaryFolder folder;
+    fs::path path = folder / "پرونده";
+};
+
+TEST_F(PlatformFiles, EachModeKeepsItsPromise) {
+    EXPECT_FALSE(File::try_open(path, OpenMode::Read));
+    EXPECT_FALSE(File::try_open(path / "below", OpenMode::Update));
+    File{path, OpenMode::CreateNew}.write("one");
+    EXPECT_FALSE(File::try_open(path, OpenMode::CreateNew));
+    File{path, OpenMode::Append}.write(" two");
+    EXPECT_EQ(contents_of(path), "one two");
+
+    File source{path, OpenMode::Read};
+    source.seek(4);
+    File{folder / "copy", OpenMode::Truncate}.copy_from(source);
+    EXPECT_EQ(contents_of(folder / "copy"), "two");
+    EXPECT_THAT(test::files_below(folder.path()), ElementsAre("copy", "پرونده"));
+}
+
+TEST_F(PlatformFiles, ALockExcludesOtherOpeningsUntilClosedAndHindersNothingElse) {
+    File{path, OpenMode::CreateNew}.write("old");
+    std::optional<File> holder{std::in_place, folder / "new", OpenMode::CreateNew};
+    holder->lock();
+    holder->write("new");
+    holder->flush();
+    EXPECT_TRUE(holder->is_at(folder / "new"));
+    EXPECT_FALSE(holder->is_at(path));
+
+    rename_over(folder / "new", path);
+    EXPECT_FALSE(holder->is_at(folder / "new"));
+    EXPECT_EQ(contents_of(path), "new");
+
+    File rival{path, OpenMode::Read};
+    EXPECT_FALSE(rival.try_lock());
+    remove_tree(path);
+    holder.reset();
+    EXPECT_TRUE(rival.try_lock());
+}
+
+TEST_F(PlatformFiles, PathsMayBeLongerThanWindowsOnceAllowed) {
+    const auto deep = folder / std::string(200, 'd');
+    fs::create_directory(deep);
+    File{path, OpenMode::CreateNew}.write("far");
+    platform::create_hard_link(path, deep / std::string(200, 'f'));
+    EXPECT_EQ(contents_of(deep / std::string(200, 'f')), "far");
+    remove_tree(deep);
+    EXPECT_EQ(entry_kind(deep), EntryKind::Missing);
+}
+
+TEST_F(PlatformFiles, RemovingATreeSparesWhatItsLinksLeadTo) {
+    fs::create_directories(folder / "tree/inner");
+    fs::create_directory(folder / "saves");
+    File{folder / "saves/world", OpenMode::CreateNew};
+    platform::create_symbolic_link(folder / "saves", folder / "tree/inner/link");
+    if (entry_kind(folder / "tree/inner/link") == EntryKind::Missing)
+        GTEST_SKIP() << "Wine only pretends to create symbolic links";
+
+    EXPECT_EQ(entry_kind(folder / "tree/inner/link"), EntryKind::Link);
+    EXPECT_EQ(real_path(folder / "tree/inner/link"), real_path(folder / "saves"));
+    remove_tree(folder / "tree");
+    EXPECT_THAT(test::files_below(folder.path()), ElementsAre("saves/world"));
+}
+
+TEST_F(PlatformFiles, CreationTimesAreOnTheSystemClock) {
+    File{path, OpenMode::CreateNew};
+    EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - creation_time(path)),
+              std::chrono::hours{1});
+}
+
+} // namespace
+} // namespace zorv::platform

@@ -1,0 +1,3 @@
+add_executable(platform_probe platform/probe.cpp)
+target_link_libraries(platform_probe PRIVATE zorv_platform)
+add_dependencies(platform_tests platform_probe)
