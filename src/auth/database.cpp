@@ -54,6 +54,11 @@ void DatabaseEdit::update_account(DatabaseAccount account) {
     with_context("Failed to write to database", [&] { write(); });
 }
 
+void DatabaseEdit::remove_account(const std::string& id) {
+    if (database_.accounts.erase(id) > 0)
+        with_context("Failed to write authentication database", [&] { write(); });
+}
+
 void DatabaseEdit::write() {
     auto file = with_context("Failed to create database file", [&] {
         return StagedFile{database_file(folder_), private_data};

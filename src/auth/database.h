@@ -32,6 +32,8 @@ public:
     DatabaseAccount* get_account(std::string_view id);
     /// Replaces any entry with the same id, and writes the file.
     void update_account(DatabaseAccount account);
+    /// Writes the file if there was such an entry.
+    void remove_account(const std::string& id);
     void write();
 
 private:

@@ -1,0 +1,103 @@
+#include "app/back_state.h"
+
+#include "app/game_folder.h"
+#include "app/gui_output.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "common/executable_registry.h"
+#include "platform/environment.h"
+
+namespace zorv::app {
+
+std::optional<std::string> PasskeyCache::find(const std::string& account) const {
+    const std::scoped_lock lock{mutex_};
+    const auto found = passkeys_.find(account);
+    return found == passkeys_.end() ? std::nullopt : std::optional{found->second};
+}
+
+void PasskeyCache::remember(const std::string& account, std::string passkey) {
+    const std::scoped_lock lock{mutex_};
+    passkeys_[account] = std::move(passkey);
+}
+
+void PasskeyCache::forget(const std::string& account) {
+    const std::scoped_lock lock{mutex_};
+    passkeys_.erase(account);
+}
+
+BackState::BackState(Paths folders, Attendance attendance)
+    : paths{std::move(folders)},
+      attendance{attendance},
+      logger{with_context("Failed to set up logger", [&] { return Logger{paths.logs}; })},
+      plugins{paths},
+      instances{paths, [this] { invalidate(InvalidateTarget::RunningInstances); }} {}
+
+void BackState::start_up() {
+    tasks.start({}, [this](RunId, const std::stop_token& stop) {
+        GuiOutput output{*this};
+        const Job job{output, stop};
+        try {
+            attempt([&] { register_executable(paths.internal, platform::executable_path()); });
+            load_plugins();
+            // A first import may have to copy gigabytes. A window need not wait for that, but a launch
+            // without one would download what is about to be there.
+            if (attendance == Attendance::Attended) {
+                instances.watch(output);
+                finish_start_up();
+            }
+            attempt([&] { import_game_folder(*this, job); });
+        } catch (const Error&) {
+            // Cancelled: the program is closing.
+        }
+        finish_start_up();
+    });
+}
+
+void BackState::load_plugins() {
+    GuiOutput output{*this, {.error_title = "Failed to load plugins"}};
+    if (const auto error = attempt([&] { plugins.reload({output, tasks.closing()}); }))
+        output.show(TextKind::Error, error->report());
+}
+
+void BackState::finish_start_up() {
+    const std::scoped_lock lock{start_up_mutex_};
+    started_up_ = true;
+    start_up_finished_.notify_all();
+}
+
+void BackState::await_start_up(const std::stop_token& stop) {
+    std::unique_lock lock{start_up_mutex_};
+    start_up_finished_.wait(lock, stop, [this] { return started_up_; });
+    throw_if_cancelled(stop);
+}
+
+void BackState::reload_plugins() {
+    load_plugins();
+    invalidate(InvalidateTarget::Plugins);
+}
+
+void BackState::invalidate(InvalidateTarget target) {
+    if (target != InvalidateTarget::None)
+        events.send(event::Invalidate{target});
+}
+
+LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
+    LauncherData data;
+    if (const auto error = attempt([&] { data = LauncherData::read(paths.internal); }))
+        output.show(TextKind::Error, "Failed to open launcher data: " + error->message());
+    return data;
+}
+
+void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
+                                     LauncherOutput& output) {
+    const FileLock lock{LauncherData::path(paths.internal)};
+    auto data = load_launcher_data(output);
+    const auto before = json::write(data);
+    change(data);
+    if (json::write(data) == before)
+        return;
+    data.write(paths.internal);
+    invalidate(InvalidateTarget::LauncherData);
+}
+
+} // namespace zorv::app

@@ -1,0 +1,75 @@
+#include "app/context.h"
+
+#include "launcher/core_setup.h"
+
+namespace zorv::app {
+namespace {
+
+GuiOutput::Options output_options(const Reporting& reporting, RunId run) {
+    if (!reporting.toasts_messages)
+        return {.run = run};
+    return {.run = run,
+            .error_title = reporting.task ? reporting.task->failure_text() : "Task failed",
+            .relays_plugin = true};
+}
+
+} // namespace
+
+Context::Context(BackState& back, const Reporting& reporting, RunId run, std::stop_token stop)
+    : back{back},
+      paths{back.paths},
+      output{back, output_options(reporting, run)},
+      job{output, std::move(stop)},
+      run_{run},
+      task_{reporting.task} {
+    if (!task_)
+        return;
+    back.events.send(event::TaskStarted{*task_, run_});
+    back.logger.log(TextKind::Simple, "Starting task " + task_->debug_form(), MessageLevel::Debug);
+}
+
+void Context::end_task(bool succeeded) {
+    const auto task = std::exchange(task_, std::nullopt);
+    if (!task)
+        return;
+    back.tasks.hide(run_);
+    back.logger.log(TextKind::Simple, "Finished task " + task->debug_form(), MessageLevel::Debug);
+    back.events.send(event::TaskFinished{*task, run_, succeeded});
+}
+
+launcher::Config Context::load_config() const {
+    return launcher::Config::load(paths, back.plugins, back.http_client, launcher::Warnings::Hide, job);
+}
+
+void Context::write_config(const std::vector<launcher::ConfigModification>& modifications) const {
+    launcher::write_modified_config(modifications, paths, back.plugins, job);
+}
+
+game::Core Context::setup_core(UpdateDepth depth) const {
+    return launcher::setup_core(paths, back.plugins, back.http_client, depth, job);
+}
+
+launcher::UpdateServices Context::update_services(const launcher::Config& config, game::Core& core) const {
+    return {*config.packages, back.plugins, config.prefs.language, paths, back.http_client, core};
+}
+
+void Context::forget_resolution_error(const std::string& instance_id) {
+    const auto forget = [&](LauncherData& data) { data.last_resolution_errors.erase(instance_id); };
+    attempt([&] { back.change_launcher_data(forget, output); });
+}
+
+game::VersionManifestAndList Context::version_manifest() const {
+    NoOpOutput silence;
+    const Job silently{silence, job.stop};
+    auto core = launcher::setup_core(paths, back.plugins, back.http_client, UpdateDepth::Shallow, silently);
+    return core.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);
+}
+
+launcher::Instance& find_instance(launcher::Config& config, std::string_view id) {
+    const auto found = config.instances.find(id);
+    if (found == config.instances.end())
+        fail("Instance does not exist");
+    return found->second;
+}
+
+} // namespace zorv::app

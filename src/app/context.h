@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/back_state.h"
+#include "app/gui_output.h"
+#include "app/operation.h"
+#include "game/core.h"
+#include "launcher/config.h"
+#include "launcher/config_modification.h"
+#include "launcher/update_services.h"
+
+namespace zorv::app {
+
+/// What one run of an operation works with. Making it announces the operation's task, if it has one.
+class Context {
+public:
+    Context(BackState& back, const Reporting& reporting, RunId run, std::stop_token stop);
+
+    /// Tells the interface that the task is over, though the operation may go on. Only the first call counts.
+    void end_task(bool succeeded);
+
+    launcher::Config load_config() const;
+    void write_config(const std::vector<launcher::ConfigModification>& modifications) const;
+    game::Core setup_core(UpdateDepth depth = UpdateDepth::Shallow) const;
+    launcher::UpdateServices update_services(const launcher::Config& config, game::Core& core) const;
+    /// The game versions, found without a word to the player.
+    game::VersionManifestAndList version_manifest() const;
+
+    /// The instance's packages have resolved after all.
+    void forget_resolution_error(const std::string& instance_id);
+
+    BackState& back;
+    const Paths& paths;
+    GuiOutput output;
+    const Job job;
+
+private:
+    RunId run_;
+    std::optional<TaskKind> task_;
+};
+
+/// Fails with "Instance does not exist".
+launcher::Instance& find_instance(launcher::Config& config, std::string_view id);
+
+} // namespace zorv::app

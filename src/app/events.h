@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/invalidation.h"
+#include "app/task_kind.h"
+#include "common/message.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <variant>
+
+namespace zorv::app {
+
+class Question;
+
+/// One run of an operation. Two runs of the same kind of task differ in it.
+enum class RunId : std::uint64_t { None };
+
+namespace event {
+
+struct Invalidate {
+    InvalidateTarget target;
+};
+
+struct SuccessToast {
+    std::string text;
+};
+
+struct ErrorToast {
+    std::string title;
+    std::string body;
+};
+
+struct Message {
+    MessageContents contents;
+    RunId run;
+};
+
+struct TaskStarted {
+    TaskKind kind;
+    RunId run;
+};
+
+/// Follows every `TaskStarted`, once.
+struct TaskFinished {
+    TaskKind kind;
+    RunId run;
+    bool succeeded;
+};
+
+struct ProcessEnded {
+    RunId run;
+};
+
+struct SectionEnded {
+    RunId run;
+};
+
+struct MicrosoftLogin {
+    std::string url;
+    std::string code;
+    RunId run;
+};
+
+struct AuthenticationSuccessful {
+    RunId run;
+};
+
+struct QuestionAsked {
+    std::shared_ptr<Question> question;
+};
+
+/// Follows every `QuestionAsked`: it has been answered, or its task no longer waits.
+struct QuestionClosed {
+    std::shared_ptr<Question> question;
+};
+
+} // namespace event
+
+using OutputEvent = std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
+                                 event::TaskStarted, event::TaskFinished, event::ProcessEnded,
+                                 event::SectionEnded, event::MicrosoftLogin, event::AuthenticationSuccessful,
+                                 event::QuestionAsked, event::QuestionClosed>;
+
+/// The back end's only way to the interface. No event is ever dropped on the way.
+class EventChannel {
+public:
+    /// Called on the sender's thread, for one event at a time. It must be quick and must not send.
+    using Listener = std::function<void(const OutputEvent&)>;
+
+    /// Replaces the listener. Once this returns, the old one is not being called and will not be again.
+    void listen(Listener listener) {
+        const std::scoped_lock lock{mutex_};
+        listener_ = std::move(listener);
+    }
+
+    void send(const OutputEvent& event) {
+        const std::scoped_lock lock{mutex_};
+        if (listener_)
+            listener_(event);
+    }
+
+private:
+    std::mutex mutex_;
+    Listener listener_;
+};
+
+} // namespace zorv::app

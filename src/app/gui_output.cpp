@@ -1,0 +1,152 @@
+#include "app/gui_output.h"
+
+#include "app/back_state.h"
+#include "base/error.h"
+#include "base/paths.h"
+#include "platform/console.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace zorv::app {
+
+void GuiOutput::display_text(std::string text, MessageLevel /*level*/) {
+    platform::write_standard_output(text + '\n');
+    back_.events.send(event::Message{MessageContents::simple(std::move(text)), options_.run});
+}
+
+void GuiOutput::display_message(Message message) {
+    back_.logger.log(message);
+    const auto* success = message.contents.text_if(TextKind::Success);
+    if (success && options_.relays_plugin)
+        back_.events.send(event::SuccessToast{*success});
+    const auto* error = message.contents.text_if(TextKind::Error);
+    if (error && !options_.error_title.empty())
+        back_.events.send(event::ErrorToast{options_.error_title,
+                                            options_.relays_plugin ? fmt::format("{:?}", *error) : *error});
+    back_.events.send(event::Message{std::move(message.contents), options_.run});
+}
+
+void GuiOutput::display_microsoft_login(std::string_view url, std::string_view code) {
+    note("Prompting for Microsoft auth");
+    if (is_attended())
+        back_.events.send(event::MicrosoftLogin{std::string{url}, std::string{code}, options_.run});
+    else
+        TerminalOutput{}.display_microsoft_login(url, code); // Not the log: whoever has the code can use it.
+}
+
+void GuiOutput::display_resolution_error(const ResolutionError& error, std::string_view instance_id) {
+    back_.logger.log(TextKind::Simple, "Package resolution error: " + error.text(), MessageLevel::Important);
+    back_.events.send(event::ErrorToast{
+        "Package resolution failed",
+        fmt::format("Instance {} failed to resolve packages. Check the instance for more information.",
+                    instance_id)});
+    const auto store = [&](LauncherData& data) {
+        data.last_resolution_errors[std::string{instance_id}] = error;
+    };
+    attempt([&] { back_.change_launcher_data(store, *this); });
+}
+
+void GuiOutput::end_process() {
+    back_.events.send(event::ProcessEnded{options_.run});
+}
+
+void GuiOutput::end_section() {
+    back_.events.send(event::SectionEnded{options_.run});
+}
+
+bool GuiOutput::prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop) {
+    if (!is_attended())
+        return default_answer;
+    platform::write_standard_output("Starting yes no prompt\n");
+    return ask(YesNoPrompt{question.default_format()}, stop).accepted;
+}
+
+std::string GuiOutput::prompt_password(const MessageContents& question, std::stop_token stop) {
+    if (!is_attended())
+        return LauncherOutput::prompt_password(question, stop);
+    note("Prompting for password");
+    auto answer = ask(PasswordPrompt{question.default_format()}, stop);
+    // Not a failure, which would only bring the question up again.
+    if (!answer.accepted)
+        throw Error::cancellation();
+    return std::move(answer.text);
+}
+
+std::string GuiOutput::prompt_account_passkey(const MessageContents& question, std::string_view account_id,
+                                              std::stop_token stop) {
+    const std::string account{account_id};
+    std::unique_lock lock{passkey_mutex_};
+    // Being asked again means that the last answer was wrong.
+    if (const auto refused = std::exchange(unproven_passkey_, {}))
+        back_.passkeys.forget(refused->first);
+    lock.unlock();
+
+    const auto known = back_.passkeys.find(account);
+    auto passkey = known ? *known : prompt_password(question, stop);
+    lock.lock();
+    unproven_passkey_.emplace(account, passkey);
+    return passkey;
+}
+
+bool GuiOutput::confirm_package_changes(const std::vector<PackageChange>& changes, std::stop_token stop) {
+    if (!is_attended())
+        return LauncherOutput::confirm_package_changes(changes, stop);
+    note("Prompting for package diffs");
+    return ask(PackageChangesPrompt{changes}, stop).accepted;
+}
+
+void GuiOutput::prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) {
+    if (!is_attended())
+        return require_manual_files(files);
+    note("Prompting for manual files");
+    if (!ask(ManualFilesPrompt{files}, stop).accepted)
+        fail("Manual files prompt was rejected by user");
+}
+
+void GuiOutput::require_manual_files(const std::vector<ManualFile>& files) {
+    const auto folder = downloads_dir();
+    const auto present = present_manual_files(folder, files);
+    std::string missing;
+    for (const auto& file : files)
+        if (std::ranges::find(present, file.filename) == present.end())
+            missing += fmt::format("\n - {}: {}", file.filename, file.url);
+    if (!missing.empty())
+        fail("These files must be downloaded by hand into {}:{}", to_utf8(folder), missing);
+}
+
+// The sign-in tells of these two moments in no other way than by asking for their texts.
+std::string GuiOutput::translate(TranslationKey key) {
+    if (key == TranslationKey::AuthenticationSuccessful) {
+        back_.events.send(event::AuthenticationSuccessful{options_.run});
+    } else if (key == TranslationKey::PasskeyAccepted) {
+        const std::scoped_lock lock{passkey_mutex_};
+        if (auto accepted = std::exchange(unproven_passkey_, {}))
+            back_.passkeys.remember(accepted->first, std::move(accepted->second));
+    }
+    return LauncherOutput::translate(key);
+}
+
+std::unique_ptr<LauncherOutput> GuiOutput::boxed_clone() const {
+    return std::make_unique<GuiOutput>(back_);
+}
+
+bool GuiOutput::is_attended() const {
+    return back_.attendance == Attendance::Attended;
+}
+
+void GuiOutput::note(std::string text) {
+    back_.logger.log(TextKind::Simple, std::move(text), MessageLevel::Debug);
+}
+
+Question::Answer GuiOutput::ask(Question::Prompt prompt, const std::stop_token& stop) {
+    const auto question = std::make_shared<Question>(std::move(prompt));
+    back_.events.send(event::QuestionAsked{question});
+    auto answer = question->await_answer(stop);
+    back_.events.send(event::QuestionClosed{question});
+    throw_if_cancelled(stop);
+    return answer;
+}
+
+} // namespace zorv::app

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/events.h"
+#include "app/question.h"
+#include "common/output.h"
+
+namespace zorv::app {
+
+class BackState;
+
+/// The output of every operation: messages go to the log and the interface, and questions to the player.
+class GuiOutput final : public LauncherOutput {
+public:
+    struct Options {
+        RunId run = RunId::None;
+        /// With one, error messages also become toasts of this title.
+        std::string error_title{};
+        /// A plugin is acting for the player: its successes become toasts too, and its errors are quoted.
+        bool relays_plugin = false;
+    };
+
+    explicit GuiOutput(BackState& back) : back_{back} {}
+    GuiOutput(BackState& back, Options options) : back_{back}, options_{std::move(options)} {}
+
+    void display_text(std::string text, MessageLevel level) override;
+    void display_message(Message message) override;
+    void display_microsoft_login(std::string_view url, std::string_view code) override;
+    void display_resolution_error(const ResolutionError& error, std::string_view instance_id) override;
+    void end_process() override;
+    void end_section() override;
+
+    bool prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop) override;
+    std::string prompt_password(const MessageContents& question, std::stop_token stop) override;
+    std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
+                                       std::stop_token stop) override;
+    bool confirm_package_changes(const std::vector<PackageChange>& changes, std::stop_token stop) override;
+    void prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) override;
+
+    std::string translate(TranslationKey key) override;
+    std::unique_ptr<LauncherOutput> boxed_clone() const override;
+
+private:
+    bool is_attended() const;
+    void note(std::string text);
+    Question::Answer ask(Question::Prompt prompt, const std::stop_token& stop);
+    void require_manual_files(const std::vector<ManualFile>& files);
+
+    BackState& back_;
+    const Options options_{};
+    std::mutex passkey_mutex_;
+    /// The account and the passkey last given for it, until that is accepted.
+    std::optional<std::pair<std::string, std::string>> unproven_passkey_;
+};
+
+} // namespace zorv::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "common/paths.h"
+#include "launcher/running_instances.h"
+
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace zorv::app {
+
+/// This launcher's picture of the running games, whichever launcher has started them.
+class InstanceManager {
+public:
+    InstanceManager(const Paths& paths, std::function<void()> notify_changed)
+        : paths_{paths}, notify_changed_{std::move(notify_changed)} {}
+
+    /// Keeps the picture fresh from now on. Other processes give no sign of a change, so this polls.
+    void watch(LauncherOutput& output);
+    /// Looks now, for whoever has just made a change.
+    void refresh();
+
+    launcher::RunningInstances get_running_instances() const;
+    std::optional<launcher::RunningInstanceEntry> find_running(std::string_view instance_id) const;
+
+private:
+    const Paths& paths_;
+    const std::function<void()> notify_changed_;
+    mutable std::mutex mutex_;
+    launcher::RunningInstances games_;
+    std::jthread watcher_;
+};
+
+} // namespace zorv::app

@@ -1,0 +1,48 @@
+#include "app/launcher_data.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/json/choice.h"
+#include "base/json/record.h"
+
+namespace zorv::app {
+
+json::Form<InstanceIcon> describe(json::Tag<InstanceIcon>) {
+    return {[](const json::Value& value) {
+                return InstanceIcon{json::first_fit<std::string>(value, "InstanceIcon", json::expect_string)};
+            },
+            [](const InstanceIcon& icon) { return json::Value{icon.path}; }};
+}
+
+json::Form<LauncherData> describe(json::Tag<LauncherData>) {
+    using Data = LauncherData;
+    return json::record("LauncherData",
+                        json::defaulted("launcher_opened_before", &Data::launcher_opened_before),
+                        json::defaulted("saved_instance_icons", &Data::saved_instance_icons),
+                        json::defaulted("pinned_instances", &Data::pinned_instances).alias("pinned"),
+                        json::defaulted("current_account", &Data::current_account).alias("current_user"),
+                        json::defaulted("last_repository", &Data::last_repository),
+                        json::defaulted("last_resolution_errors", &Data::last_resolution_errors),
+                        json::defaulted("last_added_package", &Data::last_added_package),
+                        json::defaulted("last_opened_instance", &Data::last_opened_instance),
+                        json::defaulted("base_theme", &Data::base_theme).alias("theme"),
+                        json::defaulted("overlay_themes", &Data::overlay_themes),
+                        json::defaulted("zoom", &Data::zoom),
+                        json::defaulted("custom_minecraft_dir", &Data::custom_minecraft_dir));
+}
+
+fs::path LauncherData::path(const fs::path& folder) {
+    return folder / "launcher_data.json";
+}
+
+LauncherData LauncherData::read(const fs::path& folder) {
+    const auto text = with_context("Failed to open file", [&] { return read_file_if_present(path(folder)); });
+    return text ? json::read_text<LauncherData>(*text) : LauncherData{};
+}
+
+void LauncherData::write(const fs::path& folder) const {
+    with_context("Failed to serialize data to file",
+                 [&] { write_file(path(folder), json::to_text(*this), player_data); });
+}
+
+} // namespace zorv::app

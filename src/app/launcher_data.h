@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/json/form.h"
+#include "common/resolution_error.h"
+#include "plugin/documents/controls.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace zorv::app {
+
+/// The path of an image file.
+struct InstanceIcon {
+    std::string path;
+};
+
+using ConfigRef = std::pair<std::string, plugin::ConfigKind>;
+
+/// What the interface remembers between runs: `launcher_data.json` in the internal folder.
+struct LauncherData {
+    bool launcher_opened_before = false;
+    std::vector<InstanceIcon> saved_instance_icons;
+    std::set<std::string> pinned_instances;
+    std::optional<std::string> current_account;
+    std::optional<std::string> last_repository;
+    std::map<std::string, ResolutionError> last_resolution_errors;
+    std::optional<ConfigRef> last_added_package;
+    std::optional<ConfigRef> last_opened_instance;
+    std::optional<std::string> base_theme;
+    std::vector<std::string> overlay_themes;
+    double zoom = 1.0;
+    std::optional<std::string> custom_minecraft_dir;
+
+    static std::filesystem::path path(const std::filesystem::path& folder);
+    /// The defaults when there is no file.
+    static LauncherData read(const std::filesystem::path& folder);
+    void write(const std::filesystem::path& folder) const;
+};
+
+json::Form<InstanceIcon> describe(json::Tag<InstanceIcon>);
+json::Form<LauncherData> describe(json::Tag<LauncherData>);
+
+} // namespace zorv::app

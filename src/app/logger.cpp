@@ -1,0 +1,78 @@
+#include "app/logger.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "common/log_files.h"
+#include "common/timestamp.h"
+#include "platform/console.h"
+
+namespace zorv::app {
+namespace {
+
+constexpr std::size_t old_logs_kept = 15;
+
+void remove_old_logs(const fs::path& logs) {
+    const auto newest_first = list_gui_logs(logs);
+    for (std::size_t i = old_logs_kept; i < newest_first.size(); ++i)
+        attempt([&] { remove_path(newest_first[i]); });
+}
+
+std::string_view level_name(MessageLevel level) {
+    switch (level) {
+    case MessageLevel::Trace: return "trace";
+    case MessageLevel::Debug: return "debug";
+    case MessageLevel::Important: break;
+    }
+    return "info";
+}
+
+} // namespace
+
+Logger::Logger(const fs::path& logs) {
+    const auto folder = logs / "gui";
+    attempt([&] { create_folders(folder); });
+    attempt([&] { remove_old_logs(logs); });
+
+    const auto now = with_context("Failed to get log file path", utc_timestamp);
+    // Launchers that start within the same second share a file, so it is appended to and never emptied.
+    with_context("Failed to open log file", [&] {
+        files_.emplace_back(folder / fmt::format("log-{}.txt", now), platform::OpenMode::Append);
+    });
+    attempt([&] { files_.emplace_back(folder / "latest.txt", platform::OpenMode::Truncate); });
+
+    writer_ = std::jthread{[this](const std::stop_token& stop) { write_until(stop); }};
+}
+
+void Logger::log(Message message) {
+    const std::scoped_lock lock{mutex_};
+    waiting_.push_back(std::move(message));
+    logged_.notify_one();
+}
+
+void Logger::log(TextKind kind, std::string text, MessageLevel level) {
+    log({MessageContents::text(kind, std::move(text)), level});
+}
+
+void Logger::write_until(const std::stop_token& stop) {
+    std::unique_lock lock{mutex_};
+    while (logged_.wait(lock, stop, [this] { return !waiting_.empty(); })) {
+        const auto messages = std::exchange(waiting_, {});
+        lock.unlock();
+        write(messages);
+        lock.lock();
+    }
+}
+
+void Logger::write(const std::vector<Message>& messages) {
+    std::string printed;
+    std::string logged;
+    for (const auto& [contents, level] : messages) {
+        printed += contents.default_format() + '\n';
+        logged += fmt::format("[{}] {}\n", level_name(level), contents.log_format());
+    }
+    for (auto& file : files_)
+        attempt([&] { file.write(logged); });
+    platform::write_standard_output(printed);
+}
+
+} // namespace zorv::app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "common/message.h"
+#include "platform/file.h"
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zorv::app {
+
+/// Prints messages and writes them to this run's log file and to `latest.txt`, on a thread of its own so that
+/// nobody waits for a slow disk or a full pipe. The destructor writes out what is still waiting.
+class Logger {
+public:
+    /// Also deletes all but the newest of the earlier log files.
+    explicit Logger(const std::filesystem::path& logs);
+
+    void log(Message message);
+    void log(TextKind kind, std::string text, MessageLevel level);
+
+private:
+    void write_until(const std::stop_token& stop);
+    void write(const std::vector<Message>& messages);
+
+    std::vector<platform::File> files_;
+    std::mutex mutex_;
+    std::condition_variable_any logged_;
+    std::vector<Message> waiting_;
+    std::jthread writer_;
+};
+
+} // namespace zorv::app

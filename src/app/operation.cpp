@@ -1,0 +1,59 @@
+#include "app/operation.h"
+
+#include "app/context.h"
+#include "platform/console.h"
+
+namespace zorv::app {
+namespace {
+
+void report_success(BackState& back, const Reporting& reporting) {
+    const auto task_text = reporting.task ? reporting.task->success_text() : std::nullopt;
+    if (auto text = task_text.value_or(reporting.toasts.success_text); !text.empty())
+        back.events.send(event::SuccessToast{std::move(text)});
+}
+
+void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
+    const auto& task = reporting.task;
+    if (task && task->success_text()) {
+        back.logger.log(TextKind::Error, error.report(), MessageLevel::Important);
+        back.events.send(event::ErrorToast{task->failure_text(), error.report()});
+        return;
+    }
+    back.logger.log(TextKind::Error, "Query or mutation failed: " + error.report(), MessageLevel::Debug);
+    if (!reporting.toasts.error_title.empty())
+        back.events.send(event::ErrorToast{reporting.toasts.error_title, error.report()});
+}
+
+void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error) {
+    if (!error)
+        report_success(back, reporting);
+    else if (!error->is_cancellation())
+        report_failure(back, reporting, *error);
+    else if (reporting.task)
+        platform::write_standard_output(fmt::format("Task {} cancelled\n", reporting.task->debug_form()));
+    back.invalidate(reporting.changes);
+}
+
+} // namespace
+
+RunId run_on_back(BackState& back, Reporting reporting, std::function<void(Context&)> body,
+                  std::function<void(std::optional<Error>)> done) {
+    auto kind = reporting.task;
+    auto work = [&back, reporting = std::move(reporting), body = std::move(body), done = std::move(done)](
+                    RunId run, const std::stop_token& stop) {
+        Context context{back, reporting, run, stop};
+        std::optional<Error> error;
+        try {
+            back.await_start_up(stop);
+            body(context);
+        } catch (...) {
+            error = Error::current();
+        }
+        report(back, reporting, error);
+        context.end_task(!error);
+        done(std::move(error));
+    };
+    return back.tasks.start(std::move(kind), std::move(work));
+}
+
+} // namespace zorv::app

@@ -1,0 +1,89 @@
+#include "app/ops/accounts.h"
+
+#include "app/context.h"
+#include "auth/database.h"
+#include "common/identifier.h"
+
+namespace zorv::app {
+namespace {
+
+constexpr std::string_view onboarding_account = "my-account";
+
+void make_current(std::string id, Context& context) {
+    context.back.change_launcher_data([&](LauncherData& data) { data.current_account = id; }, context.output);
+}
+
+void require_account(const auth::AccountManager& accounts, std::string_view id) {
+    if (accounts.get_account(id) == nullptr)
+        fail("Account does not exist");
+}
+
+void authenticate(auth::AccountManager& accounts, std::string_view id, const Context& context,
+                  const Job& job) {
+    accounts.authenticate_account(id, context.paths, context.back.http_client, job);
+}
+
+} // namespace
+
+std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
+    auto accounts = context.load_config().accounts;
+    auth::AuthDatabase logins;
+    attempt([&] { logins = auth::AuthDatabase::open(context.paths.auth); });
+
+    NoOpOutput silence;
+    std::vector<AccountInfo> listed;
+    for (const auto& [id, account] : accounts.accounts()) {
+        const auto* login = logins.get_valid_account(id);
+        if (account.is_microsoft() && login) {
+            listed.push_back({id, account.kind, login->username, login->uuid});
+            continue;
+        }
+        // Only its plugin knows who such an account is.
+        if (!account.is_microsoft())
+            attempt([&, &id = id] { authenticate(accounts, id, context, {silence, context.job.stop}); });
+        listed.push_back({id, account.kind, account.username, account.uuid});
+    }
+    return listed;
+}
+
+void CreateAccount::run(Context& context) const {
+    if (!is_valid_identifier(id))
+        fail("An account name may hold only English letters, digits, '-', '.' and '_'");
+    context.write_config({launcher::AddAccount{id, {kind}}});
+    make_current(id, context);
+}
+
+void LoginAccount::run(Context& context) const {
+    auto accounts = context.load_config().accounts;
+    require_account(accounts, id);
+    attempt([&] { auth::logout_account(id, context.paths.auth); });
+    authenticate(accounts, id, context, context.job);
+    make_current(id, context);
+}
+
+void LogoutAccount::run(Context& context) const {
+    require_account(context.load_config().accounts, id);
+    auth::logout_account(id, context.paths.auth);
+}
+
+void DeleteAccount::run(Context& context) const {
+    context.write_config({launcher::RemoveAccount{id}});
+    const auto forget = [&](LauncherData& data) {
+        if (data.current_account == id)
+            data.current_account.reset();
+    };
+    attempt([&] { context.back.change_launcher_data(forget, context.output); });
+    context.back.passkeys.forget(id);
+    auth::DatabaseEdit{context.paths.auth}.remove_account(id);
+}
+
+void OnboardAccount::run(Context& context) const {
+    const std::string id{onboarding_account};
+    auto accounts = context.load_config().accounts;
+    accounts.add_account({.id = id});
+    authenticate(accounts, id, context, context.job);
+    attempt([&] { make_current(id, context); });
+    context.write_config({launcher::AddAccount{id}});
+}
+
+} // namespace zorv::app

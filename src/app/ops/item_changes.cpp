@@ -1,0 +1,153 @@
+#include "app/ops/item_changes.h"
+
+#include "app/context.h"
+#include "app/game_folder.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "launcher/config_file.h"
+#include "launcher/update.h"
+#include "plugin/hooks.h"
+
+#include <algorithm>
+
+namespace zorv::app {
+namespace {
+
+template <class Settings>
+launcher::ConfigModification add_or_modify(const ConfigTarget& target, Settings settings) {
+    if (target.creating)
+        return launcher::Add<Settings>{*target.id, std::move(settings)};
+    return launcher::Modify<Settings>{*target.id, std::move(settings)};
+}
+
+bool holds(const fs::path& folder, const fs::path& path) {
+    return is_same_path(path, folder) || is_inside(path, folder);
+}
+
+/// What goes with the instance. Nothing, if other instances keep their files there too.
+std::optional<fs::path> folder_to_delete(const launcher::Instance& instance, const launcher::Config& config,
+                                         const Paths& paths) {
+    if (!instance.game_dir)
+        return std::nullopt;
+    const auto folder =
+        instance.config.dir ? *instance.game_dir : config::instance_dir(paths.data, instance.id);
+    if (holds(folder, paths.data / "instances") || holds(folder, paths.config))
+        fail("Attempted to remove instances directory");
+
+    const auto shares_it = [&](const auto& other) {
+        return other.first != instance.id && other.second.game_dir && holds(folder, *other.second.game_dir);
+    };
+    return std::ranges::any_of(config.instances, shares_it) ? std::nullopt : std::optional{folder};
+}
+
+void delete_instance(const launcher::Instance& instance, const launcher::Config& config, Context& context) {
+    const auto& stored = instance.original_config;
+    if (stored.source_plugin && !stored.is_deletable)
+        fail("Plugin instance does not support deletion");
+    // Fails for a plugin that is not loaded while the files are still there; the hook runs when asked.
+    auto hook =
+        stored.source_plugin
+            ? context.back.plugins.call_on(
+                  *stored.source_plugin, plugin::hooks::delete_instance, {instance.id, stored}, context.job)
+            : std::nullopt;
+
+    with_context("Failed to delete files", [&] {
+        if (const auto folder = folder_to_delete(instance, config, context.paths))
+            remove_path(*folder);
+    });
+
+    if (hook)
+        hook->result(context.job);
+    if (!stored.source_plugin)
+        with_context("Failed to modify and write config",
+                     [&] { context.write_config({launcher::RemoveInstance{instance.id}}); });
+}
+
+std::vector<std::string> items_derived_from(const std::string& id, const launcher::Config& config) {
+    std::vector<std::string> derived;
+    const auto note = [&](const std::string& child, const config::InstanceConfig& settings) {
+        if (std::ranges::find(settings.from, id) != settings.from.end())
+            derived.push_back(child);
+    };
+    for (const auto& [child, settings] : config.templates)
+        note(child, settings.instance);
+    for (const auto& [child, instance] : config.instances)
+        note(child, instance.original_config);
+    return derived;
+}
+
+} // namespace
+
+void SaveConfig::run(Context& context) const {
+    if (target.kind == ConfigKind::BaseTemplate)
+        return launcher::edit_config_file(context.paths,
+                                          [&](config::ConfigDeser& file) { file.base_template = config; });
+    if (!target.id)
+        fail("ID missing");
+
+    NoOpOutput silence;
+    const auto change = target.kind == ConfigKind::Instance ? add_or_modify(target, config.instance)
+                                                            : add_or_modify(target, config);
+    launcher::write_modified_config(
+        {change}, context.paths, context.back.plugins, {silence, context.job.stop});
+}
+
+void DeleteInstance::run(Context& context) const {
+    const auto config = context.load_config();
+    const auto found = config.instances.find(id);
+    if (found == config.instances.end())
+        fail("Instance not found");
+    with_context("Failed to delete instance", [&] { delete_instance(found->second, config, context); });
+    context.forget_resolution_error(id);
+}
+
+void DeleteTemplate::run(Context& context) const {
+    const auto config = context.load_config();
+    if (const auto derived = items_derived_from(id, config); !derived.empty())
+        fail("Template {} is still used by {}", id, join(derived, ", "));
+    if (config.templates.contains(id) && !launcher::open_config_file(context.paths).templates.contains(id))
+        fail("Template {} is provided by a plugin and cannot be deleted here", id);
+    context.write_config({launcher::RemoveTemplate{id}});
+}
+
+void UpdateInstance::run(Context& context) const {
+    const auto depth = force ? UpdateDepth::Force : UpdateDepth::Full;
+    const launcher::UpdateStages stages{.setup = mode == UpdateMode::All,
+                                        .packages = mode != UpdateMode::Modpack,
+                                        .modpack = mode != UpdateMode::Packages};
+    auto config = context.load_config();
+    auto core = context.setup_core(depth);
+    auto& instance = find_instance(config, id);
+    with_context("Failed to update instance", [&] {
+        launcher::update_instance(
+            instance, context.update_services(config, core), depth, stages, context.job);
+    });
+    if (stages.packages)
+        context.forget_resolution_error(id);
+}
+
+Reporting UpdateInstance::reporting() const {
+    const auto type = mode == UpdateMode::All        ? TaskKind::UpdateInstance
+                      : mode == UpdateMode::Packages ? TaskKind::UpdateInstancePackages
+                                                     : TaskKind::UpdateInstanceModpack;
+    return {.task = TaskKind{type, id}, .changes = InvalidateTarget::Instance | InvalidateTarget::Versions};
+}
+
+void ImportMinecraftVersions::run(Context& context) const {
+    const auto versions = list_minecraft_dir_versions(resolve_minecraft_dir(context.back, context.output));
+    if (versions.empty())
+        return;
+
+    const auto config = context.load_config();
+    std::set<std::string> added;
+    std::vector<launcher::ConfigModification> additions;
+    for (const auto& version : versions) {
+        const auto id = instance_id_for_version(version.name);
+        if (!config.instances.contains(id) && added.insert(id).second)
+            additions.emplace_back(launcher::AddInstance{id, instance_for_version(version)});
+    }
+    if (!additions.empty())
+        context.write_config(additions);
+}
+
+} // namespace zorv::app

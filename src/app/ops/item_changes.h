@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/operation.h"
+#include "app/ops/items.h"
+
+namespace zorv::app {
+
+struct SaveConfig {
+    /// Of an instance only `config.instance` is saved.
+    config::TemplateConfig config;
+    ConfigTarget target;
+
+    void run(Context& context) const;
+    Reporting reporting() const {
+        return {.toasts = {"Failed to save config", "Saved"}, .changes = InvalidateTarget::Items};
+    }
+};
+
+/// Deletes the instance and its files.
+struct DeleteInstance {
+    std::string id;
+
+    void run(Context& context) const;
+    Reporting reporting() const {
+        return {.task = TaskKind{TaskKind::DeleteInstance},
+                .toasts = {"Failed to delete instance", "Instance deleted"},
+                .changes = InvalidateTarget::Items};
+    }
+};
+
+struct DeleteTemplate {
+    std::string id;
+
+    void run(Context& context) const;
+    Reporting reporting() const {
+        return {.toasts = {"Failed to delete template", "Template deleted"},
+                .changes = InvalidateTarget::Items};
+    }
+};
+
+enum class UpdateMode { All, Packages, Modpack };
+
+struct UpdateInstance {
+    std::string id;
+    bool force = false;
+    UpdateMode mode = UpdateMode::All;
+
+    void run(Context& context) const;
+    Reporting reporting() const;
+};
+
+/// Makes an instance of every version in the game's own folder that has none yet.
+struct ImportMinecraftVersions {
+    void run(Context& context) const;
+    Reporting reporting() const { return {.changes = InvalidateTarget::Items}; }
+};
+
+} // namespace zorv::app

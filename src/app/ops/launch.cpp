@@ -1,0 +1,123 @@
+#include "app/ops/launch.h"
+
+#include "app/context.h"
+#include "app/game_folder.h"
+#include "app/ops/versions.h"
+#include "base/text.h"
+#include "launcher/launch.h"
+
+namespace zorv::app {
+namespace {
+
+void add_instance(const std::string& id, config::InstanceConfig settings, Context& context) {
+    context.write_config({launcher::AddInstance{id, std::move(settings)}});
+    context.back.invalidate(InvalidateTarget::Items);
+}
+
+/// The home page lists the game folder's versions as instances, though they become that only here.
+launcher::Config load_config_with(const std::string& id, Context& context) {
+    auto config = context.load_config();
+    if (config.instances.contains(id))
+        return config;
+    auto settings = find_game_folder_instance(id, context.back, context.output);
+    if (!settings)
+        return config;
+    add_instance(id, *std::move(settings), context);
+    return context.load_config();
+}
+
+void choose_account(auth::AccountManager& accounts, const std::optional<std::string>& asked,
+                    const Paths& paths) {
+    if (asked)
+        accounts.choose_account(*asked);
+    else if (const auto current = LauncherData::read(paths.internal).current_account)
+        attempt([&] { accounts.choose_account(*current); });
+}
+
+config::InstanceConfig instance_for_catalog_entry(const std::string& name, Context& context) {
+    const auto without_loader = [&](std::string_view loader) -> std::optional<config::InstanceConfig> {
+        const auto version = without_suffix(name, fmt::format("-{}", loader));
+        if (version.empty() || version == name)
+            return std::nullopt;
+        return instance_for_version(name, std::string{version}, std::string{loader});
+    };
+    if (auto settings = without_loader("vanilla"))
+        return *settings;
+    for (const auto loader : catalog_loaders)
+        if (auto settings = without_loader(loader))
+            return *settings;
+    return find_game_folder_instance(instance_id_for_version(name), context.back, context.output)
+        .value_or(instance_for_version(name, name, "vanilla"));
+}
+
+launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
+    auto config = load_config_with(launch.id, context);
+    choose_account(config.accounts, launch.account, context.paths);
+    auto core = context.setup_core();
+    auto& instance = find_instance(config, launch.id);
+    return with_context("Failed to launch instance", [&] {
+        return launcher::launch_instance(std::move(instance),
+                                         {launch.quick_play, launch.offline},
+                                         config.accounts,
+                                         context.update_services(config, core),
+                                         context.job);
+    });
+}
+
+} // namespace
+
+void LaunchInstance::run(Context& context) const {
+    auto game = start_game(*this, context);
+    context.forget_resolution_error(id);
+    if (!follow)
+        return;
+
+    context.back.instances.refresh();
+    // It may have signed the account in.
+    context.back.invalidate(InvalidateTarget::Accounts);
+    context.end_task(true);
+    const auto follow_game = [&] {
+        launcher::run_instance_until_exit(std::move(game), context.back.plugins, context.paths, context.job);
+    };
+    if (const auto error = attempt(follow_game))
+        context.output.show(TextKind::Warning, error->report());
+    context.back.instances.refresh();
+}
+
+void LaunchVersion::run(Context& context) const {
+    const auto id = instance_id_for_version(name);
+    if (!context.load_config().instances.contains(id))
+        add_instance(id, instance_for_catalog_entry(name, context), context);
+    LaunchInstance{id}.run(context);
+}
+
+void KillInstance::run(Context& context) const {
+    auto& manager = context.back.instances;
+    manager.refresh();
+    std::optional<Error> failure;
+    for (const auto& game : manager.get_running_instances()) {
+        if (!game.matches(id, account))
+            continue;
+        if (auto error =
+                attempt([&] { launcher::kill_running_instance(game, context.paths, context.output); }))
+            failure = std::move(error);
+    }
+    manager.refresh();
+    if (failure)
+        throw *failure;
+}
+
+void WriteInstanceInput::run(Context& context) const {
+    if (const auto game = context.back.instances.find_running(id))
+        launcher::write_instance_input(*game, text, context.paths, context.job.stop);
+}
+
+std::vector<launcher::RunningInstanceEntry> FetchRunningInstances::run(Context& context) const {
+    return context.back.instances.get_running_instances();
+}
+
+bool FetchInstanceRunState::run(Context& context) const {
+    return context.back.instances.find_running(id).has_value();
+}
+
+} // namespace zorv::app

@@ -1,0 +1,84 @@
+#include "app/ops/logs.h"
+
+#include "app/context.h"
+#include "base/files.h"
+#include "base/parallel.h"
+#include "base/text.h"
+#include "common/log_files.h"
+#include "launcher/instance_logs.h"
+
+namespace zorv::app {
+namespace {
+
+constexpr std::chrono::milliseconds output_poll_period{100};
+
+launcher::Instance load_instance(const std::string& id, const Context& context) {
+    auto found = context.load_config().instances.extract(id);
+    if (!found)
+        fail("Instance not found");
+    return std::move(found.mapped());
+}
+
+std::optional<LiveOutput> read_news(const std::string& file_name, const LiveOutput& known,
+                                    const Paths& paths) {
+    auto file = platform::File::try_open(paths.stdio / to_path(file_name), platform::OpenMode::Read);
+    if (!file)
+        return std::nullopt;
+    const auto size = file->size();
+    const bool continues = file_name == known.file && known.text && known.text->size() <= size;
+    if (continues && known.text->size() == size)
+        return std::nullopt;
+
+    std::string text;
+    text.reserve(size);
+    if (continues)
+        text += *known.text;
+    std::size_t filled = text.size();
+    file->seek(filled);
+    text.resize(size);
+    while (const auto count = file->read(std::span{text}.subspan(filled)))
+        filled += count;
+    text.resize(filled);
+    return LiveOutput{file_name, std::make_shared<const std::string>(std::move(text))};
+}
+
+} // namespace
+
+std::vector<std::string> FetchInstanceLogs::run(Context& context) const {
+    return launcher::list_instance_logs(load_instance(id, context), context.back.plugins, context.job);
+}
+
+std::string FetchInstanceLog::run(Context& context) const {
+    return launcher::read_instance_log(load_instance(id, context), log, context.back.plugins, context.job);
+}
+
+LiveOutput FetchInstanceOutput::run(Context& context) const {
+    for (bool is_first_look = !known.text;; is_first_look = false) {
+        if (!is_first_look)
+            pause_for(output_poll_period, context.job.stop);
+        // A game's last words may come after it has left the registry.
+        const auto game = context.back.instances.find_running(id);
+        const auto file = game ? game->stdout_file.value_or("") : known.file;
+        if (file.empty())
+            continue;
+        const auto read = [&] { return read_news(file, known, context.paths); };
+        if (auto news = with_context("Failed to read output file", read))
+            return *std::move(news);
+    }
+}
+
+std::vector<std::string> FetchGlobalLogs::run(Context& context) const {
+    std::vector<std::string> names;
+    for (const auto& path : list_gui_logs(context.paths.logs))
+        names.push_back(to_valid_utf8(to_utf8(path.filename())));
+    return names;
+}
+
+std::string FetchGlobalLog::run(Context& context) const {
+    const auto names = name ? std::vector{*name} : FetchGlobalLogs{}.run(context);
+    if (names.empty())
+        fail("No log available");
+    return to_valid_utf8(read_file(safe_join(context.paths.gui_logs, names.front())));
+}
+
+} // namespace zorv::app

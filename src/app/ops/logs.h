@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/operation.h"
+
+namespace zorv::app {
+
+/// The ids of an instance's archived logs, oldest first, or those that its logging plugin has.
+struct FetchInstanceLogs {
+    std::string id;
+
+    static constexpr auto depends_on = InvalidateTarget::RunningInstances;
+    std::vector<std::string> run(Context& context) const;
+    bool operator==(const FetchInstanceLogs&) const = default;
+};
+
+struct FetchInstanceLog {
+    std::string id;
+    std::string log;
+
+    std::string run(Context& context) const;
+    bool operator==(const FetchInstanceLog&) const = default;
+};
+
+/// All that some game has written so far, byte for byte.
+struct LiveOutput {
+    std::string file{};
+    std::shared_ptr<const std::string> text{};
+};
+
+/// Waits, until it is cancelled, for the instance's game to have written something other than what is
+/// `known`. Only the new part is read.
+struct FetchInstanceOutput {
+    std::string id;
+    LiveOutput known{};
+
+    LiveOutput run(Context& context) const;
+};
+
+/// The names of the launcher's own log files, newest first.
+struct FetchGlobalLogs {
+    std::vector<std::string> run(Context& context) const;
+    bool operator==(const FetchGlobalLogs&) const = default;
+};
+
+struct FetchGlobalLog {
+    /// The newest, when there is none.
+    std::optional<std::string> name;
+
+    std::string run(Context& context) const;
+    bool operator==(const FetchGlobalLog&) const = default;
+};
+
+} // namespace zorv::app

@@ -1,0 +1,61 @@
+#include "app/ops/one_click.h"
+
+#include "app/context.h"
+
+namespace zorv::app {
+namespace {
+
+void prepare_java(game::Core& core, std::uint16_t major, const Job& job) {
+    const auto obtain = [&](const char* kind) {
+        return core.get_java_installation(
+            game::JavaInstallationKind::parse(kind), major, UpdateDepth::Full, job);
+    };
+
+    game::JavaInstallation java;
+    if (const auto missing = attempt([&] { java = obtain("system"); })) {
+        job.output.show(TextKind::Notice,
+                        fmt::format("No usable system Java {} found ({}); downloading Azul Zulu",
+                                    major,
+                                    missing->message()));
+    } else if (const auto unusable = attempt([&] { game::check_java_executable(java.path); })) {
+        job.output.show(
+            TextKind::Warning,
+            fmt::format("The system Java {} installation is not usable ({}); falling back to Azul Zulu",
+                        major,
+                        unusable->message()));
+    } else {
+        job.output.show(TextKind::Success, fmt::format("System Java {} is ready", major));
+        return;
+    }
+
+    java = with_context(fmt::format("Could not download the Azul Zulu Java {} runtime", major),
+                        [&] { return obtain("zulu"); });
+    with_context(fmt::format("The Azul Zulu Java {} runtime failed its check", major),
+                 [&] { game::check_java_executable(java.path); });
+    job.output.show(TextKind::Success, fmt::format("Azul Zulu Java {} is ready", major));
+}
+
+} // namespace
+
+void OneClickInstallVersion::run(Context& context) const {
+    const auto& job = context.job;
+    with_context("Could not read the launcher configuration", [&] { context.load_config(); });
+    auto core = with_context("Could not start the game core", [&] { return context.setup_core(); });
+
+    // At full depth, since this also repairs: a damaged file must not pass for installed.
+    const auto loaded = with_context("Could not obtain the metadata for Minecraft " + version, [&] {
+        return core.get_version_info({.id = version}, UpdateDepth::Full, job);
+    });
+    prepare_java(core, loaded.meta->java_major_version(), job);
+    with_context("Could not prepare the assets and libraries for " + version,
+                 [&] { core.load_client_assets_and_libraries(loaded, job); });
+    with_context("Could not download the game jar for " + version, [&] { core.get_game_jar(loaded, job); });
+    job.output.show(TextKind::Success, fmt::format("Minecraft {} is ready to play", version));
+}
+
+void EnsureJava::run(Context& context) const {
+    auto core = context.setup_core();
+    prepare_java(core, major_version, context.job);
+}
+
+} // namespace zorv::app

@@ -1,0 +1,176 @@
+#include "app/ops/package_install.h"
+
+#include "app/context.h"
+#include "app/ops/versions.h"
+#include "base/files.h"
+#include "config/ids.h"
+#include "launcher/config_file.h"
+#include "launcher/modpack.h"
+#include "launcher/transfer.h"
+#include "net/download.h"
+#include "pkg/declarative_eval.h"
+#include "pkg/package.h"
+#include "pkg/registry.h"
+
+namespace zorv::app {
+namespace {
+
+using Change = std::function<void(config::TemplateConfig&)>;
+
+/// The request with the release that suits the instance: the one that it names, if that does.
+PkgRequest with_fitting_release(PkgRequest request, const launcher::Instance& instance,
+                                const launcher::Config& config, Context& context) {
+    const auto version = CanonicalizeVersion{instance.version, instance.id}.run(context);
+    if (!version)
+        fail("Failed to get instance version");
+    pkg::EvalParameters parameters{
+        .constants = std::make_shared<const pkg::EvalConstants>(pkg::EvalConstants{
+            version, context.version_manifest().list, instance.loader, config.prefs.language})};
+
+    const auto package = config.packages->get(request, context.job);
+    const auto releases = package->get_content_versions(context.job.stop);
+    const auto properties = package->get_properties(context.job.stop);
+
+    if (request.content_version.kind == VersionPattern::Kind::Single) {
+        auto pinned = parameters;
+        pinned.content_versions = {
+            config.packages->get_declarative_request(request, context.job).content_version.version};
+        if (pkg::choose_addon_version(releases, pinned, *properties))
+            return request;
+    }
+    const auto* chosen = pkg::choose_addon_version(releases, parameters, *properties);
+    if (chosen && !chosen->content_versions().empty())
+        request.content_version = VersionPattern::single(chosen->content_versions().front());
+    return request;
+}
+
+// Each change is made to the settings as they are written at that moment, so that nothing inherited is stored
+// and nothing saved during a download is lost.
+
+void change_instance(const launcher::Instance& instance,
+                     const std::function<void(config::InstanceConfig&)>& change, Context& context) {
+    if (instance.original_config.source_plugin) {
+        auto fresh = context.load_config();
+        auto settings = find_instance(fresh, instance.id).original_config;
+        change(settings);
+        return context.write_config({launcher::ModifyInstance{instance.id, std::move(settings)}});
+    }
+    launcher::edit_config_file(context.paths, [&](config::ConfigDeser& file) {
+        if (!file.instances.contains(instance.id))
+            fail("Instance does not exist");
+        change(file.instances.at(instance.id));
+    });
+}
+
+void change_template(const std::string& id, const Change& change, Context& context) {
+    auto templates = context.load_config().templates;
+    if (templates.contains(id) && templates.at(id).instance.source_plugin) {
+        change(templates.at(id));
+        return context.write_config({launcher::ModifyTemplate{id, templates.at(id)}});
+    }
+    launcher::edit_config_file(context.paths, [&](config::ConfigDeser& file) {
+        if (!file.templates.contains(id))
+            fail("Template does not exist");
+        change(file.templates.at(id));
+    });
+}
+
+void change_base_template(const Change& change, Context& context) {
+    launcher::edit_config_file(context.paths, [&](config::ConfigDeser& file) {
+        change(file.base_template ? *file.base_template : file.base_template.emplace());
+    });
+}
+
+void install_into_instance(const InstallPackage& install, Context& context) {
+    auto config = context.load_config();
+    const auto& instance = find_instance(config, install.id);
+    if (install.as_modpack)
+        return change_instance(
+            instance, [&](auto& settings) { settings.modpack = install.package.text(); }, context);
+
+    const auto request = with_fitting_release(install.package, instance, config, context);
+    const auto add = [&](config::InstanceConfig& settings) {
+        config::add_or_replace_package(settings.packages, {request.text()});
+    };
+    change_instance(instance, add, context);
+}
+
+launcher::ModpackDownload download_modpack(const InstallModpackAsInstance& install,
+                                           const launcher::Config& config,
+                                           const std::vector<std::string>& versions, Context& context) {
+    const ProcessScope process{context.output};
+    context.output.show(TextKind::StartProcess, "Downloading modpack");
+    const pkg::EvalConstants constants{
+        .version_list = versions, .loader = Loader::Any, .language = config.prefs.language};
+    auto modpack = launcher::install_modpack_package(
+        install.package,
+        {.constants = std::make_shared<const pkg::EvalConstants>(constants)},
+        install.id,
+        {*config.packages, context.back.plugins, context.paths, context.back.http_client},
+        context.job);
+    if (!modpack)
+        fail("Modpack package did not return an addon");
+    context.output.show(TextKind::Success, "Modpack downloaded");
+    return *std::move(modpack);
+}
+
+config::InstanceConfig import_modpack(const std::string& id, const launcher::ModpackDownload& modpack,
+                                      const std::vector<std::string>& versions, Context& context) {
+    const auto& plugins = context.back.plugins;
+    const auto format =
+        launcher::find_modpack_format(modpack.format, plugins, context.job).item.transfer_format;
+    if (!format)
+        fail("Modpack format does not support importing");
+    const auto formats = with_context("Failed to load transfer formats",
+                                      [&] { return launcher::get_transfer_formats(plugins, context.job); });
+    return with_context("Failed to install modpack", [&] {
+        return launcher::import_instance({id, *format, modpack.path, Side::Client, versions},
+                                         formats,
+                                         context.load_config(),
+                                         plugins,
+                                         context.job);
+    });
+}
+
+fs::path fetch_icon(const PkgRequest& modpack, const std::string& url, Context& context) {
+    auto path = safe_join(context.paths.internal / "icons", config::sanitize_id(modpack.to_string()));
+    const auto download = [&] { net::download_file(url, path, context.back.http_client, context.job.stop); };
+    if (!path_exists(path))
+        if (const auto error = attempt(download))
+            context.output.show(TextKind::Error, "Failed to download modpack icon: " + error->message());
+    return path;
+}
+
+} // namespace
+
+void InstallPackage::run(Context& context) const {
+    const auto change = [this](config::TemplateConfig& settings) {
+        if (as_modpack)
+            settings.instance.modpack = package.text();
+        else
+            settings.packages.add_package({package.text()}, std::nullopt);
+    };
+    switch (kind) {
+    case ConfigKind::Instance: return install_into_instance(*this, context);
+    case ConfigKind::Template: return change_template(id, change, context);
+    case ConfigKind::BaseTemplate: return change_base_template(change, context);
+    }
+}
+
+void InstallModpackAsInstance::run(Context& context) const {
+    const auto config = context.load_config();
+    launcher::check_new_instance_id(id, config, context.paths);
+    const auto versions = context.version_manifest().list;
+
+    auto settings = with_context("Failed to import the new instance", [&] {
+        const auto modpack = download_modpack(*this, config, versions, context);
+        auto imported = import_modpack(id, modpack, versions, context);
+        if (modpack.icon)
+            imported.icon = to_utf8(fetch_icon(package, *modpack.icon, context));
+        return imported;
+    });
+    settings.modpack = package.text();
+    context.write_config({launcher::AddInstance{id, std::move(settings)}});
+}
+
+} // namespace zorv::app

@@ -1,0 +1,57 @@
+#include "app/ops/settings.h"
+
+#include "app/context.h"
+#include "launcher/config_file.h"
+#include "net/url.h"
+#include "platform/opener.h"
+
+namespace zorv::app {
+
+LauncherData FetchLauncherData::run(Context& context) const {
+    return context.back.load_launcher_data(context.output);
+}
+
+void ChangeLauncherData::run(Context& context) const {
+    if (const auto error = attempt([&] { context.back.change_launcher_data(change, context.output); })) {
+        context.output.show(TextKind::Error, "Failed to write launcher data: " + error->message());
+        throw *error;
+    }
+}
+
+config::Language FetchPreferences::run(Context& context) const {
+    return with_context("Failed to get config",
+                        [&] { return launcher::open_config_file(context.paths).preferences.language; });
+}
+
+void SavePreferences::run(Context& context) const {
+    with_context("Failed to get config", [&] { launcher::open_config_file(context.paths); });
+    with_context("Failed to save config", [&] {
+        launcher::edit_config_file(context.paths,
+                                   [&](config::ConfigDeser& file) { file.preferences.language = language; });
+    });
+}
+
+void ShowDirectory::run(Context& context) const {
+    auto folder = target == DirectoryTarget::Config ? context.paths.config : context.paths.data;
+    if (target == DirectoryTarget::Instance) {
+        auto config = context.load_config();
+        const auto& instance = find_instance(config, instance_id);
+        if (!instance.game_dir)
+            return;
+        // Players open it to put files in before the first launch.
+        instance.ensure_game_dir();
+        folder = *instance.game_dir;
+    }
+    context.end_task(true);
+    if (const auto error = attempt([&] { platform::open_with_system(to_utf8(fs::absolute(folder))); }))
+        context.output.show(TextKind::Error, "Failed to show dir: " + error->message(), MessageLevel::Debug);
+}
+
+void OpenLink::run(Context& /*context*/) const {
+    const auto address = net::Url::parse(url);
+    if (!address)
+        fail("Only http and https links are opened");
+    platform::open_with_system(address->text);
+}
+
+} // namespace zorv::app

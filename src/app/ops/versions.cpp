@@ -1,0 +1,132 @@
+#include "app/ops/versions.h"
+
+#include "app/context.h"
+#include "app/game_folder.h"
+#include "base/text.h"
+#include "launcher/instance_lockfile.h"
+
+#include <algorithm>
+#include <span>
+
+namespace zorv::app {
+namespace {
+
+/// "1.20.1_client.jar" gives "1.20.1".
+std::optional<std::string> version_id_from_jar_name(std::string_view name) {
+    if (!name.ends_with(".jar") || !is_valid_utf8(name))
+        return std::nullopt;
+    const auto pieces = split(without_suffix(name, ".jar"), "_");
+    const auto side =
+        std::ranges::find_if(pieces, [](auto piece) { return piece == "client" || piece == "server"; });
+    if (side == pieces.begin() || side == pieces.end())
+        return std::nullopt;
+    return join(std::span{pieces.begin(), side}, "_");
+}
+
+std::multimap<std::string, fs::path> stored_jars(const Paths& paths) {
+    std::multimap<std::string, fs::path> jars;
+    for (const auto& entry : fs::directory_iterator{paths.jars})
+        if (auto id = version_id_from_jar_name(to_utf8(entry.path().filename())))
+            jars.emplace(*std::move(id), entry.path());
+    return jars;
+}
+
+bool is_usable_jar(const fs::path& jar) {
+    std::error_code failure;
+    return fs::file_size(jar, failure) > 0 && !failure;
+}
+
+std::optional<std::string> canonicalize(const CanonicalizeVersion& query, Context& context) {
+    const auto note = [&](std::string text) {
+        context.back.logger.log(TextKind::Simple, "Canonicalize: " + text, MessageLevel::Debug);
+    };
+    if (query.instance_id) {
+        const auto config = context.load_config();
+        const auto found = config.instances.find(*query.instance_id);
+        if (found == config.instances.end()) {
+            note("Instance does not exist");
+            return std::nullopt;
+        }
+        const auto lockfile = launcher::InstanceLockfile::open(found->second, context.paths);
+        if (const auto& installed = lockfile.contents().minecraft_version)
+            return installed;
+    }
+    auto latest = context.version_manifest().manifest.resolve(query.version);
+    if (!latest)
+        note("No latest versions available");
+    return latest;
+}
+
+} // namespace
+
+std::vector<std::string> FetchMinecraftVersions::run(Context& context) const {
+    std::vector<std::string> ids;
+    for (const auto& version : context.version_manifest().manifest.versions)
+        if (include_snapshots || version.is_release())
+            ids.push_back(version.id);
+    std::ranges::reverse(ids);
+    return ids;
+}
+
+std::optional<std::string> CanonicalizeVersion::run(Context& context) const {
+    if (version.kind == game::MinecraftVersion::Kind::Version)
+        return version.id;
+    std::optional<std::string> id;
+    attempt([&] { id = canonicalize(*this, context); });
+    return id;
+}
+
+std::vector<VersionCatalogEntry> FetchVersionCatalog::run(Context& context) const {
+    std::vector<VersionCatalogEntry> listed;
+    for (const auto& version : context.version_manifest().manifest.versions) {
+        listed.push_back({.name = version.id, .version_type = version.type});
+        for (const auto loader : catalog_loaders)
+            listed.push_back(
+                {fmt::format("{}-{}", version.id, loader), version.id, std::string{loader}, version.type});
+    }
+
+    std::vector<VersionCatalogEntry> catalog;
+    for (const auto& version : game_folder_versions(context.back, context.output))
+        if (std::ranges::find(listed, version.name, &VersionCatalogEntry::name) == listed.end())
+            catalog.push_back({version.name, version.inherits_from, version.loader, "release", true});
+    std::ranges::move(listed, std::back_inserter(catalog));
+    return catalog;
+}
+
+std::map<std::string, VersionStatus> FetchVersionStatuses::run(Context& context) const {
+    std::map<std::string, VersionStatus> statuses;
+    attempt([&] {
+        for (const auto& [id, jar] : stored_jars(context.paths))
+            if (is_usable_jar(jar))
+                statuses[id] = VersionStatus::Installed;
+    });
+
+    const auto local = game_folder_versions(context.back, context.output);
+    for (const auto& version : local)
+        if (is_usable_jar(version.jar_path))
+            statuses[version.name] = VersionStatus::Installed;
+    for (const auto& version : local)
+        if (version.inherits_from && statuses.contains(*version.inherits_from))
+            statuses[version.name] = VersionStatus::Installed;
+    for (const auto& version : local)
+        statuses.try_emplace(version.name, VersionStatus::NeedsRepair);
+    return statuses;
+}
+
+std::vector<std::string> FetchInstalledVersions::run(Context& context) const {
+    std::vector<std::string> ids;
+    for (const auto& [id, jar] : stored_jars(context.paths))
+        if (ids.empty() || ids.back() != id)
+            ids.push_back(id);
+    return ids;
+}
+
+std::optional<std::uint16_t> FetchRequiredJava::run(Context& context) const {
+    NoOpOutput silence;
+    const auto latest = context.setup_core().get_version_info(
+        {game::MinecraftVersion::Kind::Latest}, UpdateDepth::Shallow, {silence, context.job.stop});
+    const auto& java = latest.meta->java_version;
+    return java ? std::optional{java->major_version} : std::nullopt;
+}
+
+} // namespace zorv::app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace zorv::app {
+
+/// What a long operation is called while it runs and when it ends.
+struct TaskKind {
+    enum class Type {
+        LaunchInstance,
+        UpdateInstance,
+        UpdateInstancePackages,
+        UpdateInstanceModpack,
+        DeleteInstance,
+        InstallPackage,
+        ImportInstance,
+        ExportInstance,
+        MigrateInstances,
+        SearchPackages,
+        FetchRemotePlugins,
+        InstallPlugin,
+        FetchPluginVersions,
+        InstallDefaultPlugins,
+        LoginAccount,
+        LoginFirstAccount,
+        FetchLoaderVersions,
+        OneClickInstall,
+        EnsureJava,
+        Opening,
+        CustomAction,
+    };
+    using enum Type;
+
+    Type type = Opening;
+    /// The instance id or the version, for the types whose texts name one.
+    std::string subject{};
+
+    std::string progress_text() const;
+    std::string failure_text() const;
+    /// Only the kinds that have one get a toast for their outcome.
+    std::optional<std::string> success_text() const;
+    /// For the log: `LaunchInstance("id")`.
+    std::string debug_form() const;
+    /// Whether the task indicator invites the player to cancel it.
+    bool offers_cancel() const;
+
+    auto operator<=>(const TaskKind&) const = default;
+};
+
+} // namespace zorv::app
