@@ -176,7 +176,7 @@ void link_file(const fs::path& target, const fs::path& link, LinkMethod method) 
         try {
             return replace_with_link(target, link, method);
         } catch (const std::system_error& error) {
-            if (!platform::is_link_refusal(error.code()))
+            if (!platform::is_link_refusal(error.code()) && error.code() != std::errc::cross_device_link)
                 throw Error::current();
         }
     }

@@ -38,7 +38,7 @@ void copy_whole_file(const fs::path& from, const fs::path& to, WriteOptions opti
 enum class LinkMethod { Hard, Soft, Copy };
 
 /// Makes `link` show the file `target`, replacing any file there. A link that the user has no right to
-/// make becomes a copy. A soft link stores `target` as it is given.
+/// make, or that would cross drives, becomes a copy. A soft link stores `target` as it is given.
 void link_file(const fs::path& target, const fs::path& link, LinkMethod method);
 
 /// Creates the folder and its missing parents.

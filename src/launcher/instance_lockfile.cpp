@@ -8,7 +8,6 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace zorv::launcher {
 namespace {
@@ -33,19 +32,19 @@ std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,
     return released;
 }
 
-std::unordered_set<std::string> keys_of_files_in_use(const InstanceLockfileContents& contents) {
+} // namespace
+
+std::unordered_set<std::string> InstanceLockfileContents::keys_of_files_in_use() const {
     std::unordered_set<std::string> keys;
-    for (const LockfileAddon& addon : contents.addons) {
+    for (const LockfileAddon& addon : addons) {
         // A lock file may still list the addons of a package that is long gone.
-        if (addon.package && !contents.packages.contains(*addon.package))
+        if (addon.package && !packages.contains(*addon.package))
             continue;
         for (const std::string& file : addon.files)
             keys.insert(path_key(to_path(file)));
     }
     return keys;
 }
-
-} // namespace
 
 std::vector<std::string>
 InstanceLockfileContents::replace_package_addons(const std::string& key,
@@ -87,7 +86,7 @@ void remove_released_files(std::span<const std::string> released, const Instance
     if (!instance.game_dir)
         return;
     const fs::path datapacks = addon_kind_dir(AddonKind::Datapack, instance, {}).front();
-    const auto in_use = keys_of_files_in_use(current);
+    const auto in_use = current.keys_of_files_in_use();
 
     std::optional<Error> first_failure;
     for (const std::string& text : released) {
@@ -132,6 +131,12 @@ json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>) {
                         json::required("packages", &LockfileModpack::packages));
 }
 
+json::Form<PackagesTarget> describe(json::Tag<PackagesTarget>) {
+    return json::record("PackagesTarget",
+                        json::optional("minecraft_version", &PackagesTarget::minecraft_version),
+                        json::required("loader", &PackagesTarget::loader));
+}
+
 json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>) {
     using Contents = InstanceLockfileContents;
     return json::record("InstanceLockfileContents",
@@ -141,7 +146,8 @@ json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents
                         json::required("packages", &Contents::packages),
                         json::defaulted("configured_packages", &Contents::configured_packages),
                         json::defaulted("addons", &Contents::addons),
-                        json::defaulted("modpack", &Contents::modpack));
+                        json::defaulted("modpack", &Contents::modpack),
+                        json::defaulted("packages_target", &Contents::packages_target).omit_when_empty());
 }
 
 } // namespace zorv::launcher

@@ -13,6 +13,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // A package's key here is its `PkgRequest::to_string`.
@@ -50,6 +51,15 @@ struct LockfileModpack {
     bool operator==(const LockfileModpack&) const = default;
 };
 
+/// The game that an instance's packages were chosen for. Set-up records a new version or loader before the
+/// packages follow it, which they may fail to do.
+struct PackagesTarget {
+    std::optional<std::string> minecraft_version{};
+    Loader loader{};
+
+    bool operator==(const PackagesTarget&) const = default;
+};
+
 /// What is installed in an instance, where its configuration says what is wanted.
 struct InstanceLockfileContents {
     std::optional<std::string> minecraft_version{};
@@ -60,6 +70,11 @@ struct InstanceLockfileContents {
     std::set<std::string> configured_packages{};
     std::vector<LockfileAddon> addons{};
     std::optional<LockfileModpack> modpack{};
+    /// Absent while the instance has no packages.
+    std::optional<PackagesTarget> packages_target{};
+
+    /// The `path_key` of each file that an installed addon has.
+    std::unordered_set<std::string> keys_of_files_in_use() const;
 
     // These three return the files of the entries that they take out. Gather those over a whole update and
     // then hand them to `remove_released_files`, since another addon may still come to use one.
@@ -102,6 +117,7 @@ void remove_released_files(std::span<const std::string> released, const Instance
 json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>);
 json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>);
 json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>);
+json::Form<PackagesTarget> describe(json::Tag<PackagesTarget>);
 json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>);
 
 } // namespace zorv::launcher

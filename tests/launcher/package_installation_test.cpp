@@ -1,0 +1,214 @@
+#include "installation_fixture.h"
+#include "launcher/package_changes.h"
+#include "launcher/package_commands.h"
+
+namespace zorv::launcher {
+namespace {
+
+using enum UpdateDepth;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using PackageInstallation = InstallationFixture;
+
+TEST_F(PackageInstallation, LeavesExactlyTheWantedFilesAndThePlayersOwn) {
+    publish_mod("lamp", R"("dependencies": "wire")");
+    publish_mod("wire");
+    write_file(game / "mods/mine.jar", "mine");
+    write_file(game / "mods/zorv_gone_addon.jar", "left behind");
+    want({"lamp"});
+    install();
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"lamp-2.jar", "lamp 2"}, {"mine.jar", "mine"}, {"wire-2.jar", "wire 2"}}));
+    EXPECT_TRUE(output.has_shown("Installed 2 packages"));
+
+    want({"lamp@1"});
+    install(Shallow);
+    EXPECT_TRUE(output.has_shown("2 -> 1"));
+    const Files pinned{{"lamp-1.jar", "lamp 1"}, {"mine.jar", "mine"}, {"wire-2.jar", "wire 2"}};
+    EXPECT_EQ(files_in("mods"), pinned);
+
+    // Under a new key, the package that is removed and the one that is added have the same file.
+    want({"test:lamp@1"});
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), pinned);
+
+    want({});
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "mine"}, {"wire-2.jar", "wire 2"}}));
+    install(Full);
+    EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "mine"}}));
+    EXPECT_EQ(locked(), InstanceLockfileContents{});
+}
+
+TEST_F(PackageInstallation, PlayKeepsDependenciesAtTheirVersionsAndOtherwiseDoesNothing) {
+    publish_mod("lamp", R"("dependencies": "slug.wire.v@1")");
+    publish_mod("wire.v");
+    publish_mod("bulb");
+    want({"lamp"});
+    install();
+
+    publish_mod("lamp", R"("dependencies": "slug.wire.v")");
+    install(Shallow);
+    EXPECT_THAT(output.lines(), IsEmpty());
+
+    want({"lamp", "bulb"});
+    web.forget_requests();
+    install(Shallow);
+    EXPECT_EQ(locked().packages.at("wire.v").content_version, "1");
+    EXPECT_EQ(web.requests().size(), 1U);
+
+    install(Force);
+    EXPECT_EQ(locked().packages.at("wire.v").content_version, "2");
+    EXPECT_EQ(web.requests().size(), 4U);
+}
+
+TEST_F(PackageInstallation, PlayNoticesANewGameVersionOrLoaderUntilItHasBeenInstalledFor) {
+    publish("fabric-only", R"({"properties": {"supported_loaders": ["fabric"]}})");
+    publish_addon("lamp",
+                  "mod",
+                  {R"("loaders": "forge", "content_versions": "f", )" + served("forge.jar", "forge"),
+                   R"("loaders": "fabric", "minecraft_versions": "1.20", "content_versions": "o", )" +
+                       served("old.jar", "old"),
+                   R"("loaders": "fabric", "relations": {"dependencies": "fabric-only"}, )" +
+                       served("new.jar", "new")});
+    want({"lamp"});
+    install();
+
+    constants.loader = Loader::Forge;
+    EXPECT_EQ(try_install(Shallow, false), "Package update aborted");
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"forge.jar", "forge"}}));
+
+    constants.loader = Loader::Fabric;
+    install(Shallow);
+    constants.version = "1.20";
+    web.set_offline(true);
+    EXPECT_THAT(try_install(Shallow), HasSubstr("Failed to download addon"));
+    web.set_offline(false);
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"old.jar", "old"}}));
+}
+
+TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
+    publish_mod("lamp");
+    publish_mod("rival", R"("conflicts": "lamp")");
+    publish_addon("corrupt", "mod", {served("corrupt.jar", "corrupt")});
+    web.spoil("https://cdn.example/" + hex_digest(DigestKind::Sha256, "corrupt"), test::Fault::Corrupt);
+    publish_addon("escape", "mod", {served("../x.jar", "x")});
+    publish_addon("same-name", "mod", {served("lamp-1.jar", "another")});
+    publish_addon("unlinkable", "shader", {served("shader.zip", "shader")});
+    write_file(game / "shaderpacks", "a file where the folder should be");
+    want({"lamp@1"});
+    install();
+    const auto lock_text = read_file(game / "zorv_lock.json");
+
+    const std::pair<std::string_view, std::string_view> failures[] = {
+        {"corrupt",
+         "Failed to install addons: Failed to acquire addon: Checksum for addon file does not match"},
+        {"escape", "Package resolution failed"},
+        {"rival",
+         "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
+         "'main'"},
+        {"unlinkable",
+         "Failed to install package on instance: Failed to install addon 'addon': Failed to link addon"},
+    };
+    for (const auto& [package, message] : failures) {
+        want({"lamp@2", "same-name", package});
+        EXPECT_THAT(try_install(), HasSubstr(message));
+        EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << package;
+        EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << package;
+    }
+}
+
+TEST_F(PackageInstallation, KeepsAPlayersFileThatIsInAnAddonsWay) {
+    publish_addon("lamp", "mod", {served("lamp.jar", "lamp")});
+    publish_addon("wire", "mod", {served("wire.jar", "wire")});
+    write_file(game / "mods/lamp.jar", "my own build");
+    write_file(game / "mods/lamp.jar.bak", "an older one");
+    write_file(game / "mods/wire.jar", "wire");
+    want({"lamp", "wire"});
+    install();
+    EXPECT_TRUE(output.has_shown("is now 'lamp.jar.2.bak'"));
+
+    publish_addon("lamp", "mod", {served("lamp.jar", "newer lamp")});
+    install();
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"lamp.jar", "newer lamp"},
+                     {"lamp.jar.2.bak", "my own build"},
+                     {"lamp.jar.bak", "an older one"},
+                     {"wire.jar", "wire"}}));
+}
+
+TEST_F(PackageInstallation, NeverTakesOverTheOriginalOfALocalAddon) {
+    write_file(game / "mods/own.jar", "own");
+    publish_addon(
+        "own", "mod", {R"("filename": "own.jar", "path": )" + json::to_text(to_utf8(game / "mods/own.jar"))});
+    instance.packages = {{.req = {.id = "own"}, .permissions = config::EvalPermissions::Elevated}};
+    install();
+    want({});
+    install();
+    EXPECT_EQ(files_in("mods"), (Files{{"own.jar", "own"}}));
+}
+
+TEST_F(PackageInstallation, InstallsAScriptsAddonsAndThoseThatPluginsAdd) {
+    web.serve("https://cdn.example/a", "a");
+    web.serve("https://cdn.example/b", "b");
+    test::StandInPlugin{paths, "extras"}.constant("custom_package_instruction", R"({"addon_reqs": [
+        {"id": "b", "kind": "datapack", "url": "https://cdn.example/b", "hashes": {}, "is_manual": false}]})");
+    load_plugins();
+    publish("script",
+            R"(@install {
+        addon "addon" (kind: mod, url: "https://cdn.example/a");
+        if plugin "extras" { custom "more"; notice "Hello"; }
+        recommend !"other";
+    })",
+            {pkg::PackageFlag::Malicious});
+    publish("other", "{}");
+    want({"script", "other"});
+    instance.packages[0].worlds = {"My World"};
+    install();
+
+    EXPECT_EQ(files_in("mods"), (Files{{"zorv_script_addon.jar", "a"}}));
+    EXPECT_EQ(files_in("saves/My World/datapacks"), (Files{{"zorv_script_b.zip", "b"}}));
+    for (const auto* line : {"Hello",
+                             "Package script has been flagged as malicious",
+                             "Package uses custom instructions",
+                             "The package 'script' recommends against the use of the package 'other'"})
+        EXPECT_TRUE(output.has_shown(line)) << line;
+}
+
+TEST_F(PackageInstallation, TakesAManualFileFromTheDownloadsFolder) {
+    publish_addon("lamp", "mod", {R"("is_manual": true, )" + served("lamp.jar", "lamp")});
+    want({"lamp"});
+    write_file(profile.downloads() / "lamp.jar", "something else");
+    EXPECT_THAT(try_install(), EndsWith("Checksum for addon file does not match"));
+
+    write_file(profile.downloads() / "lamp.jar", "lamp");
+    install();
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp.jar", "lamp"}}));
+    EXPECT_THAT(web.requests(), IsEmpty());
+}
+
+TEST(PackageChanges, MoreThanFiftyAreOnlyCounted) {
+    std::vector<ResolvedPackage> resolved;
+    InstanceLockfileContents locked;
+    for (int i = 0; i < 50; ++i) {
+        resolved.push_back({{.id = fmt::format("new{}", i)}, {}});
+        locked.packages[fmt::format("old{}", i)];
+    }
+    locked.packages["one more"];
+    const auto changes = list_package_changes(resolved, locked);
+    EXPECT_EQ(changes.size(), 51U);
+    EXPECT_EQ(changes.back().to_message().default_format(), "Removed 51 packages");
+}
+
+TEST_F(PackageInstallation, CommandsStopAtTheFirstThatFails) {
+    const std::vector<std::vector<std::string>> commands{{"true"}, {"false"}, {"no-such-program"}};
+    EXPECT_EQ(test::failure_of([&] { run_package_commands(commands, output.job()); }),
+              "Failed to run package commands: Command false returned a non-zero exit code");
+}
+
+} // namespace
+} // namespace zorv::launcher
