@@ -1,9 +1,10 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "base/lists.h"
 
-// The two ways in which an inheriting child's setting meets its parent's.
+#include <optional>
+
+// An inheriting child's setting either overrides its parent's or, if it is a list, is appended to it.
 
 namespace zorv::config {
 
@@ -11,11 +12,6 @@ template <class T>
 void override_if_set(std::optional<T>& parent, const std::optional<T>& child) {
     if (child)
         parent = child;
-}
-
-template <class T>
-void append(std::vector<T>& parent, const std::vector<T>& child) {
-    parent.insert(parent.end(), child.begin(), child.end());
 }
 
 } // namespace zorv::config

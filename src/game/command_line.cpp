@@ -1,5 +1,6 @@
 #include "game/command_line.h"
 
+#include "base/lists.h"
 #include "base/overloaded.h"
 #include "base/text.h"
 #include "common/runtime_config.h"
@@ -19,10 +20,6 @@ using Texts = std::vector<std::string>;
 using Values = std::map<std::string_view, std::optional<std::string>>;
 
 constexpr std::string_view last_version_without_quick_play = "23w13a";
-
-void append(Texts& texts, std::span<const std::string> more) {
-    texts.insert(texts.end(), more.begin(), more.end());
-}
 
 std::string quick_play_value(const QuickPlay& quick_play, QuickPlay::Kind kind) {
     if (quick_play.kind != kind)
@@ -75,7 +72,8 @@ Values placeholder_values(const CoreInstance& instance, const Player& player, co
 std::string substitute_placeholders(std::string_view text, const Values& values) {
     std::string result;
     while (!text.empty()) {
-        const auto known = text.starts_with("${") ? values.find(text.substr(0, text.find('}') + 1)) : values.end();
+        const auto known =
+            text.starts_with("${") ? values.find(text.substr(0, text.find('}') + 1)) : values.end();
         if (known == values.end()) {
             result += text.front();
             text.remove_prefix(1);
@@ -90,12 +88,14 @@ std::string substitute_placeholders(std::string_view text, const Values& values)
 }
 
 /// The templates of the items that apply to this launch.
-Texts applicable(std::span<const ArgumentItem> items, const LaunchOptions& launch, const platform::System& system) {
+Texts applicable(std::span<const ArgumentItem> items, const LaunchOptions& launch,
+                 const platform::System& system) {
     Texts templates;
     const auto add_plain = [&](const std::string& plain) { templates.push_back(plain); };
     const auto add_conditional = [&](const ConditionalArguments& item) {
-        if (rule_os_matches(item.rules, system) &&
-            std::ranges::all_of(item.rules, [&](const Rule& rule) { return rule_features_met(rule, launch); }))
+        if (rule_os_matches(item.rules, system) && std::ranges::all_of(item.rules, [&](const Rule& rule) {
+                return rule_features_met(rule, launch);
+            }))
             append(templates, item.value);
     };
     for (const auto& item : items)
@@ -182,8 +182,9 @@ platform::Command build_launch_command(const CoreInstance& instance, const Playe
                                        const platform::System& system, LauncherOutput& output) {
     const auto& [game_dir, options, modifications] = instance.settings;
     const auto user = user_arguments(instance, output);
-    const auto defaults =
-        modifications.exclude_default_args ? ArgumentLists{} : default_arguments(instance, player, paths, system);
+    const auto defaults = modifications.exclude_default_args
+                              ? ArgumentLists{}
+                              : default_arguments(instance, player, paths, system);
 
     platform::Command command{
         .program = to_utf8(instance.java_executable), .environment = options.env, .directory = game_dir};

@@ -3,6 +3,7 @@
 #include "base/digest.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/retry.h"
 #include "base/text.h"
 #include "common/io_settings.h"
 #include "net/download.h"
@@ -69,16 +70,11 @@ void place_local(const fs::path& file, const pkg::PackageAddon& addon, const fs:
 }
 
 void download(const net::FileDownload& file, const net::HttpClient& client, const std::stop_token& stop) {
-    for (int attempts_left = download_attempts;;) {
-        bool matches = false;
-        const auto failure = attempt([&] { matches = net::download_verified(file, client, stop); });
-        if (matches)
-            return;
-        if (!failure)
-            refuse_mismatch();
-        if (--attempts_left == 0)
-            throw failure->under("Failed to download addon");
-    }
+    const bool matches = with_context("Failed to download addon", [&] {
+        return with_retries(download_attempts, [&] { return net::download_verified(file, client, stop); });
+    });
+    if (!matches)
+        refuse_mismatch();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "launcher/package_installation.h"
 
 #include "base/error.h"
+#include "base/lists.h"
 #include "base/text.h"
 #include "launcher/addon_acquisition.h"
 #include "launcher/addon_folders.h"
@@ -32,11 +33,6 @@ constexpr FlagWarning flag_warnings[] = {
     {pkg::PackageFlag::Insecure, TextKind::Error, TranslationKey::PackageInsecure},
     {pkg::PackageFlag::Malicious, TextKind::Error, TranslationKey::PackageMalicious},
 };
-
-template <class T>
-void append(std::vector<T>& list, const std::vector<T>& more) {
-    list.insert(list.end(), more.begin(), more.end());
-}
 
 class Installation {
 public:

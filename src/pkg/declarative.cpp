@@ -1,17 +1,13 @@
 #include "pkg/declarative.h"
 
 #include "base/json/record.h"
+#include "base/lists.h"
 #include "pkg/indexed_enum.h"
 
 #include <algorithm>
 
 namespace zorv::pkg {
 namespace {
-
-template <class T>
-void append(std::vector<T>& list, const std::vector<T>& more) {
-    list.insert(list.end(), more.begin(), more.end());
-}
 
 template <class T>
 auto condition_list(std::string_view key,

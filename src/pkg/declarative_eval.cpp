@@ -1,9 +1,9 @@
 #include "pkg/declarative_eval.h"
 
 #include "base/error.h"
+#include "base/lists.h"
 
 #include <algorithm>
-#include <iterator>
 #include <unordered_map>
 
 namespace zorv::pkg {
@@ -157,8 +157,7 @@ void add_version(EvalData& data, const std::string& id, const DeclarativeAddon& 
     }
     if (version.conditions.minecraft_versions)
         for (const auto& pattern : *version.conditions.minecraft_versions)
-            std::ranges::copy(pattern.matching_versions(constants.version_list),
-                              std::back_inserter(data.minecraft_versions));
+            append(data.minecraft_versions, pattern.matching_versions(constants.version_list));
     if (!version.content_versions().empty())
         data.content_version = version.content_versions().front();
 }
@@ -212,7 +211,7 @@ EvalData eval_declarative_package(const PkgRequest& package, const DeclarativePa
     std::vector<std::string> notices;
     const auto collect = [&](const auto& part) {
         relations.merge(part.relations);
-        std::ranges::copy(part.notices, std::back_inserter(notices));
+        append(notices, part.notices);
     };
 
     for (const auto& rule : document.conditional_rules)

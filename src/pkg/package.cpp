@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/overloaded.h"
+#include "base/retry.h"
 #include "base/text.h"
 #include "net/download.h"
 #include "pkg/core_packages.h"
@@ -33,14 +34,8 @@ ParsedPackage parse_text(std::string_view text, PackageContentType content_type)
 std::string download(const RemotePackage& remote, const std::stop_token& stop) {
     if (remote.url.empty())
         throw Error{"URL for remote package missing"};
-    std::string text;
-    for (int attempts = 1;; ++attempts) {
-        const auto failure = attempt([&] { text = net::download_text(remote.url, remote.client, stop); });
-        if (!failure)
-            return text;
-        if (attempts == download_attempts)
-            throw *failure;
-    }
+    return with_retries(download_attempts,
+                        [&] { return net::download_text(remote.url, remote.client, stop); });
 }
 
 /// The cache is never refreshed, so it takes only what parses, and what does not parse is not taken from it.

@@ -1,10 +1,10 @@
 #include "pkg/script/interpreter.h"
 
 #include "base/error.h"
+#include "base/lists.h"
 #include "pkg/script/variables.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace zorv::pkg::script {
 namespace {
@@ -13,17 +13,14 @@ using namespace instruction;
 
 // A script has no loops, but routines that each call the next twice come to the same.
 constexpr std::size_t max_steps = 100'000;
+// An addon is compared with all before it.
+constexpr std::size_t steps_per_addon = 20;
 // A custom instruction may start a process for each plugin.
 constexpr std::size_t steps_per_custom_instruction = 200;
 
 template <class T>
 concept Relation = std::same_as<T, Require> || std::same_as<T, Relate> || std::same_as<T, Recommend> ||
     std::same_as<T, Compat>;
-
-template <class T>
-void append(std::vector<T>& list, std::vector<T>& more) {
-    std::ranges::move(more, std::back_inserter(list));
-}
 
 void merge_answer(EvalData& data, CustomPackageInstructionResult answer) {
     if (!answer.handled)
@@ -100,6 +97,7 @@ private:
     }
 
     void run(const Addon& addon) {
+        spend(steps_per_addon);
         AddonInstructionData data{.id = variables_.substitute(addon.id)};
         if (!addon.kind)
             throw Error{"Addon kind missing"};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/error.h"
+
+namespace zorv {
+
+/// Runs `work` until it succeeds, at most `times` times and without a pause, and throws its last failure.
+template <std::invocable Work>
+auto with_retries(int times, const Work& work) {
+    for (; times > 1; --times) {
+        try {
+            return work();
+        } catch (const std::exception&) {
+            if (Error::current().is_cancellation())
+                throw;
+        }
+    }
+    return work();
+}
+
+} // namespace zorv
