@@ -5,7 +5,7 @@
 #include "pkg/registry.h"
 #include "pkg/resolver.h"
 
-#include <map>
+#include <unordered_map>
 
 namespace zorv::pkg {
 
@@ -21,7 +21,7 @@ public:
     PackageRelations eval_package(const PkgRequest& request, const EvalParameters& parameters) override;
 
     /// The last evaluation of each package that had a successful one.
-    const std::map<PkgRequest, EvalData>& evaluations() const { return evaluations_; }
+    const std::unordered_map<PkgRequest, EvalData>& evaluations() const { return evaluations_; }
 
 private:
     std::shared_ptr<const Package> get_package(const PkgRequest& request);
@@ -29,7 +29,7 @@ private:
     PkgRegistry& registry_;
     const ScriptPlugins& plugins_;
     Job job_;
-    std::map<PkgRequest, EvalData> evaluations_;
+    std::unordered_map<PkgRequest, EvalData> evaluations_;
 };
 
 } // namespace zorv::pkg

@@ -28,8 +28,6 @@ class BasicPackageRepository final : public PackageRepository {
 public:
     BasicPackageRepository(std::string id, RepoLocation location, const Paths& paths, net::HttpClient client);
 
-    const RepoLocation& location() const { return location_; }
-
     /// The index, loaded on first use: from its cache file if that is intact, else from the repository.
     const RepoIndex& sync_index(const Job& job);
 
