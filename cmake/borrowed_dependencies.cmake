@@ -15,8 +15,8 @@ foreach(header IN LISTS headers openssl_headers)
 endforeach()
 
 find_package(Threads REQUIRED)
-foreach(library CLI11::CLI11 CURL::libcurl ICU::uc LibArchive::LibArchive OpenSSL::Crypto ZLIB::ZLIB fmt::fmt
-                nlohmann_json::nlohmann_json)
+foreach(library CLI11::CLI11 CURL::libcurl ICU::uc LibArchive::LibArchive OpenSSL::Crypto OpenSSL::SSL
+                ZLIB::ZLIB fmt::fmt nlohmann_json::nlohmann_json)
     add_library(${library} INTERFACE IMPORTED)
     target_include_directories(${library} INTERFACE "${borrowed}")
 endforeach()
