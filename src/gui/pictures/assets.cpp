@@ -3,6 +3,8 @@
 #include "common/loader.h"
 #include "gui/qt_text.h"
 
+#include <QUrl>
+
 #include <span>
 
 namespace zorv::gui {
@@ -94,6 +96,12 @@ QString Assets::iconSource(const QString& icon) {
 
 QString Assets::webSource(const QString& address) {
     return address.isEmpty() || address.startsWith("http", Qt::CaseInsensitive) ? address : "http:";
+}
+
+QString Assets::avatarSource(const QString& uuid) {
+    if (uuid.isEmpty())
+        return "asset:default_skin";
+    return ZORV_AVATAR_SERVICE "/avatar/" + QUrl::toPercentEncoding(uuid) + "?overlay";
 }
 
 QString Assets::loaderPicture(const QString& loader) {

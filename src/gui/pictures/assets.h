@@ -19,6 +19,9 @@ public:
     /// name files.
     Q_INVOKABLE static QString webSource(const QString& address);
 
+    /// The head of the player with this id, or the default one for the empty text.
+    Q_INVOKABLE static QString avatarSource(const QString& uuid);
+
     Q_INVOKABLE static QString loaderPicture(const QString& loader);
     Q_INVOKABLE static QString loaderName(const QString& loader);
     /// Empty for a loader without a colour of its own.

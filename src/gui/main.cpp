@@ -1,0 +1,35 @@
+#include "app/back_state.h"
+#include "app/program.h"
+#include "gui/shell/shell.h"
+#include "platform/console.h"
+#include "platform/environment.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+
+namespace {
+
+QIcon program_icon(zorv::gui::UiEngine& engine) {
+    return QPixmap::fromImage(engine.pictures().load({.source = "asset:logo", .size = {256, 256}}, {}).image);
+}
+
+int run_window(zorv::app::BackState& back, char** argv) {
+    // The command line is ours: Qt is shown the program's name only.
+    int argc = 1;
+    QGuiApplication::setApplicationName("ZorvLauncher");
+    QGuiApplication::setDesktopFileName("ZorvLauncher");
+    const QGuiApplication application{argc, argv};
+
+    zorv::gui::Shell shell{back, zorv::gui::real_outside(back.http_client)};
+    QGuiApplication::setWindowIcon(program_icon(shell.engine()));
+    shell.open_window();
+    return QGuiApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    zorv::platform::prepare_console();
+    return zorv::app::run_program(zorv::platform::program_arguments(argc, argv),
+                                  [argv](zorv::app::BackState& back) { return run_window(back, argv); });
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Zorv
+
+Item {
+    required property string instanceId
+}

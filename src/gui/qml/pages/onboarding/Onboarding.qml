@@ -1,0 +1,5 @@
+import QtQuick
+import Zorv
+
+// Stays until Front.finishOnboarding().
+Modal {}

@@ -1,0 +1,6 @@
+import QtQuick
+import Zorv
+
+Modal {
+    required property string initialTab // "general" or "accounts".
+}

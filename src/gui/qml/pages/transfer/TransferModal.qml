@@ -1,0 +1,7 @@
+import QtQuick
+import Zorv
+
+Modal {
+    required property bool exporting
+    required property string instanceId // Empty for an import.
+}

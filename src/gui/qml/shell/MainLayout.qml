@@ -1,0 +1,16 @@
+import QtQuick
+import Zorv
+
+// The frame around the pages.
+Item {
+    AppHeader { id: header; width: parent.width; z: 1 }
+    Sidebar { id: sidebar; anchors { top: header.bottom; bottom: bottomBar.top } }
+    LazyView {
+        objectName: "page"
+        anchors { left: sidebar.right; right: parent.right; top: header.bottom; bottom: bottomBar.top }
+        clip: true
+        view: Front.page
+    }
+    BottomBar { id: bottomBar; anchors.bottom: parent.bottom; width: parent.width }
+    GlobalLayer {}
+}

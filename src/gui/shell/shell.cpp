@@ -1,0 +1,63 @@
+#include "gui/shell/shell.h"
+
+#include "app/back_state.h"
+#include "common/runtime_config.h"
+#include "gui/qt_text.h"
+#include "gui/shell/preference_follower.h"
+#include "launcher/config_file.h"
+
+#include <QCoreApplication>
+
+namespace zorv::gui {
+namespace {
+
+/// Failures pass in silence here: the queries that follow report them.
+app::LauncherData first_launcher_data(const Paths& paths) {
+    app::LauncherData data;
+    attempt([&] { data = app::LauncherData::read(paths.internal); });
+    return data;
+}
+
+} // namespace
+
+Shell::Shell(app::BackState& back, Outside outside)
+    : Shell{back, std::move(outside), first_launcher_data(back.paths)} {}
+
+Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& data)
+    : backend_{back},
+      front_{!data.launcher_opened_before},
+      engine_{std::move(outside)},
+      preferences_{std::make_unique<PreferenceFollower>(engine_.appearance(), data)} {
+    engine_.setParent(this);
+    attempt([&] { set_language(launcher::open_config_file(back.paths).preferences.language); });
+
+    backend_.on<app::event::SuccessToast>(&front_, [this](const app::event::SuccessToast& event) {
+        front_.push_toast(Toast::success(to_qt(event.text)));
+    });
+    backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
+        front_.push_toast(Toast::error(to_qt(event.title), to_qt(event.body)));
+    });
+    back.start_up();
+    preferences_->start_in(*this);
+}
+
+Shell::~Shell() {
+    window_.reset();
+    // Pages that were left a moment ago still hold queries.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Shell& Shell::of(const QQmlEngine& engine) {
+    auto* shell = dynamic_cast<Shell*>(engine.parent());
+    if (!shell)
+        qFatal("View models and Front need the engine of a Shell");
+    return *shell;
+}
+
+QObject& Shell::open_window() {
+    const auto& launcher = runtime_config().launcher;
+    window_ = engine_.create("Main", {{"title", to_qt(launcher.name + "   " + launcher.version)}});
+    return *window_;
+}
+
+} // namespace zorv::gui

@@ -1,0 +1,99 @@
+#include "support/gui/test_app.h"
+
+#include "base/files.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace zorv::test {
+
+TestApp::TestApp() : runtime_config_{"ZORV_CONFIG_PATH", to_utf8(profile.root() / "zorv-config.json")} {
+    write_file(profile.root() / "zorv-config.json",
+               fmt::format(
+                   R"({{"plugin_registry_url": "{}", "updates": {{"enabled": true, "manifest_url": "{}"}}}})",
+                   plugin_registry_url,
+                   update_manifest_url));
+    write_config("{}");
+}
+
+TestApp::~TestApp() {
+    close();
+}
+
+void TestApp::write_config(std::string_view json) const {
+    auto config = json::parse(json);
+    if (!config.find("preferences"))
+        config.set("preferences", json::parse(R"({"language": "american_english"})"));
+    write_file(paths().config / "zorv.json", json::to_text(config));
+}
+
+json::Value TestApp::read_config() const {
+    return json::parse(read_file(paths().config / "zorv.json"));
+}
+
+void TestApp::edit_launcher_data(const std::function<void(app::LauncherData&)>& change) const {
+    auto data = launcher_data();
+    change(data);
+    data.write(paths().internal);
+}
+
+void TestApp::open(AppOptions options) {
+    start(options);
+    attach(shell_->open_window());
+}
+
+void TestApp::start(AppOptions options) {
+    close();
+    if (!options.onboarding)
+        edit_launcher_data([](app::LauncherData& data) { data.launcher_opened_before = true; });
+
+    back_.emplace(paths(), app::Attendance::Attended);
+    auto outside = gui::real_outside(back_->http_client);
+    outside.open_link = [this](std::string_view address) { opened_links_.emplace_back(address); };
+    shell_.emplace(*back_, std::move(outside));
+    record_toasts();
+    if (!options.loading_page)
+        front().finishLoading();
+}
+
+void TestApp::close() {
+    models_.clear();
+    shell_.reset();
+    back_.reset();
+    toasts_.clear();
+}
+
+gui::ViewModel& TestApp::adopt(std::unique_ptr<gui::ViewModel> model, const QVariantMap& properties) {
+    model->start_in(*shell_, properties);
+    return *models_.emplace_back(std::move(model));
+}
+
+void TestApp::record_toasts() {
+    auto* list = front().toasts();
+    QObject::connect(list, &QAbstractItemModel::rowsInserted, [this, list](const QModelIndex&, int row) {
+        const auto toast = list->index(row);
+        toasts_.push_back({.text = toast.data(gui::ToastList::Text).toString(),
+                           .detail = toast.data(gui::ToastList::Detail).toString()});
+    });
+}
+
+QString TestApp::wait_for_toast(const QString& text) const {
+    wait_until([&] { return toasts().contains(text); },
+               [&] {
+                   auto what = "the toast \"" + text + "\" among:";
+                   for (const auto& toast : toasts_)
+                       what += '\n' + toast.text + ' ' + toast.detail;
+                   return what;
+               });
+    return std::ranges::find(toasts_, text, &gui::Toast::text)->detail;
+}
+
+QStringList TestApp::toasts() const {
+    QStringList texts;
+    for (const auto& toast : toasts_)
+        texts.append(toast.text);
+    return texts;
+}
+
+} // namespace zorv::test
