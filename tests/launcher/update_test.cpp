@@ -1,6 +1,8 @@
 #include "base/files.h"
+#include "launcher/config_file.h"
 #include "support/base/failure.h"
 #include "support/launcher/playing_user.h"
+#include "support/pkg/stand_in_repository.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <gmock/gmock.h>
@@ -58,7 +60,27 @@ TEST_F(Update, HasTheOldLoaderRemovedWhenTheLoaderOrTheVersionChanges) {
 
     EXPECT_THAT(told("remove_loader", "loader"), ElementsAre(R"("vanilla")", R"("fabric")"));
     EXPECT_THAT(told("remove_loader", "version_info").at(1), HasSubstr(R"("version":"23w13a")"));
-    EXPECT_THAT(told("on_instance_setup", "current_loader_version"), ElementsAre("null", R"("0.16")", "null"));
+    EXPECT_THAT(told("on_instance_setup", "current_loader_version"),
+                ElementsAre("null", R"("0.16")", "null"));
+}
+
+TEST_F(Update, InstallsConfirmedPackagesAndSuggestsSupportingThem) {
+    test::StandInRepository repository{web};
+    repository.add_declarative("shiny", R"({"meta": {"support_link": "https://tips.example"}})");
+    configure(R"({"packages": ["shop:shiny"]})");
+    edit_config_file(paths(), [&](config::ConfigDeser& config) {
+        config.preferences.repositories.preferred.push_back({.id = "shop", .url = repository.url()});
+    });
+    EXPECT_EQ(failure_of([&] { update(Shallow); }), "Package update aborted");
+
+    output.answer_yes_no(true);
+    update(Shallow);
+    EXPECT_TRUE(output.has_shown("Packages to consider supporting"));
+    EXPECT_TRUE(output.has_shown("https://tips.example"));
+
+    web.forget_requests();
+    update(Shallow);
+    EXPECT_TRUE(web.requests().empty());
 }
 
 TEST_F(Update, AllowsOnlyOneOtherGameJarAndOnlyIfItExists) {
@@ -70,7 +92,8 @@ TEST_F(Update, AllowsOnlyOneOtherGameJarAndOnlyIfItExists) {
 
 TEST_F(Update, TakesACustomJavaFromTheLastPluginThatOffersIt) {
     configure(R"({"dir": "none", "launch": {"java": "graal"}})");
-    plugin.recording("install_custom_java", R"({"path": "first", "version": "1"})").recording("on_instance_setup", "{}");
+    plugin.recording("install_custom_java", R"({"path": "first", "version": "1"})")
+        .recording("on_instance_setup", "{}");
     StandInPlugin{paths(), "second"}.constant("install_custom_java", R"({"path": "second", "version": "1"})");
     StandInPlugin{paths(), "third"}.constant("install_custom_java", "null");
     update(Full);

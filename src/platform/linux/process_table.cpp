@@ -6,6 +6,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -21,6 +22,19 @@ std::string read_fact(ProcessId id, const char* name) {
     std::ostringstream text;
     text << std::ifstream{fs::path{"/proc"} / std::to_string(id) / name}.rdbuf();
     return text.str();
+}
+
+/// For a moment in the middle of an `exec` a process has none, and a game's wrapper would be taken for some
+/// other program. Kernel threads and ending processes have none either, but also no executable.
+std::string read_command_line(ProcessId id) {
+    const auto executable = fs::path{"/proc"} / std::to_string(id) / "exe";
+    auto command_line = read_fact(id, "cmdline");
+    std::error_code unreadable;
+    for (int tries = 0; command_line.empty() && tries < 100 && fs::exists(executable, unreadable); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds{1});
+        command_line = read_fact(id, "cmdline");
+    }
+    return command_line;
 }
 
 } // namespace
@@ -39,7 +53,7 @@ std::optional<ProcessInfo> find_process(ProcessId id) {
     if (const char state = status[close + 2]; state == 'Z' || state == 'X')
         return std::nullopt;
 
-    auto command_line = read_fact(id, "cmdline");
+    auto command_line = read_command_line(id);
     if (command_line.ends_with('\0'))
         command_line.pop_back();
     std::ranges::replace(command_line, '\0', ' ');
