@@ -1,0 +1,42 @@
+#include "app/ops/accounts.h"
+#include "app/ops/settings.h"
+#include "auth/database.h"
+#include "support/app/attended_app.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::app {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(Accounts, AreAddedListedSignedInAndDeleted) {
+    test::AttendedApp app;
+    app.write_config("{}");
+    EXPECT_THAT(app.failure(CreateAccount{"my name"}), testing::HasSubstr("may hold only"));
+    app.perform(CreateAccount{"me"});
+    EXPECT_THAT(app.perform(FetchAccounts{}), ElementsAre(AccountInfo{"me", "microsoft"}));
+    EXPECT_THAT(app.web.requests(), IsEmpty());
+
+    app.perform(LoginAccount{"me"});
+    EXPECT_EQ(app.events.await<event::MicrosoftLogin>().code, app.microsoft.user_code);
+    EXPECT_EQ(app.events.all<event::AuthenticationSuccessful>().size(), 1U);
+    EXPECT_EQ(app.perform(FetchAccounts{}).at(0).username, app.microsoft.player_name);
+    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "me");
+
+    app.perform(DeleteAccount{"me"});
+    EXPECT_THAT(auth::AuthDatabase::open(app.paths().auth).accounts, IsEmpty());
+    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, std::nullopt);
+}
+
+TEST(Accounts, ARefusedFirstSignInAddsNothing) {
+    test::AttendedApp app;
+    app.write_config("{}");
+    app.microsoft.refuse_polls({"access_denied"});
+    EXPECT_ANY_THROW(app.perform(OnboardAccount{}));
+    EXPECT_THAT(app.perform(FetchAccounts{}), IsEmpty());
+}
+
+} // namespace
+} // namespace zorv::app

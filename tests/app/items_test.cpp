@@ -1,0 +1,124 @@
+#include "app/game_folder.h"
+#include "app/ops/item_changes.h"
+#include "app/ops/package_install.h"
+#include "app/ops/packages.h"
+#include "app/ops/versions.h"
+#include "base/files.h"
+#include "support/app/attended_app.h"
+#include "support/pkg/stand_in_modrinth.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::app {
+namespace {
+
+using testing::ElementsAre;
+using testing::Field;
+using testing::HasSubstr;
+using testing::Pair;
+
+class Items : public testing::Test {
+protected:
+    void add_game_folder_version(const std::string& name, std::string_view json) {
+        write_file(versions_dir(minecraft_dir()) / name / (name + ".json"), json);
+    }
+
+    std::string stored(std::string_view section, std::string_view id) {
+        const auto config = app.config();
+        const auto* entry = config.find(section)->find(id);
+        return entry ? json::to_text(*entry) : "none";
+    }
+
+    test::AttendedApp app;
+};
+
+TEST_F(Items, GameFolderVersionsAreListedAndImportedUnderValidIds) {
+    app.write_config(R"({"instances": {"b": {"type": "client", "version": "9.1"}}, "templates": {"t": {}}})");
+    add_game_folder_version("b", "{}");
+    add_game_folder_version("1.14 Pre-Release 1", R"({"inheritsFrom": "9.1"})");
+
+    const auto items = app.perform(FetchItems{});
+    EXPECT_THAT(items.instances,
+                ElementsAre(Field(&ItemInfo::deletable, true), Field(&ItemInfo::id, "1.14-pre-release-1")));
+    EXPECT_THAT(items.templates, ElementsAre(Field(&ItemInfo::id, "base"), Field(&ItemInfo::id, "t")));
+    EXPECT_THAT(app.perform(FetchVersionStatuses{}),
+                testing::Each(Pair(testing::_, VersionStatus::NeedsRepair)));
+
+    app.perform(ImportMinecraftVersions{});
+    EXPECT_EQ(stored("instances", "1.14-pre-release-1"),
+              R"({"type":"client","name":"1.14 Pre-Release 1","version":"9.1","loader":"vanilla"})");
+}
+
+TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {
+    write_file(libraries_dir(minecraft_dir()) / "a/new.jar", "theirs");
+    write_file(libraries_dir(minecraft_dir()) / "a/old.jar", "theirs");
+    write_file(app.paths().libraries / "a/old.jar", "ours");
+    write_file(versions_dir(minecraft_dir()) / "v/v.jar", "game");
+    add_game_folder_version("v", "{}");
+
+    BackState back{app.paths(), Attendance::Unattended};
+    import_game_folder(back, app.output.job());
+    EXPECT_EQ(read_file(app.paths().libraries / "a/new.jar"), "theirs");
+    EXPECT_EQ(read_file(app.paths().libraries / "a/old.jar"), "ours");
+    EXPECT_EQ(read_file(app.paths().jars / "v_client.jar"), "game");
+}
+
+TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
+    const auto shared = app.profile.root() / "shared";
+    const auto in = [](const fs::path& dir) {
+        return fmt::format(R"({{"from": "t", "dir": "{}"}})", to_utf8(dir));
+    };
+    app.write_config(fmt::format(R"({{"templates": {{"t": {{"type": "client", "version": "9.1"}}}},
+        "instances": {{"own": {{"from": "t"}}, "a": {0}, "b": {0}, "wide": {1}}}}})",
+                                 in(shared),
+                                 in(app.profile.home())));
+    test::StandInPlugin{app.paths(), "p"}.constant("add_instances",
+                                                   R"({"kept": {"from": "t", "source_plugin": "p"}})");
+    const auto instances = app.paths().data / "instances";
+    for (const auto& folder : {instances / "own/.minecraft", instances / "kept/.minecraft", shared})
+        write_file(folder / "options.txt", "mine");
+
+    EXPECT_EQ(app.failure(DeleteInstance{"kept"}),
+              "Failed to delete instance: Plugin instance does not support deletion");
+    EXPECT_THAT(app.failure(DeleteInstance{"wide"}), HasSubstr("Attempted to remove instances directory"));
+    EXPECT_THAT(app.failure(DeleteTemplate{"t"}), HasSubstr("is still used by a, b, kept, own, wide"));
+    app.perform(DeleteInstance{"own"});
+    app.perform(DeleteInstance{"a"});
+    EXPECT_FALSE(path_exists(instances / "own"));
+    EXPECT_TRUE(path_exists(instances / "kept/.minecraft/options.txt") &&
+                path_exists(shared / "options.txt"));
+
+    app.perform(DeleteInstance{"b"});
+    EXPECT_FALSE(path_exists(shared));
+    EXPECT_EQ(stored("instances", "b"), "none");
+}
+
+TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited) {
+    app.write_config(R"({"templates": {"t": {"type": "client", "version": "9.1", "loader": "fabric"}},
+                         "instances": {"i": {"from": "t"}, "plain": {"type": "client", "version": "9.1"}}})");
+    test::StandInModrinth{app.web}.add({.id = "mod",
+                                        .versions = {{.number = "1", .game_versions = {"9.1"}},
+                                                     {.number = "2", .game_versions = {"9.1"}},
+                                                     {.number = "3", .game_versions = {"10"}}}});
+    const auto install = [&](std::string_view request) {
+        app.perform(InstallPackage{PkgRequest::parse(request), ConfigKind::Instance, "i"});
+        return stored("instances", "i");
+    };
+    const auto with = [](std::string_view request) {
+        return fmt::format(R"({{"from":"t","type":null,"packages":["{}"]}})", request);
+    };
+    EXPECT_EQ(install("modrinth:mod"), with("modrinth:mod@2"));
+    EXPECT_EQ(install("modrinth:mod@1"), with("modrinth:mod@1"));
+    EXPECT_EQ(install("modrinth:mod@3"), with("modrinth:mod@2"));
+
+    const auto check = [&](std::string id) {
+        return app.perform(
+            CheckPackageCompatability{PkgRequest::parse("modrinth:mod"), ConfigKind::Instance, id});
+    };
+    EXPECT_EQ(check("i"), PackageCompatibility::Compatible);
+    EXPECT_EQ(check("plain"), PackageCompatibility::WrongLoader);
+}
+
+} // namespace
+} // namespace zorv::app

@@ -1,0 +1,112 @@
+#include "app/context.h"
+#include "base/files.h"
+#include "base/parallel.h"
+#include "common/log_files.h"
+#include "support/app/attended_app.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::app {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+const TaskKind update_task{TaskKind::UpdateInstance, "pack"};
+
+template <class Body>
+struct Doing {
+    Body body;
+
+    auto run(Context& context) const { return body(context); }
+    Reporting reporting() const { return {.task = update_task}; }
+};
+
+template <class Body>
+Doing(Body) -> Doing<Body>;
+
+const auto confirm = [](Context& context) {
+    return context.output.confirm_package_changes({}, context.job.stop);
+};
+
+TEST(Operations, ATaskReportsItsTrueOutcomeOnce) {
+    test::AttendedApp app;
+    app.perform(Doing{[](Context&) {}});
+    app.failure(Doing{[](Context&) { throw Error{"Cause"}.under("Outer"); }});
+    start(app.back(), Doing{[](Context& context) { pause_for(std::chrono::hours{1}, context.job.stop); }});
+    app.back().tasks.kill(update_task);
+
+    EXPECT_FALSE(app.events.await<event::TaskFinished>(2).succeeded);
+    const auto ends = app.events.all<event::TaskFinished>();
+    EXPECT_TRUE(ends.size() == 3 && ends[0].succeeded && !ends[1].succeeded);
+    EXPECT_THAT(
+        app.events.toasts(),
+        ElementsAre("Instance updated", "Failed to update instance pack: Outer\n\nCaused by:\n    Cause"));
+}
+
+TEST(Operations, EachQuestionGetsItsOwnAnswer) {
+    test::AttendedApp app;
+    auto first = std::async([&back = app.back()] { return perform(back, Doing{confirm}); });
+    const auto first_question = app.events.await<event::QuestionAsked>(0).question;
+    auto second = std::async([&] { return app.perform(Doing{confirm}); });
+    app.events.await<event::QuestionAsked>(1).question->accept();
+    EXPECT_TRUE(second.get());
+    first_question->decline();
+    EXPECT_FALSE(first.get());
+}
+
+TEST(Operations, AQuestionEndsWithItsTaskAndWithTheProgram) {
+    test::AttendedApp app;
+    const auto run = start(app.back(), Doing{confirm});
+    const auto question = app.events.await<event::QuestionAsked>().question;
+    app.back().tasks.cancel(run);
+    EXPECT_EQ(app.events.await<event::QuestionClosed>().question, question);
+    EXPECT_FALSE(app.events.await<event::TaskFinished>().succeeded);
+    EXPECT_THAT(app.events.toasts(), IsEmpty());
+
+    start(app.back(), Doing{confirm});
+    app.events.await<event::QuestionAsked>(1);
+}
+
+TEST(Operations, OnlyAnAcceptedPasskeyIsRemembered) {
+    test::AttendedApp app;
+    int asked = 0;
+    app.on_question = [&](Question& question) { question.accept(std::to_string(++asked)); };
+    const auto unlock = [&](bool right) {
+        return app.perform(Doing{[right](Context& context) {
+            auto passkey = context.output.prompt_account_passkey({}, "me", context.job.stop);
+            if (right)
+                context.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
+            return passkey;
+        }});
+    };
+    EXPECT_EQ(unlock(false), "1");
+    EXPECT_EQ(unlock(true), "2");
+    EXPECT_EQ(unlock(true), "2");
+}
+
+TEST(StartUp, ADamagedPluginListReachesThePlayerAndStopsNothing) {
+    test::AttendedApp app;
+    write_file(app.paths().config / "plugins.json", "{");
+    app.perform(Doing{[](Context&) {}});
+    EXPECT_THAT(app.events.toasts(), ElementsAre(HasSubstr("Failed to load plugins"), "Instance updated"));
+    EXPECT_EQ(read_file(app.paths().config / "plugins.json"), "{");
+}
+
+TEST(Logger, WritesEveryMessageAndKeepsFifteenEarlierLogs) {
+    const test::ThrowawayProfile profile;
+    const auto& paths = profile.paths();
+    for (int i = 0; i < 20; ++i)
+        write_file(paths.gui_logs / fmt::format("log-{}.txt", i), "");
+    {
+        Logger logger{paths.logs};
+        logger.log(TextKind::Success, "Saved", MessageLevel::Important);
+        logger.log(TextKind::Warning, "Odd", MessageLevel::Trace);
+    }
+    EXPECT_EQ(list_gui_logs(paths.logs).size(), 16U);
+    EXPECT_EQ(read_file(paths.gui_logs / "latest.txt"), "[info] [SUCCESS] Saved.\n[trace] [WARN] Odd\n");
+}
+
+} // namespace
+} // namespace zorv::app

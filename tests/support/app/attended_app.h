@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/back_state.h"
+#include "app/operation.h"
+#include "app/question.h"
+#include "support/auth/stand_in_microsoft.h"
+#include "support/base/failure.h"
+#include "support/game/game_services.h"
+
+namespace zorv::test {
+
+/// Keeps the back end's events, in the place of a window.
+class EventRecord {
+public:
+    void add(const app::OutputEvent& event);
+
+    template <class Event>
+    std::vector<Event> all() const {
+        const std::scoped_lock lock{mutex_};
+        return collect<Event>();
+    }
+
+    /// Waits for the event of this type that has `index` others before it.
+    template <class Event>
+    Event await(std::size_t index = 0) const {
+        std::unique_lock lock{mutex_};
+        added_.wait(lock, [&] { return collect<Event>().size() > index; });
+        return collect<Event>()[index];
+    }
+
+    /// Successes by their text, and errors as "title: body".
+    std::vector<std::string> toasts() const;
+
+private:
+    template <class Event>
+    std::vector<Event> collect() const {
+        std::vector<Event> found;
+        for (const auto& event : events_)
+            if (const auto* wanted = std::get_if<Event>(&event))
+                found.push_back(*wanted);
+        return found;
+    }
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable added_;
+    std::vector<app::OutputEvent> events_;
+};
+
+/// The launcher without its window, on a new profile and the stand-in web. It starts up with its first
+/// operation, so a test may lay out files and plugins before that.
+class AttendedApp : public GameServices {
+public:
+    StandInMicrosoft microsoft{web};
+    EventRecord events;
+    /// Hears each question as it is asked. Without one, questions wait.
+    std::function<void(app::Question&)> on_question;
+
+    app::BackState& back();
+    void write_config(std::string_view json) const;
+    /// `zorv.json` as it is now.
+    json::Value config() const;
+
+    template <app::Operation Op>
+    app::ResultOf<Op> perform(Op operation) {
+        return app::perform(back(), std::move(operation));
+    }
+
+    template <app::Operation Op>
+    std::string failure(Op operation) {
+        return failure_of([&] { perform(std::move(operation)); });
+    }
+
+private:
+    std::optional<app::BackState> back_;
+};
+
+} // namespace zorv::test
