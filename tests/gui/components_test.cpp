@@ -65,6 +65,19 @@ TEST(Modal, StillHearsEscapeAfterAFieldHasLetGoOfTheFocus) {
     EXPECT_FALSE(ui.shows("dialog"));
 }
 
+TEST(Modal, TheOneOpenedLastIsOnTopWhereverItIsDeclared) {
+    TestWindow ui;
+    ui.show(R"(Modal { id: second; title: "Second"; visible: false; onCloseRequested: visible = false }
+               Loader { id: first; anchors.fill: parent; sourceComponent: Modal {
+                   onCloseRequested: first.active = false
+                   Button { anchors.centerIn: parent; text: "More"; onClicked: second.visible = true } } })");
+    ui.click("More");
+    ui.click("Second > Close");
+    EXPECT_EQ(ui.focused(), "More");
+    ui.press(Qt::Key_Escape);
+    EXPECT_FALSE(ui.shows("dialog"));
+}
+
 TEST(Modal, ShrinksToFitAZoomedWindow) {
     TestWindow ui;
     ui.show("Modal { dialogWidth: 1100; dialogHeight: 750 }");

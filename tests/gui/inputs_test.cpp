@@ -74,6 +74,22 @@ TEST(Select, KeepsItsListInsideTheWindowAndClosesOnASecondPress) {
     EXPECT_FALSE(ui.shows("popover"));
 }
 
+TEST(Select, GivesWayToWhatItsActionsDo) {
+    TestWindow ui;
+    ui.show(with_options + R"(
+        Loader { id: page; sourceComponent: ScrollArea { width: 300; height: 300
+            ActionMenu { options: abc; onChosen: action => action === "a" ? dialog.visible = true : page.active = false } } }
+        Modal { id: dialog; visible: false; onCloseRequested: visible = false })");
+    ui.click("More");
+    ui.click("A");
+    ui.wait_until_gone("popover");
+    ui.press(Qt::Key_Escape);
+    ui.click("More");
+    ui.click("B");
+    ui.hover(QPoint{700, 700});
+    EXPECT_EQ(ui.names(), QStringList{});
+}
+
 TEST(OptionButtonGroup, AppendsAndRemovesEveryCopy) {
     TestWindow ui;
     ui.show(with_options + R"(OptionButtonGroup { width: 400; options: abc; values: ["b", "z", "b"]

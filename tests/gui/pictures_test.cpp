@@ -45,6 +45,12 @@ TEST(Icons, AllButTheFlagsTakeTheirTint) {
     EXPECT_EQ(IconProvider{}.requestImage("ff00ff/Search", &size, {16, 16}).size(), QSize(16, 16));
 }
 
+TEST(Assets, EveryBuiltInPictureDraws) {
+    PictureLoader loader{{}};
+    for (const auto& file : QDir{":/images"}.entryInfoList())
+        EXPECT_GT(loader.load({.source = "asset:" + file.baseName(), .size = {64, 64}}, {}).natural_size.width(), 0);
+}
+
 TEST(Assets, ResolveIconSettingsLoadersAndPlugins) {
     EXPECT_EQ(Assets::iconSource(""), "asset:default_instance");
     EXPECT_EQ(Assets::iconSource("builtin:icons/neoforged.png"), "asset:neoforge");

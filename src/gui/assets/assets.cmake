@@ -25,8 +25,8 @@ qt_add_resources(zorv_gui drawings PREFIX / FILES ${drawings})
 foreach(font @expo-google-fonts/inter/400Regular/Inter_400Regular.ttf
              @expo-google-fonts/inter/700Bold/Inter_700Bold.ttf
              @expo-google-fonts/rubik/700Bold/Rubik_700Bold.ttf
-             vazirmatn/misc/UI-Non-Latin/fonts/ttf/Vazirmatn-UI-NL-Regular.ttf
-             vazirmatn/misc/UI-Non-Latin/fonts/ttf/Vazirmatn-UI-NL-Bold.ttf)
+             vazirmatn/misc/Non-Latin/fonts/ttf/Vazirmatn-NL-Regular.ttf
+             vazirmatn/misc/Non-Latin/fonts/ttf/Vazirmatn-NL-Bold.ttf)
     cmake_path(GET font FILENAME name)
     zorv_embed(fonts "${packages}/${font}" fonts/${name})
 endforeach()

@@ -3,6 +3,8 @@
 #include "gui/description/description_parser.h"
 #include "gui/qt_text.h"
 
+#include <algorithm>
+
 namespace zorv::gui {
 namespace {
 
@@ -27,7 +29,8 @@ QVariantMap to_variant(const DescriptionBlock& block) {
 
 } // namespace
 
-DescriptionDocument::DescriptionDocument(QObject* parent) : QObject{parent} {
+DescriptionDocument::DescriptionDocument(QObject* parent) : QAbstractListModel{parent} {
+    connect(&revealing_, &QTimer::timeout, this, &DescriptionDocument::reveal_more);
     connect(this, &DescriptionDocument::sourceChanged, this, &DescriptionDocument::parse);
 }
 
@@ -37,10 +40,22 @@ void DescriptionDocument::parse() {
         for (const auto& block : html ? parse_html_description(text) : parse_markdown_description(text))
             blocks.append(to_variant(block));
         return [this, blocks] {
+            beginResetModel();
             blocks_ = blocks;
-            Q_EMIT blocksChanged();
+            revealed_ = 0;
+            endResetModel();
+            revealing_.start(0);
         };
     });
+}
+
+void DescriptionDocument::reveal_more() {
+    const int count = std::min(static_cast<int>(blocks_.size()) - revealed_, 24);
+    if (count == 0)
+        return revealing_.stop();
+    beginInsertRows({}, revealed_, revealed_ + count - 1);
+    revealed_ += count;
+    endInsertRows();
 }
 
 } // namespace zorv::gui

@@ -26,7 +26,7 @@ constexpr GumboTag block_tags[] = {
     GUMBO_TAG_UL,      GUMBO_TAG_OL,    GUMBO_TAG_LI,     GUMBO_TAG_H1,         GUMBO_TAG_H2,
     GUMBO_TAG_H3,      GUMBO_TAG_H4,    GUMBO_TAG_H5,     GUMBO_TAG_H6,         GUMBO_TAG_DT,
     GUMBO_TAG_DD,      GUMBO_TAG_TABLE, GUMBO_TAG_TR,     GUMBO_TAG_DETAILS,    GUMBO_TAG_SUMMARY,
-    GUMBO_TAG_SECTION,
+    GUMBO_TAG_SECTION, GUMBO_TAG_HR,
 };
 
 constexpr std::pair<GumboTag, std::string_view> style_tags[] = {
@@ -132,7 +132,7 @@ private:
         const bool is_block = is_among(element.tag, block_tags);
         if (context.in_table)
             return write_in_table(element, context);
-        if (is_block || element.tag == GUMBO_TAG_HR)
+        if (is_block)
             end_block();
 
         if (element.tag == GUMBO_TAG_HR) {
@@ -145,7 +145,7 @@ private:
             // Rich text cannot hold our pictures, so a table with any is shown row by row instead.
             context.in_table = true;
             context.block.kind = DescriptionBlock::Text;
-            block_of(DescriptionBlock::Text, context).markup += "<table>";
+            block_of(DescriptionBlock::Text, context).markup += "<table border=1 cellspacing=0>";
             write_children(element, context);
             blocks_.back().markup += "</table>";
         } else {

@@ -17,7 +17,7 @@ namespace {
 constexpr auto text_font = "Inter";
 constexpr auto title_font = "Rubik";
 constexpr auto code_font = "JetBrains Mono";
-constexpr auto persian_font = "Vazirmatn UI NL";
+constexpr auto persian_font = "Vazirmatn NL";
 
 void add_fallbacks(const QString& family) {
     QFont::insertSubstitutions(family,

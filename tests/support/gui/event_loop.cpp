@@ -25,8 +25,10 @@ void fail_on_warning(QtMsgType type, const QMessageLogContext&, const QString& m
 
 class Application : public ::testing::Environment {
     void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_QUICK_BACKEND", "software");
+        if (!qEnvironmentVariableIsSet("ZORV_TEST_ON_SCREEN")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            qputenv("QT_QUICK_BACKEND", "software");
+        }
         qputenv("QML_DISABLE_DISK_CACHE", "1");
         qputenv("LC_ALL", "C.UTF-8");
         qputenv("XDG_RUNTIME_DIR", runtime_folder_.emplace().path().toLocal8Bit());

@@ -12,15 +12,18 @@ Pressable {
     property bool busy // Shows a spinner in the icon's place.
     property int alignment: Qt.AlignHCenter
     property color color: enabled ? foreground : Theme.disabled
+    readonly property alias truncated: label.truncated
 
     implicitHeight: Theme.inputHeight
     horizontalPadding: Theme.gap2
     spacing: 6
+    tip: truncated ? text : ""
     disabledTone: Qt.colorEqual(tone.border, Tone.clear) ? tone : Tone.disabled
     opacity: down ? 0.75 : 1
 
     contentItem: Item {
-        implicitWidth: symbol.width + (symbol.visible && label.text ? root.spacing : 0) + Math.ceil(label.implicitWidth)
+        implicitWidth: symbol.width + (symbol.width && label.text ? root.spacing : 0)
+                       + Math.ceil(label.implicitWidth)
 
         Row {
             x: root.alignment === Qt.AlignHCenter ? Math.round((parent.width - width) / 2) : 0
@@ -37,7 +40,10 @@ Pressable {
             }
             Label {
                 id: label
-                width: Math.min(Math.ceil(implicitWidth), root.availableWidth - (symbol.width ? symbol.width + root.spacing : 0))
+
+                readonly property real room: root.availableWidth - (symbol.width ? symbol.width + root.spacing : 0)
+
+                width: Math.max(0, Math.min(Math.ceil(implicitWidth), room))
                 height: parent.height
                 visible: text !== ""
                 text: root.text

@@ -12,17 +12,11 @@ Column {
     spacing: Theme.gap2
 
     Layout.fillWidth: true
-
-    DescriptionDocument { id: document }
+    Layout.minimumHeight: 1
 
     Repeater {
-        model: document.blocks
+        model: DescriptionDocument { id: document }
 
-        DescriptionBlock {
-            required property var modelData
-
-            width: root.width
-            block: modelData
-        }
+        DescriptionBlock { width: root.width }
     }
 }

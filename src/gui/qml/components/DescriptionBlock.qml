@@ -33,7 +33,7 @@ Item {
             textFormat: Text.RichText
             text: `<style>a { color: ${Theme.primaryText}; text-decoration: none }`
                   + `code { font-family: '${Theme.codeFamily}'; background-color: ${Theme.itemHover} }`
-                  + `table { border-collapse: collapse } td, th { padding: 6px; border: 1px solid ${Theme.itemBorder} }`
+                  + `table { border-style: solid; border-color: ${Theme.itemBorder} } td, th { padding: 6px }`
                   + `</style>${root.block.text}`
             color: root.block.quoteDepth > 0 ? Theme.fg2 : Theme.fg
             font.pixelSize: root.headingSizes[root.block.heading - 1] ?? Theme.font

@@ -2,11 +2,10 @@ import QtQuick
 import Zorv
 
 // Drawn inside its parent's edge, so that no clipping list cuts it off.
-Rectangle {
+Surface {
     anchors.fill: parent
     z: 1
-    color: "transparent"
-    radius: Theme.round
-    border.color: Theme.primaryText
-    border.width: 2
+    tone: Tone.flat
+    borderColor: Theme.primaryText
+    borderWidth: 2
 }

@@ -13,10 +13,14 @@ Item {
     implicitHeight: size
 
     Image {
+        readonly property int pixels: Math.round(root.size * Theme.zoom)
+
         anchors.centerIn: parent
-        width: root.size
-        height: root.size
-        sourceSize: Qt.size(Math.round(root.size * Theme.zoom), Math.round(root.size * Theme.zoom))
+        width: pixels / Theme.zoom
+        height: width
+        sourceSize: Qt.size(pixels, pixels)
+        // A fractional zoom puts it between pixels, where smoothing would blur it.
+        smooth: Number.isInteger(Theme.zoom) || root.rotation !== 0
         source: root.name ? `image://icon/${root.color.toString().slice(1)}/${root.name}` : ""
     }
 }

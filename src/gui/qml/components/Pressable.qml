@@ -40,5 +40,5 @@ T.AbstractButton {
 
         Tip { text: root.tip; area: root; cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
     }
-    FocusRing { visible: root.visualFocus; radius: root.radius }
+    Loader { anchors.fill: parent; z: 1; active: root.visualFocus; sourceComponent: FocusRing { radius: root.radius } }
 }

@@ -28,6 +28,7 @@ Flickable {
         x: root.padding
         y: root.padding
         width: root.width - 2 * root.padding
+        height: Math.max(1, implicitHeight) // A layout without height would not hand out its width.
         spacing: Theme.gap
     }
 }

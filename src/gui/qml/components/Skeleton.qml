@@ -2,11 +2,11 @@ import QtQuick
 import Zorv
 
 // Stands in for content that is loading, in its shape.
-Rectangle {
+Surface {
     id: root
 
     color: Theme.light ? Theme.itemBorder : Theme.itemHover
-    radius: Theme.round
+    tone: Tone.flat
 
     SequentialAnimation on opacity {
         running: root.visible

@@ -39,7 +39,7 @@ Grid {
             text: option.label ?? ""
             iconName: option.icon ?? ""
             picture: option.picture ?? ""
-            tip: option.tip ?? ""
+            tip: option.tip || (truncated ? text : "")
             bold: isChosen
             tone: isChosen ? option.tone ?? Tone.selected : isInherited ? Tone.template : Tone.item
             onClicked: root.multiple ? root.valuesChosen(Options.toggled(root.values, option.value))

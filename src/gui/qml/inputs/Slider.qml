@@ -27,15 +27,15 @@ T.Slider {
         Rectangle { width: root.handle.x + root.handle.width / 2; height: parent.height; radius: 3; color: Theme.primary }
     }
 
-    handle: Rectangle {
+    handle: Surface {
         x: Math.round(root.visualPosition * (root.availableWidth - width))
         y: root.topPadding
         width: 16
         height: 16
         radius: 8
         color: Theme.primary
-        border.color: root.visualFocus ? Theme.fg : Theme.primaryText
-        border.width: root.visualFocus ? 2 : 1
+        borderColor: root.visualFocus ? Theme.fg : Theme.primaryText
+        borderWidth: root.visualFocus ? 2 : 1
     }
 
     Item { anchors.fill: parent; Tip { text: root.tip; area: root; cursorShape: Qt.PointingHandCursor } }

@@ -9,17 +9,34 @@ Item {
     property var value
     property real padding: Theme.gap
 
+    readonly property int iconOnlyWidth: 40
+    readonly property var naturalWidths: Array.from(row.children, tab => tab.implicitWidth)
+    readonly property real widest: Math.max(0, ...naturalWidths)
+    readonly property real gaps: Math.max(0, options.length - 1) * row.spacing + 2 * padding
+
     signal chosen(var value)
 
-    implicitWidth: options.length * (Math.max(0, ...Array.from(row.children, tab => tab.implicitWidth)) + row.spacing)
-                   - row.spacing + 2 * padding
+    // Equal shares if the widest tab fits into one, else shares in proportion to the labels. If even those do
+    // not fit, only the current tab keeps its label.
+    function widthOf(natural: real, current: bool): real {
+        const room = width - gaps
+        const total = naturalWidths.reduce((sum, each) => sum + each, 0)
+        if (width >= implicitWidth)
+            return Math.floor(room / options.length)
+        if (room >= total || !Array.from(options).every(option => option.icon))
+            return Math.floor(room * natural / total)
+        return current ? Math.max(iconOnlyWidth, room - iconOnlyWidth * (options.length - 1)) : iconOnlyWidth
+    }
+
+    implicitWidth: options.length * widest + gaps
     implicitHeight: row.implicitHeight + 2 * padding
 
     Accessible.role: Accessible.PageTabList
 
     Row {
         id: row
-        anchors.centerIn: parent
+        x: root.padding
+        anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
         Repeater {
@@ -29,10 +46,11 @@ Item {
                 required property int index
                 readonly property var option: root.options[index] ?? {}
 
-                width: Math.floor((root.width - 2 * root.padding + row.spacing) / root.options.length - row.spacing)
+                width: root.widthOf(implicitWidth, current)
                 alignment: Qt.AlignHCenter
                 text: option.label ?? ""
                 iconName: option.icon ?? ""
+                picture: option.picture ?? ""
                 current: Options.same(root.value, option.value)
                 onClicked: root.chosen(option.value ?? null)
             }

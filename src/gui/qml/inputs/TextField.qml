@@ -28,11 +28,10 @@ T.TextField {
     Accessible.description: error
     Keys.onEscapePressed: focus = false
 
-    background: Rectangle {
+    background: Surface {
         color: root.activeFocus ? Theme.panel : Theme.bg
-        radius: Theme.round
-        border.width: root.activeFocus ? 2 : 1
-        border.color: root.error ? Theme.error : root.activeFocus ? Theme.itemSelectBorder : Theme.itemBorder
+        borderWidth: root.activeFocus ? 2 : 1
+        borderColor: root.error ? Theme.error : root.activeFocus ? Theme.itemSelectBorder : Theme.itemBorder
 
         Icon { width: Theme.inputHeight; height: parent.height; name: root.iconName; color: Theme.fg3 }
     }

@@ -17,12 +17,13 @@ Pressable {
     Accessible.role: Accessible.CheckBox
     Accessible.checked: value
 
-    Rectangle {
+    Surface {
         x: Theme.border + 2 + (root.value ? 16 : 0)
         y: Theme.border + 2
         width: 16 - 4 * Theme.border
         height: 12
         radius: 8 - Theme.border
+        tone: Tone.flat
         color: root.accent
     }
 }

@@ -25,6 +25,7 @@ ScrollArea {
 
             text: option.label ?? ""
             iconName: option.icon ?? ""
+            picture: option.picture ?? ""
             current: Options.same(root.value, option.value)
             onClicked: root.chosen(option.value ?? null)
 
