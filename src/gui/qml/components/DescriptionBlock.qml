@@ -14,7 +14,15 @@ Item {
     implicitHeight: content.y + content.height
 
     Rectangle { visible: root.block.quoteDepth > 0; width: 3; height: parent.height; radius: 1; color: Theme.disabled }
-    Rectangle { visible: root.block.marker === "•"; x: root.indent - 8 - Theme.gap; y: 5; width: 8; height: 8; radius: 4; color: Theme.fg }
+    Rectangle {
+        visible: root.block.marker === "•"
+        x: root.indent - width - Theme.gap
+        y: 5
+        width: 8
+        height: 8
+        radius: 4
+        color: Theme.fg
+    }
     Label { visible: text !== "•"; x: root.indent - width - 4; text: root.block.marker; color: Theme.fg2 }
 
     Loader {
@@ -86,10 +94,11 @@ Item {
                     id: picture
 
                     required property var modelData
-                    readonly property real ratio: modelData.width && modelData.height ? modelData.width / modelData.height
-                                                                                      : naturalSize.width / naturalSize.height || 1
+                    readonly property var shape: modelData.width && modelData.height ? modelData : naturalSize
+                    readonly property real ratio: shape.width / shape.height || 1
+                    readonly property real wantedWidth: modelData.width || modelData.height * ratio || naturalSize.width
 
-                    width: Math.min(flow.width, modelData.width || modelData.height * ratio || naturalSize.width || Theme.iconSize)
+                    width: Math.min(flow.width, wantedWidth || Theme.iconSize)
                     height: Math.round(width / ratio)
                     source: modelData.source
 

@@ -39,7 +39,12 @@ Item {
         color: Qt.rgba(0, 0, 0, Theme.light ? 0.35 : 0.6)
 
         HoverHandler { blocking: true; cursorShape: Qt.ArrowCursor }
-        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onClicked: root.closeRequested(); onWheel: {} }
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onClicked: root.closeRequested()
+            onWheel: wheel => wheel.accepted = true
+        }
     }
 
     FocusTrap {

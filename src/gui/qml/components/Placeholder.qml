@@ -31,7 +31,7 @@ Item {
             tone: root.failed ? Tone.of(Theme.error, Tone.clear, Theme.errorBg) : Tone.item
             Layout.alignment: Qt.AlignHCenter
 
-            Icon { anchors.centerIn: parent; name: root.iconName; size: 24; color: root.failed ? Theme.error : Theme.fg3 }
+            Icon { anchors.fill: parent; name: root.iconName; size: 24; color: root.failed ? Theme.error : Theme.fg3 }
         }
         Paragraph {
             visible: text !== ""

@@ -78,7 +78,7 @@ Item {
 
                 Shadow { radius: root.radius }
                 HoverHandler { blocking: true; cursorShape: Qt.ArrowCursor }
-                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: {} }
+                MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; onWheel: wheel => wheel.accepted = true }
             }
             Loader {
                 id: inside

@@ -26,6 +26,7 @@ Item {
         radius: root.radius * Theme.zoom
         color: root.color
         border.color: root.borderColor
-        border.width: root.borderColor.a > 0 && root.borderWidth > 0 ? Math.max(1, Math.round(root.borderWidth * Theme.zoom)) : 0
+        border.width: root.borderColor.a > 0 && root.borderWidth > 0
+                      ? Math.max(1, Math.round(root.borderWidth * Theme.zoom)) : 0
     }
 }

@@ -13,7 +13,8 @@ Item {
     readonly property real pointerY: Layers.tipPosition.y / Theme.zoom
     readonly property bool toLeft: width - pointerX < flipDistance
     readonly property bool above: height - pointerY < flipDistance
-    readonly property real widthLimit: Math.max(0, Math.min(maximumWidth, (toLeft ? pointerX : width - pointerX) - offset))
+    readonly property real roomAcross: toLeft ? pointerX : width - pointerX
+    readonly property real widthLimit: Math.max(0, Math.min(maximumWidth, roomAcross - offset))
     readonly property real heightLimit: Math.max(0, (above ? pointerY : height - pointerY) - offset)
 
     Surface {

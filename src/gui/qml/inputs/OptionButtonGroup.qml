@@ -32,7 +32,8 @@ Grid {
             readonly property var option: root.options[index] ?? {}
             readonly property bool isChosen: root.multiple ? Options.contains(root.values, option.value)
                                                            : Options.same(root.value, option.value)
-            readonly property bool isInherited: root.inherited !== undefined && Options.same(root.inherited, option.value)
+            readonly property bool isInherited: root.inherited !== undefined
+                                                && Options.same(root.inherited, option.value)
 
             width: root.compact ? implicitWidth : Math.floor((root.width + root.spacing) / root.columns - root.spacing)
             horizontalPadding: 12

@@ -10,6 +10,8 @@ T.Slider {
     property string toText: to.toString()
     property string tip: value.toString()
 
+    component Bound: Label { color: Theme.fg3; font.pixelSize: Theme.font0; font.bold: true }
+
     implicitWidth: 240
     implicitHeight: topPadding + handle.height
     topPadding: Theme.font0 + Theme.gap2
@@ -24,7 +26,7 @@ T.Slider {
         radius: 3
         tone: Tone.item
 
-        Rectangle { width: root.handle.x + root.handle.width / 2; height: parent.height; radius: 3; color: Theme.primary }
+        Rectangle { width: root.handle.x + root.handle.width / 2; height: 6; radius: 3; color: Theme.primary }
     }
 
     handle: Surface {
@@ -39,6 +41,6 @@ T.Slider {
     }
 
     Item { anchors.fill: parent; Tip { text: root.tip; area: root; cursorShape: Qt.PointingHandCursor } }
-    Label { text: root.fromText; color: Theme.fg3; font.pixelSize: Theme.font0; font.bold: true }
-    Label { anchors.right: parent.right; text: root.toText; color: Theme.fg3; font.pixelSize: Theme.font0; font.bold: true }
+    Bound { text: root.fromText }
+    Bound { anchors.right: parent.right; text: root.toText }
 }

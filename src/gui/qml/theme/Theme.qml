@@ -64,7 +64,6 @@ QtObject {
     readonly property int iconSize: 16
     readonly property int smallIconSize: 12
     readonly property int tagHeight: 20
-    readonly property int quick: 120 // Milliseconds, for hover and fade.
     readonly property real zoom: Appearance.zoom
 
     function luminance(color: color): real {
