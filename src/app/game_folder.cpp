@@ -40,7 +40,7 @@ void import_minecraft_dir_files(const fs::path& from, const fs::path& to, const 
         throw_if_cancelled(stop);
         const auto name = entry.path().filename();
         attempt([&] {
-            if (!entry.is_symlink() && entry.is_directory())
+            if (entry.is_directory() && platform::entry_kind(entry) == platform::EntryKind::Folder)
                 import_minecraft_dir_files(entry.path(), to / name, stop);
             else if (!present.contains(name))
                 link_or_copy_file(entry.path(), to / name);

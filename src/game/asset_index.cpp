@@ -22,9 +22,11 @@ AssetIndex get_asset_index(std::string_view url, const fs::path& path, const Ins
                             [&] { return json::read_text<AssetIndex>(read_file(path)); });
     };
     const auto download = [&] {
-        auto index = with_context("Failed to download asset index",
-                                  [&] { return net::download_json<AssetIndex>(url, context.client, job.stop); });
-        with_context("Failed to serialize asset index to a file", [&] { write_file(path, json::to_text(index)); });
+        auto index = with_context("Failed to download asset index", [&] {
+            return net::download_json<AssetIndex>(url, context.client, job.stop);
+        });
+        with_context("Failed to serialize asset index to a file",
+                     [&] { write_file(path, json::to_text(index)); });
         return index;
     };
 

@@ -130,7 +130,9 @@ private:
 std::vector<Object> plan_installation(const AssetIndex& index, const AssetStore& store,
                                       const std::stop_token& stop) {
     auto objects = objects_of(index);
-    const auto inspect = [&](std::size_t position, const std::stop_token&) { store.inspect(objects[position]); };
+    const auto inspect = [&](std::size_t position, const std::stop_token&) {
+        store.inspect(objects[position]);
+    };
     parallel_for({objects.size(), processor_count(), inspect}, stop);
 
     std::erase_if(objects, [](const Object& object) { return object.wanted_names.empty(); });
@@ -156,7 +158,8 @@ void install_all(std::span<Object> objects, const AssetStore& store, const Job& 
             if (failure)
                 output.show(TextKind::Error, TranslationKey::AssetFailed, {{"error", failure->message()}});
             else
-                output.show_progress(++done, total, output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
+                output.show_progress(
+                    ++done, total, output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
         }
     };
     parallel_for({objects.size(), get_transfer_limit(), install, report}, job.stop);

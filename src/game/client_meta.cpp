@@ -16,8 +16,9 @@ json::Form<ArgumentItem> describe(json::Tag<ArgumentItem>) {
 }
 
 json::Form<NewArguments> describe(json::Tag<NewArguments>) {
-    return json::record(
-        "NewArguments", json::required("jvm", &NewArguments::jvm), json::required("game", &NewArguments::game));
+    return json::record("NewArguments",
+                        json::required("jvm", &NewArguments::jvm),
+                        json::required("game", &NewArguments::game));
 }
 
 json::Form<Arguments> describe(json::Tag<Arguments>) {
@@ -29,13 +30,15 @@ json::Form<AssetIndexInfo> describe(json::Tag<AssetIndexInfo>) {
 }
 
 json::Form<DownloadInfo> describe(json::Tag<DownloadInfo>) {
-    return json::record(
-        "DownloadInfo", json::required("url", &DownloadInfo::url), json::optional("sha1", &DownloadInfo::sha1));
+    return json::record("DownloadInfo",
+                        json::required("url", &DownloadInfo::url),
+                        json::optional("sha1", &DownloadInfo::sha1));
 }
 
 json::Form<Downloads> describe(json::Tag<Downloads>) {
-    return json::record(
-        "Downloads", json::required("client", &Downloads::client), json::optional("server", &Downloads::server));
+    return json::record("Downloads",
+                        json::required("client", &Downloads::client),
+                        json::optional("server", &Downloads::server));
 }
 
 json::Form<JavaInfo> describe(json::Tag<JavaInfo>) {

@@ -34,14 +34,16 @@ void Core::set_custom_java_installer(std::unique_ptr<CustomJavaInstaller> instal
 const VersionManifestAndList& Core::get_version_manifest(const std::optional<MinecraftVersion>& requested,
                                                          UpdateDepth depth, const Job& job) {
     if (!versions_)
-        versions_ = std::make_shared<const VersionManifestAndList>(with_context("Failed to get version manifest", [&] {
-            return obtain_version_manifest(requested, extra_versions_, context(depth), job);
-        }));
+        versions_ = std::make_shared<const VersionManifestAndList>(
+            with_context("Failed to get version manifest", [&] {
+                return obtain_version_manifest(requested, extra_versions_, context(depth), job);
+            }));
     return *versions_;
 }
 
 LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateDepth depth, const Job& job) {
-    with_context("Failed to ensure version manifest exists", [&] { get_version_manifest(version, depth, job); });
+    with_context("Failed to ensure version manifest exists",
+                 [&] { get_version_manifest(version, depth, job); });
     const auto id = versions_->manifest.resolve(version);
     if (!id)
         throw Error{"Latest release or snapshot is not present in manifest"};
@@ -58,7 +60,8 @@ LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateDept
 
 fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
     if (!versions_with_jar_.contains(version.id)) {
-        with_context("Failed to get the game JAR file", [&] { obtain_game_jar(version, context(version.depth), job); });
+        with_context("Failed to get the game JAR file",
+                     [&] { obtain_game_jar(version, context(version.depth), job); });
         versions_with_jar_.insert(version.id);
     }
     return game_jar_path(paths_, version.id);
@@ -68,7 +71,8 @@ void Core::load_client_assets_and_libraries(const LoadedVersion& version, const 
     if (versions_with_assets_and_libraries_.contains(version.id))
         return;
     with_context("Failed to get game assets", [&] { get_assets(version, context(version.depth), job); });
-    with_context("Failed to get game libraries", [&] { get_libraries(version, context(version.depth), job); });
+    with_context("Failed to get game libraries",
+                 [&] { get_libraries(version, context(version.depth), job); });
     versions_with_assets_and_libraries_.insert(version.id);
 }
 
@@ -81,9 +85,10 @@ JavaInstallation Core::get_java_installation(const JavaInstallationKind& kind, s
                                              UpdateDepth depth, const Job& job) {
     const std::pair key{kind, major_version};
     if (!java_installations_.contains(key))
-        java_installations_.emplace(key, with_context("Failed to install or update Java", [&] {
-            return install_java(kind, major_version, custom_java_installer_.get(), context(depth), job);
-        }));
+        java_installations_.emplace(
+            key, with_context("Failed to install or update Java", [&] {
+                return install_java(kind, major_version, custom_java_installer_.get(), context(depth), job);
+            }));
     return java_installations_.at(key);
 }
 

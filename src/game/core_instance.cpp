@@ -8,8 +8,10 @@
 namespace zorv::game {
 namespace {
 
-fs::path provide_java(Core& core, const LoadedVersion& version, const JavaInstallationKind& kind, const Job& job) {
-    const auto java = core.get_java_installation(kind, version.meta->java_major_version(), version.depth, job);
+fs::path provide_java(Core& core, const LoadedVersion& version, const JavaInstallationKind& kind,
+                      const Job& job) {
+    const auto java =
+        core.get_java_installation(kind, version.meta->java_major_version(), version.depth, job);
     with_context("Java installation is invalid", [&] { check_java_executable(java.path, core.system()); });
     return fs::absolute(java_executable_path(java.path, core.system()));
 }
@@ -22,7 +24,8 @@ fs::path provide_game_jar(Core& core, const LoadedVersion& version, const Launch
     return fs::absolute(jar);
 }
 
-CoreInstance load_instance(Core& core, const LoadedVersion& version, InstanceSettings settings, const Job& job) {
+CoreInstance load_instance(Core& core, const LoadedVersion& version, InstanceSettings settings,
+                           const Job& job) {
     with_context("Failed to create instance directory", [&] { create_folders(settings.game_dir); });
     settings.game_dir = fs::absolute(settings.game_dir);
 
@@ -34,7 +37,8 @@ CoreInstance load_instance(Core& core, const LoadedVersion& version, InstanceSet
         core.get_log_config(version, job);
 
     const auto libraries = select_library_files(version.meta->libraries, core.paths(), core.system());
-    auto classpath = join(build_classpath(libraries, settings.modifications, jar), core.system().classpath_separator);
+    auto classpath =
+        join(build_classpath(libraries, settings.modifications, jar), core.system().classpath_separator);
     return {std::move(settings), version, std::move(java), std::move(classpath)};
 }
 

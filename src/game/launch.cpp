@@ -13,8 +13,9 @@ Player sign_in(auth::AccountManager& accounts, const Core& core, bool offline, c
     {
         const ProcessScope process{job.output};
         job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
-        with_context("Failed to ensure authentication",
-                     [&] { accounts.authenticate_chosen_account(core.paths(), core.client(), offline, job); });
+        with_context("Failed to ensure authentication", [&] {
+            accounts.authenticate_chosen_account(core.paths(), core.client(), offline, job);
+        });
         job.output.show(TextKind::Success, TranslationKey::Authenticated);
     }
     const auto* const account = accounts.get_chosen_account();
@@ -50,7 +51,9 @@ public:
     explicit PendingStreams(const fs::path& folder)
         : files_{StdioFiles::named_now(folder)},
           output_{with_context("Failed to open stdout",
-                               [&] { return platform::File{files_.stdout_path, platform::OpenMode::CreateNew}; })},
+                               [&] {
+                                   return platform::File{files_.stdout_path, platform::OpenMode::CreateNew};
+                               })},
           input_{files_.stdin_path} {
         write_file(files_.stdin_path, "");
     }
@@ -92,8 +95,8 @@ GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, a
 
 } // namespace
 
-GameProcess launch_core_instance(const Core& core, const CoreInstance& instance, auth::AccountManager& accounts,
-                                 bool offline, const Job& job) {
+GameProcess launch_core_instance(const Core& core, const CoreInstance& instance,
+                                 auth::AccountManager& accounts, bool offline, const Job& job) {
     return with_context("Failed to launch core instance", [&] {
         return with_context("Failed to run launch routine",
                             [&] { return run_launch_routine(core, instance, accounts, offline, job); });

@@ -44,9 +44,11 @@ Artifact maven_artifact(const Library& library) {
     return {.path = path, .url = fmt::format("{}/{}", without_suffix(base, "/"), path)};
 }
 
-std::optional<LibraryFile> file_of(const Library& library, const Paths& paths, const platform::System& system) {
+std::optional<LibraryFile> file_of(const Library& library, const Paths& paths,
+                                   const platform::System& system) {
     const auto file_in = [&](const fs::path& folder, const Artifact& artifact) {
-        return LibraryFile{&library, artifact.url, artifact.sha1.value_or(""), safe_join(folder, artifact.path)};
+        return LibraryFile{
+            &library, artifact.url, artifact.sha1.value_or(""), safe_join(folder, artifact.path)};
     };
     const auto& [artifact, classifiers] = library.downloads;
 

@@ -32,7 +32,8 @@ void download_libraries(std::span<const LibraryFile> files, const net::HttpClien
     };
     const auto report = [&](std::size_t index) {
         const auto& name = files[index].library->name;
-        output.show_progress(++done, files.size(), output.text(TranslationKey::LibraryDownloaded, {{"lib", name}}));
+        output.show_progress(
+            ++done, files.size(), output.text(TranslationKey::LibraryDownloaded, {{"lib", name}}));
     };
     parallel_for({files.size(), get_transfer_limit(), download, report}, job.stop);
 }
@@ -57,9 +58,11 @@ void write_native(const fs::path& target, const Archive::Contents& contents) {
 void extract_natives(const LibraryFile& jar, const fs::path& folder, const UpdateManager& updates,
                      LauncherOutput& output) {
     constexpr auto debug = MessageLevel::Debug;
-    output.show(TextKind::StartProcess, TranslationKey::StartExtractingNative, {{"lib", jar.library->name}}, debug);
-    auto file =
-        with_context("Failed to open native file", [&] { return platform::File{jar.path, platform::OpenMode::Read}; });
+    output.show(
+        TextKind::StartProcess, TranslationKey::StartExtractingNative, {{"lib", jar.library->name}}, debug);
+    auto file = with_context("Failed to open native file", [&] {
+        return platform::File{jar.path, platform::OpenMode::Read};
+    });
     auto archive = with_context("Failed to unarchive native", [&] { return Archive{std::move(file)}; });
 
     archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {

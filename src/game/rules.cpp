@@ -10,7 +10,8 @@ namespace zorv::game {
 namespace {
 
 std::optional<std::string> read_os_name(const json::Value& value) {
-    static constexpr std::array numbered{"windows", "windows-arm64", "osx", "osx-arm64", "linux", "linux-arm64"};
+    static constexpr std::array numbered{
+        "windows", "windows-arm64", "osx", "osx-arm64", "linux", "linux-arm64"};
     return json::first_fit<std::optional<std::string>>(
         value, "OSName", json::read<std::optional<std::string>>, [](const json::Value& number) {
             return numbered.at(json::read<std::size_t>(number));
@@ -53,7 +54,8 @@ json::Form<RuleAction> describe(json::Tag<RuleAction>) {
 
 json::Form<OSArch> describe(json::Tag<OSArch>) {
     using enum OSArch;
-    return json::enumeration<OSArch>("OSArch", {{"x86", X86}, {"x86_64", X86_64}, {"aarch64", Arm}, {"arm", Arm}});
+    return json::enumeration<OSArch>("OSArch",
+                                     {{"x86", X86}, {"x86_64", X86_64}, {"aarch64", Arm}, {"arm", Arm}});
 }
 
 json::Form<OSConditions> describe(json::Tag<OSConditions>) {

@@ -21,12 +21,13 @@ std::string last_file_of_zip(std::string bytes) {
         });
     });
     if (!last)
-        throw Error{is_empty ? "Zipped client meta has no files inside" : "No files found for use in zip file"};
+        throw Error{is_empty ? "Zipped client meta has no files inside"
+                             : "No files found for use in zip file"};
     return *std::move(last);
 }
 
-ClientMeta download_client_meta(const VersionEntry& entry, const fs::path& path, const InstallContext& context,
-                                const Job& job) {
+ClientMeta download_client_meta(const VersionEntry& entry, const fs::path& path,
+                                const InstallContext& context, const Job& job) {
     const auto label = job.output.text(TranslationKey::StartDownloadingClientMeta);
     auto bytes = net::download_bytes_streamed(entry.url, label, context.client, job);
 
@@ -89,8 +90,9 @@ ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manife
 
 void obtain_game_jar(const LoadedVersion& version, const InstallContext& context, const Job& job) {
     const auto& downloads = version.meta->downloads;
-    const auto jar = plan_download(
-        downloads ? downloads->client : DownloadInfo{}, game_jar_path(context.paths, version.id), context.updates);
+    const auto jar = plan_download(downloads ? downloads->client : DownloadInfo{},
+                                   game_jar_path(context.paths, version.id),
+                                   context.updates);
     if (!jar)
         return;
 

@@ -28,8 +28,8 @@ bool lists(const VersionManifest& manifest, const MinecraftVersion& version) {
 
 VersionManifest download(const InstallContext& context, const Job& job) {
     const auto label = job.output.text(TranslationKey::StartDownloadingVersionManifest);
-    auto manifest = net::parse_downloaded_json<VersionManifest>(
-        net::download_bytes_streamed(runtime_config().apis.minecraft_version_manifest, label, context.client, job));
+    auto manifest = net::parse_downloaded_json<VersionManifest>(net::download_bytes_streamed(
+        runtime_config().apis.minecraft_version_manifest, label, context.client, job));
     with_context("Failed to write manifest to a file",
                  [&] { write_file(version_manifest_path(context.paths), json::to_text(manifest)); });
     return manifest;
@@ -76,7 +76,8 @@ VersionManifestAndList::VersionManifestAndList(VersionManifest official,
     : manifest{std::move(official)} {
     auto& versions = manifest.versions;
     for (const auto& extra : extra_versions) {
-        if (const auto same = std::ranges::find(versions, extra.id, &VersionEntry::id); same != versions.end())
+        if (const auto same = std::ranges::find(versions, extra.id, &VersionEntry::id);
+            same != versions.end())
             *same = extra;
         else
             versions.insert(versions.begin(), extra);

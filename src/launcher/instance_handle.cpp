@@ -11,7 +11,8 @@
 namespace zorv::launcher {
 namespace {
 
-/// Neither a growing file nor a new folder can be waited for on every system, so they are looked at this often.
+/// Neither a growing file nor a new folder can be waited for on every system, so they are looked at this
+/// often.
 constexpr std::chrono::milliseconds cycle{25};
 
 void echo_new_output(InstanceHandle& handle) {
@@ -66,8 +67,9 @@ int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& 
     const ProcessScope process{job.output};
     job.output.show(TextKind::StartProcess, TranslationKey::StoppingInstance);
     attempt([&] { unregister_running_instance(handle.entry, paths, job.output); });
-    with_context("Failed to call on stop hook",
-                 [&] { plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job); });
+    with_context("Failed to call on stop hook", [&] {
+        plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
+    });
     job.output.show(TextKind::Success, TranslationKey::InstanceStopped);
     return exit_code;
 }

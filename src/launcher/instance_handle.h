@@ -28,8 +28,9 @@ struct InstanceHandle {
     plugin::HookHandles<plugin::Nothing> companions;
 };
 
-/// Stays with the game: echoes its output, shares the world files with new worlds, and at its end unregisters it
-/// and tells the plugins. Gives its exit code, 0 if a plugin started it. Cancelling leaves the game running.
+/// Stays with the game: echoes its output, shares the world files with new worlds, and at its end unregisters
+/// it and tells the plugins. Gives its exit code, 0 if a plugin started it. Cancelling leaves the game
+/// running.
 int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins, const Paths& paths,
                             const Job& job);
 

@@ -37,8 +37,12 @@ void apply_setup_result(game::LaunchModifications& modifications, const OnInstan
 /// The plugins' part of one set-up, and its record in the lock file.
 class LoaderSetup {
 public:
-    LoaderSetup(Instance& instance, OnInstanceSetupArg argument, const UpdateServices& services, const Job& job)
-        : instance_{instance}, plugins_{services.plugins}, job_{job}, argument_{std::move(argument)},
+    LoaderSetup(Instance& instance, OnInstanceSetupArg argument, const UpdateServices& services,
+                const Job& job)
+        : instance_{instance},
+          plugins_{services.plugins},
+          job_{job},
+          argument_{std::move(argument)},
           lockfile_{with_context("Failed to open instance lockfile",
                                  [&] { return InstanceLockfile::open(instance, services.paths); })} {
         argument_.old_version = installed().minecraft_version;
@@ -55,7 +59,8 @@ public:
 
         const ProcessScope process{job_.output};
         job_.output.show(TextKind::StartProcess,
-                         loader_changed ? TranslationKey::StartRemovingLoader : TranslationKey::StartUpdatingVersion,
+                         loader_changed ? TranslationKey::StartRemovingLoader
+                                        : TranslationKey::StartUpdatingVersion,
                          {{"version1", old_version}, {"version2", wanted_version}});
         with_context("Failed to teardown instance", [&] { remove_client_jar(); });
 
@@ -84,7 +89,8 @@ private:
 
     void remove_client_jar() const {
         if (instance_.game_dir)
-            with_context("Failed to remove client.jar", [&] { fs::remove(*instance_.game_dir / "client.jar"); });
+            with_context("Failed to remove client.jar",
+                         [&] { fs::remove(*instance_.game_dir / "client.jar"); });
     }
 
     void gather(const SetupHook& hook, std::string_view failure) {
@@ -126,8 +132,8 @@ void setup_instance(Instance& instance, const game::LoadedVersion& version, cons
     auto& core = services.core;
     instance.ensure_game_dir();
     instance.modifications = {};
-    const auto java =
-        core.get_java_installation(instance.launch.java, version.meta->java_major_version(), version.depth, job);
+    const auto java = core.get_java_installation(
+        instance.launch.java, version.meta->java_major_version(), version.depth, job);
 
     auto argument = hook_argument_for<OnInstanceSetupArg>(instance, version);
     argument.loader = instance.loader;

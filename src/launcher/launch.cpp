@@ -47,7 +47,8 @@ void start_with_plugin(InstanceHandle& handle, const UpdateServices& services, c
     const auto stdio = game::StdioFiles::named_now(services.core.paths().stdio);
     note_streams(handle, stdio);
     const auto result = with_context("Failed to call custom launch hook", [&] {
-        return services.plugins.call(hooks::replace_instance_launch, handle.argument, job).first_some_result(job);
+        return services.plugins.call(hooks::replace_instance_launch, handle.argument, job)
+            .first_some_result(job);
     });
     if (!result)
         throw Error{"No plugins handled custom launch for this instance"};
@@ -55,10 +56,12 @@ void start_with_plugin(InstanceHandle& handle, const UpdateServices& services, c
     const auto stdout_path = result->stdout_path ? to_path(*result->stdout_path) : stdio.stdout_path;
     handle.argument.pid = handle.entry.pid = result->pid.value_or(0);
     handle.entry.is_java = false;
-    handle.entry.stdout_file = stdout_path.has_filename() ? std::optional{to_utf8(stdout_path.filename())} : std::nullopt;
+    handle.entry.stdout_file =
+        stdout_path.has_filename() ? std::optional{to_utf8(stdout_path.filename())} : std::nullopt;
 
     const std::string no_output = "Launch hook did not open an stdout file";
-    if (const auto failure = attempt([&] { handle.game_output.emplace(stdout_path, platform::OpenMode::Read); })) {
+    if (const auto failure =
+            attempt([&] { handle.game_output.emplace(stdout_path, platform::OpenMode::Read); })) {
         // With neither output nor a process, nothing says that a game has started at all.
         if (!handle.entry.is_alive())
             throw failure->under(no_output);
@@ -71,8 +74,9 @@ void start_with_plugin(InstanceHandle& handle, const UpdateServices& services, c
 
 } // namespace
 
-InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings, auth::AccountManager& accounts,
-                               const UpdateServices& services, const Job& job) {
+InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings,
+                               auth::AccountManager& accounts, const UpdateServices& services,
+                               const Job& job) {
     instance.warn_if_loader_is_unsupported(job.output);
     instance.launch.quick_play = settings.quick_play;
     const auto version = services.core.get_version_info(instance.version, UpdateDepth::Shallow, job);
@@ -88,8 +92,9 @@ InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings
                           .argument = hook_argument_for<plugin::InstanceLaunchArg>(instance, version)};
     if (const auto* const account = accounts.get_chosen_account())
         handle.entry.account = account->id;
-    with_context("Failed to call on launch hook",
-                 [&] { services.plugins.call(hooks::on_instance_launch, handle.argument, job).all_results(job); });
+    with_context("Failed to call on launch hook", [&] {
+        services.plugins.call(hooks::on_instance_launch, handle.argument, job).all_results(job);
+    });
 
     if (instance.game_dir && !instance.config.custom_launch)
         start_with_core(handle, instance, version, accounts, settings.offline, services.core, job);

@@ -14,9 +14,10 @@ struct LaunchSettings {
     bool offline = false;
 };
 
-/// Play: updates the instance, signs the chosen account in, starts the game or has a plugin do so, and registers
-/// it. What goes wrong once the game has started is shown as a warning and is no failure.
-InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings, auth::AccountManager& accounts,
-                               const UpdateServices& services, const Job& job);
+/// Play: updates the instance, signs the chosen account in, starts the game or has a plugin do so, and
+/// registers it. What goes wrong once the game has started is shown as a warning and is no failure.
+InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings,
+                               auth::AccountManager& accounts, const UpdateServices& services,
+                               const Job& job);
 
 } // namespace zorv::launcher

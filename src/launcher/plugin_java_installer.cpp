@@ -6,14 +6,16 @@
 
 namespace zorv::launcher {
 
-std::optional<game::InstalledJava> PluginJavaInstaller::install(std::string_view kind, std::uint16_t major_version,
+std::optional<game::InstalledJava> PluginJavaInstaller::install(std::string_view kind,
+                                                                std::uint16_t major_version,
                                                                 UpdateDepth depth,
                                                                 const std::stop_token& stop) const {
     NoOpOutput silence;
     const Job job{silence, stop};
     const plugin::InstallCustomJavaArg argument{std::string{kind}, std::to_string(major_version), depth};
-    auto handles = with_context("Failed to call install custom Java hook",
-                                [&] { return plugins_.call(plugin::hooks::install_custom_java, argument, job); });
+    auto handles = with_context("Failed to call install custom Java hook", [&] {
+        return plugins_.call(plugin::hooks::install_custom_java, argument, job);
+    });
 
     std::optional<game::InstalledJava> last_answer;
     for (auto& handle : handles)

@@ -71,19 +71,22 @@ void edit_registry(const Paths& paths, LauncherOutput& output,
                    const std::function<RunningInstances(RunningInstances)>& change) {
     with_context("Failed to write to registry file", [&] {
         const FileLock lock{file_path(paths)};
-        write_file(file_path(paths), json::to_pretty_text(Registry{change(read_registry_or_warn(paths, output))}));
+        write_file(file_path(paths),
+                   json::to_pretty_text(Registry{change(read_registry_or_warn(paths, output))}));
     });
 }
 
 } // namespace
 
-bool RunningInstanceEntry::matches(std::string_view instance, const std::optional<std::string>& wanted_account) const {
+bool RunningInstanceEntry::matches(std::string_view instance,
+                                   const std::optional<std::string>& wanted_account) const {
     return instance_id == instance && (!wanted_account || account == wanted_account);
 }
 
 bool RunningInstanceEntry::is_alive() const {
     const auto process = platform::find_process(pid);
-    return process && (!is_java || contains(process->name, "java") || contains(process->command_line, "java"));
+    return process &&
+           (!is_java || contains(process->name, "java") || contains(process->command_line, "java"));
 }
 
 RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output) {
@@ -103,7 +106,8 @@ void register_running_instance(const RunningInstanceEntry& game, const Paths& pa
     });
 }
 
-void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
+void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths,
+                                 LauncherOutput& output) {
     remove_input_pipe(game, paths);
     edit_registry(paths, output, [&](RunningInstances games) {
         std::erase_if(games, [&](const RunningInstanceEntry& other) {
@@ -115,7 +119,8 @@ void unregister_running_instance(const RunningInstanceEntry& game, const Paths& 
 
 void kill_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
     if (game.is_alive())
-        with_context(fmt::format("Failed to end process {}", game.pid), [&] { platform::kill_process(game.pid); });
+        with_context(fmt::format("Failed to end process {}", game.pid),
+                     [&] { platform::kill_process(game.pid); });
     // The game is over either way, and whoever reads the file next passes over its entry.
     attempt([&] { unregister_running_instance(game, paths, output); });
 }

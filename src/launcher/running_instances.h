@@ -49,9 +49,11 @@ RunningInstances refresh_running_instances(RunningInstances last, const Paths& p
 void register_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output);
 
 /// The stdio files of this one game stay.
-void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output);
+void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths,
+                                 LauncherOutput& output);
 
-/// Ends the game by force and unregisters it. One that cannot be ended stays registered, and that is an error.
+/// Ends the game by force and unregisters it. One that cannot be ended stays registered, and that is an
+/// error.
 void kill_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output);
 
 /// Types `text` into the game's console. Does nothing for a game that takes no input.

@@ -46,10 +46,12 @@ game::LoadedVersion update_game(Instance& instance, const UpdateServices& servic
     return version;
 }
 
-void update_content(const Instance& instance, const game::LoadedVersion& version, const UpdateServices& services,
-                    UpdateStages stages, const Job& job) {
-    const pkg::EvalConstants constants{version.id, version.versions->list, instance.loader, services.language};
-    const PackageServices package_services{services.packages, services.plugins, services.paths, services.client};
+void update_content(const Instance& instance, const game::LoadedVersion& version,
+                    const UpdateServices& services, UpdateStages stages, const Job& job) {
+    const pkg::EvalConstants constants{
+        version.id, version.versions->list, instance.loader, services.language};
+    const PackageServices package_services{
+        services.packages, services.plugins, services.paths, services.client};
 
     if (stages.modpack && instance.config.modpack)
         with_context("Failed to update modpack", [&] {
@@ -64,8 +66,8 @@ void update_content(const Instance& instance, const game::LoadedVersion& version
     }
 }
 
-void announce_packages(const Instance& instance, const game::LoadedVersion& version, const UpdateServices& services,
-                       const Job& job) {
+void announce_packages(const Instance& instance, const game::LoadedVersion& version,
+                       const UpdateServices& services, const Job& job) {
     auto argument = hook_argument_for<plugin::AfterPackagesInstalledArg>(instance, version);
     argument.loader = instance.loader;
     argument.internal_dir = to_utf8(services.core.paths().internal);
@@ -75,8 +77,8 @@ void announce_packages(const Instance& instance, const game::LoadedVersion& vers
 
 } // namespace
 
-void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth, UpdateStages stages,
-                     const Job& job) {
+void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth,
+                     UpdateStages stages, const Job& job) {
     const bool is_created = is_instance_created(instance.id, services.paths, job.output);
     if (!is_created)
         depth = UpdateDepth::Full;

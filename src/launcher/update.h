@@ -16,7 +16,7 @@ struct UpdateStages {
 
 /// Brings the instance in line with its configuration, and gathers its launch modifications. Until an update
 /// has set the instance up, every update is a full one, whatever `depth` says.
-void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth, UpdateStages stages,
-                     const Job& job);
+void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth,
+                     UpdateStages stages, const Job& job);
 
 } // namespace zorv::launcher

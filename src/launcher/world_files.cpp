@@ -35,7 +35,8 @@ void collect_world_files(const fs::path& folder, std::set<fs::path> ancestors, s
 
 } // namespace
 
-WorldFiles::WorldFiles(const fs::path& game_dir) : saves_{game_dir / "saves"}, shared_{game_dir / "world_files"} {
+WorldFiles::WorldFiles(const fs::path& game_dir)
+    : saves_{game_dir / "saves"}, shared_{game_dir / "world_files"} {
     for (const auto& folder : {saves_, shared_})
         attempt([&] { create_folders(folder); });
 }
@@ -56,7 +57,8 @@ void WorldFiles::share() {
         for (const auto& world : worlds) {
             attempt([&] {
                 const auto link = world / file.lexically_relative(shared_);
-                // A shared file may itself lead into this world, and must not be replaced by a link to itself.
+                // A shared file may itself lead into this world, and must not be replaced by a link to
+                // itself.
                 if (!path_exists(link) || (replaces && !fs::equivalent(file, link)))
                     link_file(platform::real_path(file), link, get_link_method());
             });

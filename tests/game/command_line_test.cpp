@@ -17,7 +17,8 @@ using testing::EndsWith;
 
 struct CommandLine : testing::Test, test::GameServices {
     platform::Command command(std::string_view id, const platform::System& system = platform::linux_system) {
-        const auto version = new_core().get_version_info({.id = std::string{id}}, UpdateDepth::Shallow, output.job());
+        const auto version =
+            new_core().get_version_info({.id = std::string{id}}, UpdateDepth::Shallow, output.job());
         const CoreInstance instance{settings, version, "java", "CLASSPATH"};
         return build_launch_command(instance, player, Paths{"config", "data"}, system, output);
     }
@@ -38,23 +39,26 @@ TEST_F(CommandLine, OfANewVersionPutsThePlayersArgumentsBeforeTheVersions) {
                         .quick_play = {World, "My world"},
                         .resolution = WindowResolution{800, 600},
                         .use_log4j_config = true};
-    settings.modifications = {.jvm_args = {"-Dloader"}, .game_args = {"--loader"}, .main_class_override = "Loader"};
+    settings.modifications = {
+        .jvm_args = {"-Dloader"}, .game_args = {"--loader"}, .main_class_override = "Loader"};
 
-    EXPECT_EQ(line(StandInMojang::new_version, platform::windows_system),
-              "-Dmine|-Dloader|-Xms1g|-Xmx2048m|-Dlog4j.configurationFile=data/internal/versions/9.1/logging.xml|"
-              "-Dstandin.system=windows|-Djava.library.path=data/internal/versions/9.1/natives|"
-              "-Dminecraft.launcher.brand=Zorv Launcher|-cp|CLASSPATH|Loader|--mine|--loader|"
-              "--username|Alex|--version|9.1|--gameDir|game|--assetsDir|data/internal/assets|--assetIndex|9.1|"
-              "--uuid|UUID|--accessToken|TOKEN|--xuid|XUID|--userType|msa|--width|800|--height|600|"
-              "--quickPlayPath|quickPlay/log.json|--quickPlaySingleplayer|My world");
+    EXPECT_EQ(
+        line(StandInMojang::new_version, platform::windows_system),
+        "-Dmine|-Dloader|-Xms1g|-Xmx2048m|-Dlog4j.configurationFile=data/internal/versions/9.1/logging.xml|"
+        "-Dstandin.system=windows|-Djava.library.path=data/internal/versions/9.1/natives|"
+        "-Dminecraft.launcher.brand=Zorv Launcher|-cp|CLASSPATH|Loader|--mine|--loader|"
+        "--username|Alex|--version|9.1|--gameDir|game|--assetsDir|data/internal/assets|--assetIndex|9.1|"
+        "--uuid|UUID|--accessToken|TOKEN|--xuid|XUID|--userType|msa|--width|800|--height|600|"
+        "--quickPlayPath|quickPlay/log.json|--quickPlaySingleplayer|My world");
 }
 
 TEST_F(CommandLine, OfAnOldVersionIsMadeFromItsOneLine) {
     settings.options.quick_play = {Server, "example.org", 25566};
-    EXPECT_EQ(line(StandInMojang::old_version),
-              "-Djava.library.path=data/internal/versions/0.9 Classic/natives|-cp|CLASSPATH|standin.Game|"
-              "--server|example.org|--port|25566|--username|Alex|--session|token:TOKEN:UUID|--version|0.9 Classic|"
-              "--gameDir|game|--assetsDir|data/internal/assets/virtual/legacy|--userProperties|{}");
+    EXPECT_EQ(
+        line(StandInMojang::old_version),
+        "-Djava.library.path=data/internal/versions/0.9 Classic/natives|-cp|CLASSPATH|standin.Game|"
+        "--server|example.org|--port|25566|--username|Alex|--session|token:TOKEN:UUID|--version|0.9 Classic|"
+        "--gameDir|game|--assetsDir|data/internal/assets/virtual/legacy|--userProperties|{}");
 
     settings.options.quick_play = {Realm, "7"};
     command(StandInMojang::old_version);
@@ -74,7 +78,8 @@ TEST_F(CommandLine, LeavesEmptyWhatTheAccountLacks) {
 }
 
 TEST_F(CommandLine, HasTheLastWrapperOutermost) {
-    settings.options = {.jvm_args = {"-jar"}, .game_args = {"own.jar"}, .wrapper = WrapperCommand{"a", {"-a"}}};
+    settings.options = {
+        .jvm_args = {"-jar"}, .game_args = {"own.jar"}, .wrapper = WrapperCommand{"a", {"-a"}}};
     settings.modifications = {.wrappers = {{"b"}, {"c", {"-c"}}}, .exclude_default_args = true};
     const auto wrapped = command(StandInMojang::new_version);
     EXPECT_EQ(wrapped.program, "c");
@@ -82,8 +87,10 @@ TEST_F(CommandLine, HasTheLastWrapperOutermost) {
 }
 
 TEST(Classpath, HoldsEachEntryOnceAndOnlyTheNewestAsm) {
-    const LibraryFile libraries[] = {{.path = "asm-9.9.jar"}, {.path = "asm-tree-9.1.jar"}, {.path = "a.jar"}};
-    LaunchModifications loader{.classpath_extension = {"a.jar", "x/asm-9.10.jar", "y/asm-9.10.jar", "asm-9.3.jar"}};
+    const LibraryFile libraries[] = {
+        {.path = "asm-9.9.jar"}, {.path = "asm-tree-9.1.jar"}, {.path = "a.jar"}};
+    LaunchModifications loader{
+        .classpath_extension = {"a.jar", "x/asm-9.10.jar", "y/asm-9.10.jar", "asm-9.3.jar"}};
     EXPECT_THAT(build_classpath(libraries, loader, "game.jar"),
                 ElementsAre("asm-tree-9.1.jar", "a.jar", "y/asm-9.10.jar", "game.jar"));
 

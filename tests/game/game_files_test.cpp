@@ -28,7 +28,8 @@ constexpr auto new_version = StandInMojang::new_version;
 constexpr std::string_view logger = "org/example/logger/1.0/logger-1.0.jar";
 
 struct GameFiles : testing::Test, test::GameServices {
-    void install(std::string_view id, UpdateDepth depth, const platform::System& system = platform::linux_system) {
+    void install(std::string_view id, UpdateDepth depth,
+                 const platform::System& system = platform::linux_system) {
         web.forget_requests();
         output.clear();
         auto core = new_core(system);
@@ -55,8 +56,9 @@ struct GameFiles : testing::Test, test::GameServices {
 TEST_F(GameFiles, OfANewVersionAreInstalledOnceForTheSystemAtHand) {
     install(new_version, Shallow, platform::windows_system);
 
-    EXPECT_THAT(files_below(paths().libraries),
-                ElementsAre("org/example/asm/1.0/asm-1.0.jar", "org/example/glass/1.0/glass-1.0.jar", logger));
+    EXPECT_THAT(
+        files_below(paths().libraries),
+        ElementsAre("org/example/asm/1.0/asm-1.0.jar", "org/example/glass/1.0/glass-1.0.jar", logger));
     EXPECT_THAT(files_below(paths().jars), ElementsAre("9.1_client.jar"));
     EXPECT_EQ(read_file(paths().internal / "versions/9.1/logging.xml"), "<Configuration/>");
     EXPECT_TRUE(path_exists(paths().assets / "indexes/9.1.json"));
@@ -91,7 +93,8 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
     const test::ScopedVariable copies{"ZORV_LINK_METHOD", "copy"};
     install(old_version, Shallow);
     const auto copy = legacy_assets_dir(paths()) / "music/calm.ogg";
-    for (const auto& file : {game_jar_path(paths(), old_version), paths().libraries / logger, object_path("tap"), copy})
+    for (const auto& file :
+         {game_jar_path(paths(), old_version), paths().libraries / logger, object_path("tap"), copy})
         write_file(file, "damaged");
 
     install(old_version, Shallow);
@@ -145,8 +148,9 @@ TEST_F(GameFiles, LocatedByMavenNameAreFetchedSecurelyAndOnlyOnce) {
     const std::string path = "org/example/extra/1.2+b7/extra-1.2+b7-all.jar";
     web.serve("https://maven.example/repository/" + path, "jar");
     web.serve(StandInMojang::library_url("a/b/1/b-1.jar"), "jar");
-    const Array libraries{Object{{"name", "org.example:extra:1.2+b7:all"}, {"url", "http://maven.example/repository"}},
-                          Object{{"name", "a:b:1"}}};
+    const Array libraries{
+        Object{{"name", "org.example:extra:1.2+b7:all"}, {"url", "http://maven.example/repository"}},
+        Object{{"name", "a:b:1"}}};
     EXPECT_EQ(install_with("libraries", libraries), "no failure");
     EXPECT_THAT(files_below(paths().libraries), ElementsAre("a/b/1/b-1.jar", path));
 
@@ -155,13 +159,16 @@ TEST_F(GameFiles, LocatedByMavenNameAreFetchedSecurelyAndOnlyOnce) {
 }
 
 TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
-    const auto with_library = [&](const Object& library) { return install_with("libraries", Array{library}); };
+    const auto with_library = [&](const Object& library) {
+        return install_with("libraries", Array{library});
+    };
     const auto natives = [](const Object& classifiers) {
         return Object{{"name", "n"},
                       {"natives", Object{{"linux", "linux"}}},
                       {"downloads", Object{{"classifiers", classifiers}}}};
     };
-    const auto escaping_entry = mojang.serve_artifact("n.jar", test::make_zip({{"../../../../evil.so", "x"}}));
+    const auto escaping_entry =
+        mojang.serve_artifact("n.jar", test::make_zip({{"../../../../evil.so", "x"}}));
     const auto escaping_path = mojang.serve_artifact("../../evil.so", "x");
 
     EXPECT_THAT(with_library({{"name", "a:b"}}), EndsWith("Invalid Maven format"));
@@ -169,7 +176,8 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
     EXPECT_THAT(with_library(natives({{"linux", escaping_entry}})),
                 EndsWith("Failed to extract native library n: Invalid compressed file path"));
     EXPECT_THAT(with_library(natives({{"linux", escaping_path}})), HasSubstr("../../evil.so"));
-    EXPECT_THAT(install_with("assetIndex", mojang.serve_assets({{"../../../../evil.so", "x"}})), HasSubstr("evil.so"));
+    EXPECT_THAT(install_with("assetIndex", mojang.serve_assets({{"../../../../evil.so", "x"}})),
+                HasSubstr("evil.so"));
     EXPECT_FALSE(path_exists(paths().data / "evil.so"));
 }
 

@@ -101,7 +101,8 @@ TEST_F(Java, StaysUsableUntilItsSuccessorIsComplete) {
 
     for (const auto fault : {test::Fault::Corrupt, test::Fault::CutShort}) {
         web.spoil(StandInJavaVendors::archive_url("jdk-21.0.2-jre"), fault);
-        EXPECT_THAT(failure_of([&] { install("adoptium", Full); }), HasSubstr("Failed to download JRE binaries"));
+        EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
+                    HasSubstr("Failed to download JRE binaries"));
         EXPECT_EQ(install("adoptium"), first);
         EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.1-jre/bin/java"));
     }
@@ -129,7 +130,8 @@ TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {
 }
 
 TEST_F(Java, IsRefusedWhenItsNameWouldLeaveTheStore) {
-    web.serve(StandInJavaVendors::azul_api, R"([{"name": "../../assets.tar.gz", "download_url": "https://x"}])");
+    web.serve(StandInJavaVendors::azul_api,
+              R"([{"name": "../../assets.tar.gz", "download_url": "https://x"}])");
     EXPECT_THAT(failure_of([&] { install("zulu"); }), HasSubstr("../../assets"));
     EXPECT_TRUE(path_exists(paths().assets));
 }

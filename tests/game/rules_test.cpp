@@ -13,7 +13,9 @@ TEST(Rules, MustAllBeMetByTheSystem) {
     } cases[] = {
         {R"([{"action": "disallow"}])", true, true},
         {R"([{"action": "allow"}, {"action": "disallow", "os": {"name": "windows"}}])", false, true},
-        {R"([{"action": "allow", "os": {"name": "osx"}}, {"action": "allow", "os": {"name": "linux"}}])", false, false},
+        {R"([{"action": "allow", "os": {"name": "osx"}}, {"action": "allow", "os": {"name": "linux"}}])",
+         false,
+         false},
         {R"([{"action": "allow", "os": {"name": "windows", "version": "^5\\."}}])", true, false},
         {R"([{"action": "allow", "os": {"name": "windows-arm64"}}])", false, false},
         {R"([{"action": "allow", "os": {"name": 4}}])", false, true},
@@ -29,7 +31,8 @@ TEST(Rules, MustAllBeMetByTheSystem) {
 
 TEST(Rules, AskOnlyForTheFeaturesThatAreTrue) {
     const auto met_by_plain_launch = [](std::string features) {
-        return rule_features_met(json::read_text<Rule>(R"({"action": "allow", "features": )" + features + "}"), {});
+        return rule_features_met(
+            json::read_text<Rule>(R"({"action": "allow", "features": )" + features + "}"), {});
     };
     EXPECT_TRUE(met_by_plain_launch(R"({"has_custom_resolution": false, "is_demo_user": false, "new": 3})"));
     EXPECT_FALSE(met_by_plain_launch(R"({"has_quick_plays_support": true})"));

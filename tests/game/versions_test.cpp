@@ -19,7 +19,8 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 struct Versions : testing::Test, test::GameServices {
-    LoadedVersion load(std::string version, UpdateDepth depth = Shallow, std::vector<VersionEntry> extra = {}) {
+    LoadedVersion load(std::string version, UpdateDepth depth = Shallow,
+                       std::vector<VersionEntry> extra = {}) {
         web.forget_requests();
         output.clear();
         auto core = new_core();
@@ -44,7 +45,9 @@ TEST_F(Versions, ComeFromTheStoredManifestForAsLongAsItListsThem) {
 }
 
 TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
-    const auto list = [&](UpdateDepth depth) { return new_core().get_version_manifest({}, depth, output.job()).list; };
+    const auto list = [&](UpdateDepth depth) {
+        return new_core().get_version_manifest({}, depth, output.job()).list;
+    };
     web.spoil(StandInMojang::manifest_url, test::Fault::CutShort);
     const auto fresh = list(Shallow);
     EXPECT_THAT(fresh, ElementsAre("0.9 Classic", "13w48b", "23w13a", "9.1"));
@@ -65,12 +68,11 @@ TEST_F(Versions, OfPluginsReplaceOrFollowMojangsAndMayBeZipped) {
                                      {"last.json", json::to_text(metadata)},
                                      {"folder/", "", ArchiveEntry::Kind::Folder}});
     web.serve("https://plugin.example/combat.zip", zip);
-    const std::vector<VersionEntry> extra{
-        {.id = "combat",
-         .url = "https://plugin.example/combat.zip",
-         .is_zipped = true,
-         .sha1 = " " + hex_digest(DigestKind::Sha1, zip)},
-        {.id = "13w48b", .url = "https://plugin.example/other.json"}};
+    const std::vector<VersionEntry> extra{{.id = "combat",
+                                           .url = "https://plugin.example/combat.zip",
+                                           .is_zipped = true,
+                                           .sha1 = " " + hex_digest(DigestKind::Sha1, zip)},
+                                          {.id = "13w48b", .url = "https://plugin.example/other.json"}};
 
     const auto version = load("combat", Shallow, extra);
     EXPECT_EQ(version.meta->main_class, "modded.Main");

@@ -48,7 +48,9 @@ TEST(Icons, AllButTheFlagsTakeTheirTint) {
 TEST(Assets, EveryBuiltInPictureDraws) {
     PictureLoader loader{{}};
     for (const auto& file : QDir{":/images"}.entryInfoList())
-        EXPECT_GT(loader.load({.source = "asset:" + file.baseName(), .size = {64, 64}}, {}).natural_size.width(), 0);
+        EXPECT_GT(
+            loader.load({.source = "asset:" + file.baseName(), .size = {64, 64}}, {}).natural_size.width(),
+            0);
 }
 
 TEST(Assets, ResolveIconSettingsLoadersAndPlugins) {

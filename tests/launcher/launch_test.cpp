@@ -36,7 +36,8 @@ struct Launch : testing::Test, test::PlayingUser {
 };
 
 TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
-    configure(R"({"launch": {"use_log4j_config": true, "env": {"STAND_IN_A": "1"}, "args": {"jvm": "-Dstandin.a=b"},
+    configure(
+        R"({"launch": {"use_log4j_config": true, "env": {"STAND_IN_A": "1"}, "args": {"jvm": "-Dstandin.a=b"},
                              "quick_play": {"type": "world", "world": "stored"}}})");
     auto game = play();
     const auto report = report_of(game);
@@ -79,11 +80,12 @@ TEST_F(Launch, RunsAnOldVersionOnJava8InARelativeFolder) {
 TEST_F(Launch, StartsTheLoaderOfAPluginThroughItsWrapper) {
     configure(R"({"loader": "fabric"})");
     StandInPlugin plugin{paths(), "loader"};
-    plugin.constant("on_instance_setup",
-                    fmt::format(R"({{"main_class_override": "{}", "classpath_extension": [{}],
+    plugin
+        .constant("on_instance_setup",
+                  fmt::format(R"({{"main_class_override": "{}", "classpath_extension": [{}],
                                      "wrappers": [{{"cmd": "env", "args": ["STAND_IN_WRAPPED=1"]}}]}})",
-                                test::stand_in_loader_class,
-                                json::to_text(to_utf8(test::stand_in_loader_jar()))))
+                              test::stand_in_loader_class,
+                              json::to_text(to_utf8(test::stand_in_loader_jar()))))
         .constant("after_instance_setup", R"({"game_args": ["--late", "yes"]})");
 
     const auto game = play();
@@ -122,14 +124,16 @@ TEST_F(Launch, TellsPluginsOfEachStageEvenAfterOneOfThemFailed) {
     EXPECT_TRUE(plugin.calls("on_instance_launch").at(0).find("pid")->is_null());
     const auto stop = plugin.calls("on_instance_stop").at(0);
     EXPECT_EQ(*stop.find("pid"), pid);
-    EXPECT_THAT(read_file(to_path(json::read<std::string>(*stop.find("stdout_path")))), HasSubstr("echo: exit"));
+    EXPECT_THAT(read_file(to_path(json::read<std::string>(*stop.find("stdout_path")))),
+                HasSubstr("echo: exit"));
 }
 
 TEST_F(Launch, HearsItsCompanionsWhileTheGameRunsAndSharesFilesWithNewWorlds) {
     write_file(game_dir() / "world_files/datapacks/pack.zip", "pack");
     StandInPlugin plugin{paths(), "companion"};
     plugin.recording("update_world_files")
-        .script("while_instance_launch", R"(action '{"text": ["beside the game", "important"]}'; read -r line)");
+        .script("while_instance_launch",
+                R"(action '{"text": ["beside the game", "important"]}'; read -r line)");
 
     auto game = play();
     const auto entry = game.entry;

@@ -39,10 +39,11 @@ TEST_F(RunningGames, ThatStartAtOnceAreAllRegistered) {
 TEST_F(RunningGames, WhoseIdNowBelongsToAnotherProgramAreDroppedWithTheirFilesAndNeverKilled) {
     for (const auto& path : {paths.stdio / "stdout_1", paths.stdio / "stdout_2", paths.internal / "precious"})
         write_file(path, "");
-    write_file(file, fmt::format(R"({{"instances": [
+    write_file(file,
+               fmt::format(R"({{"instances": [
         {{"pid": {0}, "instance_id": "a", "parent_pid": 1, "stdout_file": "stdout_1", "stdin_file": "../precious"}},
         {{"pid": {0}, "instance_id": "b", "parent_pid": 1, "is_java": false, "user": "me"}}]}})",
-                                 platform::current_process_id()));
+                           platform::current_process_id()));
 
     kill_running_instance({.pid = platform::current_process_id(), .instance_id = "c"}, paths, output);
     const auto games = open_running_instances(paths, output);

@@ -4,6 +4,7 @@
 #include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 
@@ -53,15 +54,16 @@ std::vector<ItemInfo> list_templates(const launcher::Config& config) {
     return items;
 }
 
-/// What is in `folder` itself, by name: its folders or else its files, but no links.
-std::vector<fs::path> list_folder(const fs::path& folder, bool folders) {
+/// What `folder` itself holds of one kind, by name.
+std::vector<fs::path> list_folder(const fs::path& folder, platform::EntryKind kind) {
     std::vector<fs::path> paths;
     if (!path_exists(folder))
         return paths;
-    std::error_code ignored;
     for (const auto& entry : fs::directory_iterator{folder})
-        if (!entry.is_symlink(ignored) && entry.is_directory(ignored) == folders)
-            paths.push_back(entry.path());
+        attempt([&] {
+            if (platform::entry_kind(entry) == kind)
+                paths.push_back(entry);
+        });
     std::ranges::sort(paths);
     return paths;
 }
@@ -119,8 +121,8 @@ InstanceFiles FetchInstanceFiles::run(Context& context) const {
         return {};
     const auto& game_dir = *found->second.game_dir;
 
-    InstanceFiles files{.screenshots = list_folder(game_dir / "screenshots", false)};
-    for (const auto& world : list_folder(game_dir / "saves", true)) {
+    InstanceFiles files{.screenshots = list_folder(game_dir / "screenshots", platform::EntryKind::File)};
+    for (const auto& world : list_folder(game_dir / "saves", platform::EntryKind::Folder)) {
         const auto icon = world / "icon.png";
         files.worlds.push_back({to_valid_utf8(to_utf8(world.filename())),
                                 path_exists(icon) ? std::optional{icon} : std::nullopt});

@@ -36,7 +36,8 @@ fs::path file_path(const Paths& paths) {
 
 PersistentData read_data(const Paths& paths) {
     return with_context("Failed to open persistent data file", [&] {
-        const auto text = with_context("Failed to open file", [&] { return read_file_if_present(file_path(paths)); });
+        const auto text =
+            with_context("Failed to open file", [&] { return read_file_if_present(file_path(paths)); });
         return with_context("Failed to get JSON contents",
                             [&] { return text ? json::read_text<PersistentData>(*text) : PersistentData{}; });
     });
@@ -78,7 +79,8 @@ void record_installed_java(const Paths& paths, std::string_view kind, std::uint1
     with_context("Failed to write persistent data contents",
                  [&] { write_file(file_path(paths), json::to_pretty_text(data), player_data); });
 
-    if (!old.path.empty() && old.version != java.version && is_ours_and_unused(to_path(old.path), data, paths))
+    if (!old.path.empty() && old.version != java.version &&
+        is_ours_and_unused(to_path(old.path), data, paths))
         with_context("Failed to remove old Java installation", [&] { remove_path(to_path(old.path)); });
 }
 

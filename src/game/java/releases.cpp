@@ -57,12 +57,13 @@ json::Form<ZuluPackage> describe(json::Tag<ZuluPackage>) {
 JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view filter,
                                 const InstallContext& context, const std::stop_token& stop) {
     const auto extension = context.system.java_archive_extension;
-    const auto url = fmt::format("https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch=x64"
-                                 "&archive_type={}&{}&page=1&page_size=100&include_fields=sha256_hash",
-                                 major_version,
-                                 context.system.name,
-                                 extension,
-                                 filter);
+    const auto url =
+        fmt::format("https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch=x64"
+                    "&archive_type={}&{}&page=1&page_size=100&include_fields=sha256_hash",
+                    major_version,
+                    context.system.name,
+                    extension,
+                    filter);
     auto packages = net::download_json<std::vector<ZuluPackage>>(url, context.client, stop);
     // Azul counts these as Linux too, but the game's native code needs glibc.
     std::erase_if(packages, [](const ZuluPackage& package) { return contains(package.name, "_musl"); });
@@ -94,7 +95,10 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
         if (packages.empty())
             continue;
         const auto& [binary, name] = packages.front();
-        return {name, name + std::string{folder_suffix}, binary.package.link, binary.package.checksum.value_or("")};
+        return {name,
+                name + std::string{folder_suffix},
+                binary.package.link,
+                binary.package.checksum.value_or("")};
     }
     throw Error{"A valid installation was not found"};
 }

@@ -9,8 +9,8 @@
 
 namespace zorv::gui {
 
-/// Parses `text`, as Markdown unless `html` is set, off the window's thread. The blocks then appear a few at a
-/// time, so that laying out a long description never holds the window.
+/// Parses `text`, as Markdown unless `html` is set, off the window's thread. The blocks then appear a few at
+/// a time, so that laying out a long description never holds the window.
 class DescriptionDocument : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

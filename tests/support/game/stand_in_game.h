@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-// The stand-in for the game is java/Game.java. It prints lines such as "argument: --username", then "ready", and
-// answers each console line with "echo: <line>" until it is told "exit" or its folder is removed.
+// The stand-in for the game is java/Game.java. It prints lines such as "argument: --username", then "ready",
+// and answers each console line with "echo: <line>" until it is told "exit" or its folder is removed.
 
 namespace zorv::test {
 

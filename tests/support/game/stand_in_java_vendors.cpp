@@ -20,10 +20,11 @@ const platform::System& system_of(const WebRequest& request) {
 
 /// Gives the archive's digest.
 std::string serve_runtime(StandInWeb& web, const std::string& folder, const platform::System& system) {
-    const auto archive = make_archive(system.java_archive,
-                                      {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
-                                        .contents = fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java())),
-                                        .executable = true}});
+    const auto archive =
+        make_archive(system.java_archive,
+                     {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
+                       .contents = fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java())),
+                       .executable = true}});
     web.serve(StandInJavaVendors::archive_url(folder), archive);
     return hex_digest(DigestKind::Sha256, archive);
 }
@@ -63,7 +64,8 @@ StandInJavaVendors::StandInJavaVendors(StandInWeb& web) : web_{web} {
 }
 
 void StandInJavaVendors::release_patch(int patch) {
-    for (const auto& [api, packages] : {std::pair{adoptium_api, &adoptium_packages}, {azul_api, &zulu_packages}})
+    for (const auto& [api, packages] :
+         {std::pair{adoptium_api, &adoptium_packages}, {azul_api, &zulu_packages}})
         web_.handle_under(api, [&web = web_, packages, patch](const WebRequest& request) {
             return WebAnswer{.body = json::to_text(json::Value{packages(web, request, patch)})};
         });

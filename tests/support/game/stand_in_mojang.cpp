@@ -77,8 +77,9 @@ Value StandInMojang::old_metadata() {
 }
 
 Value StandInMojang::new_metadata() {
-    const Object logging{{"argument", "-Dlog4j.configurationFile=${path}"},
-                         {"file", serve_download("https://piston-data.mojang.com/logging.xml", "<Configuration/>")}};
+    const Object logging{
+        {"argument", "-Dlog4j.configurationFile=${path}"},
+        {"file", serve_download("https://piston-data.mojang.com/logging.xml", "<Configuration/>")}};
     auto metadata = common_metadata();
     metadata.set("arguments", json::parse(new_arguments));
     metadata.set("javaVersion", Object{{"majorVersion", 21}});
@@ -113,7 +114,8 @@ Value StandInMojang::serve_assets(const Assets& assets) {
         objects.push_back({name, Object{{"hash", sha1_of(contents)}, {"size", contents.size()}}});
     }
     const auto index = json::to_text(Value{Object{{"objects", std::move(objects)}}});
-    return serve_download(fmt::format("https://piston-meta.mojang.com/assets/{}.json", sha1_of(index)), index);
+    return serve_download(fmt::format("https://piston-meta.mojang.com/assets/{}.json", sha1_of(index)),
+                          index);
 }
 
 Value StandInMojang::serve_artifact(std::string_view path, std::string contents) {
@@ -160,10 +162,12 @@ Value StandInMojang::serve_natives_library() {
                                    {"x64/" + file, "more native code"},
                                    {"META-INF/" + file, "excluded"},
                                    {"readme.txt", "no code"}});
-        return json::Member{classifier,
-                            serve_artifact(fmt::format("org/example/sound/1.0/sound-1.0-{}.jar", classifier), jar)};
+        return json::Member{
+            classifier,
+            serve_artifact(fmt::format("org/example/sound/1.0/sound-1.0-{}.jar", classifier), jar)};
     };
-    const Object classifiers{serve_jar("natives-windows-64", "sound.dll"), serve_jar("natives-linux", "libsound.so")};
+    const Object classifiers{serve_jar("natives-windows-64", "sound.dll"),
+                             serve_jar("natives-linux", "libsound.so")};
     return Object{{"name", "org.example:sound:1.0"},
                   {"natives", Object{{"windows", "natives-windows-${arch}"}, {"linux", "natives-linux"}}},
                   {"extract", Object{{"exclude", Array{"META-INF/"}}}},
@@ -171,9 +175,10 @@ Value StandInMojang::serve_natives_library() {
 }
 
 Value StandInMojang::common_metadata() {
-    return Object{{"mainClass", stand_in_game_class},
-                  {"assetIndex", serve_assets(usual_assets())},
-                  {"downloads", Object{{"client", serve_download(game_jar_url(), read_file(stand_in_game_jar()))}}}};
+    return Object{
+        {"mainClass", stand_in_game_class},
+        {"assetIndex", serve_assets(usual_assets())},
+        {"downloads", Object{{"client", serve_download(game_jar_url(), read_file(stand_in_game_jar()))}}}};
 }
 
 } // namespace zorv::test

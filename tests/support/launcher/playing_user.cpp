@@ -31,7 +31,8 @@ void PlayingUser::configure(std::string_view settings) const {
     instance.set("type", "client");
     if (instance.find("version") == nullptr)
         instance.set("version", StandInMojang::new_version);
-    auto& launch = instance.find("launch") ? *instance.find("launch") : instance.set("launch", json::Object{});
+    auto& launch =
+        instance.find("launch") ? *instance.find("launch") : instance.set("launch", json::Object{});
     if (launch.find("java") == nullptr)
         launch.set("java", "adoptium");
     write_file(launcher::get_config_path(paths()), json::to_text(config));
