@@ -23,11 +23,12 @@ ScrollGrid {
         Accessible.role: Accessible.Graphic
         Accessible.name: `Picture ${index + 1}`
 
-        Picture {
+        PictureItem {
             anchors { fill: parent; margins: Theme.gap2 / 2 }
             source: root.images[cell.index] ?? ""
             radius: Theme.round2
             crop: true
+            zoom: Theme.zoom
 
             Surface { anchors.fill: parent; radius: Theme.round2; tone: Tone.of(Theme.fg, "#33cccccc", Tone.clear) }
         }
