@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "net/http.h"
 #include "plugin/manager.h"
+#include "updater/installation.h"
 
 namespace zorv::app {
 
@@ -56,6 +57,8 @@ public:
     PasskeyCache passkeys;
     plugin::PluginManager plugins;
     InstanceManager instances;
+    /// Finds the copy of the launcher that an update replaces. Not to be changed while an update runs.
+    std::function<updater::Installation()> locate_installation = updater::Installation::current;
 
 private:
     void load_plugins();

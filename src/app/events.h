@@ -76,12 +76,17 @@ struct QuestionClosed {
     std::shared_ptr<Question> question;
 };
 
+/// How much of the launcher's own update has been downloaded, from 0 to 1.
+struct UpdateProgress {
+    double fraction;
+};
+
 } // namespace event
 
 using OutputEvent = std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
                                  event::TaskStarted, event::TaskFinished, event::ProcessEnded,
                                  event::SectionEnded, event::MicrosoftLogin, event::AuthenticationSuccessful,
-                                 event::QuestionAsked, event::QuestionClosed>;
+                                 event::QuestionAsked, event::QuestionClosed, event::UpdateProgress>;
 
 /// The back end's only way to the interface. No event is ever dropped on the way.
 class EventChannel {

@@ -1,0 +1,176 @@
+#include "updater/update_install.h"
+
+#include "base/digest.h"
+#include "base/files.h"
+#include "support/base/failure.h"
+#include "support/net/stand_in_web.h"
+#include "support/updater/stand_in_launcher.h"
+#include "updater/hand_over.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::updater {
+namespace {
+
+using test::StandInLauncher;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+struct UpdateInstall : testing::Test {
+    void offer(std::string_view download) {
+        manifest.sha256 = hex_digest(DigestKind::Sha256, download);
+        web.serve(manifest.download_url, std::string{download});
+    }
+    void install() {
+        install_update(
+            manifest, installed, [&](double fraction) { progress.push_back(fraction); }, client, {});
+    }
+    void expect_state(std::string_view program, std::string_view version) {
+        EXPECT_EQ(read_file(installed.executable), program);
+        EXPECT_EQ(
+            json::read_text<ZorvRuntimeConfig>(read_file(installed.runtime_config_file)).launcher.version,
+            version);
+        EXPECT_THAT(launcher.files(), ElementsAre("launcher", "zorv-config.json"));
+    }
+
+    test::StandInWeb web;
+    net::HttpClient client;
+    StandInLauncher launcher;
+    const Installation& installed = launcher.installation();
+    UpdateManifest manifest{.version = "2.0", .download_url = "https://updates.example.org/new"};
+    std::vector<double> progress;
+};
+
+TEST_F(UpdateInstall, ReplacesTheProgramOnceItHasEndedAndStartsItAgain) {
+    const auto program = std::string{StandInLauncher::new_program} + std::string(3'000'000, '#');
+    offer(program);
+    write_file(installed.folder() / "launcher.previous", "a stale backup");
+    install();
+    EXPECT_EQ(read_file(installed.executable), StandInLauncher::old_program);
+    EXPECT_THAT(progress, testing::SizeIs(testing::AllOf(testing::Gt(3), testing::Le(102))));
+    EXPECT_TRUE(std::ranges::is_sorted(progress));
+
+    launcher.exit_and_await_update();
+    expect_state(program, "2.0");
+    EXPECT_TRUE(launcher.was_restarted());
+    EXPECT_EQ(launcher.message_box(), std::nullopt);
+}
+
+TEST_F(UpdateInstall, PutsTheOldProgramBackWhenTheNewOneCannotTakeItsPlace) {
+    offer(StandInLauncher::new_program);
+    install();
+    ASSERT_TRUE(fs::remove(installed.folder() / "zorv-launcher.update"));
+    launcher.exit_and_await_update();
+    expect_state(StandInLauncher::old_program, "1.0");
+    EXPECT_THAT(launcher.message_box().value(), HasSubstr("Zorv Launcher update failed: mv"));
+}
+
+TEST_F(UpdateInstall, RunsASetupProgramSilentlyAndStartsWhatItHasInstalled) {
+    const test::TemporaryFolder data;
+    const test::ScopedVariable data_home{"XDG_DATA_HOME", to_utf8(data.path())};
+    write_file(data / "payload/Zorv Launcher/ZorvLauncher", StandInLauncher::new_program, executable_file);
+    manifest.installer = true;
+    offer("#!/bin/sh\n[ \"$*\" = /S ] && cd \"$XDG_DATA_HOME\" && mv payload Programs\n");
+    install();
+    launcher.exit_and_await_update();
+    expect_state(StandInLauncher::old_program, "2.0");
+    EXPECT_TRUE(launcher.was_restarted());
+}
+
+TEST_F(UpdateInstall, ReportsASetupProgramThatFailsAndRecordsNoVersion) {
+    manifest.installer = true;
+    offer("#!/bin/sh\nexit 3\n");
+    install();
+    launcher.exit_and_await_update();
+    expect_state(StandInLauncher::old_program, "1.0");
+    EXPECT_THAT(launcher.message_box().value(),
+                HasSubstr("update failed: The setup program ended with exit code 3"));
+}
+
+TEST_F(UpdateInstall, LeavesNothingBehindOfABadDownload) {
+    const std::string body{StandInLauncher::new_program};
+    offer(body);
+    const std::pair<test::WebAnswer, const char*> cases[]{
+        {{.body = body, .announces_length = false, .fault = test::Fault::Corrupt},
+         "Update checksum mismatch; the downloaded file was not installed"},
+        {{.body = body, .fault = test::Fault::CutShort}, "Failed to read update bytes"},
+        {{.status = 500}, "Update download returned an error"},
+        {test::WebAnswer::redirect("http://updates.example.org/new"),
+         "Failed to download the Zorv Launcher update: The Zorv Launcher download URL must use HTTPS"},
+    };
+    for (const auto& [answer, failure] : cases) {
+        web.serve_answer(manifest.download_url, answer);
+        EXPECT_THAT(test::failure_of([&] { install(); }), testing::StartsWith(failure));
+        expect_state(StandInLauncher::old_program, "1.0");
+    }
+}
+
+/// What the script makes of a runtime configuration.
+std::optional<std::string> recorded(std::string version, std::optional<std::string_view> config) {
+    const StandInLauncher launcher;
+    auto installed = launcher.installation();
+    installed.process = 0;
+    remove_path(installed.runtime_config_file);
+    if (config)
+        write_file(installed.runtime_config_file, *config);
+
+    const auto plan = plan_hand_over({.version = std::move(version), .installer = true}, installed);
+    write_file(plan.staged_file, "#!/bin/sh\n", executable_file);
+    write_file(plan.script_file, plan.script);
+    auto command = plan.command;
+    command.environment["XDG_DATA_HOME"] = to_utf8(installed.folder());
+    platform::Child::spawn(command).wait();
+    EXPECT_EQ(launcher.message_box(), std::nullopt);
+    EXPECT_EQ(launcher.files().size(), config ? 2 : 1);
+    return read_file_if_present(installed.runtime_config_file);
+}
+
+TEST(UpdateScript, ChangesNothingInTheConfigurationButTheVersion) {
+    const std::pair<std::string, std::string> cases[]{
+        {"{}", R"({"launcher": {"version": "2"}})"},
+        {"\xEF\xBB\xBF {\"launcher\": null }", R"( {"launcher": {"version": "2"} })"},
+        {"{\n  \"launcher\": {\n    \"name\": \"زورو\"\n  }\n}",
+         "{\n  \"launcher\": {\n    \"name\": \"زورو\", \"version\": \"2\"\n  }\n}"},
+        {R"({"a":[{"launcher":{"version":1}},[],-1.5e3,"\"}\\\u00e9"],"launcher":{"version":"1" ,"x":{"version":true}}})",
+         R"({"a":[{"launcher":{"version":1}},[],-1.5e3,"\"}\\\u00e9"],"launcher":{"version":"2" ,"x":{"version":true}}})"},
+        {R"({"version": "1"})", R"({"version": "1", "launcher": {"version": "2"}})"},
+    };
+    for (const auto& [before, after] : cases)
+        EXPECT_EQ(recorded("2", before), after + '\n');
+    for (const auto* invalid :
+         {"", "[]", R"({"launcher": {"version": "1"})", R"({"a": 1,})", R"({"a": 01})", "{} {}"})
+        EXPECT_EQ(recorded("2", invalid), invalid);
+    EXPECT_EQ(recorded("2", std::nullopt), std::nullopt);
+}
+
+TEST(UpdateScript, TakesAVersionAsMereText) {
+    const std::string version = "2 \"$(exit 1)\" '`a`' \\n & %s\n\t/ زورو";
+    EXPECT_EQ(json::read_text<ZorvRuntimeConfig>(recorded(version, "{}").value()).launcher.version, version);
+}
+
+TEST(UpdateScript, GetsNoArgumentThatPowerShellCouldTakeForAnOption) {
+    const Installation installed{
+        .executable = "/z/Zorv.exe", .runtime_config_file = "/z/c.json", .process = 7};
+    for (const auto* version : {"-Target:2", " –Target:2"}) {
+        const auto plan = plan_hand_over({.version = version}, installed, platform::windows_system);
+        EXPECT_THAT(plan.command.arguments,
+                    ElementsAre("-NoProfile",
+                                "-NonInteractive",
+                                "-ExecutionPolicy",
+                                "Bypass",
+                                "-WindowStyle",
+                                "Hidden",
+                                "-File",
+                                "/z/zorv-updater-7.ps1",
+                                "7",
+                                "/z/zorv-launcher.update.exe",
+                                "/z/Zorv.exe",
+                                "/z/c.json",
+                                "Target:2"));
+        EXPECT_THAT(plan.script,
+                    HasSubstr("[string]$Source, [string]$Target, [string]$Config, [string]$Version)"));
+    }
+}
+
+} // namespace
+} // namespace zorv::updater
