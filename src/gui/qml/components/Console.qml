@@ -10,6 +10,7 @@ ColumnLayout {
     property var logNames: []
     property string selectedLog // Empty for the current output.
     property bool loading
+    property string error // Why there is no output, if reading it failed.
     property bool acceptsInput
 
     signal logChosen(string name)
@@ -98,6 +99,8 @@ ColumnLayout {
             anchors.fill: parent
             visible: !root.lines?.hasText
             text: root.loading ? "Loading..." : "No output available"
+            failed: root.error !== ""
+            detail: root.error
         }
     }
 

@@ -1,4 +1,69 @@
 import QtQuick
 import Zorv
 
-Item {}
+// The player's instances or templates as a grid of cards.
+Item {
+    id: root
+
+    readonly property int margin: 20
+
+    HomeModel { id: home; onFilterChanged: grid.positionViewAtBeginning() }
+
+    HomeToolbar {
+        id: toolbar
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        anchors { leftMargin: root.margin; rightMargin: root.margin; topMargin: Theme.gap3 }
+        model: home
+    }
+
+    ScrollGrid {
+        id: grid
+        objectName: "cards"
+        anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
+        anchors { leftMargin: root.margin / 2; topMargin: Theme.gap }
+        rightMargin: root.margin / 2
+        bottomMargin: root.margin / 2
+        columns: Math.max(1, Math.min(4, Math.floor(width / minimumCellWidth)))
+        minimumCellWidth: 310
+        cellHeight: 110 + root.margin
+        highlightFollowsCurrentItem: false
+        keyNavigationEnabled: true
+        model: home.cards
+
+        delegate: FocusScope {
+            id: cell
+
+            required property int index
+            required property var row
+
+            width: grid.cellWidth
+            height: grid.cellHeight
+            onActiveFocusChanged: if (activeFocus) grid.currentIndex = index
+
+            HomeCard {
+                objectName: "homeCard"
+                anchors { fill: parent; margins: root.margin / 2 }
+                focus: true
+                item: cell.row
+                onClicked: home.press(cell.index)
+            }
+        }
+    }
+
+    Loader {
+        anchors { fill: grid; topMargin: grid.cellHeight; bottomMargin: grid.cellHeight / 2 }
+        active: home.cards.count === 1
+
+        sourceComponent: Placeholder {
+            loading: home.loading
+            failed: home.error !== ""
+            iconName: failed ? "error" : home.allFilteredOut ? "search" : "box_dot"
+            text: loading ? "" : failed ? "Failed to load your instances"
+                : home.allFilteredOut ? "Nothing matches" : "No instances yet"
+            detail: loading ? "" : home.error
+                || (home.allFilteredOut ? "Try another search or filter." : "Create one to start playing.")
+
+            Button { visible: home.error !== ""; text: "Retry"; iconName: "refresh"; tone: Tone.item; onClicked: home.reload() }
+        }
+    }
+}

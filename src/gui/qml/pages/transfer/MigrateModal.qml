@@ -1,4 +1,18 @@
 import QtQuick
 import Zorv
 
-Modal {}
+Modal {
+    id: root
+
+    title: "Migrate Instances"
+    iconName: "shuffle"
+    dialogWidth: 1000
+    dialogHeight: 750
+
+    buttons: [
+        CancelButton { onClicked: root.closeRequested() },
+        ModalButton { text: "Migrate"; iconName: "cycle"; primary: true; onClicked: form.migrate() }
+    ]
+
+    MigrateForm { id: form; anchors.fill: parent }
+}

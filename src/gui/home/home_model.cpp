@@ -1,0 +1,118 @@
+#include "gui/home/home_model.h"
+
+#include "gui/qt_text.h"
+#include "gui/state/front_state.h"
+
+#include <algorithm>
+
+namespace zorv::gui {
+namespace {
+
+using app::ConfigKind;
+using app::ItemInfo;
+
+bool mentions(const ItemInfo& item, const QString& search) {
+    return to_qt(item.id).contains(search, Qt::CaseInsensitive) ||
+           to_qt(item.name.value_or("")).contains(search, Qt::CaseInsensitive);
+}
+
+QVariantMap card_of(const ItemInfo& item, bool selected) {
+    QVariantMap card{{"name", to_qt(item.name.value_or(item.id))},
+                     {"icon", to_qt(item.icon.value_or(""))},
+                     {"plugin", to_qt(item.source_plugin.value_or(""))},
+                     {"selected", selected}};
+    if (item.side)
+        card["side"] = item.side == Side::Client ? "client" : "server";
+    if (item.loader)
+        card["loader"] = to_qt(item.loader->display_name());
+    if (item.version)
+        card["version"] = to_qt(item.version->text());
+    return card;
+}
+
+modal::Config editor_of_new(ConfigKind kind) {
+    return {{.creating = true, .kind = kind}};
+}
+
+} // namespace
+
+void HomeModel::start() {
+    connect(this, &HomeModel::filterChanged, this, &HomeModel::rebuild);
+    items_.ask({});
+}
+
+QString HomeModel::error() const {
+    return items_.error() ? to_qt(items_.error()->report()) : QString{};
+}
+
+std::span<const ItemInfo> HomeModel::listed() const {
+    const auto items = items_.value();
+    if (!items)
+        return {};
+    return shows_templates_ ? items->templates : items->instances;
+}
+
+void HomeModel::press(int card) {
+    const auto index = static_cast<std::size_t>(card);
+    if (index >= shown_.size()) {
+        add(shows_templates_ ? "template" : "instance");
+    } else if (shown_[index] == selection_) {
+        open(shown_[index]);
+    } else {
+        select(shown_[index]);
+        rebuild();
+    }
+}
+
+void HomeModel::add(const QString& what) {
+    if (what == "import")
+        front().set_modal(modal::Transfer{});
+    else if (what == "migrate")
+        front().set_modal(modal::Migrate{});
+    else
+        front().set_modal(editor_of_new(what == "template" ? ConfigKind::Template : ConfigKind::Instance));
+}
+
+void HomeModel::open(const ItemInfo& item) {
+    if (item.kind == ConfigKind::Instance)
+        front().navigate(route::Instance{item.id});
+    else if (item.kind == ConfigKind::Template)
+        front().set_modal(modal::Config{{.id = item.id, .kind = item.kind}});
+    else
+        front().set_modal(modal::Config{{.kind = item.kind}});
+}
+
+void HomeModel::select(std::optional<ItemInfo> item) {
+    if (std::exchange(selection_, item) != item)
+        front().set_page_state(item ? PageState{*item} : PageState{});
+}
+
+// The footer must not go on offering an item that has been deleted, or showing its old name.
+void HomeModel::follow_selection() {
+    const auto items = items_.value();
+    if (!items || !selection_)
+        return;
+    const auto& list = selection_->kind == ConfigKind::Instance ? items->instances : items->templates;
+    const auto found = std::ranges::find_if(list, [&](const ItemInfo& item) {
+        return item.id == selection_->id && item.kind == selection_->kind;
+    });
+    select(found == list.end() ? std::nullopt : std::optional{*found});
+}
+
+void HomeModel::rebuild() {
+    shown_.clear();
+    QList<QVariantMap> cards;
+    for (const auto& item : listed()) {
+        if ((client_only_ && item.side != Side::Client) || !mentions(item, search_))
+            continue;
+        shown_.push_back(item);
+        cards.append(card_of(item, item == selection_));
+    }
+    cards.append({{"name", "Create new"}, {"creates", true}});
+    cards_.assign(std::move(cards));
+    Q_EMIT changed();
+}
+
+} // namespace zorv::gui
+
+#include "moc_home_model.cpp"

@@ -1,0 +1,71 @@
+#include "gui/instance/instance_console_model.h"
+
+#include "gui/qt_text.h"
+
+namespace zorv::gui {
+
+InstanceConsoleModel::~InstanceConsoleModel() {
+    if (following_ != app::RunId::None)
+        backend().cancel(following_);
+}
+
+void InstanceConsoleModel::start() {
+    logs_.ask({id()});
+    running_.ask({id()});
+}
+
+void InstanceConsoleModel::follow_output() {
+    if (following_ == app::RunId::None) {
+        live_error_.reset();
+        following_ = backend().run(app::FetchInstanceOutput{id(), live_}, this, [this](const auto& news) {
+            following_ = app::RunId::None;
+            live_error_ = news.error;
+            if (!news.value)
+                return show();
+            live_ = *news.value;
+            follow_output();
+        });
+    }
+    show();
+}
+
+void InstanceConsoleModel::show() {
+    lines_.set_text(log_.input() ? log_.value() : live_.text);
+    Q_EMIT changed();
+}
+
+QStringList InstanceConsoleModel::log_names() const {
+    return logs_.value() ? to_qt_list(*logs_.value()) : QStringList{};
+}
+
+QString InstanceConsoleModel::selected_log() const {
+    return log_.input() ? to_qt(log_.input()->log) : QString{};
+}
+
+void InstanceConsoleModel::select_log(const QString& name) {
+    if (name.isEmpty())
+        log_.withdraw();
+    else
+        log_.ask({id(), name.toStdString()});
+}
+
+// A text that has arrived counts too: the console asks only until its lines are indexed.
+bool InstanceConsoleModel::is_loading() const {
+    if (log_.input())
+        return !log_.error();
+    const auto running = running_.value();
+    return !live_error_ && (live_.text || (running ? *running : running_.loading()));
+}
+
+QString InstanceConsoleModel::error() const {
+    const auto* failure = log_.input() ? log_.error() : live_error_ ? &*live_error_ : nullptr;
+    return failure ? to_qt(failure->report()) : QString{};
+}
+
+void InstanceConsoleModel::send(const QString& text) {
+    backend().run(app::WriteInstanceInput{id(), text.toStdString()});
+}
+
+} // namespace zorv::gui
+
+#include "moc_instance_console_model.cpp"

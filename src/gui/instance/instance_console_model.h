@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/ops/launch.h"
+#include "app/ops/logs.h"
+#include "gui/console/console_model.h"
+#include "gui/state/query.h"
+
+namespace zorv::gui {
+
+/// The output of an instance's game as it is written, or one of its stored logs.
+class InstanceConsoleModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString instanceId MEMBER id_ REQUIRED)
+    Q_PROPERTY(zorv::gui::ConsoleModel* lines READ lines CONSTANT)
+    Q_PROPERTY(QStringList logNames READ log_names NOTIFY logNamesChanged)
+    /// Empty for the current output.
+    Q_PROPERTY(QString selectedLog READ selected_log WRITE select_log NOTIFY changed)
+    Q_PROPERTY(bool loading READ is_loading NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+
+public:
+    ~InstanceConsoleModel() override;
+
+    ConsoleModel* lines() { return &lines_; }
+    QStringList log_names() const;
+    QString selected_log() const;
+    void select_log(const QString& name);
+    bool is_loading() const;
+    QString error() const;
+
+    Q_INVOKABLE void send(const QString& text);
+
+Q_SIGNALS:
+    void logNamesChanged();
+    void changed();
+
+private:
+    void start() override;
+    void follow_output();
+    void show();
+    std::string id() const { return id_.toStdString(); }
+
+    QString id_;
+    ConsoleModel lines_;
+    app::LiveOutput live_;
+    std::optional<Error> live_error_;
+    app::RunId following_ = app::RunId::None;
+    Query<app::FetchInstanceLogs> logs_{*this, [this] { Q_EMIT logNamesChanged(); }};
+    Query<app::FetchInstanceLog> log_{*this, [this] { show(); }};
+    /// After a failure, following starts again with the next game.
+    Query<app::FetchInstanceRunState> running_{*this, [this] { follow_output(); }};
+};
+
+} // namespace zorv::gui

@@ -1,0 +1,89 @@
+import QtQuick
+import Zorv
+
+// An instance or template, or the card that creates one. `item` is a row of HomeModel's cards.
+Card {
+    id: root
+
+    required property var item
+
+    component Fact: Row {
+        id: fact
+
+        property alias iconName: icon.name
+        property alias text: label.text
+
+        visible: text !== ""
+        spacing: 4
+
+        Icon { id: icon; anchors.verticalCenter: parent.verticalCenter; color: Theme.fg3 }
+        Label {
+            id: label
+            width: Math.min(Math.ceil(implicitWidth), (fact.parent?.width ?? 0) - x)
+            height: Theme.tagHeight
+            color: Theme.fg2
+            font.pixelSize: Theme.font0
+        }
+    }
+
+    text: item.name
+    tip: name.truncated ? text : ""
+    selected: item.selected ?? false
+    tone: item.creates ? Tone.of(Theme.fg2, Theme.itemBorder, Tone.clear, Theme.item) : Tone.item
+
+    Accessible.selected: selected
+
+    ItemEmblem {
+        id: emblem
+        x: Theme.gap3
+        anchors.verticalCenter: parent.verticalCenter
+        width: 72
+        height: 72
+        icon: root.item.icon ?? ""
+        pictureSize: 60
+        symbol: root.item.creates ? "plus" : "box_dot"
+        symbolSize: root.item.creates ? 26 : 32
+        color: root.item.creates ? Theme.primaryText : Theme.fg2
+    }
+    Column {
+        anchors { left: emblem.right; right: parent.right; verticalCenter: parent.verticalCenter }
+        anchors { leftMargin: Theme.gap2; rightMargin: Theme.gap2 }
+        spacing: Theme.gap
+
+        Label {
+            id: name
+            width: parent.width - (source.active ? source.width : 0)
+            text: root.text
+            color: root.foreground
+            font.bold: true
+            Accessible.ignored: true
+        }
+        Flow {
+            width: parent.width
+            spacing: Theme.gap2
+
+            Fact {
+                iconName: root.item.side === "server" ? "server" : "controller"
+                text: ({ client: "Client", server: "Server" })[root.item.side] ?? ""
+            }
+            Fact { iconName: "box_highlight"; text: root.item.loader ?? "" }
+            Fact { iconName: "tag"; text: Tr.minecraftVersion(root.item.version ?? "") }
+        }
+    }
+    Loader {
+        id: source
+        anchors { top: parent.top; right: parent.right; margins: Theme.gap }
+        active: Boolean(root.item.plugin)
+
+        sourceComponent: IconChip {
+            width: 28
+            height: 28
+            iconName: "jigsaw"
+
+            Accessible.role: Accessible.Graphic
+            Accessible.name: origin.text
+
+            Tip { id: origin; text: `From the ${root.item.plugin} plugin` }
+        }
+    }
+}

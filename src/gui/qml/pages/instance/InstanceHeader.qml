@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// An instance's picture, name and actions.
+Item {
+    id: root
+
+    required property string instanceId
+    readonly property bool cramped: width < 820
+
+    implicitHeight: 80
+
+    InstancePageModel { id: instance; instanceId: root.instanceId }
+    PluginButtons { id: extras; location: PluginButtons.InstanceMoreOptions; relatedId: root.instanceId }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: Theme.gap
+
+        ItemEmblem {
+            icon: instance.icon
+            pictureSize: 48
+            symbolSize: 36
+
+            Layout.preferredWidth: 80
+            Layout.fillHeight: true
+            Layout.rightMargin: -Theme.gap
+        }
+        ColumnLayout {
+            spacing: 2
+
+            Label { text: instance.name; font.pixelSize: Theme.font2; font.bold: true; Layout.fillWidth: true }
+            Label {
+                visible: text !== ""
+                text: instance.error
+                color: Theme.error
+                font.pixelSize: Theme.font0
+
+                Layout.fillWidth: true
+
+                Tip { text: instance.error }
+            }
+        }
+        Select {
+            readonly property var launch: ({ value: "launch", label: "Launch", icon: "rocket" })
+            readonly property var kill: ({ value: "kill", label: "Kill", icon: "stop" })
+
+            objectName: "launchMenu"
+            tone: instance.running ? Tone.error : Tone.primary
+            value: instance.running ? "kill" : "launch"
+            options: instance.running ? [launch, kill] : [launch]
+            onChosen: value => value === "kill" ? instance.kill() : instance.launch()
+
+            Layout.preferredWidth: root.cramped ? 120 : 160
+        }
+        Button {
+            text: root.cramped ? "" : "Update"
+            tip: root.cramped ? "Update" : ""
+            iconName: "cycle"
+            tone: Tone.item
+            onClicked: instance.update()
+        }
+        Button {
+            visible: instance.editable
+            text: root.cramped ? "" : "Configure"
+            tip: root.cramped ? "Configure" : ""
+            iconName: "gear"
+            tone: Tone.item
+            onClicked: instance.configure()
+        }
+        ActionMenu {
+            objectName: "moreMenu"
+            label: root.cramped ? "" : "More"
+            hideArrow: root.cramped
+            tone: Tone.item
+            alignRight: true
+            options: [
+                { value: "export", label: "Export", icon: "popout" },
+                { value: "folder", label: "Open Folder", icon: "folder" },
+                ...(instance.deletable ? [{ value: "delete", label: "Delete", icon: "trash" }] : []),
+                ...extras.options
+            ]
+            onChosen: value => extras.press(value) || instance.act(value)
+
+            Layout.preferredWidth: root.cramped ? implicitWidth : 160
+        }
+    }
+}

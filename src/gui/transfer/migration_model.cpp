@@ -1,0 +1,50 @@
+#include "gui/transfer/migration_model.h"
+
+#include "gui/qt_text.h"
+
+namespace zorv::gui {
+
+void MigrationModel::start() {
+    connect(this, &FormatChoice::formatChanged, this, &MigrationModel::check_launcher);
+    connect(this, &FormatChoice::formatsChanged, this, [this] {
+        set_format(offered().empty() ? QString{} : to_qt(offered().front().id));
+    });
+    offer_formats(&Format::migrating);
+}
+
+void MigrationModel::check_launcher() {
+    // They were instances of the launcher before.
+    picked_.clear();
+    Q_EMIT changed();
+    if (chosen())
+        check_.ask({chosen()->id});
+    else
+        check_.withdraw();
+}
+
+QStringList MigrationModel::found() const {
+    return check_.value() ? to_qt_list(*check_.value()) : QStringList{};
+}
+
+QString MigrationModel::notice() const {
+    if (!check_.input())
+        return "Please select a launcher";
+    if (check_.loading())
+        return "Checking for launcher...";
+    if (const auto* error = check_.error())
+        return "Failed to check for launcher: " + to_qt(error->one_line());
+    return found().isEmpty() ? "No instances found to migrate" : "";
+}
+
+void MigrationModel::migrate() {
+    if (!require_format())
+        return;
+    app::MigrateInstances migration{.format = chosen()->id, .link = link_};
+    for (const auto& instance : picked_)
+        migration.instances.push_back(instance.toStdString());
+    backend().run(std::move(migration));
+}
+
+} // namespace zorv::gui
+
+#include "moc_migration_model.cpp"

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/transfer/format_choice.h"
+
+namespace zorv::gui {
+
+/// The form that takes over another launcher's instances.
+class MigrationModel : public FormatChoice {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QStringList found READ found NOTIFY checked)
+    /// Why there are no instances to pick from, or empty.
+    Q_PROPERTY(QString notice READ notice NOTIFY checked)
+    Q_PROPERTY(bool checking READ is_checking NOTIFY checked)
+    Q_PROPERTY(bool failed READ has_failed NOTIFY checked)
+    /// None stands for all.
+    Q_PROPERTY(QStringList picked MEMBER picked_ NOTIFY changed)
+    Q_PROPERTY(bool link MEMBER link_ NOTIFY changed)
+
+public:
+    QStringList found() const;
+    QString notice() const;
+    bool is_checking() const { return check_.input() && check_.loading(); }
+    bool has_failed() const { return !check_.loading() && check_.error(); }
+
+    Q_INVOKABLE void migrate();
+
+Q_SIGNALS:
+    void checked();
+    void changed();
+
+private:
+    void start() override;
+    void check_launcher();
+
+    QStringList picked_;
+    bool link_ = false;
+    Query<app::CheckMigration> check_{*this, [this] { Q_EMIT checked(); }};
+};
+
+} // namespace zorv::gui

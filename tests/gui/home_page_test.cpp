@@ -1,0 +1,137 @@
+#include "app/ops/item_changes.h"
+#include "base/files.h"
+#include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using app::ConfigKind;
+using app::ConfigTarget;
+
+class HomePage : public testing::Test {
+protected:
+    HomePage() {
+        ui.write_config(R"({"templates": {"modded": {"name": "Modded", "loader": "fabric"}}, "instances": {
+            "sky": {"type": "client", "version": "9.1", "name": "Écume Islands", "loader": "fabric",
+                    "icon": "builtin:/icons/fabric.png"},
+            "plain": {"type": "client", "version": "latest_snapshot"}}})");
+    }
+
+    void wait_for_cards(const QStringList& expected) {
+        const auto shown = [&] {
+            QStringList names;
+            for (const auto* card : ui.find_all("homeCard"))
+                names.append(card->property("text").toString());
+            return names;
+        };
+        test::wait_until([&] { return shown() == expected; }, [&] { return shown().join(", "); });
+    }
+
+    std::optional<app::ItemInfo> selection() {
+        const auto* item = std::get_if<app::ItemInfo>(&ui.front().page_state());
+        return item ? std::optional{*item} : std::nullopt;
+    }
+
+    /// What the open editor is for; closes it.
+    ConfigTarget take_editor() {
+        const auto target = std::get<modal::Config>(ui.front().modal()).target;
+        ui.front().closeModal();
+        ui.settle();
+        return target;
+    }
+
+    test::TestApp ui;
+};
+
+TEST_F(HomePage, FiltersByKindSideAndTextAndAlwaysEndsWithCreateNew) {
+    ui.open();
+    wait_for_cards({"plain", "Écume Islands", "Create new"});
+    ui.wait_for("plain > Latest Snapshot");
+    ui.screenshot("home");
+
+    ui.fill("Search", "éCUME");
+    wait_for_cards({"Écume Islands", "Create new"});
+    ui.fill("Search", "PLA");
+    wait_for_cards({"plain", "Create new"});
+    ui.fill("Search", "plain ");
+    wait_for_cards({"Create new"});
+    ui.wait_for("Nothing matches");
+
+    ui.fill("Search", "e");
+    ui.click("Templates");
+    wait_for_cards({"Base Template", "Modded", "Create new"});
+    ui.click("sides > Client");
+    wait_for_cards({"Create new"});
+}
+
+TEST_F(HomePage, TheFirstPressSelectsAndTheSecondOpens) {
+    ui.open();
+    ui.click("Templates");
+    ui.click("cards > Base Template");
+    EXPECT_EQ(selection().value().kind, ConfigKind::BaseTemplate);
+    ui.click("cards > Base Template");
+    EXPECT_EQ(take_editor(), (ConfigTarget{.kind = ConfigKind::BaseTemplate}));
+    ui.double_click("cards > Modded");
+    EXPECT_EQ(take_editor(), (ConfigTarget{.id = "modded", .kind = ConfigKind::Template}));
+    ui.click("Create new");
+    EXPECT_EQ(take_editor(), (ConfigTarget{.creating = true, .kind = ConfigKind::Template}));
+
+    ui.click("Instances");
+    ui.click("cards > plain");
+    ui.press(Qt::Key_Right);
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(selection().value().id, "sky");
+    EXPECT_EQ(ui.front().route(), Route{route::Home{}});
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
+}
+
+TEST_F(HomePage, TheSelectionFollowsItsItemAndEndsWithIt) {
+    ui.open();
+    ui.click("cards > plain");
+    ui.write_config(R"({"instances": {"plain": {"type": "client", "version": "9.1", "name": "Renamed"}}})");
+    ui.back().invalidate(app::InvalidateTarget::Items);
+    wait_for_cards({"Renamed", "Create new"});
+    EXPECT_EQ(selection().value().name, "Renamed");
+
+    ui.perform(app::DeleteInstance{"plain"});
+    ui.wait_for("No instances yet");
+    EXPECT_FALSE(selection());
+    ui.screenshot("home-empty");
+}
+
+TEST_F(HomePage, TheNewMenuOpensTheEditorAndRunsPluginButtons) {
+    test::StandInPlugin plugin{ui.paths(), "maker"};
+    plugin.recording("custom_action")
+        .constant("add_dropdown_buttons", R"([{"plugin": "maker", "text": "From Code",
+        "location": "add_template_or_instance", "icon": "star", "action": "make"}])");
+    ui.open();
+    ui.click("New");
+    ui.click("From Code");
+    test::wait_until([&] { return !plugin.calls("custom_action").empty(); });
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(ui.front().modal()));
+    ui.screenshot("home-menu");
+
+    ui.click("popover > Instance");
+    EXPECT_EQ(take_editor(), (ConfigTarget{.creating = true}));
+}
+
+TEST_F(HomePage, ABrokenConfigurationIsShownAndCanBeReadAgain) {
+    ui.open();
+    ui.wait_for("cards > plain");
+    write_file(ui.paths().config / "zorv.json", "{");
+    ui.back().invalidate(app::InvalidateTarget::Items);
+    ui.wait_for("Failed to load your instances");
+    wait_for_cards({"Create new"});
+    ui.screenshot("home-error");
+
+    ui.write_config(R"({"instances": {"back": {"type": "client", "version": "9.1"}}})");
+    ui.click("Retry");
+    wait_for_cards({"back", "Create new"});
+}
+
+} // namespace
+} // namespace zorv::gui
