@@ -19,6 +19,18 @@ void Desktop::openLink(const QString& address) const {
         attempt([&] { UiEngine::of(*this).outside().open_link(url->text); });
 }
 
+void Desktop::openLinks(const QStringList& addresses) const {
+    std::vector<std::string> links;
+    for (const auto& address : addresses)
+        if (const auto url = net::Url::parse(address.trimmed().toStdString()))
+            links.push_back(url->text);
+    const auto& open_window = UiEngine::of(*this).outside().open_browser_window;
+    if (links.size() > 1 && open_window && open_window(links))
+        return;
+    for (const auto& address : addresses)
+        openLink(address);
+}
+
 QString Desktop::localPath(const QUrl& url) const {
     return QDir::toNativeSeparators(url.toLocalFile());
 }

@@ -5,6 +5,8 @@
 #include "gui/theme/ui_language.h"
 #include "net/download.h"
 #include "platform/opener.h"
+#include "platform/process.h"
+#include "platform/system.h"
 
 #include <QQmlComponent>
 
@@ -22,6 +24,22 @@ std::string download_picture(const std::string& address, const net::HttpClient& 
         if (bytes.append(chunk).size() > largest)
             throw Error{"The picture is too large"};
     return bytes;
+}
+
+bool open_browser_window(const std::vector<std::string>& addresses) {
+    using enum platform::Stream;
+    platform::Command command{.arguments = {"--new-window"}};
+    command.arguments.insert(command.arguments.end(), addresses.begin(), addresses.end());
+    for (const auto* browser : {"firefox", "chrome", "msedge"}) {
+        command.program = std::string{browser}.append(platform::host_system().executable_suffix);
+        if (!attempt([&] {
+                platform::Child::spawn(
+                    command,
+                    {.input = Null, .output = Null, .error = Null, .lifetime = platform::Lifetime::Detached});
+            }))
+            return true;
+    }
+    return false;
 }
 
 QObject* lent(QObject& object) {
@@ -49,7 +67,8 @@ Outside real_outside(const net::HttpClient& client) {
     return {
         .fetch_picture = [client](const std::string& address,
                                   std::stop_token stop) { return download_picture(address, client, stop); },
-        .open_link = platform::open_with_system};
+        .open_link = platform::open_with_system,
+        .open_browser_window = open_browser_window};
 }
 
 UiEngine::UiEngine(Outside outside) : outside_{std::move(outside)}, pictures_{outside_.fetch_picture} {

@@ -21,6 +21,8 @@ struct Outside {
     FetchPicture fetch_picture;
     /// Is given only well-formed `http` and `https` addresses.
     std::function<void(std::string_view address)> open_link;
+    /// The same for several, which go into one new browser window. False, or unset, if none can be opened.
+    std::function<bool(const std::vector<std::string>& addresses)> open_browser_window{};
 };
 
 /// The web through `client`, and the user's browser.

@@ -11,4 +11,5 @@ AppWindow {
         source: Front.loading ? "LoadingPage.qml" : "MainLayout.qml"
         onLoaded: item.finished?.connect(() => Front.finishLoading())
     }
+    GlobalLayer {}
 }

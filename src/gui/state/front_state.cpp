@@ -3,14 +3,10 @@
 #include "common/runtime_config.h"
 #include "gui/qt_text.h"
 #include "gui/shell/shell.h"
+#include "gui/state/lazy_view.h"
 
 namespace zorv::gui {
 namespace {
-
-/// What a `LazyView` loads.
-QVariantMap view(const QString& component, const QVariantMap& properties = {}) {
-    return {{"component", component}, {"properties", properties}};
-}
 
 struct ViewOf {
     QVariantMap operator()(const route::Home&) const { return view("HomePage"); }

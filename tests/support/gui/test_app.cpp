@@ -51,6 +51,7 @@ void TestApp::start(AppOptions options) {
     back_.emplace(paths(), app::Attendance::Attended);
     auto outside = gui::real_outside(back_->http_client);
     outside.open_link = [this](std::string_view address) { opened_links_.emplace_back(address); };
+    outside.open_browser_window = {};
     shell_.emplace(*back_, std::move(outside));
     record_toasts();
     if (!options.loading_page)
@@ -87,6 +88,11 @@ QString TestApp::wait_for_toast(const QString& text) const {
                    return what;
                });
     return std::ranges::find(toasts_, text, &gui::Toast::text)->detail;
+}
+
+void TestApp::dismiss_toasts() {
+    for (auto* list = front().toasts(); list->rowCount() > 0;)
+        list->remove(list->index(0).data(gui::ToastList::Id).toUInt());
 }
 
 QStringList TestApp::toasts() const {

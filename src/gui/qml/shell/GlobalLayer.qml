@@ -1,11 +1,23 @@
 import QtQuick
 import Zorv
 
-// The dialogs that are above every page.
+// The dialogs that are above every page. The player's own steps aside for a task's question, and keeps its edits.
 Item {
+    QuestionQueue { id: questions }
+
     LazyView {
         view: Front.modal
-        onLoaded: item.closeRequested.connect(() => Front.closeModal())
+        onLoaded: {
+            item.visible = Qt.binding(() => !questions.dialog.component)
+            item.closeRequested.connect(() => Front.closeModal())
+        }
     }
-    Loader { source: Front.onboarding ? "Onboarding.qml" : "" }
+    Loader { source: Front.onboarding && !Front.loading ? "Onboarding.qml" : "" }
+    LazyView {
+        view: questions.dialog
+        onLoaded: {
+            item.accepted?.connect(answer => questions.accept(answer ?? ""))
+            item.closeRequested.connect(() => questions.decline())
+        }
+    }
 }

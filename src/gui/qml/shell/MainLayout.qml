@@ -3,7 +3,7 @@ import Zorv
 
 // The frame around the pages.
 Item {
-    AppHeader { id: header; width: parent.width; z: 1 }
+    AppHeader { id: header; width: parent.width }
     Sidebar { id: sidebar; anchors { top: header.bottom; bottom: bottomBar.top } }
     LazyView {
         objectName: "page"
@@ -12,5 +12,4 @@ Item {
         view: Front.page
     }
     BottomBar { id: bottomBar; anchors.bottom: parent.bottom; width: parent.width }
-    GlobalLayer {}
 }

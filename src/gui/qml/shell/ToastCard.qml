@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// A toast that removes itself when its time is up. Pressed, it shows its detail, and its time stands still.
+Pressable {
+    id: root
+
+    required property int toastId
+    required property int kind
+    required property string title
+    required property string detail
+    property bool expanded
+    property real timeLeft: 1
+
+    // By ToastKind.
+    readonly property var look: [
+        { icon: "info", seconds: 5, color: Theme.fg, fill: Theme.panel },
+        { icon: "check", seconds: 3, color: Theme.successText, fill: Theme.successBg },
+        { icon: "warning", seconds: 8, color: Theme.warningText, fill: Theme.errorBg },
+        { icon: "error", seconds: 8, color: Theme.error, fill: Theme.errorBg, copies: true }
+    ][kind]
+
+    text: title
+    tone: Tone.of(look.color, look.color, look.fill)
+    radius: Theme.round2
+    padding: 4
+    bottomPadding: Theme.gap
+    focusPolicy: Qt.TabFocus
+    onClicked: expanded = detail !== "" && !expanded
+
+    Accessible.role: Accessible.AlertMessage
+    Accessible.description: detail
+
+    contentItem: ColumnLayout {
+        spacing: 2
+
+        RowLayout {
+            spacing: 2
+
+            Icon { name: root.look.icon; color: root.foreground; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
+            Paragraph { text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: 4; elide: Text.ElideRight; Accessible.ignored: true }
+            CopyButton {
+                visible: Boolean(root.look.copies) && root.detail !== ""
+                implicitWidth: 28
+                implicitHeight: 28
+                horizontalPadding: 0
+                focusPolicy: Qt.TabFocus
+                color: root.foreground
+                content: root.title + "\n\n" + root.detail
+                Accessible.name: "Copy error"
+            }
+            IconButton {
+                iconName: "delete"
+                color: root.foreground
+                focusPolicy: Qt.TabFocus
+                onClicked: Front.toasts.remove(root.toastId)
+                Accessible.name: "Dismiss"
+            }
+        }
+        Paragraph {
+            visible: root.expanded
+            text: root.expanded ? root.detail : ""
+            color: Theme.fg2
+            font.pixelSize: Theme.font0
+            Layout.margins: Theme.gap
+        }
+        Item {
+            implicitHeight: 2
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.gap2
+            Layout.rightMargin: Theme.gap2
+
+            Rectangle { width: parent.width * root.timeLeft; height: 2; radius: 1; color: root.foreground }
+        }
+    }
+
+    NumberAnimation on timeLeft {
+        to: 0
+        duration: 1000 * root.look.seconds
+        paused: running && root.expanded
+        onFinished: Front.toasts.remove(root.toastId)
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/events.h"
+#include "gui/state/view_model.h"
+
+namespace zorv::gui {
+
+/// The running tasks, and the latest message of the busiest. Runs of one kind count as one task.
+class TaskIndicatorModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool busy READ is_busy NOTIFY tasksChanged)
+    Q_PROPERTY(QString status READ status NOTIFY tasksChanged)
+    Q_PROPERTY(bool offersCancel READ offers_cancel NOTIFY messageChanged)
+    /// Its parts from left to right, each a { text, style } or a { progress } between 0 and 1.
+    Q_PROPERTY(QVariantList message READ message NOTIFY messageChanged)
+
+public:
+    bool is_busy() const { return !tasks_.empty(); }
+    QString status() const;
+    bool offers_cancel() const { return is_busy() && current().kind.offers_cancel(); }
+    QVariantList message() const;
+
+    /// Stops the busiest task.
+    Q_INVOKABLE void cancel();
+
+Q_SIGNALS:
+    void tasksChanged();
+    void messageChanged();
+
+private:
+    struct Task {
+        app::RunId run;
+        app::TaskKind kind;
+        /// Both since its last process began.
+        std::size_t message_count = 0;
+        std::optional<MessageContents> last_message{};
+    };
+
+    void start() override;
+    void record(const app::event::Message& message);
+    void announce_tasks();
+    const Task& current() const;
+
+    std::vector<Task> tasks_;
+    bool announcement_due_ = false;
+};
+
+} // namespace zorv::gui
