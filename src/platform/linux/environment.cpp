@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <locale>
+#include <unistd.h>
 #include <utility>
 
 namespace zorv::platform {
@@ -25,6 +26,16 @@ std::optional<std::string> environment_variable(std::string_view name) {
     if (!value || !is_unicode(value))
         return std::nullopt;
     return value;
+}
+
+std::vector<std::pair<std::string, std::string>> environment_variables() {
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text = *entry;
+        if (const auto end = text.find('='); end != std::string_view::npos && is_unicode(text))
+            variables.emplace_back(text.substr(0, end), text.substr(end + 1));
+    }
+    return variables;
 }
 
 void set_environment_variable(std::string_view name, std::optional<std::string_view> value) {

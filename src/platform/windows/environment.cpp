@@ -21,6 +21,19 @@ std::optional<std::string> environment_variable(std::string_view name) {
     return widen(text) == value ? std::optional{text} : std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> environment_variables() {
+    const std::unique_ptr<wchar_t, decltype(&FreeEnvironmentStringsW)> block{GetEnvironmentStringsW(),
+                                                                             FreeEnvironmentStringsW};
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (std::wstring_view entry = block.get(); !entry.empty(); entry = entry.data() + entry.size() + 1) {
+        const auto text = narrow(entry);
+        // The names that hold each drive's working folder begin with "=".
+        if (const auto end = text.find('=', 1); end != std::string::npos && widen(text) == entry)
+            variables.emplace_back(text.substr(0, end), text.substr(end + 1));
+    }
+    return variables;
+}
+
 void set_environment_variable(std::string_view name, std::optional<std::string_view> value) {
     const auto key = widen(name);
     const auto text = widen(value.value_or(""));

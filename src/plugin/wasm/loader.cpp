@@ -1,21 +1,30 @@
 #include "plugin/wasm/loader.h"
 
-#include "base/error.h"
+#include "plugin/wasm/node_runtime.h"
+#include "plugin/wasm/run.h"
 
 namespace zorv::plugin {
 
-WasmLoader::WasmLoader(const fs::path&) {}
+WasmLoader::WasmLoader(const fs::path& data_dir)
+    : runtime_{make_node_runtime()}, components_{*runtime_, data_dir / "internal" / "wasm_cache"} {}
 
-std::unique_ptr<HookRun> WasmLoader::prepare(HookCall, const Job&) {
-    fail("This build cannot run WebAssembly plugins");
+std::unique_ptr<HookRun> WasmLoader::prepare(HookCall call, const Job& job) {
+    return prepare_wasm_run(std::move(call), components_, threads_, job.output);
 }
 
-void WasmLoader::precompile(std::string_view, const fs::path&, const Job&) {
-    fail("This build cannot run WebAssembly plugins");
+void WasmLoader::precompile(std::string_view plugin_id, const fs::path& component, const Job& job) {
+    // A call made while the files were being replaced may have loaded the old ones again.
+    invalidate(plugin_id);
+    components_.load(std::string{plugin_id}, component, job.stop);
 }
 
-void WasmLoader::invalidate(std::string_view) {}
+void WasmLoader::invalidate(std::string_view plugin_id) {
+    components_.invalidate(std::string{plugin_id});
+}
 
-void WasmLoader::clear() {}
+void WasmLoader::clear() {
+    components_.clear();
+    runtime_->release_memory();
+}
 
 } // namespace zorv::plugin

@@ -3,6 +3,8 @@
 #include "base/paths.h"
 #include "common/job.h"
 #include "plugin/hook_run.h"
+#include "plugin/wasm/call_threads.h"
+#include "plugin/wasm/component_cache.h"
 
 #include <memory>
 #include <string_view>
@@ -12,6 +14,7 @@ namespace zorv::plugin {
 /// All that the rest of the layer knows of WebAssembly. The plugin manager has one, which any thread may use.
 class WasmLoader {
 public:
+    /// Starts nothing and touches no file.
     explicit WasmLoader(const fs::path& data_dir);
 
     /// The call, not yet started, in the component of a plugin that has a folder.
@@ -23,6 +26,12 @@ public:
     void invalidate(std::string_view plugin_id);
     /// Drops the components held in memory.
     void clear();
+
+private:
+    std::unique_ptr<WasmRuntime> runtime_;
+    ComponentCache components_;
+    // Last, so that the guests have ended before their runtime does.
+    CallThreads threads_;
 };
 
 } // namespace zorv::plugin

@@ -1,0 +1,103 @@
+#include "plugin/wasm/component_cache.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/text.h"
+
+#include <chrono>
+
+namespace zorv::plugin {
+namespace {
+
+constexpr std::string_view stamp_extension = ".timestamp";
+
+/// The modification time in whole seconds since 1970; nothing for an earlier one.
+std::optional<std::uint64_t> stamp_of(const fs::path& file) {
+    using namespace std::chrono;
+    const auto stamp = floor<seconds>(file_clock::to_sys(fs::last_write_time(file))).time_since_epoch().count();
+    return stamp < 0 ? std::nullopt : std::optional<std::uint64_t>{stamp};
+}
+
+} // namespace
+
+/// The sole right to work on one plugin's entry.
+class ComponentCache::Turn {
+public:
+    Turn(ComponentCache& cache, const std::string& id, const std::stop_token& stop) : cache_{cache}, id_{id} {
+        std::unique_lock lock{cache_.mutex_};
+        if (!cache_.turn_ended_.wait(lock, stop, [&] { return !cache_.busy_.contains(id_); }))
+            throw Error::cancellation();
+        cache_.busy_.insert(id_);
+        entry_ = &cache_.components_[id_];
+    }
+    Turn(const Turn&) = delete;
+    Turn& operator=(const Turn&) = delete;
+    ~Turn() {
+        const std::scoped_lock lock{cache_.mutex_};
+        cache_.busy_.erase(id_);
+        cache_.turn_ended_.notify_all();
+    }
+
+    /// Null while the component is not in memory.
+    std::shared_ptr<const WasmComponent>& entry() const { return *entry_; }
+
+private:
+    ComponentCache& cache_;
+    const std::string& id_;
+    std::shared_ptr<const WasmComponent>* entry_;
+};
+
+std::shared_ptr<const WasmComponent> ComponentCache::load(const std::string& id, const fs::path& wasm_file,
+                                                          const std::stop_token& stop) {
+    const Turn turn{*this, id, stop};
+    if (!turn.entry())
+        turn.entry() = throwing_error([&] { return load_file(id, wasm_file, stop); });
+    return turn.entry();
+}
+
+void ComponentCache::invalidate(const std::string& id) {
+    const Turn turn{*this, id, {}};
+    turn.entry().reset();
+    if (const auto stamp_file = cache_file(id, stamp_extension); path_exists(stamp_file))
+        with_context("Failed to discard the compiled plugin", [&] { remove_path(stamp_file); });
+}
+
+void ComponentCache::clear() {
+    std::unique_lock lock{mutex_};
+    turn_ended_.wait(lock, [&] { return busy_.empty(); });
+    components_.clear();
+}
+
+std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string& id, const fs::path& wasm_file,
+                                                               const std::stop_token& stop) const {
+    if (!path_exists(wasm_file))
+        fail("Plugin WASM file does not exist");
+    const auto stamp = stamp_of(wasm_file);
+    const auto stamp_file = cache_file(id, stamp_extension);
+    const auto compiled_file = cache_file(id, runtime_.file_extension());
+
+    std::shared_ptr<const WasmComponent> component;
+    attempt([&] {
+        if (stamp && parse_integer<std::uint64_t>(trim(read_file(stamp_file))) == stamp)
+            component = runtime_.deserialize(read_file(compiled_file), stop);
+    });
+    if (component)
+        return component;
+
+    component =
+        runtime_.compile(with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
+    attempt([&] {
+        // First, so that an old stamp never vouches for a new compiled file.
+        remove_path(stamp_file);
+        write_file(compiled_file, component->serialized());
+        if (stamp)
+            write_file(stamp_file, std::to_string(*stamp));
+    });
+    return component;
+}
+
+fs::path ComponentCache::cache_file(const std::string& id, std::string_view extension) const {
+    return folder_ / to_path(escape_file_name(id).append(extension));
+}
+
+} // namespace zorv::plugin

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "base/paths.h"
+#include "plugin/wasm/runtime.h"
+
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace zorv::plugin {
+
+/// The compiled components by plugin id: in memory, and on disk beside a stamp of the file that each was
+/// compiled from. For any thread; a load holds up only other work on the same plugin.
+class ComponentCache {
+public:
+    ComponentCache(WasmRuntime& runtime, fs::path folder) : runtime_{runtime}, folder_{std::move(folder)} {}
+
+    /// From memory, else from disk if the stamp matches, else compiled. A cache that cannot be read or
+    /// written costs only time.
+    std::shared_ptr<const WasmComponent> load(const std::string& id, const fs::path& wasm_file,
+                                              const std::stop_token& stop);
+
+    /// Makes the next load compile. A stamp counts whole seconds, so it may miss that a file was replaced.
+    void invalidate(const std::string& id);
+    /// Empties the memory, and leaves the disk as it is.
+    void clear();
+
+private:
+    class Turn;
+
+    std::shared_ptr<const WasmComponent> load_file(const std::string& id, const fs::path& wasm_file,
+                                                   const std::stop_token& stop) const;
+    fs::path cache_file(const std::string& id, std::string_view extension) const;
+
+    WasmRuntime& runtime_;
+    fs::path folder_;
+    std::mutex mutex_;
+    std::condition_variable_any turn_ended_;
+    std::set<std::string> busy_;
+    std::map<std::string, std::shared_ptr<const WasmComponent>> components_;
+};
+
+} // namespace zorv::plugin

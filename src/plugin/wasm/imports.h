@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/job.h"
+#include "net/http.h"
+#include "plugin/hook_run.h"
+#include "plugin/wasm/runtime.h"
+
+#include <string_view>
+
+namespace zorv::plugin {
+
+/// What the launcher's functions work on during one call of a component.
+struct WasmHostState {
+    const HookCall& call;
+    Job job;
+    net::HttpClient client{};
+};
+
+/// Runs the import of `plugin.wit` with this name. Plugins are trusted: paths, commands and addresses are used
+/// as they are given.
+ImportResult call_import(const WasmHostState& state, std::string_view name, const json::Array& arguments);
+
+} // namespace zorv::plugin

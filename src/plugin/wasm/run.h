@@ -1,0 +1,17 @@
+#pragma once
+
+#include "plugin/hook_run.h"
+
+#include <memory>
+
+namespace zorv::plugin {
+
+class CallThreads;
+class ComponentCache;
+
+/// The call, not yet started, in the component of a plugin that has a folder. Its start loads the component;
+/// the guest then runs on a fresh instance and a thread of its own, and writes to a clone of `output`.
+std::unique_ptr<HookRun> prepare_wasm_run(HookCall call, ComponentCache& components, CallThreads& threads,
+                                          const LauncherOutput& output);
+
+} // namespace zorv::plugin

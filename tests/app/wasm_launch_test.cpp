@@ -1,0 +1,37 @@
+#include "app/program.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "launcher/config_file.h"
+#include "launcher/running_instances.h"
+#include "support/launcher/playing_user.h"
+#include "support/plugin/stand_in_component.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::app {
+namespace {
+
+TEST(WasmLaunch, ComponentsAddAnInstanceAndChangeItsCommandLine) {
+    test::PlayingUser user;
+    const auto& paths = user.paths();
+    test::answering_wasm_plugin(
+        paths,
+        "adder",
+        "add_instances",
+        fmt::format(R"({{"added": {{"type": "client", "version": "{}", "launch": {{"java": "adoptium"}}}}}})",
+                    test::StandInMojang::new_version));
+    test::answering_wasm_plugin(paths, "tuner", "on_instance_setup", R"({"game_args": ["--tuned", "yes"]})");
+    test::wasm_plugin(paths, "maker", "creates_an_instance", "on_instance_launch");
+
+    ASSERT_EQ(run_program({"--launch", "added"}, {}), 0);
+
+    const auto game = launcher::open_running_instances(paths, user.output).at(0);
+    const auto report = test::GameReport::await(paths.stdio / to_path(game.stdout_file.value()));
+    launcher::kill_running_instance(game, paths, user.output);
+    EXPECT_EQ(game.instance_id, "added");
+    EXPECT_EQ(report.value_of("--tuned"), "yes");
+    EXPECT_TRUE(json::parse(read_file(launcher::get_config_path(paths))).find("instances")->find("made"));
+}
+
+} // namespace
+} // namespace zorv::app

@@ -1,0 +1,1 @@
+(component (instance $empty) (export "get-result" (instance $empty)))

@@ -1,0 +1,1 @@
+(component (import "get-pointer-width" (func (result u64))))

@@ -1,0 +1,1 @@
+(component (import "format-disk" (func)))
