@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/ops/packages.h"
+#include "gui/state/query.h"
+
+namespace zorv::gui {
+
+class PackageCardModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString request MEMBER request_ REQUIRED)
+    /// As `package_card` gives it; undefined until the details have come.
+    Q_PROPERTY(QVariant card READ card NOTIFY changed)
+
+public:
+    QVariant card() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void start() override { details_.ask({PkgRequest::parse(request_.toStdString())}); }
+
+    QString request_;
+    Query<app::FetchPackageDetails> details_{*this, [this] { Q_EMIT changed(); }};
+};
+
+} // namespace zorv::gui

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// One page of a search as cards, or their outlines while it runs.
+Item {
+    id: root
+
+    required property PackageBrowseModel search
+    readonly property var results: search.loading ? [] : search.results
+    readonly property real cardSize: 260
+
+    onResultsChanged: area.contentY = 0
+
+    ScrollArea {
+        id: area
+        anchors.fill: parent
+
+        Grid {
+            columns: Math.max(1, Math.floor((root.width - spacing) / (root.cardSize + spacing)))
+            spacing: Theme.gap
+            topPadding: Theme.gap2
+            bottomPadding: Theme.gap2
+
+            Layout.alignment: Qt.AlignHCenter
+
+            Repeater {
+                model: root.search.loading ? 16 : 0
+
+                PackageCardSkeleton { width: root.cardSize; height: root.cardSize }
+            }
+            Repeater {
+                model: root.results
+
+                PackageCard {
+                    required property var modelData
+
+                    width: root.cardSize
+                    height: root.cardSize
+                    request: modelData.request
+                    preview: modelData.preview
+                }
+            }
+        }
+    }
+
+    Placeholder {
+        anchors.fill: parent
+        visible: !root.search.loading && root.results.length === 0
+        failed: root.search.error !== ""
+        iconName: failed ? "error" : "search"
+        text: "No results found"
+        detail: root.search.error
+    }
+}
