@@ -44,7 +44,7 @@ struct VersionCatalogEntry {
 
 /// The local versions, then each version of the manifest followed by its loader variants.
 struct FetchVersionCatalog {
-    static constexpr auto depends_on = InvalidateTarget::Plugins;
+    static constexpr auto depends_on = InvalidateTarget::Plugins | InvalidateTarget::Versions;
     std::vector<VersionCatalogEntry> run(Context& context) const;
     bool operator==(const FetchVersionCatalog&) const = default;
 };

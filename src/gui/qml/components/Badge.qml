@@ -9,6 +9,7 @@ Surface {
     property string iconName
     property string picture
     property bool bold
+    property bool busy // Shows a spinner in the icon's place.
     property alias tip: tip.text
 
     implicitWidth: Math.max(implicitHeight, Math.ceil(row.implicitWidth) + 2 * Theme.gap)
@@ -26,12 +27,15 @@ Surface {
         Loader {
             anchors.verticalCenter: parent.verticalCenter
             visible: active
-            active: root.picture !== ""
-            sourceComponent: Picture { width: 14; height: 14; source: root.picture }
+            active: root.busy || root.picture !== ""
+            sourceComponent: root.busy ? spinner : picture
+
+            Component { id: spinner; Spinner { size: Theme.smallIconSize; color: root.foreground } }
+            Component { id: picture; Picture { width: 14; height: 14; source: root.picture } }
         }
         Icon {
             anchors.verticalCenter: parent.verticalCenter
-            visible: name !== ""
+            visible: name !== "" && !root.busy
             name: root.iconName
             size: Theme.smallIconSize
             color: root.foreground

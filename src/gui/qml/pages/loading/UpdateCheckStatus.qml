@@ -1,0 +1,38 @@
+import QtQuick
+import Zorv
+
+// How the check for a newer launcher is going, or how it went.
+Column {
+    id: root
+
+    required property int phase
+    required property real pulse
+    readonly property bool checking: phase === LoadingModel.Checking
+    readonly property bool failed: phase === LoadingModel.CheckFailed
+
+    spacing: Theme.gap2
+
+    Label {
+        id: status
+        anchors.horizontalCenter: parent.horizontalCenter
+        color: root.failed ? Theme.error : Theme.fg
+        text: root.checking ? Tr.text("Checking for updates...", "در حال بررسی آپدیت...")
+            : root.failed ? Tr.text("Could not check for updates", "بررسی آپدیت ناموفق بود")
+            : Tr.text("No updates available", "آپدیتی موجود نیست")
+
+        // Apart from the text, which would otherwise jump about its centre.
+        Label {
+            x: Tr.persian ? -width : status.width
+            anchors.baseline: status.baseline
+            visible: root.checking
+            text: ".".repeat(Math.floor(6 * root.pulse) % 3 + 1)
+            Accessible.ignored: true
+        }
+    }
+    ProgressBar {
+        width: root.width
+        value: root.checking ? root.pulse : root.failed ? 0.55 + 0.45 * root.pulse : 1
+        barColor: root.failed ? Theme.faded(Theme.error, value) : Theme.primary
+        Accessible.ignored: true
+    }
+}

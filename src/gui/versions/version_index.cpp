@@ -1,0 +1,69 @@
+#include "gui/versions/version_index.h"
+
+#include "base/text.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace zorv::gui {
+namespace {
+
+/// Ids and search terms alike are compared without case and with blanks for hyphens.
+std::string searchable(std::string_view text) {
+    return replace_all(to_lower(text), "-", " ");
+}
+
+template <class T>
+bool admits(const std::vector<T>& chosen, const T& value) {
+    return chosen.empty() || std::ranges::find(chosen, value) != chosen.end();
+}
+
+bool admits(InstalledFilter filter, const app::VersionCatalogEntry& entry, const VersionStatuses& statuses) {
+    return filter == InstalledFilter::All ||
+           (status_of(entry, statuses) == app::VersionStatus::NotInstalled) ==
+               (filter == InstalledFilter::NotInstalled);
+}
+
+} // namespace
+
+app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses) {
+    auto found = statuses.find(entry.name);
+    if (found == statuses.end() && entry.base_version)
+        found = statuses.find(*entry.base_version);
+    return found == statuses.end() ? app::VersionStatus::NotInstalled : found->second;
+}
+
+VersionIndex::VersionIndex(std::vector<app::VersionCatalogEntry> catalog) : by_name_(catalog.size()) {
+    std::vector<std::string> names;
+    for (auto& entry : catalog) {
+        const auto loader = entry.loader.value_or("vanilla");
+        auto text = searchable(entry.name + ' ' + loader + ' ' + entry.base_version.value_or(""));
+        names.push_back(to_lower(entry.name));
+        rows_.push_back({std::move(entry), Loader::from_str(loader), std::move(text)});
+    }
+    std::iota(by_name_.begin(), by_name_.end(), 0);
+    std::ranges::stable_sort(by_name_, [&](std::size_t a, std::size_t b) { return names[a] < names[b]; });
+}
+
+std::vector<const app::VersionCatalogEntry*> VersionIndex::select(const VersionFilter& filter,
+                                                                  const VersionStatuses& statuses) const {
+    std::vector<std::string> terms;
+    for (const auto word : split_words(filter.search))
+        terms.push_back(searchable(word));
+    const auto passes = [&](const Row& row) {
+        return std::ranges::all_of(terms,
+                                   [&](const auto& term) { return contains(row.search_text, term); }) &&
+               admits(filter.types, row.entry.version_type) && admits(filter.loaders, row.loader) &&
+               admits(filter.installed, row.entry, statuses);
+    };
+
+    std::vector<const app::VersionCatalogEntry*> kept;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (const auto& row = rows_[filter.sort == VersionSort::Name ? by_name_[i] : i]; passes(row))
+            kept.push_back(&row.entry);
+    if (filter.sort == VersionSort::Oldest)
+        std::ranges::reverse(kept);
+    return kept;
+}
+
+} // namespace zorv::gui

@@ -1,0 +1,121 @@
+#include "base/digest.h"
+#include "base/files.h"
+#include "gui/loading/loading_model.h"
+#include "support/gui/test_app.h"
+#include "support/updater/stand_in_launcher.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::gui {
+namespace {
+
+using test::StandInLauncher;
+
+struct LoadingPage : testing::Test {
+    static constexpr auto download_url = "https://updates.example.org/launcher";
+
+    void offer(std::string_view version) {
+        const auto digest = hex_digest(DigestKind::Sha256, StandInLauncher::new_program);
+        ui.web.serve(ui.update_manifest_url,
+                     fmt::format(R"({{"version": "{}", "download_url": "{}", "sha256": "{}"}})",
+                                 version,
+                                 download_url,
+                                 digest));
+        ui.web.serve(download_url, std::string{StandInLauncher::new_program});
+    }
+
+    void open() {
+        ui.start({.loading_page = true});
+        ui.back().locate_installation = [this] { return launcher.installation(); };
+        auto& window = ui.shell().open_window();
+        pause = window.findChild<LoadingModel*>()->findChild<QTimer*>();
+        // Every pause lasts until the test ends it.
+        pause->blockSignals(true);
+        ui.attach(window);
+    }
+
+    void end_pause_of(int milliseconds) {
+        test::wait_until([&] { return pause->interval() == milliseconds; });
+        pause->blockSignals(false);
+        QMetaObject::invokeMethod(pause, "timeout");
+        if (pause)
+            pause->blockSignals(true);
+    }
+
+    StandInLauncher launcher;
+    test::TestApp ui;
+    QPointer<QTimer> pause;
+};
+
+TEST_F(LoadingPage, SaysHowTheCheckWentAndGoesOn) {
+    for (const auto* result : {"Could not check for updates", "No updates available"}) {
+        open();
+        ui.wait_for("Checking for updates...");
+        ui.screenshot("loading-checking");
+        end_pause_of(1400);
+        ui.wait_for(result);
+        ui.screenshot(QString{"loading "} + result);
+        EXPECT_TRUE(ui.front().is_loading());
+        end_pause_of(1600);
+        ui.wait_for("sidebar");
+        offer("0.0.1");
+    }
+}
+
+TEST_F(LoadingPage, CanBeSkippedWhileTheServerIsSilent) {
+    ui.web.serve_answer(ui.update_manifest_url, {.fault = test::Fault::Silence});
+    open();
+    ui.wait_for("Skip & Continue");
+    ui.press(Qt::Key_Return);
+    ui.wait_for("sidebar");
+}
+
+TEST_F(LoadingPage, DownloadsNothingUnlessThePlayerAgrees) {
+    offer("2.0");
+    ui.write_config(R"({"preferences": {"language": "persian"}})");
+    open();
+    end_pause_of(1400);
+    ui.wait_for("2.0");
+    ui.screenshot("loading-offer-persian");
+    ui.click("بعداً");
+    ui.wait_for("sidebar");
+    EXPECT_TRUE(ui.web.requests_to(download_url).empty());
+}
+
+TEST_F(LoadingPage, ShowsTheDownloadAndCanBeClosedDuringIt) {
+    offer("2.0");
+    ui.web.serve_answer(download_url, {.body = std::string(1000, 'x'), .fault = test::Fault::Stall});
+    open();
+    end_pause_of(1400);
+    ui.click("Update now");
+    ui.wait_for("50%");
+    ui.screenshot("loading-downloading");
+    ui.close();
+    EXPECT_THAT(launcher.files(), testing::ElementsAre("launcher", "zorv-config.json"));
+}
+
+TEST_F(LoadingPage, RefusesAWrongDigestAndInstallsOnRetry) {
+    offer("2.0");
+    ui.web.spoil(download_url, test::Fault::Corrupt);
+    open();
+    end_pause_of(1400);
+    ui.screenshot("loading-offer");
+    ui.click("Update now");
+    ui.wait_for("Update checksum mismatch; the downloaded file was not installed");
+    ui.screenshot("loading-failed");
+    EXPECT_THAT(launcher.files(), testing::ElementsAre("launcher", "zorv-config.json"));
+
+    ui.click("Retry");
+    ui.wait_for("Installing update...");
+    end_pause_of(700);
+    EXPECT_FALSE(ui.window().isVisible());
+
+    launcher.exit_and_await_update();
+    EXPECT_EQ(read_file(launcher.installation().executable), StandInLauncher::new_program);
+    EXPECT_THAT(read_file(launcher.installation().runtime_config_file),
+                testing::HasSubstr(R"("version": "2.0")"));
+    EXPECT_TRUE(launcher.was_restarted());
+}
+
+} // namespace
+} // namespace zorv::gui
