@@ -4,9 +4,11 @@
 
 namespace zorv::gui {
 
-QVariant PackageCardModel::card() const {
-    const auto details = details_.value();
-    return details ? package_card(details_.input()->request, *details) : QVariant{};
+void PackageCardModel::take_details() {
+    if (const auto details = details_.value()) {
+        card_ = package_card(details_.input()->request, *details);
+        Q_EMIT changed();
+    }
 }
 
 } // namespace zorv::gui

@@ -13,16 +13,18 @@ class PackageCardModel : public ViewModel {
     Q_PROPERTY(QVariant card READ card NOTIFY changed)
 
 public:
-    QVariant card() const;
+    QVariant card() const { return card_; }
 
 Q_SIGNALS:
     void changed();
 
 private:
     void start() override { details_.ask({PkgRequest::parse(request_.toStdString())}); }
+    void take_details();
 
     QString request_;
-    Query<app::FetchPackageDetails> details_{*this, [this] { Q_EMIT changed(); }};
+    QVariant card_;
+    Query<app::FetchPackageDetails> details_{*this, [this] { take_details(); }};
 };
 
 } // namespace zorv::gui

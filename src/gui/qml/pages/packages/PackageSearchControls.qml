@@ -24,10 +24,15 @@ GridLayout {
         onChosen: id => root.search.repository = id
 
         Layout.fillWidth: root.columns === 1
+        Layout.row: 0
+        Layout.column: root.columns - 1
     }
 
     RowLayout {
         spacing: Theme.gap
+
+        Layout.row: root.columns === 1 ? 1 : 0
+        Layout.column: 0
 
         IconButton {
             implicitWidth: Theme.inputHeight

@@ -41,13 +41,12 @@ Surface {
             Layout.preferredHeight: Theme.tagHeight
 
             Flow {
-                id: tags
                 width: parent.width
                 x: width - childrenRect.width
                 spacing: 6
 
                 VersionTags { visible: root.minecraftVersions.length > 0; versions: root.minecraftVersions; limit: versions.length }
-                LoaderTags { loaders: root.loaders }
+                LoaderTags { loaders: root.loaders; compact: root.width < 640 }
             }
         }
         Icon {
