@@ -41,7 +41,7 @@ bool InstallPackageModel::is_loading() const {
 
 QString InstallPackageModel::error() const {
     const auto* error = details_.error() ? details_.error() : items_.error();
-    return error ? to_qt(error->message()) : QString{};
+    return error ? to_qt(error->one_line()) : QString{};
 }
 
 void InstallPackageModel::set_tab(Tab tab) {
@@ -115,16 +115,11 @@ std::span<const app::ItemInfo> InstallPackageModel::items() const {
 }
 
 void InstallPackageModel::refresh() {
-    QVariantList targets;
+    QList<QVariantMap> rows;
     for (const auto& item : items())
-        targets.append(
-            QVariantMap{{"name", to_qt(item.name.value_or(item.id))},
-                        {"picture", item.icon ? Assets::iconSource(to_qt(*item.icon)) : QString{}}});
-    // An install has the items fetched again, which must not scroll the list back.
-    if (targets != targets_) {
-        targets_ = std::move(targets);
-        Q_EMIT targetsChanged();
-    }
+        rows.append({{"name", to_qt(item.name.value_or(item.id))},
+                     {"picture", item.icon ? Assets::iconSource(to_qt(*item.icon)) : QString{}}});
+    targets_.assign(std::move(rows));
     Q_EMIT changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ops/packages.h"
 #include "gui/state/query.h"
+#include "gui/state/row_list.h"
 
 namespace zorv::gui {
 
@@ -19,7 +20,7 @@ class InstallPackageModel : public ViewModel {
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(Tab tab READ tab WRITE set_tab NOTIFY changed)
     /// Those of the tab: { name, picture }.
-    Q_PROPERTY(QVariantList targets READ targets NOTIFY targetsChanged)
+    Q_PROPERTY(zorv::gui::RowList* targets READ targets CONSTANT)
     /// An index into `targets`, or -1.
     Q_PROPERTY(int selected READ selected WRITE select NOTIFY changed)
     Q_PROPERTY(QString newId READ new_id WRITE set_new_id NOTIFY changed)
@@ -44,7 +45,7 @@ public:
 
     Tab tab() const { return chosen_tab_.value_or(is_modpack() ? NewInstance : Instances); }
     void set_tab(Tab tab);
-    QVariantList targets() const { return targets_; }
+    RowList* targets() { return &targets_; }
     int selected() const;
     void select(int index);
     QString new_id() const;
@@ -59,7 +60,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void targetsChanged();
 
 private:
     std::span<const app::ItemInfo> items() const;
@@ -67,7 +67,7 @@ private:
 
     PkgRequest request_;
     std::optional<Tab> chosen_tab_;
-    QVariantList targets_;
+    RowList targets_;
     std::string new_id_;
     bool installing_ = false;
     Query<app::Toasted<app::FetchPackageDetails>> details_{*this, [this] { refresh(); }};

@@ -130,7 +130,7 @@ QVariantList PackageBrowseModel::category_choices() const {
 }
 
 QString PackageBrowseModel::error() const {
-    return search_.error() ? to_qt(search_.error()->message()) : QString{};
+    return search_.error() ? to_qt(search_.error()->one_line()) : QString{};
 }
 
 QVariantList PackageBrowseModel::results() const {

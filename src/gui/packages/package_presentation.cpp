@@ -9,7 +9,10 @@
 namespace zorv::gui {
 namespace {
 
+using Release = pkg::DeclarativeAddonVersion;
+
 constexpr qsizetype loaders_on_a_card = 2;
+constexpr qsizetype most_version_tags = 3;
 
 QString or_empty(const std::optional<std::string>& text) {
     return to_qt(text.value_or(""));
@@ -29,6 +32,24 @@ QString category_tag(PackageCategory category) {
     for (const auto& word : to_qt(to_string(category)).split('_'))
         tag += word.front().toUpper() + word.mid(1);
     return tag;
+}
+
+bool is_stable(const Release& release) {
+    return release.conditions.stability != PackageStability::Latest;
+}
+
+std::optional<std::string> name_of(const Release& release) {
+    return release.content_versions().empty() ? release.version : release.content_versions().front();
+}
+
+QStringList minecraft_version_tags(const Release& release) {
+    QStringList tags;
+    if (const auto& patterns = release.conditions.minecraft_versions)
+        for (const auto& pattern : *patterns)
+            tags.append(to_qt(pattern.to_string()));
+    if (tags.size() > most_version_tags)
+        tags = tags.first(most_version_tags) + QStringList{"..."};
+    return tags;
 }
 
 } // namespace
@@ -74,6 +95,24 @@ QVariantList package_facts(const PkgRequest& request, const pkg::PackageMetadata
     if (meta.license)
         fact("key", "License", to_qt(*meta.license));
     return rows;
+}
+
+QVariantMap release_row(const Release& release) {
+    const auto& loaders = release.conditions.loaders;
+    const auto content_versions = release.content_versions();
+    return {{"name", to_qt(name_of(release).value_or("idk"))},
+            {"stable", is_stable(release)},
+            {"minecraftVersions", minecraft_version_tags(release)},
+            {"loaders", loaders ? distinct_loaders(*loaders) : QStringList{}},
+            {"manual", release.is_manual},
+            {"contentVersion", content_versions.empty() ? QString{} : to_qt(content_versions.front())}};
+}
+
+std::optional<std::string> latest_stable(std::span<const Release> releases) {
+    for (const auto& release : releases)
+        if (auto name = name_of(release); name && is_stable(release))
+            return name;
+    return std::nullopt;
 }
 
 QVariantMap repository_badge(const std::string& id, const pkg::RepoMetadata& repository) {

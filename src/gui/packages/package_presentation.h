@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/pkg_request.h"
+#include "pkg/declarative.h"
 #include "pkg/repo/index.h"
 #include "pkg/repo/search_results.h"
 
@@ -17,6 +18,12 @@ QVariantMap package_card(const PkgRequest& request, const pkg::PackageMetaAndPro
 
 /// The rows of the side panel: { icon, label } with a `value` or a `link`.
 QVariantList package_facts(const PkgRequest& request, const pkg::PackageMetadata& meta);
+
+/// { name, stable, minecraftVersions, loaders, manual, contentVersion }
+QVariantMap release_row(const pkg::DeclarativeAddonVersion& release);
+
+/// What the first stable one of `releases` is called, if there is one.
+std::optional<std::string> latest_stable(std::span<const pkg::DeclarativeAddonVersion> releases);
 
 /// { label, picture } and, where the repository has valid ones, { color, textColor }.
 QVariantMap repository_badge(const std::string& id, const pkg::RepoMetadata& repository);

@@ -19,7 +19,7 @@ void PackageViewModel::set_request(const QString& text) {
 }
 
 QString PackageViewModel::error() const {
-    return details_.error() ? to_qt(details_.error()->message()) : QString{};
+    return details_.error() ? to_qt(details_.error()->one_line()) : QString{};
 }
 
 QVariantMap PackageViewModel::header() const {
@@ -62,7 +62,7 @@ QVariant PackageViewModel::repository() const {
 }
 
 QString PackageViewModel::versions_error() const {
-    return versions_.error() ? to_qt(versions_.error()->message()) : QString{};
+    return versions_.error() ? to_qt(versions_.error()->one_line()) : QString{};
 }
 
 void PackageViewModel::installVersion(const QString& version) {
@@ -72,7 +72,8 @@ void PackageViewModel::installVersion(const QString& version) {
 }
 
 void PackageViewModel::installLatestStable() {
-    if (const auto version = version_list_.latest_stable())
+    const auto releases = versions_.value();
+    if (const auto version = releases ? latest_stable(*releases) : std::nullopt)
         installVersion(to_qt(*version));
     else
         front().set_modal(modal::InstallPackage{request_});
@@ -85,7 +86,11 @@ const pkg::PackageMetadata& PackageViewModel::meta() const {
 }
 
 void PackageViewModel::take_versions() {
-    version_list_.show(versions_.value());
+    QList<QVariantMap> rows;
+    if (const auto releases = versions_.value())
+        for (const auto& release : *releases)
+            rows.append(release_row(release));
+    version_rows_.assign(std::move(rows));
     Q_EMIT versionsChanged();
 }
 

@@ -2,8 +2,8 @@
 
 #include "app/ops/packages.h"
 #include "app/ops/plugin_results.h"
-#include "gui/packages/package_version_list.h"
 #include "gui/state/query.h"
+#include "gui/state/row_list.h"
 
 namespace zorv::gui {
 
@@ -22,7 +22,7 @@ class PackageViewModel : public ViewModel {
     Q_PROPERTY(QVariantList facts READ facts NOTIFY detailsChanged)
     /// As `repository_badge` gives it; undefined when the request names no repository.
     Q_PROPERTY(QVariant repository READ repository NOTIFY repositoryChanged)
-    Q_PROPERTY(zorv::gui::PackageVersionList* versions READ versions CONSTANT)
+    Q_PROPERTY(zorv::gui::RowList* versions READ versions CONSTANT)
     Q_PROPERTY(bool loadingVersions READ is_loading_versions NOTIFY versionsChanged)
     Q_PROPERTY(QString versionsError READ versions_error NOTIFY versionsChanged)
 
@@ -37,7 +37,7 @@ public:
     QStringList gallery() const;
     QVariantList facts() const;
     QVariant repository() const;
-    PackageVersionList* versions() { return &version_list_; }
+    RowList* versions() { return &version_rows_; }
     bool is_loading_versions() const { return versions_.loading(); }
     QString versions_error() const;
 
@@ -55,7 +55,7 @@ private:
     void take_versions();
 
     PkgRequest request_;
-    PackageVersionList version_list_;
+    RowList version_rows_;
     Query<app::Toasted<app::FetchPackageDetails>> details_{*this, [this] { Q_EMIT detailsChanged(); }};
     Query<app::FetchPackageContentVersions> versions_{*this, [this] { take_versions(); }};
     Query<app::FetchRepositoryMetadata> repositories_{*this, [this] { Q_EMIT repositoryChanged(); }};

@@ -83,11 +83,11 @@ Modal {
 
             delegate: InstallTargetRow {
                 required property int index
-                required property var modelData
+                required property var row
 
                 width: targets.rowWidth
-                text: modelData.name
-                picture: modelData.picture
+                text: row.name
+                picture: row.picture
                 selected: installer.selected === index
                 onClicked: installer.selected = index
             }

@@ -12,19 +12,25 @@ ScrollArea {
     spacing: 0
 
     Button {
+        // It shrinks by its insets: scaled, its outline would fall between pixels.
+        property int shrink: hovered ? 3 : 0
+
         text: "Install latest stable"
         iconName: "download"
         bold: true
         tone: Tone.primary
         selected: Front.modal.component === "InstallPackageDialog"
-        scale: hovered ? 0.97 : 1
+        leftInset: shrink
+        rightInset: shrink
+        topInset: Math.floor(shrink / 2)
+        bottomInset: topInset
         onClicked: root.view.installLatestStable()
 
         Layout.fillWidth: true
         Layout.preferredHeight: Theme.inputHeight + Theme.gap
         Layout.bottomMargin: Theme.gap2
 
-        Behavior on scale { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
+        Behavior on shrink { NumberAnimation { duration: 180; easing.type: Easing.OutCubic } }
     }
 
     Repeater {

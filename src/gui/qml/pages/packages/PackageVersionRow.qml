@@ -6,12 +6,7 @@ import Zorv
 Surface {
     id: root
 
-    required property string name
-    required property bool stable
-    required property var minecraftVersions
-    required property var loaders
-    required property bool manual
-    required property string contentVersion
+    required property var row
 
     readonly property real markSize: 24
 
@@ -26,13 +21,13 @@ Surface {
         Badge {
             implicitWidth: root.markSize
             implicitHeight: root.markSize
-            iconName: root.stable ? "tag" : "warning"
-            tip: root.stable ? "Stable" : "Unstable"
-            tone: root.stable ? Tone.of(Theme.successText, Tone.clear, Theme.successBg)
+            iconName: root.row.stable ? "tag" : "warning"
+            tip: root.row.stable ? "Stable" : "Unstable"
+            tone: root.row.stable ? Tone.of(Theme.successText, Tone.clear, Theme.successBg)
                               : Tone.of(Theme.warningText, Tone.clear, Theme.errorBg)
             Accessible.name: tip
         }
-        Label { text: root.name; Layout.fillWidth: true; Layout.minimumWidth: Math.min(implicitWidth, root.width / 3); Layout.preferredWidth: 1 }
+        Label { text: root.row.name; Layout.fillWidth: true; Layout.minimumWidth: Math.min(implicitWidth, root.width / 3); Layout.preferredWidth: 1 }
         // Tags that find no room are left out whole.
         Item {
             clip: true
@@ -45,12 +40,12 @@ Surface {
                 x: width - childrenRect.width
                 spacing: 6
 
-                VersionTags { visible: root.minecraftVersions.length > 0; versions: root.minecraftVersions; limit: versions.length }
-                LoaderTags { loaders: root.loaders; compact: root.width < 640 }
+                VersionTags { visible: root.row.minecraftVersions.length > 0; versions: root.row.minecraftVersions; limit: versions.length }
+                LoaderTags { loaders: root.row.loaders; compact: root.width < 640 }
             }
         }
         Icon {
-            visible: root.manual
+            visible: root.row.manual
             name: "file_cross"
             size: Theme.smallIconSize
             color: Theme.warningText
@@ -60,13 +55,13 @@ Surface {
         }
         IconButton {
             implicitWidth: root.markSize
-            enabled: root.contentVersion !== ""
+            enabled: root.row.contentVersion !== ""
             iconName: "download"
             iconSize: Theme.smallIconSize
             tone: Tone.primary
             onClicked: root.installRequested()
 
-            Accessible.name: "Install " + root.name
+            Accessible.name: "Install " + root.row.name
         }
     }
 }

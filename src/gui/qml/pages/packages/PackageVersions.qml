@@ -11,7 +11,7 @@ Item {
         anchors { fill: parent; margins: Theme.gap2 }
         spacing: Theme.gap
         model: root.view.versions
-        delegate: PackageVersionRow { width: list.rowWidth; onInstallRequested: root.view.installVersion(contentVersion) }
+        delegate: PackageVersionRow { width: list.rowWidth; onInstallRequested: root.view.installVersion(row.contentVersion) }
     }
 
     Placeholder {
