@@ -100,6 +100,8 @@ TEST_F(LoadingPage, RefusesAWrongDigestAndInstallsOnRetry) {
     open();
     end_pause_of(1400);
     ui.screenshot("loading-offer");
+    ui.press(Qt::Key_Return);
+    ASSERT_TRUE(ui.front().is_loading()) << "skipping is no longer on offer";
     ui.click("Update now");
     ui.wait_for("Update checksum mismatch; the downloaded file was not installed");
     ui.screenshot("loading-failed");

@@ -63,6 +63,7 @@ Item {
         UpdateCheckStatus { visible: !root.offering; phase: loading.phase; pulse: root.pulse; Layout.fillWidth: true }
         Button {
             visible: !root.offering
+            enabled: visible // Hidden, it would still answer the keyboard.
             focus: true
             text: Tr.text("Skip & Continue", "رد کردن و ادامه")
             tone: Tone.of(Theme.primaryText, Theme.primaryText, Tone.clear, Theme.primaryBg)

@@ -18,7 +18,13 @@ Surface {
         spacing: Theme.gap
 
         IconTitle { id: title }
-        Select { id: select; tone: Tone.field; Layout.fillWidth: true; Accessible.name: title.text }
+        Select {
+            id: select
+            face: multiple && Tr.persian ? { label: `${values.length} مورد انتخاب شده` } : undefined
+            tone: Tone.field
+            Layout.fillWidth: true
+            Accessible.name: title.text
+        }
     }
 
     width: 260

@@ -54,9 +54,10 @@ Rectangle {
             implicitWidth: Theme.inputHeight
             selected: filters.active
             iconName: "text_align_center"
-            tip: Tr.text("Filters", "فیلترها")
+            tip: selected ? "" : Accessible.name
             tone: root.model.narrowed ? Tone.primary : Tone.panel
             onClicked: filters.active = !filters.active
+            Accessible.name: Tr.text("Filters", "فیلترها")
             Keys.onEscapePressed: filters.active = false
         }
         Item {
