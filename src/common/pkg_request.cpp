@@ -92,10 +92,6 @@ std::weak_ordering PkgRequest::operator<=>(const PkgRequest& other) const {
     return std::tie(id, repository) <=> std::tie(other.id, other.repository);
 }
 
-bool request_in_list(const PkgRequest& request, std::span<const std::string> texts) {
-    return std::ranges::any_of(texts, [&](const auto& text) { return PkgRequest::parse(text) == request; });
-}
-
 std::vector<std::string> parse_package_ref_list(std::span<const std::string> first,
                                                 std::span<const std::string> second) {
     std::vector<PkgRequest> merged;

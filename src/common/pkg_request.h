@@ -57,9 +57,6 @@ struct PkgRequest {
     std::weak_ordering operator<=>(const PkgRequest& other) const;
 };
 
-/// Whether one of the request texts names the same package.
-bool request_in_list(const PkgRequest& request, std::span<const std::string> texts);
-
 /// Merges two lists of request texts. The first wins, except that an entry of it without a version
 /// takes the version that the second gives.
 std::vector<std::string> parse_package_ref_list(std::span<const std::string> first,

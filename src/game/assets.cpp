@@ -1,6 +1,7 @@
 #include "game/assets.h"
 
 #include "base/parallel.h"
+#include "base/text.h"
 #include "common/io_settings.h"
 #include "game/asset_index.h"
 #include "game/store.h"
@@ -15,6 +16,8 @@ namespace {
 constexpr std::string_view asset_host = "https://resources.download.minecraft.net/";
 constexpr std::string_view last_version_with_virtual_assets = "13w48b";
 constexpr int attempts_per_object = 3;
+constexpr net::FailureTexts failures{.fetch = "Failed to download asset",
+                                     .write = "Failed to write asset to file"};
 
 /// One stored file, and the assets that have it as their contents. It views the index.
 struct Object {
@@ -94,20 +97,20 @@ private:
         const net::FileDownload file{std::string{asset_host} + object.relative_path(),
                                      path_of(object),
                                      {{DigestKind::Sha1, std::string{object.hash}}}};
-        const bool verified = with_context("Failed to download asset", [&] {
-            return object.is_json() ? download_normalized(file, object.hash, stop)
-                                    : net::download_verified(file, context_.client, stop);
-        });
+        const bool verified = object.is_json()
+                                  ? download_normalized(file, object.hash, stop)
+                                  : net::download_verified(file, context_.client, stop, failures);
         if (!verified)
             fail("Downloaded asset {} failed its hash check", object.names.front());
     }
 
     bool download_normalized(const net::FileDownload& file, std::string_view sha1,
                              const std::stop_token& stop) const {
-        auto bytes = net::download_bytes(file.url, context_.client, stop);
-        if (hex_digest(DigestKind::Sha1, bytes) != sha1)
+        auto bytes = with_context(failures.fetch,
+                                  [&] { return net::download_bytes(file.url, context_.client, stop); });
+        if (!equals_ignoring_ascii_case(hex_digest(DigestKind::Sha1, bytes), sha1))
             return false;
-        write_file(file.path, normalized_if_json(std::move(bytes)));
+        with_context(failures.write, [&] { write_file(file.path, normalized_if_json(std::move(bytes))); });
         return true;
     }
 

@@ -170,6 +170,17 @@ ArgumentLists user_arguments(const CoreInstance& instance, LauncherOutput& outpu
     return lists;
 }
 
+/// The oldest versions take the player's name and session by position, so nothing may come before those.
+Texts take_positional(Texts& game_arguments, const ClientMeta& meta) {
+    if (!std::holds_alternative<std::string>(meta.arguments))
+        return {};
+    const auto first_option =
+        std::ranges::find_if(game_arguments, [](const auto& argument) { return argument.starts_with("--"); });
+    Texts positional(game_arguments.begin(), first_option);
+    game_arguments.erase(game_arguments.begin(), first_option);
+    return positional;
+}
+
 void wrap(platform::Command& command, const WrapperCommand& wrapper) {
     auto& arguments = command.arguments;
     arguments.insert(arguments.begin(), std::exchange(command.program, wrapper.cmd));
@@ -182,14 +193,14 @@ platform::Command build_launch_command(const CoreInstance& instance, const Playe
                                        const platform::System& system, LauncherOutput& output) {
     const auto& [game_dir, options, modifications] = instance.settings;
     const auto user = user_arguments(instance, output);
-    const auto defaults = modifications.exclude_default_args
-                              ? ArgumentLists{}
-                              : default_arguments(instance, player, paths, system);
+    auto defaults = modifications.exclude_default_args ? ArgumentLists{}
+                                                       : default_arguments(instance, player, paths, system);
+    const auto positional = take_positional(defaults.game, *instance.version.meta);
 
     platform::Command command{
         .program = to_utf8(instance.java_executable), .environment = options.env, .directory = game_dir};
-    for (const auto* list : {&user.jvm, &defaults.jvm, &user.game, &defaults.game})
-        append(command.arguments, *list);
+    for (const auto& list : {user.jvm, defaults.jvm, positional, user.game, defaults.game})
+        append(command.arguments, list);
 
     if (options.wrapper)
         wrap(command, *options.wrapper);

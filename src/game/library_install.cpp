@@ -12,10 +12,10 @@ namespace zorv::game {
 namespace {
 
 void download_library(const LibraryFile& file, const net::HttpClient& client, const std::stop_token& stop) {
-    const bool verified = with_context("Failed to download library", [&] {
-        return net::download_verified({file.url, file.path, {{DigestKind::Sha1, file.sha1}}}, client, stop);
-    });
-    if (!verified)
+    constexpr net::FailureTexts failures{.fetch = "Failed to download library",
+                                         .write = "Failed to write library file"};
+    if (!net::download_verified(
+            {file.url, file.path, {{DigestKind::Sha1, file.sha1}}}, client, stop, failures))
         fail("Downloaded library {} failed its hash check", file.library->name);
 }
 

@@ -21,11 +21,11 @@ struct StoredNone {};
 using Stored = std::variant<StoredWorld, StoredRealm, StoredNone>;
 
 json::Form<StoredWorld> describe(json::Tag<StoredWorld>) {
-    return json::record("QuickPlay::World", json::required("world", &StoredWorld::world));
+    return json::record("variant QuickPlay::World", json::required("world", &StoredWorld::world));
 }
 
 json::Form<StoredRealm> describe(json::Tag<StoredRealm>) {
-    return json::record("QuickPlay::Realm", json::required("realm", &StoredRealm::realm));
+    return json::record("variant QuickPlay::Realm", json::required("realm", &StoredRealm::realm));
 }
 
 json::Form<Stored> describe(json::Tag<Stored>) {
@@ -33,8 +33,6 @@ json::Form<Stored> describe(json::Tag<Stored>) {
 }
 
 QuickPlay read_stored(const json::Value& value) {
-    if (!value.as<json::Object>() && !value.as<json::Array>())
-        json::refuse_type(value, "internally tagged enum QuickPlay");
     return std::visit(Overloaded{[](const StoredWorld& stored) {
                                      return QuickPlay{Kind::World, stored.world};
                                  },

@@ -5,6 +5,7 @@
 #include "common/launcher_version.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zorv::net {
 namespace {
@@ -57,22 +58,6 @@ bool save_verified(const FileDownload& file, const FileFailures& failures, const
         return false;
     with_context(failures.commit, [&] { staged.commit(); });
     return true;
-}
-
-/// `in_context` runs each step that is a matter of the network, and may add to its failure.
-bool download_to_file(const FileDownload& file, const HttpClient& client, std::stop_token stop,
-                      const auto& in_context) {
-    auto response = in_context([&] {
-        return with_context("Failed to download", [&] { return download_request(file.url, client, stop); });
-    });
-    const auto next_chunk = [&] {
-        return with_context("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
-    };
-    const auto failure = "Failed to write downloaded contents to path " + to_utf8(file.path);
-    return save_verified(file, {failure, failure, failure}, [&](const ByteSink& sink) {
-        for (auto chunk = in_context(next_chunk); !chunk.empty(); chunk = in_context(next_chunk))
-            sink(chunk);
-    });
 }
 
 /// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
@@ -131,13 +116,28 @@ std::string download_text(std::string_view url, const HttpClient& client, std::s
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
                    std::stop_token stop) {
-    download_to_file({std::string{url}, path}, client, std::move(stop), [](const auto& step) {
-        return with_context("Failed to download data", step);
-    });
+    // Without a digest there is none to differ.
+    std::ignore = download_verified({std::string{url}, path}, client, std::move(stop), plain_download);
 }
 
-bool download_verified(const FileDownload& file, const HttpClient& client, std::stop_token stop) {
-    return download_to_file(file, client, std::move(stop), [](const auto& step) { return step(); });
+bool download_verified(const FileDownload& file, const HttpClient& client, std::stop_token stop,
+                       const FailureTexts& texts) {
+    const auto fetching = [&](std::string_view failure, const auto& step) {
+        const auto named_step = [&] { return with_context(failure, step); };
+        return texts.fetch.empty() ? named_step() : with_context(texts.fetch, named_step);
+    };
+    auto response = fetching("Failed to download", [&] { return download_request(file.url, client, stop); });
+    const auto next_chunk = [&] {
+        return fetching("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
+    };
+
+    const auto write = texts.write.empty()
+                           ? "Failed to write downloaded contents to path " + to_utf8(file.path)
+                           : std::string{texts.write};
+    return save_verified(file, {write, write, write}, [&](const ByteSink& sink) {
+        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk())
+            sink(chunk);
+    });
 }
 
 bool download_file_streamed(const FileDownload& file, std::string_view label, const HttpClient& client,

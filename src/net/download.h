@@ -49,10 +49,21 @@ struct FileDownload {
     std::vector<ExpectedDigest> digests{};
 };
 
-/// Hashes the bytes as they arrive, in constant memory, and fails in the words of `download_bytes`.
-/// False when a digest differs, which leaves the path as it was.
-[[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client,
-                                     std::stop_token stop);
+/// A caller's own words for the two ways in which a download into a file fails.
+struct FailureTexts {
+    /// If given, stands above the words of `download_bytes`.
+    std::string_view fetch{};
+    /// If given, replaces the text that names the path.
+    std::string_view write{};
+};
+
+/// The words of `download_file`.
+inline constexpr FailureTexts plain_download{.fetch = "Failed to download data"};
+
+/// Hashes the bytes as they arrive, in constant memory. False when a digest differs, which leaves the path as
+/// it was.
+[[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client, std::stop_token stop,
+                                     const FailureTexts& texts = {});
 
 /// As `download_verified`, for one large file: shows its progress beside `label`.
 [[nodiscard]] bool download_file_streamed(const FileDownload& file, std::string_view label,

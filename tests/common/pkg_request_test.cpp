@@ -37,9 +37,9 @@ TEST(PkgRequest, TextSplitsAtTheFirstOfEachSeparator) {
 
 TEST(PkgRequest, OnlyIdAndRepositoryTellPackagesApart) {
     const auto request = PkgRequest::parse("modrinth:x.sodium@5");
-    EXPECT_TRUE(request_in_list(request, Texts{"lithium", "modrinth:sodium"}));
-    EXPECT_FALSE(request_in_list(request, Texts{"sodium@5"}));
     EXPECT_EQ(request.to_string(), "modrinth:sodium");
+    EXPECT_EQ(request, PkgRequest::parse("modrinth:sodium"));
+    EXPECT_NE(request, PkgRequest::parse("sodium@5"));
 }
 
 TEST(PkgRequest, MergingKeepsTheFirstListAndFillsInItsMissingVersions) {

@@ -65,6 +65,19 @@ TEST_F(CommandLine, OfAnOldVersionIsMadeFromItsOneLine) {
     EXPECT_TRUE(output.has_shown("Realm Quick Play has no effect before 23w14a (1.20)"));
 }
 
+TEST_F(CommandLine, OfTheOldestVersionsBeginsWithTheNameAndSession) {
+    settings.options.game_args = {"--mine"};
+    const ClientMeta meta{.arguments = "${auth_player_name} ${auth_session} --gameDir ${game_directory}",
+                          .main_class = "Main"};
+    auto version = new_core().get_version_info(
+        {.id = std::string{StandInMojang::old_version}}, UpdateDepth::Shallow, output.job());
+    version.meta = std::make_shared<const ClientMeta>(meta);
+
+    const auto built = build_launch_command(
+        {settings, version, "java", "CLASSPATH"}, player, paths(), platform::linux_system, output);
+    EXPECT_THAT(join(built.arguments, "|"), EndsWith("|Main|Alex|token:TOKEN:UUID|--mine|--gameDir|game"));
+}
+
 TEST_F(CommandLine, NeverFillsAPlaceholderThatAValueBroughtIn) {
     settings.options.quick_play = {Server, "${auth_access_token}.example.org", 1};
     EXPECT_THAT(line(StandInMojang::new_version),

@@ -127,6 +127,12 @@ TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     }
 }
 
+TEST_F(GameFiles, ThatCannotBeWrittenAreNotBlamedOnTheDownload) {
+    write_file(paths().libraries / logger / "in the way", "");
+    EXPECT_THAT(failure_of([&] { install(new_version, Force); }),
+                testing::StartsWith("Failed to get game libraries: Failed to write library file: "));
+}
+
 TEST_F(GameFiles, LackingAnAssetAfterThreeAttemptsStillCountAsInstalled) {
     const auto music = StandInMojang::usual_assets().at("music/calm.ogg");
     web.spoil(StandInMojang::asset_url("tap"), test::Fault::CutShort, 2);

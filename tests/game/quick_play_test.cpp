@@ -35,6 +35,8 @@ TEST(QuickPlay, IsStoredWithItsTypeFirstAndNeverAsAServer) {
         {"null", "internally tagged enum QuickPlay"},
         {R"({"world": "x"})", "missing field `type`"},
         {R"({"type": "world"})", "missing field `world`"},
+        {R"(["world"])", "invalid length 0, expected struct variant QuickPlay::World with 1 element"},
+        {R"({"type": null})", "expected variant identifier"},
         {R"({"type": "server"})", "`world`, `realm`, `none`"},
     };
     for (const auto& [text, problem] : refused)

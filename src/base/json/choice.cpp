@@ -44,7 +44,11 @@ const Value& expect_contents(const Chosen& chosen, const Value& value) {
 
 std::pair<std::size_t, Value> split_tag(const Value& value, std::string_view type, std::string_view key,
                                         const Names& names) {
-    const auto index_named = [&](const Value& tag) { return index_of(expect_string(tag), names, tag); };
+    const auto index_named = [&](const Value& tag) {
+        if (!tag.as<std::string>())
+            refuse_type(tag, "variant identifier");
+        return index_of(expect_string(tag), names, tag);
+    };
     if (const auto* elements = value.as<Array>()) {
         if (elements->empty())
             refuse(value, fmt::format("missing field `{}`", key));

@@ -12,13 +12,10 @@ namespace {
 
 fs::path install_automatically(std::uint16_t major_version, const InstallContext& context, const Job& job) {
     fs::path folder;
-    if (!attempt([&] { folder = find_system_java(major_version, context.system); }))
-        return folder;
-    const auto failure = attempt([&] { folder = update_adoptium_java(major_version, context, job); });
-    if (!failure)
-        return folder;
-    job.output.show(TextKind::Error, failure->one_line(), MessageLevel::Debug);
-    throw Error{"Failed to automatically install Java"};
+    if (attempt([&] { folder = find_system_java(major_version, context.system); }) &&
+        attempt([&] { folder = update_adoptium_java(major_version, context, job); }))
+        throw Error{"Failed to automatically install Java"};
+    return folder;
 }
 
 fs::path install_custom(const std::string& kind, std::uint16_t major_version,

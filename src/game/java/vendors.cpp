@@ -67,7 +67,8 @@ void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slo
     output.show(
         TextKind::StartProcess, TranslationKey::StartDownloadingAdoptium, {{"version", release.version}});
     with_context("Failed to download JRE binaries", [&] {
-        require_verified(net::download_verified(archive_of(release, staged), client, job.stop));
+        require_verified(
+            net::download_verified(archive_of(release, staged), client, job.stop, net::plain_download));
     });
     with_context("Failed to extract", [&] { slot.unpack(release, staged, job); });
     output.show(TextKind::StartProcess, TranslationKey::StartRemovingJavaArchive);
