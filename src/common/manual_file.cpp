@@ -5,6 +5,18 @@
 #include "platform/folders.h"
 
 namespace zorv {
+namespace {
+
+bool has_arrived(const fs::path& folder, const ManualFile& file) {
+    if (!is_plain_name(file.filename))
+        return false;
+    // Some browsers hold the name with an empty file while they download.
+    std::error_code error;
+    const auto size = fs::file_size(folder / to_path(file.filename), error);
+    return !error && size > 0;
+}
+
+} // namespace
 
 fs::path downloads_dir() {
     try {
@@ -17,8 +29,7 @@ fs::path downloads_dir() {
 std::vector<std::string> present_manual_files(const fs::path& folder, std::span<const ManualFile> files) {
     std::vector<std::string> present;
     for (const auto& file : files)
-        if (const auto relative = safe_relative_path(file.filename);
-            relative && path_exists(folder / *relative))
+        if (has_arrived(folder, file))
             present.push_back(file.filename);
     return present;
 }

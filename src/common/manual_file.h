@@ -21,7 +21,8 @@ struct ManualFile {
 /// The user's Downloads folder.
 fs::path downloads_dir();
 
-/// The names of those `files` that have arrived in `folder`, in list order.
+/// The names of those `files` that have arrived in `folder`, in list order. Only a bare name counts,
+/// and only a file that is not empty.
 std::vector<std::string> present_manual_files(const fs::path& folder, std::span<const ManualFile> files);
 
 json::Form<ManualFile> describe(json::Tag<ManualFile>);

@@ -1,5 +1,7 @@
 #include "app/ops/launch.h"
+#include "support/gui/scripted_task.h"
 #include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +10,12 @@ namespace {
 
 using test::TestApp;
 
+constexpr auto signed_in_player = R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+        "instances": {"sky": {"type": "client", "version": "9.1"}}})";
+
 TEST(RunningGamesBar, ShowsAGameWhileItRunsAndLeadsToItsInstance) {
     TestApp ui;
-    ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
-        "instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.write_config(signed_in_player);
     ui.microsoft.store_login(ui.paths(), "me");
     ui.open();
 
@@ -21,6 +25,131 @@ TEST(RunningGamesBar, ShowsAGameWhileItRunsAndLeadsToItsInstance) {
 
     ui.perform(app::KillInstance{"sky"});
     ui.wait_until_gone("runningGames > sky");
+}
+
+TEST(Footer, LaunchTurnsIntoKillAndBack) {
+    TestApp ui;
+    ui.write_config(signed_in_player);
+    ui.microsoft.store_login(ui.paths(), "me");
+    ui.open();
+    EXPECT_FALSE(ui.find("footer > Select...").isEnabled());
+
+    ui.front().set_page_state(app::ItemInfo{.id = "sky"});
+    ui.click("footer > Launch");
+    ui.click("footer > Kill");
+    ui.wait_for("footer > Launch");
+    ui.click("footer > View instance");
+    EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
+}
+
+TEST(Footer, EditsTemplatesThatMayBeEditedAndInstallsPackages) {
+    TestApp ui;
+    ui.open();
+    ui.front().set_page_state(app::ItemInfo{.id = "theirs", .kind = app::ConfigKind::Template});
+    ui.hover("footer > Edit");
+    ui.wait_for("This template is from a plugin and cannot be edited");
+    EXPECT_FALSE(ui.find("footer > Edit").isEnabled());
+
+    ui.front().set_page_state(
+        app::ItemInfo{.id = "base", .kind = app::ConfigKind::BaseTemplate, .editable = true});
+    ui.click("footer > Edit");
+    EXPECT_EQ(std::get<modal::Config>(ui.front().modal()).target,
+              app::ConfigTarget{.kind = app::ConfigKind::BaseTemplate});
+
+    ui.front().closeModal();
+    ui.front().set_page_state(PkgRequest::parse("modrinth:lantern"));
+    ui.click("footer > Install");
+    EXPECT_EQ(std::get<modal::InstallPackage>(ui.front().modal()).request.id, "lantern");
+}
+
+TEST(Footer, DeletesATemplateOnceThatIsConfirmed) {
+    TestApp ui;
+    ui.write_config(R"({"templates": {"modded": {}}})");
+    ui.open();
+    ui.front().set_page_state(
+        app::ItemInfo{.id = "modded", .kind = app::ConfigKind::Template, .deletable = true});
+    for (const auto* answer : {"Cancel", "Confirm"}) {
+        EXPECT_EQ(ui.perform(app::FetchItems{}).templates.size(), 2U);
+        ui.click("footer > More");
+        ui.click("Delete");
+        ui.click(answer);
+    }
+    ui.wait_for_toast("Template deleted");
+    EXPECT_EQ(ui.perform(app::FetchItems{}).templates.size(), 1U);
+    EXPECT_TRUE(ui.shows("footer > Select..."));
+}
+
+TEST(Footer, APluginsEntryRunsItsActionAndOpensItsPopupWhichClosesOnlyOnSuccess) {
+    TestApp ui;
+    ui.open();
+    ui.front().set_page_state(app::ItemInfo{.id = "modded", .kind = app::ConfigKind::Template});
+    test::StandInPlugin plugin{ui.paths(), "tools"};
+    plugin
+        .constant("add_dropdown_buttons",
+                  R"([{"plugin": "tools", "location": "template_more_options", "icon": "star",
+            "text": "Back up", "action": "prepare", "popup": "backup"}])")
+        .constant("get_popup", R"({"plugin": "tools", "title": "Backup", "title_icon": "star",
+            "controls": [{"id": "label", "name": "Label", "schema": {"type": "string"}}],
+            "buttons": [{"title": "Start", "icon": "check", "action": "start", "closes": true}]})")
+        .script("custom_action", R"(printf '%s\n' "$argument" >> "$dir/custom_action.calls"
+            case $argument in *prepare* | *weekly*) result null ;; *) action '{"set_error": "No label"}' ;; esac)");
+    ui.back().reload_plugins();
+    test::wait_until([&] { return ui.find("footer > More").isEnabled(); });
+
+    ui.click("footer > More");
+    ui.click("Back up");
+    test::wait_until([&] { return plugin.calls("custom_action").size() == 1; });
+    EXPECT_EQ(*plugin.calls("custom_action")[0].find("related_id"), "modded");
+    ui.click("Start");
+    ui.wait_for_toast("Failed to run action");
+
+    ui.fill("Label", "weekly");
+    ui.screenshot("plugin-popup");
+    ui.click("Start");
+    ui.wait_until_gone("dialog");
+    EXPECT_EQ(json::to_text(*plugin.calls("custom_action").at(2).find("control_state")),
+              R"({"label":"weekly"})");
+}
+
+TEST(TaskIndicator, ShowsAndCancelsTheBusiestTask) {
+    TestApp ui;
+    ui.open();
+    const auto start = [&](std::string id, std::vector<MessageContents> messages) {
+        ui.backend().run(
+            test::ScriptedTask{std::move(id), [messages](LauncherOutput& output, const auto& stop) {
+                                   for (const auto& message : messages)
+                                       output.display_message({message});
+                                   test::await_cancellation(stop);
+                               }});
+    };
+    using Contents = MessageContents;
+    start("quiet", {Contents::simple("Old news"), Contents::text(TextKind::StartProcess, "Starting over")});
+    start("busy",
+          {Contents::simple("One"),
+           Contents::associated(Contents::progress(3, 4), Contents::simple("cave.ogg")),
+           Contents::text(TextKind::Success, "Not shown")});
+
+    ui.click("2 tasks running");
+    ui.wait_for("taskDetails > cave.ogg");
+    EXPECT_TRUE(ui.shows("taskDetails > 75%"));
+    ui.click("taskDetails");
+    ui.wait_for("Updating instance quiet");
+    ui.wait_for("taskDetails > Running");
+    ui.click("taskDetails");
+    ui.wait_for("No tasks running");
+    EXPECT_FALSE(ui.shows("taskDetails"));
+    EXPECT_TRUE(ui.toasts().empty());
+}
+
+TEST(TaskIndicator, AStalledDownloadDoesNotKeepTheLauncherFromClosing) {
+    TestApp ui;
+    ui.write_config(signed_in_player);
+    ui.web.spoil(ui.mojang.game_jar_url(), test::Fault::Stall);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"sky"});
+    ui.wait_for("Launching instance sky");
+    ui.web.wait_for_request(ui.mojang.game_jar_url());
+    ui.close();
 }
 
 } // namespace

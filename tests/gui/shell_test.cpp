@@ -1,0 +1,87 @@
+#include "app/ops/settings.h"
+#include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using test::TestApp;
+using test::wait_until;
+
+TEST(Preferences, ApplyFromTheFirstFrameAndFollowEveryChange) {
+    TestApp ui;
+    ui.write_config(R"({"preferences": {}})");
+    ui.edit_launcher_data([](app::LauncherData& data) { data.base_theme = "light"; });
+    test::StandInPlugin{ui.paths(), "looks"}.constant("add_themes",
+                                                      R"([{"id": "sea", "name": "Sea", "type": "overlay",
+        "color": "#001122", "settings": "{\"bg\": \"#001122\"}"}])");
+    ui.start();
+    ui.attach(ui.shell().open_window());
+    EXPECT_EQ(ui.window().color(), QColor{"#f1f1f1"});
+    EXPECT_TRUE(ui.shows("sidebar > خانه"));
+
+    ui.perform(app::SavePreferences{config::Language::German});
+    ui.wait_for("sidebar > Home");
+
+    ui.perform(app::ChangeLauncherData{[](app::LauncherData& data) {
+        data.overlay_themes = {"sea"};
+        data.zoom = 1.5;
+    }});
+    wait_until([&] { return ui.window().color() == QColor{"#001122"}; });
+    const auto& sidebar = ui.find("sidebar");
+    EXPECT_EQ(sidebar.mapRectToScene(sidebar.boundingRect()).width(), 96);
+}
+
+TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
+    TestApp ui;
+    ui.open();
+    ui.front().set_modal(modal::DeleteTemplate{"modded"});
+    ui.front().push_toast(Toast::error("Failed to save", "The disk is full"));
+    ui.click("Failed to save");
+    ui.wait_for("The disk is full");
+    ui.click("Copy error");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Failed to save\n\nThe disk is full");
+
+    ui.front().push_toast(Toast::success("Saved"));
+    ui.wait_for("Saved");
+    ui.wait_until_gone("Saved");
+    ui.click("Failed to save > Dismiss");
+    EXPECT_EQ(ui.front().toasts()->rowCount(), 0);
+    EXPECT_TRUE(ui.shows("dialog"));
+}
+
+TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {
+    TestApp ui;
+    ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}, "guest": {"type": "microsoft"}}})");
+    ui.microsoft.store_login(ui.paths(), "me");
+    ui.open();
+    ui.click("No Account");
+    ui.click("Wanderer");
+    ui.wait_for("header > Wanderer");
+    EXPECT_EQ(ui.launcher_data().current_account, "me");
+
+    ui.click("accountSelector");
+    ui.click("guest > Account settings");
+    EXPECT_EQ(std::get<modal::Settings>(ui.front().modal()).tab, "accounts");
+    ui.wait_until_gone("popover");
+    EXPECT_EQ(ui.launcher_data().current_account, "me");
+}
+
+TEST(Deletion, OfAnInstanceLeavesItsPage) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.open();
+    ui.front().viewInstance("sky");
+    ui.front().set_modal(modal::DeleteInstance{"sky"});
+    ui.click("Confirm");
+    EXPECT_EQ(ui.front().route(), Route{route::Home{}});
+    ui.wait_for_toast("Instance deleted");
+    EXPECT_TRUE(ui.perform(app::FetchItems{}).instances.empty());
+}
+
+} // namespace
+} // namespace zorv::gui
