@@ -7,23 +7,16 @@ Card {
 
     required property var item
 
-    component Fact: Row {
-        id: fact
-
+    component Fact: Label {
         property alias iconName: icon.name
-        property alias text: label.text
 
         visible: text !== ""
-        spacing: 4
+        height: Theme.tagHeight
+        leftPadding: Theme.iconSize + 4
+        color: Theme.fg2
+        font.pixelSize: Theme.font0
 
-        Icon { id: icon; anchors.verticalCenter: parent.verticalCenter; color: Theme.fg3 }
-        Label {
-            id: label
-            width: Math.min(Math.ceil(implicitWidth), (fact.parent?.width ?? 0) - x)
-            height: Theme.tagHeight
-            color: Theme.fg2
-            font.pixelSize: Theme.font0
-        }
+        Icon { id: icon; height: parent.height; color: Theme.fg3 }
     }
 
     text: item.name
@@ -48,27 +41,34 @@ Card {
     Column {
         anchors { left: emblem.right; right: parent.right; verticalCenter: parent.verticalCenter }
         anchors { leftMargin: Theme.gap2; rightMargin: Theme.gap2 }
-        spacing: Theme.gap
 
         Label {
             id: name
             width: parent.width - (source.active ? source.width : 0)
+            height: Theme.tagHeight + 2
             text: root.text
             color: root.foreground
             font.bold: true
             Accessible.ignored: true
         }
-        Flow {
+        Item {
+            visible: side.text !== "" || loader.text !== ""
             width: parent.width
-            spacing: Theme.gap2
+            height: Theme.tagHeight
 
             Fact {
+                id: side
                 iconName: root.item.side === "server" ? "server" : "controller"
                 text: ({ client: "Client", server: "Server" })[root.item.side] ?? ""
             }
-            Fact { iconName: "box_highlight"; text: root.item.loader ?? "" }
-            Fact { iconName: "tag"; text: Tr.minecraftVersion(root.item.version ?? "") }
+            Fact {
+                id: loader
+                anchors { left: parent.left; right: parent.right; leftMargin: side.text ? side.width + Theme.gap2 : 0 }
+                iconName: "box_highlight"
+                text: root.item.loader ?? ""
+            }
         }
+        Fact { width: parent.width; iconName: "tag"; text: Tr.minecraftVersion(root.item.version ?? "") }
     }
     Loader {
         id: source

@@ -18,14 +18,19 @@ Item {
 
     ScrollGrid {
         id: grid
+
+        // A window full of cards takes longer to build than a frame lasts, so they come a few rows at a time.
+        property int builtRows: 2
+
         objectName: "cards"
         anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
         anchors { leftMargin: root.margin / 2; topMargin: Theme.gap }
         rightMargin: root.margin / 2
         bottomMargin: root.margin / 2
         columns: Math.max(1, Math.min(4, Math.floor(width / minimumCellWidth)))
-        minimumCellWidth: 310
+        minimumCellWidth: 290
         cellHeight: 110 + root.margin
+        displayMarginEnd: Math.min(0, builtRows * cellHeight - 1 - height)
         highlightFollowsCurrentItem: false
         keyNavigationEnabled: true
         model: home.cards
@@ -50,6 +55,13 @@ Item {
         }
     }
 
+    Timer {
+        interval: 16
+        repeat: true
+        running: !home.loading && grid.displayMarginEnd < 0
+        onTriggered: grid.builtRows += 2
+    }
+
     Loader {
         anchors { fill: grid; topMargin: grid.cellHeight; bottomMargin: grid.cellHeight / 2 }
         active: home.cards.count === 1
@@ -63,7 +75,13 @@ Item {
             detail: loading ? "" : home.error
                 || (home.allFilteredOut ? "Try another search or filter." : "Create one to start playing.")
 
-            Button { visible: home.error !== ""; text: "Retry"; iconName: "refresh"; tone: Tone.item; onClicked: home.reload() }
+            Button {
+                visible: home.error !== ""
+                text: "Retry"
+                iconName: "refresh"
+                tone: Tone.item
+                onClicked: home.reload()
+            }
         }
     }
 }

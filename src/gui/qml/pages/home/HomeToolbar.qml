@@ -7,6 +7,7 @@ RowLayout {
     id: root
 
     required property HomeModel model
+    readonly property bool cramped: width < 800
 
     spacing: Theme.gap
 
@@ -27,7 +28,7 @@ RowLayout {
         ]
         onChosen: value => extras.press(value) || root.model.add(value)
 
-        Layout.preferredWidth: root.width < 800 ? implicitWidth : 180
+        Layout.preferredWidth: root.cramped ? implicitWidth : 180
     }
     Tabs {
         padding: 0
@@ -49,7 +50,7 @@ RowLayout {
         onTextEdited: root.model.search = text
 
         Layout.minimumWidth: 90
-        Layout.preferredWidth: 300
+        Layout.preferredWidth: root.cramped ? 100 : 300
         Layout.maximumWidth: 300
     }
     Tabs {

@@ -46,7 +46,12 @@ Item {
             loading: files.loading
             error: files.error
 
-            ImageGallery { id: gallery; anchors { fill: parent; margins: -Theme.gap2 / 2 } images: files.screenshots }
+            ImageGallery {
+                id: gallery
+                anchors { fill: parent; margins: -Theme.gap2 / 2; rightMargin: -Theme.gap2 }
+                rightMargin: Theme.gap2 / 2
+                images: files.screenshots
+            }
         }
     }
 }

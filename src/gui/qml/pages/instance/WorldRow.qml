@@ -41,6 +41,7 @@ Surface {
                 height: 32
                 source: root.picture
                 radius: Theme.round
+                crop: true
                 zoom: Theme.zoom
             }
         }

@@ -1,0 +1,139 @@
+#include "app/ops/launch.h"
+#include "base/files.h"
+#include "support/base/archive_builder.h"
+#include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <QAbstractItemModel>
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+class InstancePage : public testing::Test {
+protected:
+    InstancePage() {
+        ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+            "templates": {"named": {"name": "Sky Islands", "icon": "builtin:/icons/minecraft.png"}},
+            "instances": {"sky": {"type": "client", "version": "9.1", "from": "named"}}})");
+        ui.microsoft.store_login(ui.paths(), "me");
+    }
+
+    void open(const std::string& id = "sky") {
+        ui.open();
+        ui.front().navigate(route::Instance{id});
+    }
+
+    void choose(const QString& menu, const QString& option) {
+        ui.click(menu);
+        ui.click("popover > " + option);
+        ui.press(Qt::Key_Escape);
+    }
+
+    void wait_for_launch_menu(const QString& text) {
+        test::wait_until([&] { return ui.property("launchMenu", "text") == text; });
+    }
+
+    bool console_has(const QString& line) {
+        const auto& lines = *ui.property("consoleLines", "model").value<QAbstractItemModel*>();
+        return !lines.match(lines.index(0, 0), Qt::UserRole, line, 1, Qt::MatchExactly).empty();
+    }
+
+    void wait_for_line(const QString& line) {
+        test::wait_until([&] { return console_has(line); }, [&] { return "the line " + line; });
+    }
+
+    test::TestApp ui;
+    const fs::path game_folder = ui.paths().data / "instances" / "sky" / ".minecraft";
+};
+
+TEST_F(InstancePage, LaunchTurnsIntoKillWhileTheConsoleFollowsTheGameAndDeliversInput) {
+    open();
+    ui.wait_for("page > Sky Islands");
+    ui.click("instanceTabs > Console");
+    ui.wait_for("No output available");
+
+    for (const QString greeting : {"hello", "again"}) {
+        choose("launchMenu", "Launch");
+        wait_for_launch_menu("Kill");
+        test::wait_until([&] { return console_has("ready") && !console_has("echo: hello"); });
+        ui.fill("consoleInput", greeting);
+        ui.press(Qt::Key_Return);
+        wait_for_line("echo: " + greeting);
+        ui.screenshot("instance-console");
+
+        choose("launchMenu", "Kill");
+        wait_for_launch_menu("Launch");
+        EXPECT_TRUE(console_has("echo: " + greeting));
+    }
+}
+
+TEST_F(InstancePage, TheConsoleShowsStoredLogsAndWhyOneCannotBeRead) {
+    write_file(game_folder / "logs" / "2026-01-01-1.log.gz", test::make_gzip("first \xff line\nlast line"));
+    write_file(game_folder / "logs" / "2026-01-02-1.log.gz", "not compressed");
+    open();
+    ui.click("instanceTabs > Console");
+    choose("logPicker", "2026-01-01-1.log.gz");
+    wait_for_line("last line");
+
+    choose("logPicker", "2026-01-02-1.log.gz");
+    test::wait_until([&] { return ui.property("instanceConsole", "error") != ""; });
+    ui.wait_for("No output available");
+    ui.screenshot("instance-log-error");
+
+    choose("logPicker", "Current Output");
+    EXPECT_EQ(ui.property("instanceConsole", "error"), "");
+    EXPECT_FALSE(console_has("last line"));
+}
+
+TEST_F(InstancePage, ListsWorldsAndScreenshotsAndStartsTheGameInAWorld) {
+    write_file(game_folder / "saves" / "server:Home" / "icon.png", "broken");
+    write_file(game_folder / "saves" / "Caves" / "level.dat", "");
+    open();
+    ui.wait_for("Worlds > 2");
+    ui.wait_for("No screenshots yet");
+
+    // The view looks again whenever a game starts or ends.
+    write_file(game_folder / "screenshots" / "one.png", "");
+    ui.click("server:Home > Play this world");
+    ui.wait_for("Screenshots > Picture 1");
+    ui.click("instanceTabs > Console");
+    wait_for_line("argument: server:Home");
+    EXPECT_TRUE(console_has("argument: --quickPlaySingleplayer"));
+    ui.perform(app::KillInstance{"sky"});
+}
+
+TEST_F(InstancePage, OffersOnlyWhatTheProvidingPluginAllowsAndRunsPluginButtonsOnTheInstance) {
+    test::StandInPlugin plugin{ui.paths(), "giver"};
+    plugin.constant("add_instances", R"({"given": {"type": "client", "version": "9.1", "name": "Given"}})")
+        .recording("custom_action")
+        .constant("add_dropdown_buttons", R"([{"plugin": "giver", "text": "Back Up", "icon": "download",
+            "location": "instance_more_options", "action": "backup"}])");
+    open("given");
+    ui.wait_for("page > Given");
+    EXPECT_FALSE(ui.shows("page > Configure"));
+    ui.click("moreMenu");
+    ui.click("popover > Back Up");
+    EXPECT_FALSE(ui.shows("popover > Delete"));
+    test::wait_until([&] { return !plugin.calls("custom_action").empty(); });
+    EXPECT_EQ(*plugin.calls("custom_action")[0].find("related_id"), "given");
+
+    ui.front().navigate(route::Instance{"sky"});
+    ui.click("page > Configure");
+    EXPECT_EQ(std::get<modal::Config>(ui.front().modal()).target, app::ConfigTarget{"sky"});
+    ui.front().closeModal();
+    ui.click("moreMenu");
+    ui.click("popover > Delete");
+    EXPECT_EQ(std::get<modal::DeleteInstance>(ui.front().modal()).id, "sky");
+}
+
+TEST_F(InstancePage, AnUnknownInstanceSaysSoAndItsActionsFailOnTheirOwn) {
+    open("gone");
+    ui.wait_for("page > Instance does not exist");
+    ui.click("page > Update");
+    ui.wait_for_toast("Failed to update instance gone");
+    ui.screenshot("instance-unknown");
+}
+
+} // namespace
+} // namespace zorv::gui
