@@ -103,6 +103,23 @@ TEST_F(HomePage, TheSelectionFollowsItsItemAndEndsWithIt) {
     ui.screenshot("home-empty");
 }
 
+TEST_F(HomePage, ALargeLibraryFillsTheWindowAndIsBuiltOnlyWhereItIsSeen) {
+    std::string instances;
+    for (int number = 100; number < 300; ++number)
+        instances += R"(,"i)" + std::to_string(number) + R"(": {"type": "client", "version": "9.1"})";
+    ui.write_config(R"({"instances": {)" + instances.substr(1) + "}}");
+    ui.open();
+    test::wait_until([&] { return ui.property("cards", "displayMarginEnd") == 0; });
+    ui.wait_for("cards > i123");
+    EXPECT_LT(ui.find_all("homeCard").size(), 50U);
+
+    ui.scroll("cards", 100);
+    ui.wait_for("Create new");
+    ui.fill("Search", "i1");
+    ui.click("cards > i100");
+    EXPECT_EQ(selection().value().id, "i100");
+}
+
 TEST_F(HomePage, TheNewMenuOpensTheEditorAndRunsPluginButtons) {
     test::StandInPlugin plugin{ui.paths(), "maker"};
     plugin.recording("custom_action")

@@ -53,6 +53,7 @@ TEST_F(TransferDialogs, AnInstanceIsExportedAndImportedAgain) {
     ui.double_click("cards > sky");
     ui.click("page > Update");
     ui.wait_for_toast("Instance updated");
+    ui.dismiss_toasts();
     choose("moreMenu", "Export");
     expect_refusal("Export", "A format must be selected");
     ui.click("format");

@@ -38,6 +38,7 @@ modal::Config editor_of_new(ConfigKind kind) {
 
 void HomeModel::start() {
     connect(this, &HomeModel::filterChanged, this, &HomeModel::rebuild);
+    connect(&front(), &FrontState::pageStateChanged, this, &HomeModel::rebuild);
     items_.ask({});
 }
 
@@ -54,14 +55,12 @@ std::span<const ItemInfo> HomeModel::listed() const {
 
 void HomeModel::press(int card) {
     const auto index = static_cast<std::size_t>(card);
-    if (index >= shown_.size()) {
+    if (index >= shown_.size())
         add(shows_templates_ ? "template" : "instance");
-    } else if (shown_[index] == selection_) {
+    else if (is_selected(shown_[index]))
         open(shown_[index]);
-    } else {
-        select(shown_[index]);
-        rebuild();
-    }
+    else
+        front().set_page_state(shown_[index]);
 }
 
 void HomeModel::add(const QString& what) {
@@ -82,21 +81,23 @@ void HomeModel::open(const ItemInfo& item) {
         front().set_modal(modal::Config{{.kind = item.kind}});
 }
 
-void HomeModel::select(std::optional<ItemInfo> item) {
-    if (std::exchange(selection_, item) != item)
-        front().set_page_state(item ? PageState{*item} : PageState{});
+const ItemInfo* HomeModel::selection() const {
+    return std::get_if<ItemInfo>(&front().page_state());
 }
 
 // The footer must not go on offering an item that has been deleted, or showing its old name.
 void HomeModel::follow_selection() {
     const auto items = items_.value();
-    if (!items || !selection_)
+    const auto* selected = selection();
+    if (!items || !selected)
         return;
-    const auto& list = selection_->kind == ConfigKind::Instance ? items->instances : items->templates;
-    const auto found = std::ranges::find_if(list, [&](const ItemInfo& item) {
-        return item.id == selection_->id && item.kind == selection_->kind;
-    });
-    select(found == list.end() ? std::nullopt : std::optional{*found});
+    const auto& list = selected->kind == ConfigKind::Instance ? items->instances : items->templates;
+    const auto found = std::ranges::find_if(
+        list, [&](const ItemInfo& item) { return item.id == selected->id && item.kind == selected->kind; });
+    if (found == list.end())
+        front().set_page_state({});
+    else if (*found != *selected)
+        front().set_page_state(*found);
 }
 
 void HomeModel::rebuild() {
@@ -106,7 +107,7 @@ void HomeModel::rebuild() {
         if ((client_only_ && item.side != Side::Client) || !mentions(item, search_))
             continue;
         shown_.push_back(item);
-        cards.append(card_of(item, item == selection_));
+        cards.append(card_of(item, is_selected(item)));
     }
     cards.append({{"name", "Create new"}, {"creates", true}});
     cards_.assign(std::move(cards));

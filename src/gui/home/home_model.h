@@ -39,15 +39,15 @@ Q_SIGNALS:
 private:
     void start() override;
     std::span<const app::ItemInfo> listed() const;
+    const app::ItemInfo* selection() const;
+    bool is_selected(const app::ItemInfo& item) const { return selection() && *selection() == item; }
     void follow_selection();
-    void select(std::optional<app::ItemInfo> item);
     void open(const app::ItemInfo& item);
     void rebuild();
 
     bool shows_templates_ = false;
     bool client_only_ = false;
     QString search_;
-    std::optional<app::ItemInfo> selection_;
     std::vector<app::ItemInfo> shown_;
     RowList cards_;
     Query<app::FetchItems> items_{*this, [this] {

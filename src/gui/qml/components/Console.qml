@@ -40,16 +40,17 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.maximumWidth: implicitWidth
         }
+        Item { Layout.fillWidth: true }
         Select {
             objectName: "logPicker"
             framed: true
             alignRight: true
+            popupWidth: 240
             value: root.selectedLog
             options: [{ value: "", label: "Current Output", icon: "text" }, ...Options.fromTexts(root.logNames, "text")]
             onChosen: name => root.logChosen(name)
 
-            Layout.preferredWidth: 180
-            Layout.alignment: Qt.AlignRight
+            Layout.preferredWidth: root.width < 800 ? 180 : 240
         }
     }
 
