@@ -84,6 +84,17 @@ PkgRequest request_from(const std::string& repository, std::string_view text) {
     return request;
 }
 
+/// Mixes a page in a way that depends only on the text and the results, so that no repository always leads.
+std::uint64_t sort_key(const std::optional<std::string>& search, const std::string& repository,
+                       const std::string& result) {
+    std::string bytes(8, '\0');
+    if (search) {
+        bytes.front() = 1;
+        bytes += *search + '\xff';
+    }
+    return sip_hash(bytes + repository + '\xff' + result + '\xff');
+}
+
 /// Asks for a whole page's worth, which often serves the next page as well.
 void fetch_more(Source& source, PackageSearchParameters parameters, PkgRegistry& registry, const Job& job) {
     parameters.skip = source.first_missing();
@@ -96,14 +107,16 @@ void fetch_more(Source& source, PackageSearchParameters parameters, PkgRegistry&
 
     Count position = parameters.skip;
     for (const std::string& text : answer.results) {
-        FoundPackage found{request_from(source.repository, text)};
+        FoundPackage found{.request = request_from(source.repository, text),
+                           .sort_key = sort_key(parameters.search, source.repository, text)};
         if (const auto preview = previews.find(found.request); preview != previews.end())
             found.preview = preview->second;
         source.matches->results.emplace(position++, std::move(found));
     }
     source.spent = answer.results.empty() && source.matches->total;
+    // A total that is too low must not hide the results that came with it.
     if (!source.matches->total)
-        source.matches->total = answer.total_results;
+        source.matches->total = std::max(answer.total_results, answer.results.empty() ? 0 : position);
 }
 
 /// Brings in what the page lacks. A second round is rare: it takes a total that changes the shares.
@@ -135,16 +148,6 @@ PackageSearchPage gather_page(const std::vector<Source>& sources) {
         page.total = saturating_add(page.total, source.matches->total.value_or(0));
     }
     return page;
-}
-
-/// Mixes a page in a way that depends only on the text and the results, so that no repository always leads.
-std::uint64_t sort_key(const std::optional<std::string>& search, const PkgRequest& result) {
-    std::string bytes(8, '\0');
-    if (search) {
-        bytes.front() = 1;
-        bytes += *search + '\xff';
-    }
-    return sip_hash(bytes + *result.repository + '\xff' + result.text() + '\xff');
 }
 
 void reset_unless_same_search(PackageSearchCache& cache, PackageSearchParameters parameters,
@@ -205,9 +208,7 @@ PackageSearchPage search_all_repositories(PackageSearchCache& cache,
     fill_page(sources, parameters, fetch, job.stop);
 
     auto page = gather_page(sources);
-    std::ranges::stable_sort(page.results, {}, [&](const FoundPackage& found) {
-        return sort_key(parameters.search, found.request);
-    });
+    std::ranges::stable_sort(page.results, {}, &FoundPackage::sort_key);
     return page;
 }
 

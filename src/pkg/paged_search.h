@@ -18,6 +18,8 @@ struct FoundPackage {
     /// Always names its repository.
     PkgRequest request{};
     std::optional<PackageMetaAndProps> preview{};
+    /// Decides its place on a page that several repositories share.
+    std::uint64_t sort_key = 0;
 };
 
 struct PackageSearchPage {

@@ -1,6 +1,7 @@
 #include "pkg/resolver.h"
 
 #include "base/error.h"
+#include "base/lists.h"
 
 #include <algorithm>
 #include <deque>
@@ -90,8 +91,7 @@ std::vector<std::string> calculate_features(const PackageConfig& config,
 
     auto features = config.features;
     if (config.use_default_features && properties.default_features)
-        features.insert(
-            features.end(), properties.default_features->begin(), properties.default_features->end());
+        append(features, *properties.default_features);
     return features;
 }
 
@@ -125,7 +125,7 @@ Demands parse_demands(const PkgRequest& package, PackageRelations relations) {
 
     std::vector<RequiredPackage> dependencies;
     for (const auto& group : relations.deps)
-        dependencies.insert(dependencies.end(), group.begin(), group.end());
+        append(dependencies, group);
     std::ranges::sort(dependencies);
     std::ranges::sort(relations.compats);
     std::ranges::sort(relations.recommendations);
@@ -319,9 +319,8 @@ private:
             add_entry(dependency, RequirementKind::Dependency);
         for (const PkgRequest& bundled : demands.bundled)
             add_entry(bundled, RequirementKind::Bundled);
-        extensions_.insert(extensions_.end(), demands.extensions.begin(), demands.extensions.end());
-        recommendations_.insert(
-            recommendations_.end(), demands.recommendations.begin(), demands.recommendations.end());
+        append(extensions_, demands.extensions);
+        append(recommendations_, demands.recommendations);
         for (const PkgRequest& included : demands.inclusions)
             exclude(included);
 

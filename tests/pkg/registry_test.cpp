@@ -40,13 +40,14 @@ protected:
 TEST(RepoIndex, ReadsSparseDocumentsAndRefusesWhatItCannotTrust) {
     const auto index =
         json::read_text<RepoIndex>(R"({"metadata": {"pelq_version": "1", "name": null, "new": 1},
-        "packages": {"a": {"url": "old"}, "a": {"path": "p", "content_type": null, "flags": ["insecure", 2]}}})");
+        "packages": {"a": {"url": "old"}, "a": {"path": "p", "content_type": null, "flags": ["insecure", "insecure"]}}})");
     EXPECT_EQ(index.metadata, RepoMetadata{.zorv_version = "1"});
     EXPECT_EQ(index.packages.at("a").url, std::nullopt);
     EXPECT_THAT(index.packages.at("a").flags, ElementsAre(PackageFlag::Insecure));
     EXPECT_THAT(json::read_text<RepoIndex>("[]").packages, IsEmpty());
 
     for (const char* bad : {R"({"packages": {"a": {"flags": ["evil"]}}})",
+                            R"({"packages": {"a": {"content_type": 1}}})",
                             R"({"metadata": {"package_types": null}})",
                             R"({"metadata": {"zorv_version": "1", "pelq_version": "1"}})"})
         EXPECT_ANY_THROW(json::read_text<RepoIndex>(bad)) << bad;

@@ -196,12 +196,24 @@ TEST_F(Paging, AFailingRepositoryIsReportedAndShiftsNoPageWhenItRecovers) {
     EXPECT_EQ(total, 40U);
 }
 
-TEST_F(Paging, CopesWithARepositoryThatAnswersInPiecesAndOverstatesItsTotal) {
+TEST_F(Paging, CopesWithARepositoryThatAnswersInPiecesOrMisstatesItsTotal) {
     use({20});
     sources[0]->total = std::numeric_limits<std::uint64_t>::max();
     sources[0]->most_at_once = 5;
     EXPECT_EQ(page(0).size(), 16U);
     EXPECT_EQ(page(1).size(), 4U);
+
+    use({3});
+    sources[0]->total = 0;
+    EXPECT_EQ(page(0).size(), 3U);
+}
+
+TEST_F(Paging, OrdersAPageByTheHashOfEachResultAsItsRepositoryWroteIt) {
+    use({8, 8});
+    const auto hash = [](const std::string& result) {
+        return sip_hash(std::string(8, '\0') + result.substr(0, 2) + '\xff' + result.substr(3) + '\xff');
+    };
+    EXPECT_TRUE(std::ranges::is_sorted(page(0), {}, hash));
 }
 
 TEST(SipHash, AgreesWithAnotherImplementation) {

@@ -1,6 +1,7 @@
 #include "pkg/modrinth/metadata.h"
 
 #include "base/text.h"
+#include "config/ids.h"
 
 #include <algorithm>
 #include <tuple>
@@ -64,13 +65,7 @@ std::vector<PackageCategory> map_categories(const std::vector<std::string>& name
 
 /// Leaves nothing that means something in a request text.
 std::string sanitize_slug(std::string_view slug) {
-    const std::string lower = to_lower(slug);
-    std::string sanitized;
-    for (std::string_view rest = lower; !rest.empty();) {
-        const char32_t character = take_character(rest);
-        sanitized += character < 0x80 && is_alphanumeric(character) ? static_cast<char>(character) : '-';
-    }
-    return sanitized;
+    return replace_all(config::sanitize_id(slug), ".", "-");
 }
 
 std::vector<std::string> authors(std::vector<api::Member> members) {

@@ -20,13 +20,11 @@ json::Form<RepoMetadata> describe(json::Tag<RepoMetadata>) {
 }
 
 json::Form<RepoPkgEntry> describe(json::Tag<RepoPkgEntry>) {
-    return json::record(
-        "RepoPkgEntry",
-        json::defaulted("url", &RepoPkgEntry::url),
-        json::defaulted("path", &RepoPkgEntry::path),
-        json::defaulted("content_type", &RepoPkgEntry::content_type)
-            .with(ByNameOrIndex{PackageContentType::Declarative}),
-        json::defaulted("flags", &RepoPkgEntry::flags).with(ByNameOrIndex{PackageFlag::Malicious}));
+    return json::record("RepoPkgEntry",
+                        json::defaulted("url", &RepoPkgEntry::url),
+                        json::defaulted("path", &RepoPkgEntry::path),
+                        json::defaulted("content_type", &RepoPkgEntry::content_type),
+                        json::defaulted("flags", &RepoPkgEntry::flags));
 }
 
 json::Form<RepoIndex> describe(json::Tag<RepoIndex>) {

@@ -67,6 +67,7 @@ public:
 
 private:
     void spend(std::size_t steps) {
+        throw_if_cancelled(stop_);
         steps_ += steps;
         if (steps_ > max_steps)
             fail("Package script takes too many steps (>{})", max_steps);
