@@ -53,10 +53,10 @@ void BackState::start_up() {
     });
 }
 
-void BackState::load_plugins() {
+void BackState::load_plugins(std::string_view failure_prefix) {
     GuiOutput output{*this, {.error_title = "Failed to load plugins"}};
     if (const auto error = attempt([&] { plugins.reload({output, tasks.closing()}); }))
-        output.show(TextKind::Error, error->report());
+        output.show(TextKind::Error, std::string{failure_prefix} + error->report());
 }
 
 void BackState::finish_start_up() {
@@ -72,7 +72,7 @@ void BackState::await_start_up(const std::stop_token& stop) {
 }
 
 void BackState::reload_plugins() {
-    load_plugins();
+    load_plugins("Failed to reload plugins: ");
     invalidate(InvalidateTarget::Plugins);
 }
 

@@ -61,7 +61,7 @@ public:
     std::function<updater::Installation()> locate_installation = updater::Installation::current;
 
 private:
-    void load_plugins();
+    void load_plugins(std::string_view failure_prefix = {});
     void finish_start_up();
 
     std::mutex start_up_mutex_;

@@ -27,7 +27,7 @@ public:
         });
         if (!handle)
             return std::nullopt;
-        auto answer = with_context("Failed to get hook result", [&] { return handle->result(job); });
+        auto answer = handle->result(job);
         if (!answer)
             return std::nullopt;
         return pkg::RepoQueryResult{
@@ -52,7 +52,7 @@ public:
             return {};
         handle->start(job);
         return [running = std::make_shared<plugin::HookHandle<plugin::Nothing>>(*std::move(handle)), job] {
-            with_context("Failed to get hook result", [&] { running->result(job); });
+            running->result(job);
         };
     }
 

@@ -95,16 +95,20 @@ std::string user_agent() {
     return fmt::format("zorv_core_{}", launcher_version);
 }
 
-Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop) {
-    const Request request{.url = std::string{url}, .headers = {{"User-Agent", user_agent()}}};
+Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop,
+                          const AddressCheck& check) {
+    const Request request{
+        .url = std::string{url}, .headers = {{"User-Agent", user_agent()}}, .check_address = check};
     auto response =
         with_context("Failed to send request", [&] { return client.send(request, std::move(stop)); });
     with_context("Server reported an error", [&] { response.require_success(); });
     return response;
 }
 
-std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop) {
-    auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
+std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop,
+                           const AddressCheck& check) {
+    auto response =
+        with_context("Failed to download", [&] { return download_request(url, client, stop, check); });
     return with_context("Failed to convert download to raw bytes", [&] { return response.read_body(); });
 }
 

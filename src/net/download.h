@@ -19,10 +19,15 @@ namespace zorv::net {
 
 std::string user_agent();
 
-/// The answer with its body unread.
-Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop);
+/// See `Request::check_address`.
+using AddressCheck = std::function<void(const Url&)>;
 
-std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop);
+/// The answer with its body unread.
+Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop,
+                          const AddressCheck& check = {});
+
+std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop,
+                           const AddressCheck& check = {});
 
 /// With U+FFFD for whatever is not UTF-8.
 std::string download_text(std::string_view url, const HttpClient& client, std::stop_token stop);

@@ -32,6 +32,8 @@ public:
 
     /// Sets the plugin going ahead of `result`.
     void start(const Job& job) { handle_.run->start(job); }
+    /// For a plugin that runs beside something else: attends to it without waiting. True once it has
+    /// finished.
     bool poll(const Job& job) { return handle_.run->poll(job); }
     void terminate(const Job& job) { handle_.run->terminate(job); }
 
@@ -89,12 +91,6 @@ public:
             if (auto result = handle.result(job))
                 return result;
         return {};
-    }
-
-    /// For plugins that run beside something else: attends to each without waiting for it.
-    void poll_all(const Job& job) {
-        for (auto& handle : handles_)
-            handle.poll(job);
     }
 
     /// Asks each to finish and does not wait for that. Never fails.

@@ -17,7 +17,8 @@ std::optional<PluginsConfig> read_if_present(const fs::path& file) {
 }
 
 void write(const PluginsConfig& config, const fs::path& file) {
-    write_file(file, json::to_pretty_text(config), player_data);
+    with_context("Failed to serialize data to file",
+                 [&] { write_file(file, json::to_pretty_text(config), player_data); });
 }
 
 void set_enabled(const std::string& id, bool enabled, const fs::path& config_dir) {

@@ -36,12 +36,7 @@ void verify_digest(std::string_view bytes, std::string_view published) {
 
 std::string download(const net::GithubAsset& asset, const net::HttpClient& client,
                      const std::stop_token& stop) {
-    auto response = client.send({.url = asset.browser_download_url,
-                                 .headers = {{"User-Agent", net::user_agent()}},
-                                 .check_address = require_secure},
-                                stop);
-    response.require_success();
-    auto bytes = response.read_body();
+    auto bytes = net::download_bytes(asset.browser_download_url, client, stop, require_secure);
     if (asset.digest)
         verify_digest(bytes, *asset.digest);
     return bytes;

@@ -10,7 +10,6 @@ namespace {
 using test::failure_of;
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing::StartsWith;
 
 class PluginRepositories : public ConfigurationFixture {
 protected:
@@ -69,7 +68,7 @@ TEST_F(PluginRepositories, PreloadTogetherWhatNoOtherRepositoryHas) {
     two.failing("preload_packages", "Down");
     load_plugins();
     EXPECT_THAT(failure_of([&] { registry.preload_packages(requests, output.job()); }),
-                StartsWith("Failed to get hook result: "));
+                testing::EndsWith("returned an error: Down"));
 }
 
 TEST_F(PluginRepositories, AreSearchedByTheirPlugin) {

@@ -32,6 +32,8 @@ TEST(HookArguments, HoldEveryKeyInThePromisedOrder) {
          R"({"repository":"","package":"","depth":"MetaAndProps"})"},
         {json::to_text(GetPopupArg{.payload = {.payload = json::parse(R"({"b":1,"a":2})")}}),
          R"({"id":"","payload":{"id":"","payload":{"a":2,"b":1},"related_id":null,"control_state":{}}})"},
+        {json::to_text(CustomActionArg{.control_state = {{"list", json::parse(R"([{"b":1,"a":2}])")}}}),
+         R"({"id":"","payload":null,"related_id":null,"control_state":{"list":[{"a":2,"b":1}]}})"},
     };
     for (const auto& [written, expected] : cases)
         EXPECT_EQ(written, expected);

@@ -189,7 +189,7 @@ TEST_F(ExecutableHooks, BesideTheGameArePolledUntilTheyAreToldToTerminate) {
     {
         auto handles = plugins.call(hooks::while_instance_launch, {}, job);
         wait_until([&] {
-            handles.poll_all(job);
+            handles.begin()->poll(job);
             return output.has_shown("up");
         });
         handles.terminate_all(job);

@@ -73,9 +73,11 @@ TEST_F(WasmGuest, HasFreshMemoryButKeepsItsStateAndOnlyStatusOneFails) {
         {"status = 0xffffffff; 'fine'", "fine"},
     });
     EXPECT_EQ(test::failure_of([&] { run("status = 1; result = ' null '"); }),
-              "Hook for plugin p failed: Plugin returned an error:  null ");
-    EXPECT_THAT(test::failure_of([&] { run("result = ''"); }),
-                StartsWith("Hook for plugin p failed: Failed to deserialize hook result: "));
+              "Failed to get hook result: Hook for plugin p failed: Plugin returned an error:  null ");
+    EXPECT_THAT(
+        test::failure_of([&] { run("result = ''"); }),
+        StartsWith(
+            "Failed to get hook result: Hook for plugin p failed: Failed to deserialize hook result: "));
 
     run(R"(outputStartSection(); outputStartProcess();
            for (const level of [0, 1, 2, 3]) outputDisplayText(`level ${level}`, level);
@@ -101,8 +103,10 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
          "updateLink(`${dir}/copy`, `${dir}/note`); updateHardlink(`${dir}/copy`, `${dir}/note`)",
          "null"},
         {failure("updateHardlink(`${dir}/new`, `${dir}/missing`)"), "No such file or directory (os error 2)"},
-        {"runCommand('sh', ['-c', 'cat \"$0\"; exit 3', 'copy'], dir, `${dir}/out`, true, true, true)[0]", "3"},
-        {failure("runCommand('no-such-program', [], undefined, undefined, true, true, true)"), "program not found"},
+        {"runCommand('sh', ['-c', 'cat \"$0\"; exit 3', 'copy'], dir, `${dir}/out`, true, true, true)[0]",
+         "3"},
+        {failure("runCommand('no-such-program', [], undefined, undefined, true, true, true)"),
+         "program not found"},
         {failure("launchInstance('main')"), "No executable available"},
         // No process still holds the file that the guest left open.
         {"runCommand('sh', ['-c', '! ls -l /proc/[0-9]*/fd | grep -F \"$0\"', `${dir}/note`],"
@@ -145,8 +149,9 @@ TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
                  "['lost', 'kept', 'new'].map((name) => `${dir}/${name}`), true)"),
          "Failed to download data"},
         {fmt::format("fetch('{}').then((response) => response.text())", web.local_url("/direct")), "direct"},
-        {fmt::format(R"(exchangeOverTcp(+new URL('{}').port, 'GET /direct HTTP/1.1\r\nHost: x\r\n\r\n').slice(0, 8))",
-                     web.local_url("")),
+        {fmt::format(
+             R"(exchangeOverTcp(+new URL('{}').port, 'GET /direct HTTP/1.1\r\nHost: x\r\n\r\n').slice(0, 8))",
+             web.local_url("")),
          "HTTP/1.1"},
         {failure("resolveAddresses(instanceNetwork(), 'localhost')"), "permanent-resolver-failure"},
     });

@@ -46,7 +46,8 @@ protected:
     }
 
     fs::path add_answering(const std::string& id) const {
-        return test::answering_wasm_plugin(profile.paths(), id, "custom_action", "42").folder() / "plugin.wasm";
+        return test::answering_wasm_plugin(profile.paths(), id, "custom_action", "42").folder() /
+               "plugin.wasm";
     }
 
     /// Returns once the guest is in its loop.
@@ -91,7 +92,7 @@ TEST_F(Wasm, WithoutNodeTheHookSaysWhatToInstallAndCountsAsFinished) {
     EXPECT_THAT(test::failure_of([&] { handle.poll(job); }),
                 StartsWith("Failed to load WASM component: WebAssembly plugins need Node.js. Install"));
     EXPECT_TRUE(handle.poll(job));
-    EXPECT_EQ(test::failure_of([&] { handle.result(job); }), "Channel closed");
+    EXPECT_EQ(test::failure_of([&] { handle.result(job); }), "Failed to get hook result: Channel closed");
 }
 
 TEST_F(Wasm, AComponentThatDoesNotFitTheWorldIsNeverRun) {
@@ -110,7 +111,10 @@ TEST_F(Wasm, AComponentThatDoesNotFitTheWorldIsNeverRun) {
     for (const auto& [name, cause] : cases)
         EXPECT_THAT(
             failure_of_action(name),
-            StartsWith(fmt::format("Hook for plugin {} failed: Failed to construct WASM instance: {}", name, cause)));
+            StartsWith(fmt::format(
+                "Failed to get hook result: Hook for plugin {} failed: Failed to construct WASM instance: {}",
+                name,
+                cause)));
 }
 
 TEST_F(Wasm, AMissingOrCorruptComponentFailsToLoad) {
@@ -136,7 +140,9 @@ TEST_F(Wasm, AGuestThatTrapsOrExitsFailsOnlyItsOwnCall) {
     };
     for (const auto& [misdeed, cause] : cases) {
         auto handle = plugins.call_on("bad", misbehave, misdeed, job).value();
-        EXPECT_THAT(test::failure_of([&] { handle.result(job); }), StartsWith(fmt::format("Hook for plugin bad failed: {}", cause)));
+        EXPECT_THAT(
+            test::failure_of([&] { handle.result(job); }),
+            StartsWith(fmt::format("Failed to get hook result: Hook for plugin bad failed: {}", cause)));
         EXPECT_EQ(action_of("good"), "42");
     }
 }
@@ -155,7 +161,8 @@ TEST_F(Wasm, AGuestWhoseProcessIsKilledFailsAlone) {
     }
     wait_until([&] { return looping.poll(job); });
     EXPECT_THAT(test::failure_of([&] { looping.result(job); }),
-                StartsWith("Hook for plugin bad failed: Failed to call plugin entrypoint: Channel closed"));
+                StartsWith("Failed to get hook result: Hook for plugin bad failed: Failed to call plugin "
+                           "entrypoint: Channel closed"));
     EXPECT_EQ(action_of("good"), "42");
 }
 
@@ -182,7 +189,8 @@ TEST_F(Wasm, AGuestThatLoopsEndsWithItsJobOrTheLauncher) {
 
 TEST_F(Wasm, TheCacheServesLaterRunsUntilTheStampChanges) {
     const auto component = add_answering("p");
-    fs::last_write_time(component, std::chrono::file_clock::from_sys(std::chrono::sys_seconds{1700000000s} + 900ms));
+    fs::last_write_time(component,
+                        std::chrono::file_clock::from_sys(std::chrono::sys_seconds{1700000000s} + 900ms));
     plugins.reload(job);
     EXPECT_EQ(action_of("p"), "42");
     EXPECT_EQ(read_file(cache / "p.timestamp"), "1700000000");
@@ -229,7 +237,10 @@ TEST_F(Wasm, InstallingCompilesAnewEvenWithinTheSameSecond) {
     const auto install = [&](std::string binary) {
         const std::string manifest = R"({"hooks": {"custom_action": {"wasm": true}}})";
         install_plugin_from_zip(
-            "p", test::make_zip({{"plugin.json", manifest}, {"plugin.wasm", std::move(binary)}}), plugins, job);
+            "p",
+            test::make_zip({{"plugin.json", manifest}, {"plugin.wasm", std::move(binary)}}),
+            plugins,
+            job);
     };
     install("spoiled");
     EXPECT_THAT(output.lines(), ElementsAre("Error: Failed to precompile WASM: The file is not WebAssembly"));

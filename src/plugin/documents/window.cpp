@@ -4,6 +4,14 @@
 #include "base/json/record.h"
 
 namespace zorv::plugin {
+namespace {
+
+template <class T>
+json::Form<T> with_sorted_keys() {
+    return {.write = [](const T& item) { return json::write(item).normalized(); }};
+}
+
+} // namespace
 
 json::Form<ThemeType> describe(json::Tag<ThemeType>) {
     using enum ThemeType;
@@ -66,13 +74,12 @@ json::Form<Popup> describe(json::Tag<Popup>) {
 
 json::Form<CustomActionArg> describe(json::Tag<CustomActionArg>) {
     using T = CustomActionArg;
-    const auto with_sorted_keys =
-        json::via<json::Value, json::Value>(std::identity{}, &json::Value::normalized);
     return json::record("CustomActionArg",
                         json::required("id", &T::id),
-                        json::required("payload", &T::payload).with(with_sorted_keys),
+                        json::required("payload", &T::payload).with(with_sorted_keys<json::Value>()),
                         json::optional("related_id", &T::related_id),
-                        json::required("control_state", &T::control_state));
+                        json::required("control_state", &T::control_state)
+                            .with(with_sorted_keys<decltype(T::control_state)>()));
 }
 
 json::Form<GetPopupArg> describe(json::Tag<GetPopupArg>) {

@@ -20,14 +20,8 @@ json::Form<Action> just(Member Action::*member) {
 namespace action {
 
 static json::Form<Text> describe(json::Tag<Text>) {
-    using Pair = std::pair<std::string, MessageLevel>;
-    return json::via<Text, Pair>(
-        [](Pair pair) {
-            return Text{std::move(pair.first), pair.second};
-        },
-        [](const Text& action) {
-            return Pair{action.text, action.level};
-        });
+    return {
+        .read = [](const json::Value& value) { return json::read_two<Text>(value, "OutputAction::Text"); }};
 }
 
 static json::Form<SetResult> describe(json::Tag<SetResult>) {

@@ -35,25 +35,27 @@ private:
     std::optional<std::chrono::steady_clock::time_point> start_;
 };
 
-std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, StageTimer timer, const Job& job) {
+std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, StageTimer timer,
+                       const Job& job) {
     const WasmHostState state{call, job};
     const WasmImports imports = std::bind_front(call_import, std::cref(state));
     timer.finished("Linker initialization");
 
-    const auto instance =
-        with_context("Failed to construct WASM instance", [&] { return component.instantiate(imports, job.stop); });
+    const auto instance = with_context("Failed to construct WASM instance",
+                                       [&] { return component.instantiate(imports, job.stop); });
     timer.finished("Instance initialization");
 
     const auto status = with_context("Failed to call plugin entrypoint", [&] {
-        return instance->call("run-plugin", {call.hook.name, json::to_text(call.argument), call.hook.version});
+        return instance->call("run-plugin",
+                              {call.hook.name, json::to_text(call.argument), call.hook.version});
     });
     timer.finished("Hook runtime");
 
     const auto text = json::read<std::string>(instance->call("get-result", {}));
     if (status == json::Value{failure_status})
         fail("Plugin returned an error: {}", text);
-    auto result =
-        with_context("Failed to deserialize hook result", [&] { return call.hook.read_result(json::parse(text)); });
+    auto result = with_context("Failed to deserialize hook result",
+                               [&] { return call.hook.read_result(json::parse(text)); });
     timer.finished("Result handling");
     return result;
 }
@@ -87,8 +89,9 @@ public:
 
         const auto task = std::make_shared<std::packaged_task<std::any(const std::stop_token&)>>(
             [component, stages, call = call_, output = std::move(output_)](const std::stop_token& stop) {
-                return with_context(fmt::format("Hook for plugin {} failed", call.plugin->id),
-                                    [&] { return run_wasm_hook(*component, call, stages, {*output, stop}); });
+                return with_context(fmt::format("Hook for plugin {} failed", call.plugin->id), [&] {
+                    return run_wasm_hook(*component, call, stages, {*output, stop});
+                });
             });
         auto answer = task->get_future();
         guest_ = threads_.start([task](const std::stop_token& stop) { (*task)(stop); });
@@ -106,10 +109,12 @@ public:
 
     std::any result(const Job& job) override {
         start(job);
-        if (!answer_.valid())
-            fail("Channel closed");
         const std::stop_callback cancel{job.stop, [this] { guest_.request_stop(); }};
-        return answer_.get();
+        return with_context("Failed to get hook result", [&] {
+            if (!answer_.valid())
+                fail("Channel closed");
+            return answer_.get();
+        });
     }
 
 private:
