@@ -3,16 +3,25 @@ import Zorv
 
 // The dialogs that are above every page. The player's own steps aside for a task's question, and keeps its edits.
 Item {
+    id: root
+
+    function giveWayToQuestions(dialog: Item) {
+        dialog.visible = Qt.binding(() => !questions.dialog.component)
+    }
+
     QuestionQueue { id: questions }
 
     LazyView {
         view: Front.modal
         onLoaded: {
-            item.visible = Qt.binding(() => !questions.dialog.component)
+            root.giveWayToQuestions(item)
             item.closeRequested.connect(() => Front.closeModal())
         }
     }
-    Loader { source: Front.onboarding && !Front.loading ? "Onboarding.qml" : "" }
+    Loader {
+        source: Front.onboarding && !Front.loading ? "Onboarding.qml" : ""
+        onLoaded: root.giveWayToQuestions(item)
+    }
     LazyView {
         view: questions.dialog
         onLoaded: {
