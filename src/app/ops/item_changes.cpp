@@ -20,6 +20,21 @@ launcher::ConfigModification add_or_modify(const ConfigTarget& target, Settings 
     return launcher::Modify<Settings>{*target.id, std::move(settings)};
 }
 
+/// A cycle would make the whole configuration unloadable.
+void refuse_cycle(const std::string& id, std::vector<std::string> ancestors,
+                  const config::TemplateConfigs& templates) {
+    std::set<std::string> seen;
+    while (!ancestors.empty()) {
+        const auto ancestor = std::move(ancestors.back());
+        ancestors.pop_back();
+        if (ancestor == id)
+            fail("Template {} cannot derive from itself", id);
+        if (const auto found = templates.find(ancestor);
+            found != templates.end() && seen.insert(ancestor).second)
+            std::ranges::copy(found->second.instance.from, std::back_inserter(ancestors));
+    }
+}
+
 bool holds(const fs::path& folder, const fs::path& path) {
     return is_same_path(path, folder) || is_inside(path, folder);
 }
@@ -84,6 +99,8 @@ void SaveConfig::run(Context& context) const {
                                           [&](config::ConfigDeser& file) { file.base_template = config; });
     if (!target.id)
         fail("ID missing");
+    if (target.kind == ConfigKind::Template)
+        refuse_cycle(*target.id, config.instance.from, context.load_config().templates);
 
     NoOpOutput silence;
     const auto change = target.kind == ConfigKind::Instance ? add_or_modify(target, config.instance)

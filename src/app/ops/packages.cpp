@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/ops/versions.h"
+#include "base/files.h"
 #include "base/parallel.h"
 #include "common/io_settings.h"
 #include "pkg/package.h"
@@ -110,9 +111,15 @@ std::vector<launcher::InstalledAddonFile> FetchInstanceAddons::run(Context& cont
     return launcher::find_addon_files(find_instance(config, id));
 }
 
-launcher::InstanceLockfileContents FetchInstanceLockfile::run(Context& context) const {
+LockedContent FetchInstanceLockfile::run(Context& context) const {
     auto config = context.load_config();
-    return launcher::InstanceLockfile::open(find_instance(config, id), context.paths).contents();
+    LockedContent content{
+        launcher::InstanceLockfile::open(find_instance(config, id), context.paths).contents()};
+    const auto exists = [](const std::string& file) { return path_exists(to_path(file)); };
+    for (const auto& addon : content.lockfile.addons)
+        if (addon.package && !std::ranges::all_of(addon.files, exists))
+            content.incomplete_packages.insert(*addon.package);
+    return content;
 }
 
 PackageCompatibility CheckPackageCompatability::run(Context& context) const {

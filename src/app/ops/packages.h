@@ -65,11 +65,17 @@ struct FetchInstanceAddons {
     bool operator==(const FetchInstanceAddons&) const = default;
 };
 
+struct LockedContent {
+    launcher::InstanceLockfileContents lockfile{};
+    /// The keys of the packages of which a recorded file is gone.
+    std::set<std::string> incomplete_packages{};
+};
+
 struct FetchInstanceLockfile {
     std::string id;
 
     static constexpr auto depends_on = InvalidateTarget::Instance | InvalidateTarget::RunningInstances;
-    launcher::InstanceLockfileContents run(Context& context) const;
+    LockedContent run(Context& context) const;
     bool operator==(const FetchInstanceLockfile&) const = default;
 };
 

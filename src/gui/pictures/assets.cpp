@@ -59,6 +59,16 @@ constexpr Entry package_type_icons[] = {
     {"modpack", "honeycomb"},
 };
 
+constexpr Entry package_type_names[] = {
+    {"mod", "Mod"},
+    {"resource_pack", "Resource pack"},
+    {"datapack", "Datapack"},
+    {"plugin", "Plugin"},
+    {"shader", "Shader"},
+    {"bundle", "Bundle"},
+    {"modpack", "Modpack"},
+};
+
 constexpr Entry plugin_pictures[] = {
     {"fabric_quilt", "asset:fabric"}, {"paper", "asset:paper"}, {"sponge", "asset:sponge"}};
 
@@ -118,6 +128,10 @@ QString Assets::loaderColor(const QString& loader) {
 
 QString Assets::packageTypeIcon(const QString& type) {
     return look_up(package_type_icons, type, "box");
+}
+
+QString Assets::packageTypeName(const QString& type) {
+    return look_up(package_type_names, type);
 }
 
 QString Assets::pluginPicture(const QString& plugin) {

@@ -28,6 +28,7 @@ public:
     Q_INVOKABLE static QString loaderColor(const QString& loader);
 
     Q_INVOKABLE static QString packageTypeIcon(const QString& type);
+    Q_INVOKABLE static QString packageTypeName(const QString& type);
 
     /// Empty for the many plugins that have an icon instead.
     Q_INVOKABLE static QString pluginPicture(const QString& plugin);

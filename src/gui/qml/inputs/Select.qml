@@ -11,6 +11,7 @@ Pressable {
     property var values
     property var inherited // Shown in the template colour in place of `value`, unless undefined.
     property var face // An option that the closed box always shows.
+    property var unlisted: ({ label: "Unknown option" }) // Shown for a value that has no option.
     property bool loading
     property bool framed
     property bool hideArrow
@@ -25,7 +26,7 @@ Pressable {
     readonly property var shownOption: face
         ?? (multiple ? { label: `${values.length} selected` }
                      : Options.find(options, showsInherited ? inherited : value))
-        ?? { label: "Unknown option" }
+        ?? unlisted
 
     signal chosen(var value)
     signal valuesChosen(var values)

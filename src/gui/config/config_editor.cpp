@@ -1,0 +1,106 @@
+#include "gui/config/config_editor.h"
+
+#include "app/ops/item_changes.h"
+#include "gui/qt_text.h"
+#include "gui/state/front_state.h"
+
+namespace zorv::gui {
+
+void ConfigEditor::start() {
+    draft_.id = draft_.target.id.value_or("");
+    if (is_creating()) {
+        if (is_instance())
+            draft_.config.instance.type = Side::Client;
+        return follow_parents();
+    }
+
+    // Another editor may have read the file long ago, and the player may have changed it by hand since.
+    configuration_.ask({draft_.target});
+    if (!configuration_.loading())
+        configuration_.refresh();
+    asked_ = true;
+}
+
+void ConfigEditor::edit(const std::function<void(ConfigDraft&)>& change) {
+    change(draft_);
+    follow_parents();
+}
+
+bool ConfigEditor::save() {
+    if (!loaded_) {
+        front().push_toast(Toast::error("The configuration has not been loaded", failure_));
+        return false;
+    }
+
+    app::SaveConfig operation{.target = draft_.target};
+    if (is_creating())
+        operation.target.id = draft_.id;
+    if (const auto error = attempt([&] { operation.config = draft_.build(); })) {
+        front().push_toast(Toast::error(to_qt(error->one_line())));
+        return false;
+    }
+
+    // Should it fail, the file will differ from this and be loaded again.
+    stored_ = draft_.config;
+    ++saves_under_way_;
+    backend().run(std::move(operation), this, [this](const auto&) {
+        --saves_under_way_;
+        take_configuration();
+    });
+    Q_EMIT changed();
+    return true;
+}
+
+QString ConfigEditor::instance_id() const {
+    return to_qt(draft_.target.id.value_or(""));
+}
+
+QString ConfigEditor::title() const {
+    if (is_base_template())
+        return "Configuring base template";
+    const std::string noun = is_instance() ? "instance" : "template";
+    const auto& id = draft_.target.id;
+    return to_qt(id ? "Configuring " + noun + " " + *id : "Creating new " + noun);
+}
+
+void ConfigEditor::take_configuration() {
+    // Whatever is there meanwhile may be older than the file, and saving it would undo the newer changes.
+    if (!asked_ || configuration_.loading() || saves_under_way_ > 0)
+        return;
+
+    const auto result = configuration_.value();
+    if (!result || !*result) {
+        const auto* error = configuration_.error();
+        failure_ = error           ? to_qt(error->one_line())
+                   : is_instance() ? "Instance does not exist"
+                                   : "Template does not exist";
+        Q_EMIT changed();
+        return;
+    }
+
+    failure_.clear();
+    resolved_ = (*result)->resolved;
+    // A change to some other item must not cost the player their edits.
+    if (stored_ != (*result)->stored)
+        draft_.config = stored_ = (*result)->stored;
+    follow_parents();
+}
+
+void ConfigEditor::follow_parents() {
+    if (const auto& ids = draft_.config.instance.from; ids.empty())
+        parents_.withdraw();
+    else
+        parents_.ask({ids});
+    take_parents();
+}
+
+void ConfigEditor::take_parents() {
+    const auto parents = parents_.value();
+    draft_.parents = parents ? *parents : std::vector<config::TemplateConfig>{};
+    loaded_ = loaded_ || !parents_.input() || !parents_.loading();
+    Q_EMIT changed();
+}
+
+} // namespace zorv::gui
+
+#include "moc_config_editor.cpp"

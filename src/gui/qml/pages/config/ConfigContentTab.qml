@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// The modpack, packages and loose files of an instance or template.
+Item {
+    id: root
+
+    required property ConfigEditor editor
+
+    signal packageRemoved()
+
+    ContentModel { id: content; editor: root.editor }
+
+    ColumnLayout {
+        anchors { fill: parent; margins: Theme.gap2 }
+        spacing: Theme.gap2
+
+        ContentToolbar { model: content; canUpdate: root.editor.isInstance; Layout.fillWidth: true }
+        Loader {
+            active: content.resolutionError !== undefined
+            visible: active
+            sourceComponent: ResolutionErrorCard { error: content.resolutionError ?? ({}) }
+            Layout.fillWidth: true
+        }
+        ScrollList {
+            id: list
+            objectName: "contentList"
+            model: content.rows
+            spacing: Theme.gap
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            delegate: ContentItemView {
+                width: list.rowWidth
+                canUpdate: root.editor.isInstance
+                onExpandRequested: content.toggleExpanded(row.name)
+                onUpdateRequested: content.updateModpack()
+                onRemoveRequested: {
+                    const tab = root // This row may be gone after the next line.
+                    content.remove(row.request)
+                    tab.packageRemoved()
+                }
+            }
+
+            Column {
+                parent: list
+                width: list.width
+                spacing: Theme.gap
+
+                Repeater {
+                    model: content.loading && list.count === 0 ? 4 : 0
+
+                    Skeleton { width: list.width; height: 64; radius: Theme.round2 }
+                }
+            }
+            Placeholder {
+                parent: list
+                anchors.fill: parent
+                visible: !content.loading && list.count === 0
+                iconName: "honeycomb"
+                text: "Nothing to see here. Try changing your filters or adding some packages."
+            }
+        }
+    }
+}

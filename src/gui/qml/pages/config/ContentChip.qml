@@ -1,0 +1,21 @@
+import QtQuick
+import Zorv
+
+// A mark on a content row, built only while it is `active`: a page of rows appears at once.
+Loader {
+    id: root
+
+    required property string iconName
+    required property string tip
+    property var tone: Tone.of(Theme.fg3, Tone.clear, Theme.item)
+
+    visible: active
+    sourceComponent: IconChip {
+        iconName: root.iconName
+        tone: root.tone
+        Accessible.role: Accessible.Indicator
+        Accessible.name: root.tip
+
+        Tip { text: root.tip }
+    }
+}

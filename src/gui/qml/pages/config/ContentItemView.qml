@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+// A row of the content tab, and below it, when it is expanded, its files or the modpack's packages.
+Column {
+    id: root
+
+    required property var row // See ContentList::describe_row.
+    required property bool canUpdate
+
+    signal expandRequested()
+    signal updateRequested()
+    signal removeRequested()
+
+    // The list reuses a row for another item, which the open menu was not meant for.
+    onObjectNameChanged: menu.open = false
+    objectName: `content:${row.name}`
+
+    Pressable {
+        width: root.width
+        height: root.row.isModpack ? 88 : 64
+        horizontalPadding: Theme.gap2
+        radius: Theme.round2
+        tone: Tone.panel
+        onClicked: root.expandRequested()
+
+        Accessible.name: root.row.title
+
+        contentItem: RowLayout {
+            spacing: 6
+
+            ContentItemSymbol { row: root.row; Layout.rightMargin: Theme.gap }
+            Icon {
+                visible: root.row.isAddon
+                name: visible ? Assets.packageTypeIcon(root.row.type) : ""
+                size: 24
+                color: Theme.fg3
+                Layout.rightMargin: Theme.gap
+            }
+            Column {
+                spacing: 2
+                Layout.fillWidth: true
+
+                Label { width: parent.width; text: root.row.title; font.bold: true; Accessible.ignored: true }
+                Label { width: parent.width; visible: !root.row.isAddon; text: root.row.name; color: Theme.fg3; font.pixelSize: Theme.font0 }
+            }
+            Tag {
+                visible: text !== ""
+                text: root.row.version?.text ?? ""
+                iconName: root.row.version?.icon ?? ""
+                tip: root.row.version?.tip ?? ""
+            }
+            ContentChip {
+                active: root.row.missing
+                iconName: "warning"
+                tone: Tone.of(Theme.warningText, Tone.clear, Theme.item)
+                tip: "Item is not yet installed. You may need to update your instance."
+            }
+            ContentChip { active: root.row.inherited; iconName: "diagram"; tone: Tone.template; tip: "Inherited from a template" }
+            ContentChip { active: root.row.dependency; iconName: "scale"; tip: "Dependency of another package" }
+            ContentChip {
+                active: root.row.type !== ""
+                iconName: Assets.packageTypeIcon(root.row.type)
+                tip: Assets.packageTypeName(root.row.type)
+            }
+            Loader {
+                active: root.row.isModpack && root.canUpdate
+                visible: active
+                sourceComponent: IconButton {
+                    iconName: "cycle"
+                    tone: Tone.primary
+                    tip: "Update the modpack and all packages"
+                    onClicked: root.updateRequested()
+                }
+            }
+            ActionMenu {
+                id: menu
+
+                readonly property var info: ({ value: "info", label: "Info", icon: "popout" })
+                readonly property var remove: ({ value: "remove", label: "Remove", icon: "trash" })
+
+                enabled: !root.row.isAddon
+                alignRight: true
+                options: root.row.removable ? [info, remove] : [info]
+                onChosen: action => {
+                    open = false
+                    action === "remove" ? root.removeRequested() : Front.viewPackage(root.row.request)
+                }
+            }
+        }
+    }
+
+    Repeater {
+        model: root.row.lines.length
+
+        ContentRow {
+            required property int index
+            readonly property var line: root.row.lines[index] ?? {}
+
+            width: root.width
+            indent: Theme.gap2
+            enabled: line.request !== undefined
+            text: line.text ?? ""
+            iconName: line.icon ?? ""
+            picture: line.picture ?? ""
+            onClicked: Front.viewPackage(line.request)
+        }
+    }
+}

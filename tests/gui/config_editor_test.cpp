@@ -1,0 +1,241 @@
+#include "app/ops/item_changes.h"
+#include "base/files.h"
+#include "gui/config/config_editor.h"
+#include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using app::ConfigKind;
+
+class ConfigEditorTest : public testing::Test {
+protected:
+    void edit(std::optional<std::string> id, ConfigKind kind = ConfigKind::Instance) {
+        ui.front().set_modal(modal::Config{{.id = std::move(id), .kind = kind}});
+        ui.wait_for("Datapack folder");
+    }
+
+    void create(ConfigKind kind) {
+        ui.front().set_modal(modal::Config{{.creating = true, .kind = kind}});
+        ui.wait_for("ID");
+    }
+
+    void choose(const QString& section, const QString& option) {
+        ui.click(section);
+        ui.click("popover > " + option);
+        ui.press(Qt::Key_Escape);
+    }
+
+    void wait_until_shown(const QString& section, const QString& text) const {
+        test::wait_until([&] { return ui.property(section, "text") == text; });
+    }
+
+    QStringList options(const QString& section) const {
+        QStringList labels;
+        for (const auto& option : ui.property(section, "options").toList())
+            labels.append(option.toMap()["label"].toString());
+        return labels;
+    }
+
+    void save() {
+        const auto before = ui.toasts().count("Saved");
+        ui.click("Save");
+        test::wait_until([&] { return ui.toasts().count("Saved") > before; },
+                         [&] { return ui.toasts().join('\n'); });
+    }
+
+    void expect_stored(std::string_view section, std::string_view id, std::string_view expected) const {
+        const auto file = ui.read_config();
+        const auto* stored = file.find(section)->find(id);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(json::to_text(stored->normalized()), json::to_text(json::parse(expected).normalized()));
+    }
+
+    test::TestApp ui;
+};
+
+TEST_F(ConfigEditorTest, CreatesAnInstanceUnderAnIdMadeFromItsName) {
+    test::StandInPlugin{ui.paths(), "loaders"}
+        .constant("add_supported_loaders", R"(["fabric", "paper"])")
+        .constant("get_loader_versions", R"(["0.16"])");
+    ui.open();
+    create(ConfigKind::Instance);
+    EXPECT_FALSE(ui.shows("Launch Settings"));
+    EXPECT_EQ(ui.focused(), "Name");
+
+    ui.click("Save");
+    ui.wait_for_toast("ID is missing");
+    ui.fill("Name", "My Pack");
+    ui.click("Save");
+    ui.wait_for_toast("Version is missing");
+
+    choose("Minecraft version", "9.1");
+    choose("Loader", "Fabric");
+    EXPECT_EQ(options("Loader"), (QStringList{"Inherit", "Vanilla", "Fabric"}));
+    choose("Loader version", "0.16");
+    ui.screenshot("config-create");
+    save();
+
+    EXPECT_FALSE(ui.shows("Creating new instance"));
+    expect_stored("instances",
+                  "my-pack",
+                  R"({"type": "client", "name": "My Pack", "version": "9.1", "loader": "fabric@0.16"})");
+}
+
+TEST_F(ConfigEditorTest, ATypedIdStopsFollowingTheNameAndMustBeFitForAFolder) {
+    ui.open();
+    create(ConfigKind::Instance);
+    choose("Minecraft version", "Latest");
+    ui.fill("ID", "../up");
+    ui.click("Save");
+    ui.wait_for_toast("Invalid instance ID '../up'");
+
+    ui.fill("ID", "mine");
+    ui.fill("Name", "Other");
+    save();
+    expect_stored("instances", "mine", R"({"type": "client", "name": "Other", "version": "latest"})");
+}
+
+TEST_F(ConfigEditorTest, RenamingKeepsTheIdAndEverythingWithoutAControlAndLeavesABackup) {
+    ui.write_config(R"({"instances": {"my-pack": {"type": "client", "name": "My Pack", "version": "24w14a",
+        "launch": {"memory": {"min": "1G", "max": "6G"}}, "mystery": {"a": [1]}}}})");
+    ui.open();
+    edit("my-pack");
+    ui.wait_for("Configuring instance my-pack");
+    wait_until_shown("Minecraft version", "24w14a");
+    ui.fill("Name", "Renamed");
+
+    // Makes every configuration be read again.
+    ui.perform(app::SaveConfig{.target = {.kind = ConfigKind::BaseTemplate}});
+    ui.perform(app::FetchItems{});
+    ui.screenshot("config-edit");
+    save();
+
+    const auto file = json::read<config::InstanceConfigs>(*ui.read_config().find("instances"));
+    ASSERT_EQ(file.size(), 1U);
+    const auto& stored = file.at("my-pack");
+    EXPECT_EQ(stored.name, "Renamed");
+    EXPECT_EQ(stored.launch.memory, (config::LaunchMemory{config::MemoryBounds{"1G", "6G"}}));
+    EXPECT_EQ(json::to_text(stored.extra.at("mystery")), R"({"a":[1]})");
+    EXPECT_NE(read_file(ui.paths().config / "zorv_write_backup.json").find("My Pack"), std::string::npos);
+}
+
+TEST_F(ConfigEditorTest, ShowsInheritedValuesWithoutStoringThem) {
+    ui.write_config(
+        R"({"templates": {"t": {"name": "Family", "version": "9.1", "loader": "vanilla", "launch": {"java": "system"}}},
+        "instances": {"sky": {"from": "t", "type": "client"}}})");
+    ui.open();
+    edit("sky");
+    wait_until_shown("Minecraft version", "9.1");
+    wait_until_shown("Loader", "Vanilla");
+    ui.screenshot("config-inherited");
+    ui.click("Launch Settings");
+    wait_until_shown("Java", "System");
+    save();
+    expect_stored("instances", "sky", R"({"from": "t", "type": "client"})");
+}
+
+TEST_F(ConfigEditorTest, SavesNothingBeforeTheFileHasBeenReadAfresh) {
+    ui.write_config(R"({"templates": {"t": {"name": "Old"}}})");
+    ui.open();
+    edit("t", ConfigKind::Template);
+    ui.write_config(R"({"templates": {"t": {"name": "Edited by hand"}}})");
+
+    const auto target = [](const char* id) {
+        return QVariantMap{
+            {"target", QVariant::fromValue(app::ConfigTarget{.id = id, .kind = ConfigKind::Template})}};
+    };
+    auto& editor = ui.make<ConfigEditor>(target("t"));
+    EXPECT_FALSE(editor.save());
+    test::wait_until([&] { return editor.is_loaded(); });
+    EXPECT_EQ(editor.draft().config.instance.name, "Edited by hand");
+    EXPECT_FALSE(editor.has_changes());
+
+    auto& absent = ui.make<ConfigEditor>(target("absent"));
+    test::wait_until([&] { return !absent.is_loading(); });
+    EXPECT_FALSE(absent.save());
+}
+
+TEST_F(ConfigEditorTest, ATemplateCannotBecomeItsOwnAncestor) {
+    ui.write_config(
+        R"({"templates": {"a": {}, "b": {"from": "a"}, "c": {"from": "b"}, "d": {"from": ["c", "e"]}, "e": {}}})");
+    ui.open();
+    edit("a", ConfigKind::Template);
+    test::wait_until([&] { return options("Parent Templates") == QStringList{"b", "c", "d", "e"}; });
+
+    auto& editor = ui.make<ConfigEditor>(
+        {{"target", QVariant::fromValue(app::ConfigTarget{"a", false, ConfigKind::Template})}});
+    test::wait_until([&] { return editor.is_loaded(); });
+    editor.edit([](ConfigDraft& draft) { draft.config.instance.from = {"c"}; });
+    test::wait_until([&] { return !editor.draft().parents.empty(); });
+    EXPECT_FALSE(editor.save());
+    ui.wait_for_toast("Template a cannot derive from itself");
+
+    // Only the file shows this one: of several parents, the resolved template remembers the last.
+    app::SaveConfig hidden{.target = {"a", false, ConfigKind::Template}};
+    hidden.config.instance.from = {"d"};
+    EXPECT_THROW(ui.perform(hidden), Error);
+}
+
+TEST_F(ConfigEditorTest, ATemplatesClientLoaderLeavesTheServersAlone) {
+    ui.write_config(R"({"base_template": {"loader": "paper"}})");
+    ui.open();
+    edit(std::nullopt, ConfigKind::BaseTemplate);
+    EXPECT_FALSE(ui.shows("Name"));
+    choose("Client loader", "Vanilla");
+    ui.screenshot("config-base");
+    save();
+    EXPECT_EQ(json::to_text(*ui.read_config().find("base_template")->find("loader")),
+              R"({"client":"vanilla","server":"paper"})");
+}
+
+TEST_F(ConfigEditorTest, JavaIsAKindOrAPathAndAnEmptyPathIsUnset) {
+    ui.write_config(
+        R"({"instances": {"sky": {"type": "client", "version": "9.1", "launch": {"java": "zulu"}}}})");
+    ui.open();
+    edit("sky");
+    ui.click("Launch Settings");
+    wait_until_shown("Java", "Zulu");
+    EXPECT_FALSE(ui.shows("Custom Java Path"));
+
+    choose("Java", "Custom");
+    ui.fill("Custom Java Path", "system32");
+    ui.wait_for("Path does not exist");
+    ui.screenshot("config-java");
+    ui.fill("Custom Java Path", QString::fromStdString(to_utf8(ui.profile.root())));
+    ui.wait_until_gone("Path does not exist");
+    ui.fill("Custom Java Path", "");
+    save();
+    expect_stored("instances", "sky", R"({"type": "client", "version": "9.1"})");
+}
+
+TEST_F(ConfigEditorTest, PluginSectionsAreTabsWhoseControlsAreStoredAtTheirDottedIds) {
+    test::StandInPlugin{ui.paths(), "tweaks"}.constant("add_instance_config_controls", R"({"controls": [
+        {"id": "video.vsync", "name": "VSync", "schema": ["boolean"], "section": "gfx"},
+        {"id": "gfx", "name": "Graphics", "schema": ["section"], "icon": "palette"},
+        {"id": "motd", "name": "Greeting", "schema": ["string"], "section": "Hosting", "side": "server"},
+        {"id": "version", "name": "Clashing", "schema": ["boolean"]}]})");
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1", "video": {"fov": 90}}}})");
+    ui.open();
+    edit("sky");
+    ui.click("Plugins");
+    EXPECT_FALSE(ui.shows("Hosting"));
+    ui.click("Clashing");
+    ui.click("Save");
+    EXPECT_TRUE(ui.toasts().value(0).startsWith("Invalid plugin settings"));
+    ui.click("Cancel");
+
+    edit("sky");
+    ui.click("Graphics");
+    ui.click("VSync");
+    ui.screenshot("config-plugin");
+    save();
+    expect_stored(
+        "instances", "sky", R"({"type": "client", "version": "9.1", "video": {"fov": 90, "vsync": true}})");
+}
+
+} // namespace
+} // namespace zorv::gui

@@ -1,0 +1,181 @@
+#include "base/files.h"
+#include "gui/config/content_model.h"
+#include "gui/config/resolution_error_view.h"
+#include "support/gui/test_app.h"
+#include "support/pkg/stand_in_repository.h"
+
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+constexpr auto not_installed = "Item is not yet installed. You may need to update your instance.";
+
+/// An instance with something from each source: its modpack, its own packages, its template's, the lock
+/// file's, and a loose file.
+class ContentTabTest : public testing::Test {
+protected:
+    ContentTabTest() {
+        for (const auto& [id, name, type] : {std::tuple{"pack", "Big Pack", "modpack"},
+                                             {"maps", "World Maps", "mod"},
+                                             {"gone", "Torches", "mod"},
+                                             {"lib", "Library", "mod"},
+                                             {"glow", "Glow", "shader"}})
+            repository.add_declarative(id,
+                                       std::string{R"({"meta": {"name": ")"} + name +
+                                           R"("}, "properties": {"types": [")" + type + R"("]}})");
+
+        ui.write_config(R"({
+            "preferences": {"language": "american_english",
+                            "repositories": {"preferred": [{"id": "r", "url": "https://packages.example"}]}},
+            "templates": {"t": {"version": "latest", "loader": "fabric", "packages": {"client": ["r:glow"], "server": ["r:ops"]}}},
+            "instances": {"sky": {"from": "t", "type": "client", "modpack": "r:pack",
+                                  "packages": ["r:maps@1.2", "r:gone", "r:unknown"]}}})");
+
+        const auto addon = [&](const std::string& package, const std::string& file) {
+            return launcher::LockfileAddon{
+                .package = package, .file_name = file, .files = {to_utf8(game_dir / "mods" / file)}};
+        };
+        write_file(game_dir / "zorv_lock.json",
+                   json::to_text(launcher::InstanceLockfileContents{
+                       .packages = {{"r:maps", {"1.3"}}, {"r:gone", {}}, {"r:lib", {"2.0"}}},
+                       .addons = {addon("r:maps", "maps.jar"), addon("r:gone", "gone.jar")},
+                       .modpack = launcher::LockfileModpack{.packages = {"r:lib"}}}));
+        write_file(game_dir / "mods" / "maps.jar", "");
+        write_file(game_dir / "mods" / "loose.jar", "");
+    }
+
+    void open_tab() {
+        ui.open();
+        ui.front().set_modal(modal::Config{{.id = "sky"}});
+        ui.click("Content");
+        ui.wait_for("World Maps");
+    }
+
+    bool row_shows(const QString& row, const QString& name) const {
+        return ui.shows("content:" + row + " > " + name);
+    }
+
+    void remove(const QString& row) {
+        ui.click("content:" + row + " > More");
+        ui.click("Remove");
+    }
+
+    test::TestApp ui;
+    test::StandInRepository repository{ui.web};
+    const fs::path game_dir = ui.paths().data / "instances" / "sky" / ".minecraft";
+};
+
+TEST_F(ContentTabTest, MarksEachRowByWhereItComesFrom) {
+    open_tab();
+    EXPECT_FALSE(row_shows("r:maps", not_installed));
+    EXPECT_TRUE(row_shows("r:maps", "1.2"));
+    EXPECT_TRUE(row_shows("r:gone", not_installed));
+    EXPECT_TRUE(row_shows("r:glow", "Inherited from a template"));
+    EXPECT_TRUE(row_shows("r:lib", "Dependency of another package"));
+    EXPECT_TRUE(row_shows("r:pack", "Update the modpack and all packages"));
+    EXPECT_FALSE(ui.shows("Loading"));
+    ui.screenshot("content");
+
+    ui.click("World Maps");
+    ui.wait_for("content:r:maps > maps.jar");
+    ui.click("Big Pack");
+    ui.screenshot("content-expanded");
+    ui.click("content:r:pack > Library");
+    EXPECT_EQ(ui.front().route(), Route{route::PackageView{PkgRequest::parse("r:lib")}});
+}
+
+TEST_F(ContentTabTest, FiltersByOriginTypeAndName) {
+    ui.start();
+    auto& editor = ui.make<ConfigEditor>({{"instanceId", "sky"}});
+    auto& content = ui.make<ContentModel>({{"editor", QVariant::fromValue(&editor)}});
+    const auto names = [&](int origin, const char* type, const char* search) {
+        content.setProperty("origin", origin);
+        content.setProperty("type", type);
+        content.setProperty("search", search);
+        const auto* rows = content.property("rows").value<RowList*>();
+        QStringList shown;
+        for (int row = 0; row < rows->rowCount(); ++row)
+            shown.append(rows->index(row).data(rows->roleNames().keys().front()).toMap()["name"].toString());
+        return shown.join(' ');
+    };
+    test::wait_until([&] { return names(2, "", "WORLD") == "r:maps"; });
+
+    EXPECT_EQ(names(2, "", ""), "r:pack r:glow r:lib r:gone r:maps r:unknown loose.jar");
+    EXPECT_EQ(names(0, "", ""), "r:pack r:glow r:gone r:maps r:unknown");
+    EXPECT_EQ(names(1, "", ""), "r:lib");
+    EXPECT_EQ(names(2, "mod", "l"), "r:lib r:maps loose.jar");
+}
+
+TEST_F(ContentTabTest, ActionsWaitForUnsavedChangesAndBrowseUsesTheInheritedGame) {
+    open_tab();
+    remove("r:maps");
+    ui.wait_for("content:r:maps > Dependency of another package");
+    ui.click("Browse for Packages");
+    ui.click("Update Packages");
+    EXPECT_EQ(ui.toasts().count("You have unsaved changes"), 2);
+    ui.click("Cancel");
+
+    ui.front().set_modal(modal::Config{{.id = "sky"}});
+    ui.click("Content");
+    ui.click("Browse for Packages");
+    test::wait_until([&] {
+        return ui.front().route() ==
+               Route{route::PackageBrowse{PackageBrowsePreset{{"9.1"}, Loader::Fabric}}};
+    });
+}
+
+TEST_F(ContentTabTest, OnTheInstancePageARemovalIsSavedAtOnce) {
+    ui.open();
+    ui.front().navigate(route::Instance{"sky"});
+    ui.click("Content");
+    ui.wait_for("World Maps");
+    ui.screenshot("content-page");
+    remove("r:unknown");
+    ui.wait_for_toast("Saved");
+    EXPECT_EQ(json::to_text(*ui.read_config().find("instances")->find("sky")->find("packages")),
+              R"(["r:maps@1.2","r:gone"])");
+    EXPECT_FALSE(ui.shows("content:r:unknown"));
+}
+
+TEST_F(ContentTabTest, NamesItsPackagesEvenWhenTheLockFileIsDamaged) {
+    write_file(game_dir / "zorv_lock.json", "{");
+    open_tab();
+    EXPECT_TRUE(row_shows("r:maps@1.2", not_installed));
+}
+
+TEST_F(ContentTabTest, ShowsWhyTheLastUpdateFailed) {
+    ui.edit_launcher_data([](app::LauncherData& data) {
+        data.last_resolution_errors["sky"] = ResolutionError::in_package(
+            PkgRequest::parse("r:maps"),
+            {ResolutionError::IncompatiblePackage{PkgRequest::parse("r:lib"), {"a", "b"}}});
+    });
+    open_tab();
+    ui.click("In package ");
+    ui.wait_for(" is incompatible with packages a,b");
+    ui.screenshot("content-error");
+}
+
+TEST(ResolutionErrorView, ExplainsTheInnermostCause) {
+    using E = ResolutionError;
+    const auto a = PkgRequest::parse("a");
+    const auto b = PkgRequest::parse("b");
+    const std::pair<E, const char*> cases[] = {
+        {E::in_package(a, E::in_package(b, {E::FailedToPreload{"Offline"}})), "In package a|Offline"},
+        {{E::NoValidVersionsFound{a, {VersionPattern::single("1.20"), VersionPattern::single("1.21")}}},
+         "No valid versions found|No valid versions found for package a. Constraints: 1.20,1.21"},
+        {{E::ExtensionNotFulfilled{std::nullopt, b}}, "Extension not fulfilled|Extension b not fulfilled"},
+        {{E::ExplicitRequireNotFulfilled{a, b}},
+         "Explicit require not fulfilled|Explicit require a not fulfilled for package b"},
+    };
+    for (const auto& [error, expected] : cases) {
+        const auto view = resolution_error_view(error);
+        const auto text = [&](const char* key) { return view[key].toString(); };
+        EXPECT_EQ(text("title") + text("titlePackage") + '|' + text("before") + text("subject") +
+                      text("after"),
+                  expected);
+    }
+}
+
+} // namespace
+} // namespace zorv::gui
