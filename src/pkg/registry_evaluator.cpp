@@ -11,6 +11,10 @@ void RegistryEvaluator::preload_packages(std::span<const PkgRequest> requests) {
     registry_.preload_packages(requests, job_);
 }
 
+void RegistryEvaluator::note_failure(const Error& failure) {
+    job_.output.show(TextKind::Warning, failure.one_line(), MessageLevel::Debug);
+}
+
 PkgRequest RegistryEvaluator::get_declarative_request(const PkgRequest& request) {
     NoOpOutput silence;
     return registry_.get_declarative_request(request, {silence, job_.stop});

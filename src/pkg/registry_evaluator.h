@@ -19,6 +19,7 @@ public:
     PkgRequest get_declarative_request(const PkgRequest& request) override;
     std::shared_ptr<const PackageProperties> get_package_properties(const PkgRequest& request) override;
     PackageRelations eval_package(const PkgRequest& request, const EvalParameters& parameters) override;
+    void note_failure(const Error& failure) override;
 
     /// The last evaluation of each package that had a successful one.
     const std::unordered_map<PkgRequest, EvalData>& evaluations() const { return evaluations_; }

@@ -48,14 +48,15 @@ struct Unresolvable {
 
 /// Runs `work`, turning its failure into `Reason` with the failure's text after `fields`.
 template <class Reason, class Work, class... Fields>
-auto or_unresolvable(const Work& work, const Fields&... fields) {
+auto or_unresolvable(PackageEvaluator& evaluator, const Work& work, const Fields&... fields) {
     try {
         return work();
     } catch (const std::exception&) {
         const auto error = Error::current();
         if (error.is_cancellation())
             throw;
-        throw Unresolvable{{Reason{fields..., error.one_line()}}};
+        evaluator.note_failure(error);
+        throw Unresolvable{{Reason{fields..., error.message()}}};
     }
 }
 
@@ -194,7 +195,8 @@ private:
     }
 
     void preload(const std::vector<PkgRequest>& requests) {
-        or_unresolvable<ResolutionError::FailedToPreload>([&] { evaluator_.preload_packages(requests); });
+        or_unresolvable<ResolutionError::FailedToPreload>(evaluator_,
+                                                          [&] { evaluator_.preload_packages(requests); });
         preloaded_.insert(requests.begin(), requests.end());
     }
 
@@ -267,7 +269,7 @@ private:
 
     PackageRelations evaluate(const PkgRequest& request, const ResolutionEntry& entry) {
         const auto properties = or_unresolvable<ResolutionError::FailedToGetProperties>(
-            [&] { return evaluator_.get_package_properties(request); }, request);
+            evaluator_, [&] { return evaluator_.get_package_properties(request); }, request);
 
         EvalParameters parameters = base_parameters_;
         parameters.force = forced_.contains(request);
@@ -282,10 +284,10 @@ private:
                 parameters.preferred_content_versions.push_back(constraint.version);
         if (const auto config = configured_.find(request); config != configured_.end())
             or_unresolvable<ResolutionError::Misc>(
-                [&] { apply_config(parameters, *config->second, *properties); });
+                evaluator_, [&] { apply_config(parameters, *config->second, *properties); });
 
         return or_unresolvable<ResolutionError::FailedToEvaluate>(
-            [&] { return evaluator_.eval_package(request, parameters); }, request);
+            evaluator_, [&] { return evaluator_.eval_package(request, parameters); }, request);
     }
 
     void check_refused(const PkgRequest& request) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "common/pkg_request.h"
 #include "common/resolution_error.h"
 #include "config/package_config.h"
@@ -27,6 +28,8 @@ public:
     virtual std::shared_ptr<const PackageProperties> get_package_properties(const PkgRequest& request) = 0;
     /// A package is evaluated again whenever it meets a new constraint; the last evaluation counts.
     virtual PackageRelations eval_package(const PkgRequest& request, const EvalParameters& parameters) = 0;
+    /// Hears each failure with its causes, since a `ResolutionError` keeps only the outermost message.
+    virtual void note_failure(const Error& /*failure*/) {}
 };
 
 struct UnfulfilledRecommendation {

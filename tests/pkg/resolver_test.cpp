@@ -219,12 +219,11 @@ TEST_F(Resolution, SaysWhyItFails) {
               "The package b extends the functionality of the package c, which is not installed");
     EXPECT_EQ(outcome({wanted("b"), wanted("c")}), "b c");
     EXPECT_EQ(outcome({wanted("d")}),
-              "When resolving the package d:\nFailed to evaluate package d:\nFailed to run: Wrong loader");
+              "When resolving the package d:\nFailed to evaluate package d:\nFailed to run");
     EXPECT_EQ(outcome({wanted("e")}),
               "When resolving the package e:\nFailed to get properties of package e:\nNo such package");
     EXPECT_EQ(outcome({{.req = PkgRequest::parse("c"), .features = {"x"}}}),
-              "When resolving the package c:\nMiscellaneous error:\nFailed to apply config to parameters: "
-              "Failed to calculate features: Configured feature 'x' does not exist");
+              "When resolving the package c:\nMiscellaneous error:\nFailed to apply config to parameters");
     preload_failure = Error{"Offline"};
     EXPECT_EQ(outcome({}), "Failed to preload packages");
 }
