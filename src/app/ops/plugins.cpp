@@ -51,6 +51,8 @@ void change_and_reload(Context& context, const std::function<void()>& change) {
 
 std::vector<std::string> installed_ids(const fs::path& folder) {
     std::vector<std::string> ids;
+    if (!path_exists(folder))
+        return ids;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator{folder}) {
         const auto name = to_valid_utf8(to_utf8(entry.path().filename()));

@@ -18,6 +18,20 @@ void ChangeLauncherData::run(Context& context) const {
     }
 }
 
+void SaveSettings::run(Context& context) const {
+    const auto change = [this](LauncherData& data) {
+        if (base_theme)
+            data.base_theme = base_theme;
+        if (overlay_themes)
+            data.overlay_themes = *overlay_themes;
+        if (zoom)
+            data.zoom = *zoom;
+        if (game_folder)
+            data.custom_minecraft_dir = game_folder->empty() ? std::nullopt : game_folder;
+    };
+    context.back.change_launcher_data(change, context.output);
+}
+
 config::Language FetchPreferences::run(Context& context) const {
     return with_context("Failed to get config",
                         [&] { return launcher::open_config_file(context.paths).preferences.language; });

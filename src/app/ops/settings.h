@@ -20,6 +20,21 @@ struct ChangeLauncherData {
     void run(Context& context) const;
 };
 
+/// Stores the settings that are set here, and leaves the rest of the launcher data as it finds it.
+struct SaveSettings {
+    std::optional<std::string> base_theme{};
+    std::optional<std::vector<std::string>> overlay_themes{};
+    std::optional<double> zoom{};
+    /// Empty for the standard folder.
+    std::optional<std::string> game_folder{};
+
+    void run(Context& context) const;
+    Reporting reporting() const {
+        return {.changes = game_folder ? InvalidateTarget::Versions | InvalidateTarget::Items
+                                       : InvalidateTarget::None};
+    }
+};
+
 struct FetchPreferences {
     static constexpr auto depends_on = InvalidateTarget::Preferences;
     config::Language run(Context& context) const;

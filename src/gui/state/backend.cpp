@@ -62,6 +62,13 @@ void Backend::kill(const app::TaskKind& kind) {
     back_.tasks.kill(kind);
 }
 
+app::RunId Backend::find_task(const app::TaskKind& kind) const {
+    for (const auto& [run, running] : tasks_)
+        if (running == kind)
+            return run;
+    return app::RunId::None;
+}
+
 void Backend::log(std::string text) {
     back_.logger.log(TextKind::Simple, std::move(text), MessageLevel::Debug);
 }
@@ -81,6 +88,10 @@ Backend::Reply Backend::expect_reply(QObject* receiver, Reply reply) {
 void Backend::deliver(const app::OutputEvent& event) {
     if (const auto* invalidation = std::get_if<app::event::Invalidate>(&event))
         queries_.invalidate(invalidation->target);
+    else if (const auto* started = std::get_if<app::event::TaskStarted>(&event))
+        tasks_.emplace(started->run, started->kind);
+    else if (const auto* finished = std::get_if<app::event::TaskFinished>(&event))
+        tasks_.erase(finished->run);
     Q_EMIT received(event);
 }
 

@@ -43,6 +43,8 @@ public:
     void cancel(app::RunId run);
     /// Cancels every task of this kind.
     void kill(const app::TaskKind& kind);
+    /// A task of this kind whose end is still to be announced, or `RunId::None`.
+    app::RunId find_task(const app::TaskKind& kind) const;
     /// Adds a line to the launcher's log.
     void log(std::string text);
 
@@ -72,6 +74,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     std::map<std::uint64_t, std::pair<QPointer<QObject>, Reply>> replies_;
     std::uint64_t replies_expected_ = 0;
+    std::map<app::RunId, app::TaskKind> tasks_;
     QueryCache queries_{*this};
 };
 

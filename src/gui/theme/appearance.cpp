@@ -73,7 +73,7 @@ void Appearance::set_theme(const ThemeDeser& palette, std::string_view font) {
 }
 
 void Appearance::set_zoom(double zoom) {
-    zoom_ = std::isnan(zoom) ? 1 : std::clamp(zoom, 0.5, 1.75);
+    zoom_ = std::isnan(zoom) ? 1 : std::clamp(zoom, least_zoom, greatest_zoom);
     Q_EMIT zoomChanged();
 }
 

@@ -20,6 +20,9 @@ class Appearance : public QObject {
     Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
 
 public:
+    static constexpr double least_zoom = 0.5;
+    static constexpr double greatest_zoom = 1.75;
+
     Appearance();
     ~Appearance() override;
 

@@ -1,5 +1,55 @@
 import QtQuick
+import QtQuick.Layouts
 import Zorv
 
-// Stays until Front.finishOnboarding().
-Modal {}
+// Cannot be dismissed: it stays until its last step is finished.
+Modal {
+    id: root
+
+    readonly property bool last: model.step === OnboardingModel.Finish
+
+    hideHeader: true
+    title: "Onboarding"
+    dialogWidth: 1200
+    dialogHeight: 750
+    buttons: [
+        // Holds the place of Back, so that Next stays under the pointer.
+        Item { visible: !back.visible; Layout.preferredWidth: 180; Layout.maximumWidth: 180; Layout.fillWidth: true },
+        ModalButton {
+            id: back
+            visible: model.step !== OnboardingModel.Welcome
+            text: "Back"
+            iconName: "arrow_left"
+            onClicked: model.back()
+        },
+        ModalButton {
+            text: root.last ? "Finish" : "Next"
+            iconName: root.last ? "check" : "arrow_right"
+            primary: true
+            onClicked: model.next()
+        }
+    ]
+
+    OnboardingModel { id: model }
+    DefaultPluginsModel { id: installation }
+
+    Loader {
+        anchors { fill: parent; topMargin: Theme.border }
+        sourceComponent: [welcome, migrate, plugins, account, finish][model.step]
+    }
+
+    Component { id: welcome; WelcomeStep {} }
+    Component { id: migrate; MigrateStep {} }
+    Component { id: plugins; DefaultPluginsStep { model: installation } }
+    Component { id: account; AccountStep { onDone: model.next() } }
+    Component {
+        id: finish
+
+        OnboardingStep {
+            picture: "splash5"
+            pictureAtLeft: true
+            title: "Welcome to Zorv Launcher!"
+            subtitle: "Now go create your first instance and start playing!"
+        }
+    }
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "gui/state/view_model.h"
+
+namespace zorv::gui {
+
+/// The way through the onboarding's steps.
+class OnboardingModel : public ViewModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Step step MEMBER step_ NOTIFY stepChanged)
+
+public:
+    enum Step { Welcome, Migrate, DefaultPlugins, Account, Finish };
+    Q_ENUM(Step)
+
+    Q_INVOKABLE void back();
+    /// From the last step, closes the onboarding for good.
+    Q_INVOKABLE void next();
+
+Q_SIGNALS:
+    void stepChanged();
+
+private:
+    void move_by(int steps);
+
+    Step step_ = Welcome;
+};
+
+} // namespace zorv::gui

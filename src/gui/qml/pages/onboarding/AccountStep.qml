@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+OnboardingStep {
+    id: root
+
+    signal done()
+
+    picture: "splash4"
+    title: "Almost there..."
+    subtitle: "Let's get your account connected"
+    columnWidth: 480
+
+    FirstAccountModel { id: model; onAdded: root.done() }
+
+    ColumnLayout {
+        visible: model.phase === FirstAccountModel.NotStarted || model.phase === FirstAccountModel.AwaitingCode
+        spacing: Theme.gap2
+        Layout.maximumWidth: 320
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: Theme.gap3
+
+        TextField { id: name; implicitHeight: 40; placeholderText: "Enter account name..."; onAccepted: model.add(text) }
+        StepButton { text: "Add account"; iconName: "plus"; onClicked: model.add(name.text); Layout.fillWidth: true }
+        RowLayout {
+            spacing: Theme.gap2
+
+            Divider { Layout.fillWidth: true }
+            Label { text: "or"; color: Theme.fg3; font.pixelSize: Theme.font0 }
+            Divider { Layout.fillWidth: true }
+        }
+        StepButton {
+            text: "Login with Microsoft"
+            picture: "asset:microsoft"
+            tone: Tone.primary
+            busy: model.phase === FirstAccountModel.AwaitingCode
+            onClicked: model.logIn()
+            Layout.fillWidth: true
+        }
+    }
+    DeviceCodePrompt {
+        visible: model.phase === FirstAccountModel.CodeShown
+        url: model.url
+        code: model.code
+        Layout.topMargin: Theme.gap3
+    }
+    PageTitle {
+        visible: model.phase === FirstAccountModel.SignedIn
+        text: "Logged in! You can add more accounts at any time from the settings"
+        borderColor: Theme.success
+        Layout.fillWidth: true
+        Layout.maximumWidth: 400
+        Layout.alignment: Qt.AlignHCenter
+    }
+}

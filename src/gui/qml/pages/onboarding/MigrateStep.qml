@@ -1,0 +1,14 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+OnboardingStep {
+    id: root
+
+    picture: "splash3"
+    title: "Migrate from Another Launcher"
+    columnWidth: 520
+
+    MigrateForm { id: form; implicitHeight: Math.max(180, Math.min(340, root.height - 160)); Layout.fillWidth: true }
+    StepButton { text: "Migrate"; iconName: "cycle"; onClicked: form.migrate() }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorv
+
+ScrollArea {
+    padding: Theme.gap2
+    spacing: Theme.gap
+
+    AccountSettingsModel { id: settings }
+
+    Skeleton { visible: settings.loading; implicitHeight: 64; Layout.fillWidth: true }
+    Placeholder {
+        visible: !settings.loading && !settings.adding && rows.count === 0
+        failed: settings.failure !== ""
+        iconName: failed ? "error" : "multiple_users"
+        text: failed ? "Failed to load accounts" : "No accounts yet"
+        detail: settings.failure || "Add an account to start playing."
+        Layout.fillWidth: true
+        Layout.topMargin: 2 * Theme.gap3
+    }
+    Repeater {
+        id: rows
+        model: settings.accounts
+
+        AccountRow {
+            required property var row
+
+            account: row
+            onLogInRequested: settings.logIn(account.id)
+            onLogOutRequested: settings.logOut(account.id)
+            onDeleteRequested: settings.remove(account.id)
+        }
+    }
+    Loader {
+        visible: active
+        active: settings.adding
+        sourceComponent: NewAccountRow { model: settings }
+        Layout.fillWidth: true
+    }
+    Button {
+        visible: !settings.adding
+        text: "Add Account"
+        iconName: "plus"
+        tone: rows.count === 0 ? Tone.primary : Tone.item
+        implicitWidth: 180
+        onClicked: settings.adding = true
+        Layout.alignment: Qt.AlignHCenter
+        Layout.topMargin: Theme.gap
+    }
+}

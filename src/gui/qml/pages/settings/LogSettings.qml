@@ -1,0 +1,12 @@
+import QtQuick
+import Zorv
+
+Console {
+    lines: model.lines
+    logNames: model.names
+    selectedLog: model.selected
+    loading: model.loading
+    onLogChosen: name => model.selected = name
+
+    LauncherLogsModel { id: model }
+}

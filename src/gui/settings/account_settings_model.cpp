@@ -1,0 +1,71 @@
+#include "gui/settings/account_settings_model.h"
+
+#include "common/identifier.h"
+#include "config/ids.h"
+#include "gui/qt_text.h"
+#include "gui/state/front_state.h"
+
+#include <algorithm>
+
+namespace zorv::gui {
+
+void AccountSettingsModel::start() {
+    accounts_.ask({});
+    kinds_.ask({});
+}
+
+void AccountSettingsModel::rebuild() {
+    QList<QVariantMap> rows;
+    if (const auto accounts = accounts_.value())
+        for (const auto& account : *accounts)
+            rows.append(QVariantMap{{"id", to_qt(account.id)},
+                                    {"username", to_qt(account.username.value_or(""))},
+                                    {"uuid", to_qt(account.uuid.value_or(""))},
+                                    {"loggedIn", !account.is_microsoft() || account.username.has_value()}});
+    rows_.assign(std::move(rows));
+    Q_EMIT changed();
+}
+
+QVariantList AccountSettingsModel::plugin_kinds() const {
+    QVariantList options;
+    if (const auto kinds = kinds_.value())
+        for (const auto& kind : *kinds)
+            options.append(QVariantMap{{"value", to_qt(kind.id)}, {"label", to_qt(kind.name)}, {"icon", "star"}});
+    return options;
+}
+
+QString AccountSettingsModel::failure() const {
+    return accounts_.error() ? to_qt(accounts_.error()->one_line()) : QString{};
+}
+
+QString AccountSettingsModel::sanitizedId(const QString& text) const {
+    return to_qt(config::sanitize_id(text.toStdString()));
+}
+
+bool AccountSettingsModel::has_login(const app::CreateAccount& account) const {
+    const auto accounts = accounts_.value();
+    return accounts && std::ranges::any_of(*accounts, [&](const app::AccountInfo& listed) {
+               return listed.id == account.id && listed.kind == account.kind && listed.username;
+           });
+}
+
+void AccountSettingsModel::add(const QString& kind, const QString& id) {
+    if (id.isEmpty())
+        return front().push_toast(Toast::error("ID must be set"));
+
+    const app::CreateAccount account{id.toStdString(), kind.toStdString()};
+    // Signing in begins by discarding the stored login, so one that works is left alone.
+    const auto sign_in = [&backend = backend(), id = account.id, needed = !has_login(account)](const auto& added) {
+        if (needed && !added.error)
+            backend.run(app::LoginAccount{id});
+    };
+    backend().run(account, &backend(), sign_in);
+
+    // An id that is going to be refused stays in the form, to be corrected.
+    adding_ = !is_valid_identifier(account.id);
+    Q_EMIT addingChanged();
+}
+
+} // namespace zorv::gui
+
+#include "moc_account_settings_model.cpp"

@@ -1,0 +1,109 @@
+#include "auth/database.h"
+#include "base/files.h"
+#include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace zorv::gui {
+namespace {
+
+using test::StandInMicrosoft;
+
+class AccountSettings : public testing::Test {
+protected:
+    void open_accounts() {
+        ui.open();
+        ui.front().openSettings("accounts");
+    }
+
+    void add_account(const QString& id) {
+        ui.click("Add Account");
+        ui.type(id);
+        ui.click("newAccount > Save");
+    }
+
+    std::size_t sign_ins() const { return ui.web.requests_to(StandInMicrosoft::device_code_url).size(); }
+
+    test::TestApp ui;
+};
+
+TEST_F(AccountSettings, AddingAnAccountSignsItInOnceItsIdIsSound) {
+    ui.microsoft.withhold_approval();
+    open_accounts();
+    ui.wait_for("No accounts yet");
+    ui.screenshot("accounts-empty");
+    add_account("");
+    ui.wait_for_toast("ID must be set");
+    ui.dismiss_toasts();
+    ui.fill("Enter account ID", "..");
+    ui.click("newAccount > Save");
+    ui.wait_for_toast("Failed to add account");
+    ui.dismiss_toasts();
+    EXPECT_EQ(sign_ins(), 0);
+
+    ui.fill("Enter account ID", "Alt Name.2");
+    ui.press(Qt::Key_Return);
+    ui.wait_for(StandInMicrosoft::user_code);
+    ui.microsoft.approve();
+    ui.wait_for("account:alt-name.2 > Wanderer");
+    EXPECT_FALSE(ui.shows("newAccount"));
+    EXPECT_EQ(ui.launcher_data().current_account, "alt-name.2");
+}
+
+TEST_F(AccountSettings, RowsLogOutLogInAndDeleteButOnlyAPressStartsASignIn) {
+    ui.write_config(R"({"accounts": {"main": {"type": "microsoft"}, "spare": {"type": "microsoft"}}})");
+    ui.microsoft.store_login(ui.paths(), "main");
+    open_accounts();
+    ui.wait_for("account:spare > Logged out");
+    add_account("main");
+    test::wait_until([&] { return ui.launcher_data().current_account == "main"; });
+    ui.click("account:spare > More");
+    EXPECT_FALSE(ui.shows("Copy UUID"));
+    ui.press(Qt::Key_Escape);
+    ui.click("account:main > More");
+    ui.screenshot("accounts");
+    ui.click("Copy UUID");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), StandInMicrosoft::player_uuid);
+
+    ui.click("account:main > Log out");
+    ui.wait_for("account:main > Logged out");
+    EXPECT_EQ(sign_ins(), 0);
+
+    ui.click("account:spare > Log in");
+    ui.wait_for_toast("Logged in");
+    ui.wait_for("account:spare > Log out");
+    ui.dismiss_toasts();
+    ui.click("account:spare > More");
+    ui.click("popover > Delete");
+    ui.wait_until_gone("account:spare");
+    EXPECT_EQ(auth::AuthDatabase::open(ui.paths().auth).get_valid_account("spare"), nullptr);
+
+    write_file(ui.paths().config / "zorv.json", "{");
+    ui.click("account:main > More");
+    ui.click("popover > Delete");
+    ui.wait_for_toast("Failed to delete account");
+    ui.wait_for("Failed to load accounts");
+}
+
+TEST_F(AccountSettings, OffersThePluginsKinds) {
+    test::StandInPlugin{ui.paths(), "guild"}
+        .constant("add_account_types", R"([{"id": "guild", "name": "Guild", "color": "#ffaa00"}])")
+        .constant("handle_auth", R"({"handled": true, "profile": {"name": "Smith", "id": "1234", "skins": [], "capes": []}})");
+    open_accounts();
+    ui.click("Add Account");
+    ui.type("work");
+    ui.click("accountKind");
+    ui.wait_for("Guild");
+    ui.screenshot("accounts-new");
+    ui.click("Guild");
+    ui.click("newAccount > Save");
+    ui.wait_for("account:work > Smith");
+    ui.wait_for("account:work > Log out");
+    EXPECT_EQ(sign_ins(), 0);
+}
+
+} // namespace
+} // namespace zorv::gui
