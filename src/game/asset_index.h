@@ -20,7 +20,7 @@ struct AssetIndex {
 };
 
 /// The index stored at `path`, unless the update is forced or that one cannot be read.
-AssetIndex get_asset_index(std::string_view url, const fs::path& path, const InstallContext& context,
+AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, const InstallContext& context,
                            const Job& job);
 
 } // namespace zorv::game

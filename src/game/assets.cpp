@@ -182,7 +182,7 @@ void get_assets(const LoadedVersion& version, const InstallContext& context, con
                  [&] { create_folders(asset_objects_dir(context.paths)); });
 
     const ProcessScope process{job.output};
-    const auto index = get_asset_index(version.meta->asset_index->url, index_path, context, job);
+    const auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
     const AssetStore store{version, context};
     if (auto objects = plan_installation(index, store, job.stop); !objects.empty())
         install_all(objects, store, job);

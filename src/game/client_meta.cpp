@@ -26,7 +26,9 @@ json::Form<Arguments> describe(json::Tag<Arguments>) {
 }
 
 json::Form<AssetIndexInfo> describe(json::Tag<AssetIndexInfo>) {
-    return json::record("AssetIndexInfo", json::required("url", &AssetIndexInfo::url));
+    return json::record("AssetIndexInfo",
+                        json::required("url", &AssetIndexInfo::url),
+                        json::optional("sha1", &AssetIndexInfo::sha1));
 }
 
 json::Form<DownloadInfo> describe(json::Tag<DownloadInfo>) {

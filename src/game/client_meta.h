@@ -28,6 +28,7 @@ using Arguments = std::variant<NewArguments, std::string>;
 
 struct AssetIndexInfo {
     std::string url;
+    std::optional<std::string> sha1;
 };
 
 struct DownloadInfo {

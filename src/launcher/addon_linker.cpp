@@ -30,17 +30,22 @@ bool have_same_bytes(const fs::path& first, const fs::path& second) {
 
 } // namespace
 
-AddonLinker::AddonLinker(const InstanceLockfileContents& installed)
-    : own_files_{installed.keys_of_files_in_use()} {}
+AddonLinker::AddonLinker(const InstanceLockfileContents& installed, AddonJournal& journal)
+    : journal_{journal}, own_files_{installed.keys_of_files_in_use()} {}
 
 AddonLinker::~AddonLinker() {
+    if (is_committed_)
+        return;
+    bool is_undone = true;
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
-        attempt([&] {
+        is_undone &= !attempt([&] {
             remove_path(change->target);
             if (change->set_aside)
                 platform::rename_over(*change->set_aside, change->target);
         });
     }
+    if (is_undone)
+        journal_.withdraw();
 }
 
 void AddonLinker::link(const fs::path& stored, const fs::path& target) {
@@ -48,27 +53,36 @@ void AddonLinker::link(const fs::path& stored, const fs::path& target) {
         return;
 
     const bool is_recorded = !own_files_.insert(path_key(target)).second;
+    if (!is_recorded && have_same_bytes(stored, target))
+        return;
+
     Change change{target};
     if (is_taken(target)) {
         const bool is_folder = platform::entry_kind(target) == platform::EntryKind::Folder;
-        change.was_the_players = is_folder || !(is_recorded || have_same_bytes(stored, target));
-        change.set_aside = free_backup_path(target);
+        change.was_the_players = is_folder || !is_recorded;
+        // The journal never names a path at which a file of the player's may lie.
+        if (change.was_the_players) {
+            change.set_aside = free_backup_path(target);
+        } else {
+            change.set_aside = target.parent_path() / fmt::format(".zorv-replaced-{}", changes_.size());
+            journal_.note(*change.set_aside);
+        }
         platform::rename_over(target, *change.set_aside);
+    } else {
+        journal_.note(target);
     }
     changes_.push_back(std::move(change));
     link_file(stored, target, get_link_method());
 }
 
 void AddonLinker::commit(LauncherOutput& output) {
-    for (const auto& change : std::exchange(changes_, {})) {
+    is_committed_ = true;
+    for (const auto& change : changes_)
         if (change.was_the_players)
             output.show(TextKind::Warning,
                         fmt::format("The existing file '{}' had the same path as an addon, and is now '{}'",
                                     to_utf8(change.target),
                                     to_utf8(change.set_aside->filename())));
-        else if (change.set_aside)
-            attempt([&] { remove_path(*change.set_aside); });
-    }
 }
 
 } // namespace zorv::launcher

@@ -2,6 +2,7 @@
 
 #include "base/paths.h"
 #include "common/output.h"
+#include "launcher/addon_journal.h"
 #include "launcher/instance_lockfile.h"
 
 #include <optional>
@@ -16,14 +17,14 @@ namespace zorv::launcher {
 class AddonLinker {
 public:
     /// The files that `installed` lists are the launcher's to replace.
-    explicit AddonLinker(const InstanceLockfileContents& installed);
+    AddonLinker(const InstanceLockfileContents& installed, AddonJournal& journal);
     AddonLinker(const AddonLinker&) = delete;
     AddonLinker& operator=(const AddonLinker&) = delete;
     ~AddonLinker();
 
     void link(const fs::path& stored, const fs::path& target);
 
-    /// Also tells the player which of their files were renamed.
+    /// Also tells the player which of their files were renamed. Replaced files are left to the journal.
     void commit(LauncherOutput& output);
 
 private:
@@ -34,8 +35,10 @@ private:
         bool was_the_players = false;
     };
 
+    AddonJournal& journal_;
     std::unordered_set<std::string> own_files_;
     std::vector<Change> changes_;
+    bool is_committed_ = false;
 };
 
 } // namespace zorv::launcher

@@ -50,7 +50,8 @@ public:
         const auto& locked = lockfile_.contents();
         const bool keeps_installed =
             depth == UpdateDepth::Shallow && (locked.packages_target == target() || !has_packages(locked));
-        if (keeps_installed && locked.configured_packages == configured_requests())
+        if (keeps_installed && locked.configured_packages == configured_requests() &&
+            !AddonJournal::is_pending(lockfile_.path()))
             return {};
 
         const auto wanted =
@@ -123,21 +124,19 @@ private:
         throw_if_cancelled(job_.stop);
 
         // Nothing is deleted before everything else has succeeded.
-        auto released = link_and_record(packages);
-        append(released, default_named_addon_files());
-        if (const auto failure =
-                attempt([&] { remove_released_files(released, lockfile_.contents(), instance_); }))
+        AddonJournal journal{lockfile_.path()};
+        link_and_record(packages, journal);
+        if (const auto failure = attempt([&] { remove_unused_files(journal); }))
             job_.output.show(TextKind::Warning,
                              failure->under("Failed to remove unused packages").one_line());
         job_.output.show(TextKind::Success, TranslationKey::PackagesInstalled, {{"count", packages.size()}});
     }
 
-    /// Returns the files that the lock file listed for packages until now.
-    std::vector<std::string> link_and_record(Packages packages) {
+    void link_and_record(Packages packages, AddonJournal& journal) {
         std::optional<AddonLinker> linker;
-        std::vector<std::string> released;
         lockfile_.edit([&](InstanceLockfileContents& lock) {
-            linker.emplace(lock);
+            linker.emplace(lock, journal);
+            std::vector<std::string> released;
             for (const auto& package : packages) {
                 const auto key = package.request.to_string();
                 const auto addons =
@@ -147,11 +146,18 @@ private:
             }
             for (const auto& key : unwanted_package_keys(packages, lock))
                 append(released, lock.remove_package(key));
+            journal.note(released);
             lock.configured_packages = configured_requests();
             lock.packages_target = has_packages(lock) ? std::optional{target()} : std::nullopt;
         });
         linker->commit(job_.output);
-        return released;
+    }
+
+    void remove_unused_files(AddonJournal& journal) const {
+        auto candidates = default_named_addon_files();
+        append(candidates, journal.files());
+        remove_released_files(candidates, lockfile_.contents(), instance_);
+        journal.finish();
     }
 
     std::vector<LockfileAddon> link_package(const ResolvedPackage& package, AddonLinker& linker) const {

@@ -1,4 +1,5 @@
 #include "installation_fixture.h"
+#include "launcher/addon_journal.h"
 #include "launcher/package_changes.h"
 #include "launcher/package_commands.h"
 
@@ -120,6 +121,20 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
         EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << package;
         EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << package;
     }
+}
+
+TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
+    publish_mod("lamp");
+    want({"lamp@1"});
+    install();
+    for (const auto* name : {"lamp-1.jar", "lamp-2.jar"})
+        AddonJournal{game / "zorv_lock.json"}.note(game / "mods" / name);
+    write_file(game / "mods/lamp-2.jar", "lamp 2");
+
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}}));
+    install(Shallow);
+    EXPECT_THAT(output.lines(), IsEmpty());
 }
 
 TEST_F(PackageInstallation, KeepsAPlayersFileThatIsInAnAddonsWay) {

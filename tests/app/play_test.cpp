@@ -1,0 +1,173 @@
+#include "app/ops/item_changes.h"
+#include "app/ops/launch.h"
+#include "app/ops/one_click.h"
+#include "app/ops/versions.h"
+#include "base/files.h"
+#include "game/store.h"
+#include "support/app/attended_app.h"
+#include "support/game/stand_in_game.h"
+#include "support/pkg/stand_in_repository.h"
+#include "support/platform/eventually.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+namespace zorv::app {
+namespace {
+
+using test::eventually;
+using test::StandInMojang;
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Pair;
+using testing::SizeIs;
+
+class Play : public testing::Test {
+protected:
+    Play() {
+        app.microsoft.store_login(app.paths(), "me");
+        app.on_question = [](Question& question) { question.accept(); };
+        want("");
+    }
+
+    void want(std::string_view packages) {
+        app.write_config(fmt::format(R"({{
+            "accounts": {{"me": {{"type": "microsoft"}}}}, "default_account": "me",
+            "preferences": {{"repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}},
+            "instances": {{"main": {{"type": "client", "version": "9.1", "launch": {{"java": "adoptium"}},
+                                    "packages": [{}]}}}}}})",
+                                     shop.url(),
+                                     packages));
+    }
+
+    void play() { app.perform(LaunchInstance{.id = "main", .follow = false}); }
+
+    /// The launch, which lasts as long as its game does.
+    std::future<void> play_and_follow() {
+        app.back();
+        auto launch = std::async(std::launch::async, [this] { app.perform(LaunchInstance{"main"}); });
+        EXPECT_TRUE(app.events.await<event::TaskFinished>().succeeded);
+        return launch;
+    }
+
+    std::vector<std::string> mods() const { return test::files_below(game_dir / "mods"); }
+
+    test::AttendedApp app;
+    test::StandInRepository shop{app.web};
+    const fs::path game_dir = app.paths().data / "instances/main/.minecraft";
+};
+
+TEST_F(Play, KeepsExactlyTheConfirmedPackagesBesideThePlayersOwn) {
+    const pkg::DeclarativeRelations needs_wire{.dependencies = {"wire"}};
+    shop.add_mod("lamp", {{"1", needs_wire}, {"2", needs_wire}}).add_mod("wire");
+    write_file(game_dir / "mods/mine.jar", "mine");
+    want(R"("lamp")");
+    play();
+    EXPECT_THAT(mods(), ElementsAre("lamp-2.jar", "mine.jar", "wire-1.0.jar"));
+    const auto asked = app.events.await<event::QuestionAsked>().question;
+    EXPECT_THAT(std::get<PackageChangesPrompt>(asked->prompt()).changes, SizeIs(2));
+
+    want(R"("lamp@1")");
+    app.on_question = [](Question& question) { question.decline(); };
+    EXPECT_THAT(app.failure(LaunchInstance{"main"}), HasSubstr("Package update aborted"));
+    EXPECT_THAT(mods(), ElementsAre("lamp-2.jar", "mine.jar", "wire-1.0.jar"));
+
+    app.on_question = [](Question& question) { question.accept(); };
+    for (const auto* pinned : {R"("lamp@1")", R"("shop:lamp@1")"}) {
+        want(pinned);
+        play();
+        EXPECT_THAT(mods(), ElementsAre("lamp-1.jar", "mine.jar", "wire-1.0.jar"));
+    }
+
+    want("");
+    play();
+    EXPECT_THAT(mods(), ElementsAre("mine.jar", "wire-1.0.jar"));
+    app.perform(UpdateInstance{"main"});
+    EXPECT_THAT(mods(), ElementsAre("mine.jar"));
+}
+
+TEST_F(Play, AnUpdateThatFailsSaysWhyAndChangesNothing) {
+    shop.add_mod("lamp", {{"1"}, {"2"}}).add_mod("forged").add_mod("rival", {{"1", {.conflicts = {"lamp"}}}});
+    shop.add_file("forged-1.0.jar", "something else");
+    shop.add_declarative("escape", R"({"addons": {"mod": {"kind": "mod", "versions": [
+        {"filename": "../x.jar", "url": "https://packages.example/files/lamp-1.jar"}]}}})");
+    want(R"("lamp@1")");
+    app.perform(UpdateInstance{"main"});
+    const auto files = test::files_below(game_dir);
+    const auto lock = read_file(game_dir / "zorv_lock.json");
+    const auto stored_errors = [&] {
+        return LauncherData::read(app.paths().internal).last_resolution_errors;
+    };
+
+    const std::pair<std::string_view, const char*> failures[] = {
+        {"forged", "Checksum for addon file does not match"},
+        {"escape", "../x.jar"},
+        {"rival", "incompatible"}};
+    for (const auto& [package, reason] : failures) {
+        want(fmt::format(R"("lamp@2", "{}")", package));
+        auto told = app.failure(UpdateInstance{"main"});
+        if (stored_errors().contains("main"))
+            told += stored_errors().at("main").text();
+        EXPECT_THAT(told, AllOf(HasSubstr("Failed to update instance"), HasSubstr(reason)));
+        EXPECT_EQ(test::files_below(game_dir), files);
+        EXPECT_EQ(read_file(game_dir / "zorv_lock.json"), lock);
+    }
+
+    want(R"("lamp@2")");
+    play();
+    EXPECT_THAT(stored_errors(), IsEmpty());
+}
+
+TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
+    test::StandInPlugin plugin{app.paths(), "watcher"};
+    plugin.recording("update_world_files").recording("on_instance_stop");
+    write_file(game_dir / "world_files/datapacks/pack.zip", "pack");
+    auto launch = play_and_follow();
+    const auto game = app.perform(FetchRunningInstances{}).at(0);
+
+    app.perform(WriteInstanceInput{"main", "سلام\n"});
+    test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file), "echo: سلام");
+
+    EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
+    create_folders(game_dir / "saves/New world");
+    EXPECT_TRUE(eventually([&] { return path_exists(game_dir / "saves/New world/datapacks/pack.zip"); }));
+
+    app.perform(KillInstance{"main", "somebody else"});
+    EXPECT_TRUE(app.perform(FetchInstanceRunState{"main"}));
+    app.perform(KillInstance{"main"});
+    EXPECT_FALSE(app.perform(FetchInstanceRunState{"main"}));
+    launch.get();
+    EXPECT_THAT(plugin.calls("on_instance_stop"), SizeIs(1));
+    EXPECT_THAT(app.events.all<event::ErrorToast>(), IsEmpty());
+}
+
+TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {
+    const std::string version{StandInMojang::old_version};
+    const test::ScopedVariable no_java{"JAVA_HOME", std::nullopt};
+    app.perform(OneClickInstallVersion{version});
+    EXPECT_THAT(app.perform(FetchVersionStatuses{}), ElementsAre(Pair(version, VersionStatus::Installed)));
+
+    const std::string library = "org/example/logger/1.0/logger-1.0.jar";
+    const auto jar = game::game_jar_path(app.paths(), version);
+    const auto sound = game::legacy_assets_dir(app.paths()) / "sounds/step.ogg";
+    for (const auto& file : {jar, sound, app.paths().libraries / library})
+        write_file(file, "damaged");
+    app.web.forget_requests();
+    app.perform(OneClickInstallVersion{version});
+    EXPECT_EQ(read_file(jar), read_file(test::stand_in_game_jar()));
+    EXPECT_EQ(read_file(sound), "tap");
+    EXPECT_THAT(app.web.requested_urls(), Contains(StandInMojang::library_url(library)));
+    EXPECT_THAT(app.web.requests_to(StandInMojang::asset_url("tap")), IsEmpty());
+
+    write_file(jar, "damaged");
+    app.web.spoil(StandInMojang::game_jar_url(), test::Fault::CutShort);
+    EXPECT_THAT(app.failure(OneClickInstallVersion{version}), HasSubstr("Could not download the game jar"));
+    EXPECT_FALSE(app.events.all<event::TaskFinished>().back().succeeded);
+}
+
+} // namespace
+} // namespace zorv::app

@@ -1,0 +1,94 @@
+#include "app/ops/transfer.h"
+
+#include "app/ops/item_changes.h"
+#include "app/ops/package_install.h"
+#include "base/files.h"
+#include "support/app/attended_app.h"
+#include "support/pkg/stand_in_modrinth.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::app {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::SizeIs;
+
+class Transfers : public testing::Test {
+protected:
+    Transfers() {
+        app.write_config("{}");
+        mover
+            .constant("add_instance_transfer_formats",
+                      R"([{"id": "box", "import": {}, "export": {}, "migrate": {}}])")
+            .recording("import_instance", R"({"format": "box", "config":
+                {"type": "client", "version": "9.1", "launch": {"java": "adoptium"}}})");
+    }
+
+    config::InstanceConfig stored(std::string id) {
+        return app.perform(FetchInstanceConfig{id}).value().stored;
+    }
+
+    static fs::path path_in(const json::Value& argument, std::string_view key) {
+        return to_path(json::read<std::string>(*argument.find(key)));
+    }
+
+    test::AttendedApp app;
+    test::StandInPlugin mover{app.paths(), "mover"};
+};
+
+TEST_F(Transfers, AnImportedInstanceCanBeInstalledAndExported) {
+    mover.recording("export_instance");
+    const auto box = to_utf8(app.profile.root() / "pack.box");
+    write_file(to_path(box), "");
+    app.perform(ImportInstance{"box", "new", box});
+    EXPECT_EQ(app.failure(ImportInstance{"box", "new", box}), "Instance new already exists");
+
+    app.perform(UpdateInstance{"new"});
+    app.perform(ExportInstance{"new", "box", box});
+    const auto exported = mover.calls("export_instance").at(0);
+    EXPECT_EQ(*exported.find("minecraft_version"), "9.1");
+    EXPECT_EQ(path_in(exported, "inst_dir"), app.paths().data / "instances/new/.minecraft");
+}
+
+TEST_F(Transfers, AMigrationAddsAllOfItsInstancesOrNone) {
+    mover.constant("check_migration", R"({"instances": ["A", "B"]})")
+        .script("migrate_instances",
+                R"(result '{"format": "box", "instances": {)"
+                R"("a": {"type": "client", "version": "9.1"}, )"
+                R"("b": {"type": "client", "version": "9.1"}}}')");
+    EXPECT_THAT(app.perform(CheckMigration{"box"}), ElementsAre("A", "B"));
+    app.perform(MigrateInstances{"box"});
+    EXPECT_TRUE(stored("a").imported && stored("b").imported);
+
+    app.perform(DeleteInstance{"a"});
+    EXPECT_EQ(app.failure(MigrateInstances{"box"}), "Instance b already exists");
+    EXPECT_THAT(app.perform(FetchItems{}).instances, SizeIs(1));
+}
+
+TEST_F(Transfers, AModpackBecomesAnInstanceThatItsPluginThenKeepsUpToDate) {
+    app.web.serve("https://cdn.example/icon.png", "picture");
+    test::StandInModrinth{app.web}.add({.id = "pack",
+                                        .type = "modpack",
+                                        .versions = {{.game_versions = {"9.1"}, .loaders = {"minecraft"}}},
+                                        .icon_url = "https://cdn.example/icon.png"});
+    const InstallModpackAsInstance install{PkgRequest::parse("modrinth:pack"), "new"};
+    EXPECT_THAT(app.failure(install), HasSubstr("Modpack format mrpack is not supported"));
+    EXPECT_FALSE(app.perform(FetchInstanceConfig{"new"}));
+
+    mover.constant("add_modpack_formats", R"([{"id": "mrpack", "name": "Pack", "transfer_format": "box"}])")
+        .recording("install_modpack", R"({"name": "Pack", "packages": [], "addons": []})");
+    app.back().reload_plugins();
+    app.perform(install);
+    EXPECT_EQ(read_file(path_in(mover.calls("import_instance").at(0), "source_path")), "pack-1.0.mrpack");
+    EXPECT_EQ(stored("new").modpack, "modrinth:pack");
+    EXPECT_EQ(read_file(to_path(stored("new").icon.value())), "picture");
+
+    app.perform(UpdateInstance{"new"});
+    EXPECT_EQ(read_file(path_in(mover.calls("install_modpack").at(0), "path")), "pack-1.0.mrpack");
+}
+
+} // namespace
+} // namespace zorv::app

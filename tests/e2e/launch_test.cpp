@@ -1,0 +1,154 @@
+#include "base/files.h"
+#include "base/json/value.h"
+#include "e2e/program_user.h"
+#include "launcher/config_file.h"
+#include "support/pkg/stand_in_repository.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+namespace zorv::test {
+namespace {
+
+using launcher::RunningInstanceEntry;
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Field;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+using testing::StartsWith;
+
+struct Program : testing::Test, ProgramUser {
+    std::string log() const { return read_file(paths().gui_logs / "latest.txt"); }
+};
+
+TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
+    remove_path(paths().data);
+    const auto first = launch({"--quick-play", "world:My world"});
+    ASSERT_EQ(first.status, 0) << first.error;
+    EXPECT_THAT(first.output,
+                AllOf(HasSubstr(StandInMicrosoft::verification_uri), HasSubstr(StandInMicrosoft::user_code)));
+    EXPECT_THAT(first.output + first.error + log(), Not(HasSubstr(StandInMicrosoft::secret_mark)));
+
+    ASSERT_THAT(running(), SizeIs(1));
+    const auto game = running().front();
+    const auto report = report_of(game);
+    EXPECT_EQ(report.value_of("--username"), StandInMicrosoft::player_name);
+    EXPECT_EQ(report.value_of("--uuid"), StandInMicrosoft::player_uuid);
+    EXPECT_EQ(report.value_of("--accessToken"), microsoft.access_token());
+    EXPECT_EQ(report.value_of("--gameDir"), to_utf8(game_dir()));
+    EXPECT_EQ(report.value_of("--quickPlaySingleplayer"), "My world");
+    EXPECT_THAT(report.text, Not(HasSubstr("${")));
+
+    // Its launcher is gone, and its console is still there for the next one.
+    type(game, "hello");
+    report_of(game, "echo: hello");
+
+    web.forget_requests();
+    web.set_offline(true);
+    EXPECT_EQ(launch_game().value_of("--quickPlaySingleplayer"), "missing");
+    EXPECT_THAT(web.requested_urls(), IsEmpty());
+}
+
+TEST_F(Program, StartsALoaderFromItsPluginAndWarnsWithoutOne) {
+    configure(R"({"loader": "fabric"})");
+    EXPECT_THAT(launch_game().all("loader"), IsEmpty());
+    EXPECT_THAT(log(), HasSubstr("A plugin is needed to support Fabric"));
+
+    const auto jar = to_utf8(stand_in_loader_jar());
+    StandInPlugin{paths(), "loader"}
+        .constant("add_supported_loaders", R"(["fabric"])")
+        .recording("on_instance_setup",
+                   fmt::format(R"({{"main_class_override": "{}", "classpath_extension": [{}]}})",
+                               stand_in_loader_class,
+                               json::to_text(jar)));
+    const auto report = launch_game();
+    EXPECT_THAT(report.all("loader"), ElementsAre("started"));
+    EXPECT_THAT(report.all("classpath"), Contains(jar));
+    EXPECT_THAT(log(), Not(HasSubstr("A plugin is needed")));
+}
+
+TEST_F(Program, RegistersBothOfTwoSimultaneousFirstLaunchesUnderTheirAccounts) {
+    microsoft.store_login(paths(), "other");
+    auto config = json::parse(read_file(launcher::get_config_path(paths())));
+    config.find("accounts")->set("other", json::Object{{"type", "microsoft"}});
+    write_file(launcher::get_config_path(paths()), json::to_text(config));
+
+    Started mine{launch_command()};
+    Started theirs{launch_command({"--account", "other"})};
+    EXPECT_EQ(mine.wait().error + theirs.wait().error, "");
+    EXPECT_THAT(running(),
+                testing::UnorderedElementsAre(Field(&RunningInstanceEntry::account, "me"),
+                                              Field(&RunningInstanceEntry::account, "other")));
+    for (const auto& game : running())
+        report_of(game);
+}
+
+TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
+    web.spoil(StandInMojang::game_jar_url(), Fault::Corrupt);
+    remove_path(paths().auth);
+    microsoft.refuse_polls({"access_denied"});
+    const std::pair<platform::Command, const char*> failures[] = {
+        {program({"--launch", "nothing"}), "Instance does not exist"},
+        {launch_command({"--account", "nobody"}), "Chosen account does not exist"},
+        {launch_command(), "Downloaded client game jar failed its hash check"},
+        {launch_command(), "access_denied"},
+    };
+    for (const auto& [command, reason] : failures) {
+        const auto ended = run(command);
+        EXPECT_EQ(ended.status, 1) << reason;
+        EXPECT_THAT(ended.error, AllOf(StartsWith("Error: "), HasSubstr(reason)));
+        EXPECT_THAT(log(), HasSubstr(reason));
+    }
+    EXPECT_THAT(running(), IsEmpty());
+
+    const auto misspelt = launch({"--acount", "me"});
+    EXPECT_EQ(misspelt.status, 2);
+    EXPECT_THAT(misspelt.error, HasSubstr("--acount"));
+}
+
+TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
+    StandInRepository repository{web};
+    repository.add_mod("lamp");
+    configure(R"({"packages": ["shop:lamp"]})");
+    use_repository(repository.url());
+
+    const auto ended = launch();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_THAT(ended.output, AllOf(HasSubstr("Package changes:"), HasSubstr("lamp")));
+    EXPECT_THAT(ended.error, HasSubstr("Package update aborted"));
+    EXPECT_FALSE(path_exists(game_dir() / "mods"));
+    EXPECT_THAT(running(), IsEmpty());
+
+    output.answer_yes_no(true);
+    update(UpdateDepth::Full);
+    web.set_offline(true);
+    launch_game();
+}
+
+TEST_F(Program, ListsAMissingManualFileWithItsAddressAndTakesItOnceItIsThere) {
+    StandInRepository repository{web};
+    repository.add_declarative("rare", R"({"addons": {"mod": {"kind": "mod", "versions": [
+        {"is_manual": true, "version": "1", "filename": "rare.jar", "url": "https://site.example/rare"}]}}})");
+    configure(R"({"packages": ["shop:rare"]})");
+    use_repository(repository.url());
+    write_file(profile.downloads() / "rare.jar", "rare");
+    output.answer_yes_no(true);
+    update(UpdateDepth::Full);
+
+    // As on another machine, to which only the instance was copied.
+    remove_path(paths().internal);
+    const auto ended = launch();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_THAT(ended.error, HasSubstr("rare.jar: https://site.example/rare"));
+
+    write_file(profile.downloads() / "rare.jar", "rare");
+    launch_game();
+}
+
+} // namespace
+} // namespace zorv::test
