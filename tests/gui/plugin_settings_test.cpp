@@ -26,10 +26,11 @@ protected:
 };
 
 TEST_F(PluginSettings, APluginInstallsAndItsButtonWorksWithoutARestart) {
-    registry.publish("maker", "1.0", R"({"name": "Maker", "description": "Makes instances from a code", "hooks": {
+    registry.publish(
+        "maker", "1.0", R"({"name": "Maker", "description": "Makes instances from a code", "hooks": {
         "add_dropdown_buttons": {"constant": [{"plugin": "maker", "text": "From Code", "icon": "star",
                                                "location": "add_template_or_instance", "action": "make"}]},
-        "custom_action": {"executable": "touch", "args": ["${PLUGIN_DIR}/pressed"]}}})");
+        "custom_action": {"executable": "sh", "args": ["-c", "touch \"$0\"", "${PLUGIN_DIR}/pressed"]}}})");
     registry.publish("themes", "2.1", R"({"name": "Themes", "description": "More looks for the launcher"})");
     open_plugins();
     ui.wait_for("No plugins installed");
