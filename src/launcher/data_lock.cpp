@@ -26,6 +26,16 @@ DataLock read_data_lock(const Paths& paths) {
     return text ? json::read_text<DataLock>(*text) : DataLock{};
 }
 
+void edit_data_lock(const Paths& paths, const std::invocable<DataLock&> auto& change) {
+    with_context("Failed to write to lockfile", [&] {
+        const FileLock lock{file_path(paths)};
+        DataLock data;
+        attempt([&] { data = read_data_lock(paths); });
+        change(data);
+        write_file(file_path(paths), json::to_pretty_text(data), player_data);
+    });
+}
+
 } // namespace
 
 bool is_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output) {
@@ -36,13 +46,11 @@ bool is_instance_created(const std::string& id, const Paths& paths, LauncherOutp
 }
 
 void record_instance_created(const std::string& id, const Paths& paths) {
-    with_context("Failed to write to lockfile", [&] {
-        const FileLock lock{file_path(paths)};
-        DataLock data;
-        attempt([&] { data = read_data_lock(paths); });
-        data.created_instances.insert(id);
-        write_file(file_path(paths), json::to_pretty_text(data), player_data);
-    });
+    edit_data_lock(paths, [&](DataLock& data) { data.created_instances.insert(id); });
+}
+
+void record_instance_deleted(const std::string& id, const Paths& paths) {
+    edit_data_lock(paths, [&](DataLock& data) { data.created_instances.erase(id); });
 }
 
 } // namespace zorv::launcher

@@ -6,6 +6,8 @@
 #include "base/text.h"
 #include "platform/input_pipe.h"
 
+#include <algorithm>
+#include <chrono>
 #include <functional>
 
 namespace zorv::launcher {
@@ -66,6 +68,21 @@ RunningInstances without_dead(RunningInstances games, const Paths& paths) {
     return games;
 }
 
+/// Recent files stay: they may be those of a game that another launcher is about to register.
+void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& paths) {
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours{1};
+    for (const auto& file : fs::directory_iterator{paths.stdio}) {
+        // An input pipe is named after its file.
+        const auto uses_it = [name = to_utf8(file.path().filename())](const RunningInstanceEntry& game) {
+            return name == game.stdout_file || (game.stdin_file && name.starts_with(*game.stdin_file));
+        };
+        attempt([&] {
+            if (std::ranges::none_of(games, uses_it) && file.last_write_time() < long_ago)
+                remove_path(file.path());
+        });
+    }
+}
+
 /// The file is not flushed: no game outlasts a power cut.
 void edit_registry(const Paths& paths, LauncherOutput& output,
                    const std::function<RunningInstances(RunningInstances)>& change) {
@@ -102,6 +119,7 @@ void register_running_instance(const RunningInstanceEntry& game, const Paths& pa
     edit_registry(paths, output, [&](RunningInstances games) {
         games = without_dead(std::move(games), paths);
         games.push_back(game);
+        attempt([&] { remove_abandoned_stdio_files(games, paths); });
         return games;
     });
 }

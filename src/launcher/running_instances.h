@@ -46,9 +46,10 @@ RunningInstances refresh_running_instances(RunningInstances last, const Paths& p
 
 // The three that change the file also drop the games that have ended from it, with their stdio files.
 
+/// Also clears away the stdio files that earlier games have left behind.
 void register_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output);
 
-/// The stdio files of this one game stay.
+/// The stdio files of this one game stay, for the stop hooks and the player, until a later launch.
 void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths,
                                  LauncherOutput& output);
 

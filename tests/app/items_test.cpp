@@ -4,6 +4,7 @@
 #include "app/ops/packages.h"
 #include "app/ops/versions.h"
 #include "base/files.h"
+#include "launcher/data_lock.h"
 #include "support/app/attended_app.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -83,7 +84,9 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
               "Failed to delete instance: Plugin instance does not support deletion");
     EXPECT_THAT(app.failure(DeleteInstance{"wide"}), HasSubstr("Attempted to remove instances directory"));
     EXPECT_THAT(app.failure(DeleteTemplate{"t"}), HasSubstr("is still used by a, b, kept, own, wide"));
+    launcher::record_instance_created("own", app.paths());
     app.perform(DeleteInstance{"own"});
+    EXPECT_FALSE(launcher::is_instance_created("own", app.paths(), app.output));
     app.perform(DeleteInstance{"a"});
     EXPECT_FALSE(path_exists(instances / "own"));
     EXPECT_TRUE(path_exists(instances / "kept/.minecraft/options.txt") &&

@@ -53,6 +53,28 @@ TEST_F(RunningGames, WhoseIdNowBelongsToAnotherProgramAreDroppedWithTheirFilesAn
     EXPECT_TRUE(path_exists(paths.internal / "precious"));
 }
 
+TEST_F(RunningGames, ClearAwayTheOldFilesOfThoseThatHaveEndedWhenTheyStart) {
+    const auto start = [&](const std::string& id) {
+        auto game = living(id);
+        game.stdout_file = "stdout_" + id;
+        game.stdin_file = "stdin_" + id;
+        for (const auto& name : {*game.stdout_file, *game.stdin_file}) {
+            write_file(paths.stdio / name, "");
+            fs::last_write_time(paths.stdio / name, fs::file_time_type::clock::now() - std::chrono::days{1});
+        }
+        register_running_instance(game, paths, output);
+        return game;
+    };
+    start("quiet");
+    unregister_running_instance(start("ended"), paths, output);
+    EXPECT_TRUE(path_exists(paths.stdio / "stdout_ended"));
+    write_file(paths.stdio / "stdout_starting", "");
+
+    register_running_instance(living("next"), paths, output);
+    EXPECT_THAT(test::files_below(paths.stdio),
+                ElementsAre("stdin_quiet", "stdout_quiet", "stdout_starting"));
+}
+
 TEST_F(RunningGames, InAnUnreadableFileAreNoneWhenOpenedAndUnchangedWhenRefreshed) {
     write_file(file, "torn");
     EXPECT_THAT(refresh_running_instances({living("a")}, paths), ElementsAre(living("a")));

@@ -5,6 +5,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "launcher/config_file.h"
+#include "launcher/data_lock.h"
 #include "launcher/update.h"
 #include "plugin/hooks.h"
 
@@ -70,6 +71,7 @@ void delete_instance(const launcher::Instance& instance, const launcher::Config&
         if (const auto folder = folder_to_delete(instance, config, context.paths))
             remove_path(*folder);
     });
+    attempt([&] { launcher::record_instance_deleted(instance.id, context.paths); });
 
     if (hook)
         hook->result(context.job);

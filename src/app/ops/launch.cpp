@@ -73,8 +73,8 @@ void LaunchInstance::run(Context& context) const {
         return;
 
     context.back.instances.refresh();
-    // It may have signed the account in.
-    context.back.invalidate(InvalidateTarget::Accounts);
+    // It has updated the instance, and may have signed the account in.
+    context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
     const auto follow_game = [&] {
         launcher::run_instance_until_exit(std::move(game), context.back.plugins, context.paths, context.job);

@@ -19,9 +19,14 @@ launcher::Instance load_instance(const std::string& id, const Context& context) 
     return std::move(found.mapped());
 }
 
+std::shared_ptr<platform::File> open_output(const std::string& file_name, const Paths& paths) {
+    auto file = platform::File::try_open(safe_join(paths.stdio, file_name), platform::OpenMode::Read);
+    return file ? std::make_shared<platform::File>(*std::move(file)) : nullptr;
+}
+
 std::optional<LiveOutput> read_news(const std::string& file_name, const LiveOutput& known,
                                     const Paths& paths) {
-    auto file = platform::File::try_open(paths.stdio / to_path(file_name), platform::OpenMode::Read);
+    const auto file = file_name == known.file && known.source ? known.source : open_output(file_name, paths);
     if (!file)
         return std::nullopt;
     const auto size = file->size();
@@ -39,7 +44,7 @@ std::optional<LiveOutput> read_news(const std::string& file_name, const LiveOutp
     while (const auto count = file->read(std::span{text}.subspan(filled)))
         filled += count;
     text.resize(filled);
-    return LiveOutput{file_name, std::make_shared<const std::string>(std::move(text))};
+    return LiveOutput{file_name, std::make_shared<const std::string>(std::move(text)), file};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/operation.h"
+#include "platform/file.h"
 
 namespace zorv::app {
 
@@ -25,6 +26,8 @@ struct FetchInstanceLog {
 struct LiveOutput {
     std::string file{};
     std::shared_ptr<const std::string> text{};
+    /// Kept open: the file may be deleted the moment the game has ended, with its last words still unread.
+    std::shared_ptr<platform::File> source{};
 };
 
 /// Waits, until it is cancelled, for the instance's game to have written something other than what is
