@@ -137,7 +137,7 @@ QVariantList PackageBrowseModel::results() const {
     QVariantList cards;
     if (!found_)
         return cards;
-    for (const auto& [request, preview] : found_->page.results) {
+    for (const auto& [request, preview, sort_key] : found_->page.results) {
         QVariantMap card{{"request", to_qt(request.text())}};
         if (preview && !preview->meta->is_empty())
             card["preview"] = package_card(request, *preview);
