@@ -185,6 +185,10 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
     EXPECT_THAT(install_with("assetIndex", mojang.serve_assets({{"../../../../evil.so", "x"}})),
                 HasSubstr("evil.so"));
     EXPECT_FALSE(path_exists(paths().data / "evil.so"));
+
+    auto altered_index = mojang.serve_assets({});
+    altered_index.set("sha1", std::string(40, '0'));
+    EXPECT_THAT(install_with("assetIndex", altered_index), EndsWith("asset index failed its hash check"));
 }
 
 } // namespace
