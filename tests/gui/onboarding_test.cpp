@@ -57,6 +57,12 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.wait_for(StandInMicrosoft::user_code);
     EXPECT_FALSE(ui.shows("Microsoft Authentication"));
     ui.screenshot("onboarding-code");
+    const auto abandoned = ui.backend().find_task({app::TaskKind::LoginFirstAccount});
+    ui.click("dialog > Back");
+    ui.next();
+    ui.click("Login with Microsoft");
+    ui.wait_for(StandInMicrosoft::user_code);
+    test::wait_until([&] { return ui.backend().find_task({app::TaskKind::LoginFirstAccount}) != abandoned; });
     ui.microsoft.approve();
     ui.wait_for("Logged in! You can add more accounts at any time from the settings");
     ui.screenshot("onboarding-signed-in");
@@ -95,6 +101,7 @@ TEST(Onboarding, AddAccountTakesOnlyAValidNameAndStartsNoSignIn) {
     ui.fill("Enter account name...", "My Name");
     ui.click("Add account");
     ui.wait_for_toast("Failed to add account");
+    EXPECT_THAT(ui.property("refusal", "text").toString().toStdString(), HasSubstr("only English letters"));
     EXPECT_FALSE(ui.toasts().contains("Account added"));
     ui.fill("Enter account name...", " Sam_1 ");
     ui.click("Add account");
@@ -159,7 +166,8 @@ void go_past_plugins_without_registry() {
 // The runtime configuration is read once, so another one takes a process of its own.
 TEST(Onboarding, SaysSoWhenNoRegistryIsConfiguredAndLetsThePlayerGoOn) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT((go_past_plugins_without_registry(), std::_Exit(HasFailure())), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        (go_past_plugins_without_registry(), std::_Exit(HasFailure())), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -248,7 +248,7 @@ TEST_F(PackagePages, AModpackBecomesANewInstanceOrTheModpackOfItsTarget) {
     ui.click("Install latest stable");
     ui.wait_for("New Instance");
     EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
-    ui.fill("newId", "My Pack!");
+    ui.type("My Pack!");
     EXPECT_EQ(ui.property("newId", "text"), "my-pack-");
     install();
     EXPECT_EQ(configured({"instances", "my-pack-", "modpack"}), R"("shelf:pack")");

@@ -71,6 +71,21 @@ TEST(Questions, OutlastNavigationAndOtherDialogsWhichComeBackAfterwards) {
     EXPECT_FALSE(ui.shows("dialog"));
 }
 
+TEST(Questions, TakeTheKeyboardFromTheOpenDialogAndGiveItBack) {
+    TestApp ui;
+    ui.open();
+    ui.click("Settings");
+    ui.wait_for("Base Theme");
+    ui.backend().run(update_adding("sky", 3));
+    ui.wait_for("Add 3 packages");
+
+    ui.press(Qt::Key_Escape);
+    ui.wait_for("Base Theme");
+    ui.press(Qt::Key_Escape);
+    EXPECT_FALSE(ui.shows("dialog"));
+    EXPECT_EQ(ui.focused(), "Settings");
+}
+
 TEST(Questions, GoWithTheirTaskAndDoNotKeepTheLauncherFromClosing) {
     TestApp ui;
     ui.open();

@@ -20,7 +20,8 @@ namespace {
 using test::StandInMojang;
 
 constexpr auto registry_url = "https://plugins.example.org/verified.json";
-const std::vector<std::string> releases{"9.1", "9.2", "9.3", "10.0", "10.1"};
+/// The first is that of the example instance in a new profile.
+const std::vector<std::string> releases{"1.21.11", "9.1", "9.2", "9.3", "10.0", "10.1"};
 
 void publish_versions(StandInMojang& mojang) {
     const auto publish = [&](const std::string& id, std::string type) {

@@ -25,6 +25,8 @@ void FirstAccountModel::start() {
 void FirstAccountModel::logIn() {
     if (phase_ != NotStarted)
         return;
+    // One from an earlier visit to the step would wait for its forgotten code, and then report a failure.
+    backend().kill({app::TaskKind::LoginFirstAccount});
     run_ = backend().run(app::OnboardAccount{});
     enter(AwaitingCode);
 }
@@ -33,7 +35,11 @@ void FirstAccountModel::add(const QString& name) {
     const auto id = name.trimmed().toStdString();
     if (id.empty())
         return;
-    backend().run(app::Toasted<app::CreateAccount>{{id}, {"Failed to add account", "Account added"}});
+    const app::Toasted<app::CreateAccount> create{{id}, {"Failed to add account", "Account added"}};
+    backend().run(create, this, [this](const auto& outcome) {
+        refusal_ = outcome.error ? to_qt(outcome.error->one_line()) : QString{};
+        Q_EMIT changed();
+    });
     // A name that is going to be refused stays in the form, to be corrected.
     if (is_valid_identifier(id))
         Q_EMIT added();

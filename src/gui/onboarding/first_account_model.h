@@ -12,6 +12,8 @@ class FirstAccountModel : public ViewModel {
     Q_PROPERTY(Phase phase MEMBER phase_ NOTIFY changed)
     Q_PROPERTY(QString url MEMBER url_ NOTIFY changed)
     Q_PROPERTY(QString code MEMBER code_ NOTIFY changed)
+    /// Why the last name was not added.
+    Q_PROPERTY(QString refusal MEMBER refusal_ NOTIFY changed)
 
 public:
     enum Phase { NotStarted, AwaitingCode, CodeShown, SignedIn };
@@ -33,6 +35,7 @@ private:
     Phase phase_ = NotStarted;
     QString url_;
     QString code_;
+    QString refusal_;
 };
 
 } // namespace zorv::gui

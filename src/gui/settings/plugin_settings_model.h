@@ -20,11 +20,16 @@ class PluginSettingsModel : public ViewModel {
     Q_PROPERTY(zorv::gui::RowList* plugins READ plugins CONSTANT)
     Q_PROPERTY(bool loading MEMBER loading_ NOTIFY changed)
     Q_PROPERTY(QString failure MEMBER failure_ NOTIFY changed)
+    /// Whether nothing is available because no plugin is listed at all, installed or not.
+    Q_PROPERTY(bool withoutRegistry READ is_without_registry NOTIFY changed)
 
 public:
     RowList* plugins() { return &rows_; }
     bool shows_available() const { return shows_available_; }
     void set_shows_available(bool shown);
+    bool is_without_registry() const {
+        return shows_available_ && remote_.value() && remote_.value()->empty();
+    }
 
     /// Each costs a request to GitHub, so a plugin's versions are fetched only once somebody looks for them.
     Q_INVOKABLE void requestVersions(const QString& id);

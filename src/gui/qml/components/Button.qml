@@ -45,7 +45,7 @@ Pressable {
 
                 width: Math.max(0, Math.min(Math.ceil(implicitWidth), room))
                 height: parent.height
-                visible: text !== ""
+                visible: text !== "" && room > 0 // A text without any width is not elided.
                 text: root.text
                 color: root.color
                 font.bold: root.bold

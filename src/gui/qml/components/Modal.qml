@@ -26,9 +26,10 @@ Item {
     onShownChanged: {
         if (shown) {
             z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
-            focusBefore = Window.activeFocusItem
+            focusBefore = focusBefore ?? Window.activeFocusItem
             dialog.forceActiveFocus()
-        } else {
+        } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
+            // A dialog that has taken this one's place keeps the keyboard.
             focusBefore?.forceActiveFocus()
         }
     }

@@ -9,7 +9,7 @@ Button {
     spacing: 8
     alignment: Qt.AlignLeft
     tone: current ? Tone.of(Theme.fg, Tone.clear, Theme.highlight)
-                  : Tone.of(hovered ? Theme.fg3 : Theme.disabled, Tone.clear, Tone.clear, Theme.panelHover)
+                  : Tone.of(Theme.legible(hovered ? Theme.fg3 : Theme.disabled), Tone.clear, Tone.clear, Theme.panelHover)
 
     Accessible.role: Accessible.PageTab
     Accessible.selected: current

@@ -22,6 +22,7 @@ OnboardingStep {
         Layout.topMargin: Theme.gap3
 
         TextField { id: name; implicitHeight: 40; placeholderText: "Enter account name..."; onAccepted: model.add(text) }
+        Paragraph { objectName: "refusal"; visible: text !== ""; text: model.refusal; color: Theme.warningText; font.pixelSize: Theme.font0 }
         StepButton { text: "Add account"; iconName: "plus"; onClicked: model.add(name.text); Layout.fillWidth: true }
         RowLayout {
             spacing: Theme.gap2

@@ -64,6 +64,7 @@ Modal {
 
             TextField {
                 objectName: "newId"
+                focus: root.creating
                 text: installer.newId
                 onAccepted: installer.install()
                 onTextEdited: {

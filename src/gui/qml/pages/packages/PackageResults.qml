@@ -22,6 +22,8 @@ Item {
             topPadding: Theme.gap2
             bottomPadding: Theme.gap2
 
+            // Even with few cards, so that the first stays in its place while the player types.
+            Layout.preferredWidth: columns * (root.cardSize + spacing) - spacing
             Layout.alignment: Qt.AlignHCenter
 
             Repeater {

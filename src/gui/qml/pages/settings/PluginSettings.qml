@@ -58,7 +58,7 @@ ColumnLayout {
             failed: settings.failure !== ""
             iconName: failed ? "error" : "jigsaw"
             text: failed ? "Failed to load plugins" : settings.showsAvailable ? "No plugins to install" : "No plugins installed"
-            detail: settings.failure
+            detail: settings.failure || (settings.withoutRegistry ? "No plugin registry is configured, or it cannot be reached." : "")
         }
     }
 }
