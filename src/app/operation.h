@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "base/error.h"
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <optional>
@@ -14,7 +15,8 @@
 //     Result run(Context&) const;     its body: straight-line code for a worker thread
 //     Reporting reporting() const;    if it shows as a task, has toasts or changes what others show
 //
-// A query also compares equal by its input, and names what makes its result stale as `depends_on`.
+// A query also compares equal by its input, and names what makes its result stale as `depends_on`. With a
+// `fresh_for` time, a result younger than that serves a new view as it is.
 
 namespace zorv::app {
 
@@ -67,6 +69,14 @@ constexpr InvalidateTarget dependencies_of() {
         return InvalidateTarget::None;
 }
 
+template <Operation Op>
+constexpr std::chrono::seconds fresh_time_of() {
+    if constexpr (requires { Op::fresh_for; })
+        return Op::fresh_for;
+    else
+        return {};
+}
+
 /// An operation with toasts, for those that have them on some screens only.
 template <Operation Op>
 struct Toasted {
@@ -74,6 +84,7 @@ struct Toasted {
     Toasts toasts;
 
     static constexpr auto depends_on = dependencies_of<Op>();
+    static constexpr auto fresh_for = fresh_time_of<Op>();
     decltype(auto) run(Context& context) const { return operation.run(context); }
     bool operator==(const Toasted&) const = default;
 

@@ -41,6 +41,10 @@ struct FetchNumber {
     }
 };
 
+struct FetchLastingNumber : FetchNumber {
+    static constexpr std::chrono::hours fresh_for{1};
+};
+
 class BackendTest : public testing::Test {
 protected:
     BackendTest() { ui.start(); }
@@ -51,7 +55,7 @@ protected:
         return query;
     }
 
-    static int result_of(const Query<FetchNumber>& query) {
+    static int result_of(const auto& query) {
         wait_until([&] { return !query.loading(); });
         return query.value() ? *query.value() : 0;
     }
@@ -129,6 +133,34 @@ TEST_F(BackendTest, QueriesDoNotShowALaterViewWhatIsKnownToBeStale) {
     queries.clear();
     change_to(2);
     EXPECT_EQ(ask().value(), nullptr);
+}
+
+TEST_F(BackendTest, QueriesRunAgainForANewViewThoughAnotherNeverLeft) {
+    const auto& standing = ask();
+    result_of(standing);
+    source.number = 2;
+    EXPECT_EQ(result_of(ask()), 2);
+    EXPECT_EQ(*standing.value(), 2);
+}
+
+TEST_F(BackendTest, AFreshResultServesLaterViewsUntilItIsInvalidatedButAFailureNever) {
+    const auto visit = [&] {
+        Query<FetchLastingNumber> query{ui.make<ViewModel>(), [] {}};
+        query.ask({{&source}});
+        return result_of(query);
+    };
+    source.number = -1;
+    EXPECT_EQ(visit(), 0);
+    source.number = 2;
+    EXPECT_EQ(visit(), 2);
+
+    source.number = 3;
+    for (int factor = 1; factor <= 100; ++factor)
+        result_of(ask(factor));
+    queries.clear();
+    EXPECT_EQ(visit(), 2);
+    change_to(4);
+    EXPECT_EQ(visit(), 4);
 }
 
 TEST_F(BackendTest, QueriesOfOneTypeTakeTurns) {

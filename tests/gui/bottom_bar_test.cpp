@@ -81,6 +81,7 @@ TEST(Footer, DeletesATemplateOnceThatIsConfirmed) {
 
 TEST(Footer, APluginsEntryRunsItsActionAndOpensItsPopupWhichClosesOnlyOnSuccess) {
     TestApp ui;
+    ui.write_config(R"({"templates": {"modded": {}}})");
     ui.open();
     ui.front().set_page_state(app::ItemInfo{.id = "modded", .kind = app::ConfigKind::Template});
     test::StandInPlugin plugin{ui.paths(), "tools"};

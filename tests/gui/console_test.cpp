@@ -80,6 +80,7 @@ TEST_F(ConsoleTest, FollowsAHugeLogUntilTheReaderScrollsAway) {
     ui.settle();
     EXPECT_EQ(ui.property("consoleLines", "contentY"), position);
 
+    ui.click("levelFilter");
     ui.click("Errors");
     wait_until([&] { return lines.rowCount() == 0; });
     ui.click("All Messages");

@@ -136,6 +136,7 @@ TEST_F(PackagePages, APresetFiltersUntilItIsResetAndAFailedSearchKeepsTheCards) 
     EXPECT_THAT(last_search().fields.at("facets"), AllOf(HasSubstr("9.1"), HasSubstr("fabric")));
 
     ui.click("Filters");
+    ui.screenshot("packages-filters");
     ui.click("Reset Filters");
     ui.wait_for("other");
     ui.click("Filter by Categories");

@@ -93,6 +93,23 @@ TEST(Picture, FailsQuietlyAndNeverReadsAFileNamedByOutsideText) {
     }
 }
 
+TEST(Picture, ADrawingFromTheWebMayEmbedPicturesButNotNameFiles) {
+    const auto drawing = [](const std::string& link) {
+        return R"(<svg width="8" height="8"><image width="8" height="8" xlink:href=")" + link +
+               R"("/></svg>)";
+    };
+    const auto embedded = [](const std::string& bytes) {
+        return "data:;base64," + QByteArray::fromStdString(bytes).toBase64().toStdString();
+    };
+    const auto load = [](const std::string& bytes) {
+        PictureLoader loader{[&](const std::string&, std::stop_token) { return bytes; }};
+        return loader.load({.source = "https://example.com/badge.svg", .size = {8, 8}}, {}).image;
+    };
+    EXPECT_TRUE(has_pixel(load(drawing(embedded(red_png({8, 8})))), Qt::red));
+    EXPECT_THROW(load(drawing(":/images/logo.svg")), Error);
+    EXPECT_THROW(load(drawing(embedded(drawing(":/images/logo.svg")))), Error);
+}
+
 TEST(Picture, StopsItsDownloadWhenTheWindowCloses) {
     std::atomic<bool> started = false;
     TestWindow ui{[&](const std::string&, std::stop_token stop) -> std::string {

@@ -63,6 +63,8 @@ TEST(Questions, OutlastNavigationAndOtherDialogsWhichComeBackAfterwards) {
     ui.front().set_modal(modal::DeleteTemplate{"modded"});
     ui.settle();
     EXPECT_FALSE(ui.shows("Delete template forever"));
+    ui.click("sidebar");
+    EXPECT_TRUE(ui.shows("Add 3 packages"));
 
     ui.press(Qt::Key_Escape);
     ui.wait_for_toast("Failed to update instance sky");

@@ -64,7 +64,6 @@ TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {
     ui.wait_for("header > Wanderer");
     EXPECT_EQ(ui.launcher_data().current_account, "me");
 
-    ui.click("accountSelector");
     ui.click("guest > Account settings");
     EXPECT_EQ(std::get<modal::Settings>(ui.front().modal()).tab, "accounts");
     ui.wait_until_gone("popover");

@@ -66,6 +66,7 @@ inline constexpr auto items_or_plugins = InvalidateTarget::Items | InvalidateTar
 
 struct FetchItems {
     static constexpr auto depends_on = items_or_plugins;
+    static constexpr std::chrono::seconds fresh_for{30};
     ItemList run(Context& context) const;
     bool operator==(const FetchItems&) const = default;
 };

@@ -53,6 +53,7 @@ struct FetchInstanceControls {
 /// Vanilla, then the plugins' loaders.
 struct FetchSupportedLoaders {
     static constexpr auto depends_on = InvalidateTarget::Plugins;
+    static constexpr std::chrono::seconds fresh_for{30};
     std::vector<Loader> run(Context& context) const;
     bool operator==(const FetchSupportedLoaders&) const = default;
 };

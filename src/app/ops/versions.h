@@ -13,6 +13,7 @@ struct FetchMinecraftVersions {
     bool include_snapshots = false;
 
     static constexpr auto depends_on = InvalidateTarget::Plugins;
+    static constexpr std::chrono::minutes fresh_for{30};
     std::vector<std::string> run(Context& context) const;
     bool operator==(const FetchMinecraftVersions&) const = default;
 };
@@ -45,6 +46,7 @@ struct VersionCatalogEntry {
 /// The local versions, then each version of the manifest followed by its loader variants.
 struct FetchVersionCatalog {
     static constexpr auto depends_on = InvalidateTarget::Plugins | InvalidateTarget::Versions;
+    static constexpr std::chrono::minutes fresh_for{30};
     std::vector<VersionCatalogEntry> run(Context& context) const;
     bool operator==(const FetchVersionCatalog&) const = default;
 };

@@ -14,7 +14,7 @@ using namespace plugin;
 
 /// The schema's numbers are floats; this keeps a step of 0.1 from becoming 0.10000000149.
 double tidy(double number) {
-    return json::read<double>(json::write(static_cast<float>(number)));
+    return std::isfinite(number) ? json::read<double>(json::write(static_cast<float>(number))) : 0;
 }
 
 bool has_bounds(const NumberSchema& number) {

@@ -1,5 +1,6 @@
 #include "gui/packages/package_options.h"
 
+#include "gui/packages/package_presentation.h"
 #include "gui/pictures/assets.h"
 #include "gui/qt_text.h"
 
@@ -94,8 +95,8 @@ QVariantList category_options(const pkg::RepoMetadata& repository) {
 QVariantList repository_options(const std::map<std::string, pkg::RepoMetadata>& repositories) {
     QVariantList options{option("", "All repositories", "asterisk")};
     for (const auto& [id, repository] : repositories) {
-        auto entry = option(to_qt(id), to_qt(repository.name.value_or(id)), "box");
-        entry["picture"] = Assets::webSource(to_qt(repository.icon.value_or("")));
+        auto entry = repository_badge(id, repository);
+        entry.insert({{"value", to_qt(id)}, {"icon", "box"}});
         options.append(entry);
     }
     return options;

@@ -8,7 +8,9 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <memory>
 
 namespace zorv::gui {
@@ -25,6 +27,31 @@ QByteArray read_file(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         fail("{}: {}", path.toStdString(), file.errorString().toStdString());
     return file.readAll();
+}
+
+bool may_name_files(const QByteArray& picture);
+
+bool links_to_a_file(const QXmlStreamAttribute& attribute) {
+    if (!attribute.qualifiedName().endsWith(u"href"))
+        return false;
+    const auto link = attribute.value().trimmed().toLatin1();
+    return !link.startsWith("data:") ||
+           may_name_files(QByteArray::fromBase64(link.mid(link.lastIndexOf("base64,") + 7)));
+}
+
+/// Qt opens any path that an SVG drawing names as a picture or style sheet, on Windows even another
+/// computer's. A compressed drawing cannot be looked into.
+bool may_name_files(const QByteArray& picture) {
+    QXmlStreamReader xml{picture};
+    xml.setNamespaceProcessing(false);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.processingInstructionTarget() == u"xml-stylesheet" ||
+            (xml.qualifiedName().endsWith(u"image") &&
+             std::ranges::any_of(xml.attributes(), links_to_a_file)))
+            return true;
+    }
+    return picture.startsWith("\x1f\x8b");
 }
 
 /// Where a picture of `natural` size lies on the requested canvas; a cropped one reaches beyond it.
@@ -121,6 +148,8 @@ QByteArray PictureLoader::read(const QString& source, std::stop_token stop) {
     if (const std::scoped_lock lock{mutex_}; const auto* known = downloads_.object(source))
         return *known;
     const auto bytes = QByteArray::fromStdString(fetch_(url->text, std::move(stop)));
+    if (may_name_files(bytes))
+        fail("The drawing refers to other files: {}", url->text);
     const std::scoped_lock lock{mutex_};
     downloads_.insert(source, std::make_unique<QByteArray>(bytes).release(), bytes.size());
     return bytes;

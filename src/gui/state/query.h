@@ -5,8 +5,9 @@
 
 namespace zorv::gui {
 
-/// A view model's standing interest in a query. It runs on a worker thread when it is asked, and again
-/// whenever something that it depends on changes; `changed` is called each time the state here does.
+/// A view model's standing interest in a query. It runs on a worker thread when it is asked, unless its
+/// result is still fresh, and again whenever something that it depends on changes; `changed` is called each
+/// time the state here does.
 ///
 ///     Query<app::FetchItems> items_{*this, [this] { rebuild_rows(); }};
 ///     items_.ask({});
@@ -26,7 +27,9 @@ public:
         if (entry_ && *input() == operation)
             return;
         leave();
-        entry_ = cache().watch({std::move(operation), &equals, &start, app::dependencies_of<Op>()}, changed_);
+        entry_ = cache().watch(
+            {std::move(operation), &equals, &start, app::dependencies_of<Op>(), app::fresh_time_of<Op>()},
+            changed_);
         changed_();
     }
 

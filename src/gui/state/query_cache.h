@@ -16,6 +16,7 @@ public:
     using Result = app::Outcome<void>;
     using Settle = std::function<void(Result)>;
     using Watcher = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
 
     /// A query without its type.
     struct Key {
@@ -23,11 +24,15 @@ public:
         bool (*equals)(const std::any&, const std::any&);
         app::RunId (*start)(Backend&, const std::any&, Settle);
         app::InvalidateTarget depends_on;
+        std::chrono::seconds fresh_for;
     };
 
     struct Entry {
         Key key;
         Result result{};
+        Clock::time_point settled_at{};
+        /// When a watcher last left.
+        Clock::time_point left_at{};
         /// A run is due that has not started yet.
         bool stale = true;
         app::RunId running = app::RunId::None;
@@ -36,11 +41,12 @@ public:
         std::vector<const Watcher*> watchers{};
 
         bool loading() const { return stale || running != app::RunId::None; }
+        bool is_fresh() const { return result.value && Clock::now() - settled_at < key.fresh_for; }
     };
 
     explicit QueryCache(Backend& backend) : backend_{backend} {}
 
-    /// A query that nobody was watching runs again, and shows its old result meanwhile.
+    /// Unless it is running already or still fresh, the query runs again, and shows its old result meanwhile.
     std::shared_ptr<Entry> watch(Key key, const Watcher& watcher);
     void unwatch(Entry& entry, const Watcher& watcher);
 

@@ -26,8 +26,9 @@ ColumnLayout {
         Layout.margins: Theme.gap2
         Layout.bottomMargin: 0
 
-        Tabs {
-            padding: 0
+        Select {
+            objectName: "levelFilter"
+            framed: true
             value: root.lines?.filter
             options: [
                 { value: ConsoleModel.All, label: "All Messages", icon: "speech_bubble" },
@@ -37,8 +38,6 @@ ColumnLayout {
             ]
             onChosen: level => root.lines.filter = level
 
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
         }
         Item { Layout.fillWidth: true }
         Select {

@@ -14,6 +14,7 @@ Item {
     property real dialogWidth: 600
     property real dialogHeight: 400
     property bool hideHeader
+    property bool closesOnPressOutside: true
 
     readonly property bool shown: visible && parent !== null && parent === Layers.modals
     property Item focusBefore
@@ -43,7 +44,7 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: root.closeRequested()
+            onClicked: if (root.closesOnPressOutside) root.closeRequested()
             onWheel: wheel => wheel.accepted = true
         }
     }

@@ -2,21 +2,15 @@ import QtQuick
 import Zorv
 
 Select {
-    id: root
-
     objectName: "accountSelector"
-    implicitWidth: implicitContentWidth + rightPadding
-    popupWidth: 240
-    alignRight: true
+    implicitWidth: 200
+    hideArrow: true
     value: selector.current
     options: [
         { value: "", label: "No Account", icon: "user" },
         ...selector.accounts.map(account => Object.assign({ leading: avatar, trailing: gear }, account))
     ]
-    onChosen: id => {
-        selector.choose(id)
-        open = false
-    }
+    onChosen: id => selector.choose(id)
 
     AccountSelectorModel { id: selector }
 

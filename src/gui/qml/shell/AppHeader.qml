@@ -15,7 +15,7 @@ Rectangle {
         IconButton { iconName: "arrow_right"; enabled: Front.canGoForward; onClicked: Front.goForward(); Accessible.name: "Forward" }
         Divider { implicitHeight: 18; color: Theme.itemBorder; Layout.leftMargin: 4; Layout.rightMargin: Theme.gap3 }
         Label { text: Front.launcherVersion; color: "#5C616C"; font.pixelSize: Theme.font0; Layout.fillWidth: true }
-        AccountSelector { Layout.maximumWidth: 220 }
+        AccountSelector {}
         NotificationBell { Layout.leftMargin: Theme.gap }
     }
     Divider { anchors.bottom: parent.bottom; width: parent.width }

@@ -11,19 +11,23 @@ GridLayout {
 
     readonly property real leastFieldsWidth: 480
 
+    function tinted(option) {
+        const tone = option.color ? Tone.of(option.textColor ?? Theme.fg, option.color, option.color) : undefined
+        return Object.assign({ tone: tone }, option)
+    }
+
     columns: width >= repositories.implicitWidth + leastFieldsWidth ? 2 : 1
     columnSpacing: Theme.gap3
     rowSpacing: Theme.gap
 
-    Tabs {
+    OptionButtonGroup {
         id: repositories
         objectName: "repositories"
-        padding: 0
-        options: root.search.repositoryOptions
+        compact: true
+        options: root.search.repositoryOptions.map(root.tinted)
         value: root.search.repository
         onChosen: id => root.search.repository = id
 
-        Layout.fillWidth: root.columns === 1
         Layout.row: 0
         Layout.column: root.columns - 1
     }

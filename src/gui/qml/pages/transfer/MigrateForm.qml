@@ -66,7 +66,7 @@ Item {
             tip: "Instances to migrate from the launcher. If none are selected, all instances will be migrated."
 
             OptionButtonGroup {
-                perRow: Math.max(1, Math.floor(root.width / 220))
+                perRow: 2
                 options: Options.fromTexts(migration.found)
                 values: migration.picked
                 onValuesChosen: values => migration.picked = values

@@ -87,13 +87,7 @@ Modal {
             title: "Side"
             iconName: "controller"
 
-            Select {
-                framed: true
-                options: [{ value: "client", label: "Client", icon: "controller" }]
-                value: "client"
-
-                Layout.fillWidth: true
-            }
+            OptionButtonGroup { options: [{ value: "client", label: "Client", icon: "controller" }]; value: "client" }
         }
     }
 }
