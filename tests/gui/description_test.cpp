@@ -64,6 +64,13 @@ TEST(Description, HostileNestingIsCutShort) {
         parse_html_description("<p>" + formats + repeated([](int) { return "<p>x"; }, 50'000)).empty());
 }
 
+TEST(Description, DrawingsAndFormulasInTablesDoNotAbortTheParser) {
+    EXPECT_THAT(markup_of(parse_html_description("a<svg><desc>b</desc></svg><math><mi>c</mi></math>")),
+                ElementsAre("ac"));
+    for (const auto* html : {"<table><SVG><desc><![CDATA[x]]>y", "<table><math><mi><![CDATA[x]]>y"})
+        EXPECT_FALSE(parse_html_description(html).empty()) << html;
+}
+
 TEST(Description, ShowsItsTextAndOpensItsLinks) {
     test::TestWindow ui;
     ui.show(

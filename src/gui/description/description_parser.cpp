@@ -19,7 +19,7 @@ constexpr int deepest = 64;
 constexpr int deepest_indent = 8;
 
 constexpr GumboTag hidden_tags[] = {
-    GUMBO_TAG_HEAD, GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_IFRAME, GUMBO_TAG_SVG};
+    GUMBO_TAG_HEAD, GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_IFRAME, GUMBO_TAG_CANVAS};
 
 constexpr GumboTag block_tags[] = {
     GUMBO_TAG_P,       GUMBO_TAG_DIV,   GUMBO_TAG_CENTER, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_PRE,
