@@ -105,7 +105,7 @@ TEST_F(Play, AnUpdateThatFailsSaysWhyAndChangesNothing) {
 
     const std::pair<std::string_view, const char*> failures[] = {
         {"forged", "Checksum for addon file does not match"},
-        {"escape", "../x.jar"},
+        {"escape", "Failed to evaluate package escape"},
         {"rival", "incompatible"}};
     for (const auto& [package, reason] : failures) {
         want(fmt::format(R"("lamp@2", "{}")", package));

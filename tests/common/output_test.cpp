@@ -108,7 +108,7 @@ TEST(Output, TheWaitForManualFilesEndsWhenTheyArriveOrOnCancellation) {
     EXPECT_EQ(cancelled.get(), Error::cancellation().message());
 
     auto patient = std::async(std::launch::async, wait, std::stop_token{});
-    write_file(profile.downloads() / "a b.jar", "");
+    write_file(profile.downloads() / "a b.jar", "mod");
     EXPECT_EQ(patient.get(), "no failure");
 }
 
