@@ -23,7 +23,8 @@ double median_milliseconds(std::size_t runs, const std::function<void()>& work) 
     while (times.size() < runs) {
         const auto start = std::chrono::steady_clock::now();
         work();
-        times.push_back(std::chrono::duration<double, std::milli>{std::chrono::steady_clock::now() - start}.count());
+        times.push_back(
+            std::chrono::duration<double, std::milli>{std::chrono::steady_clock::now() - start}.count());
     }
     std::ranges::sort(times);
     return times[runs / 2];
@@ -36,7 +37,9 @@ bool meets_targets() {
     NoOpOutput output;
     const Job job{output};
     plugin::PluginManager plugins{profile.paths()};
-    const auto call = [&] { plugins.call_on("small", plugin::hooks::custom_action, {}, job).value().result(job); };
+    const auto call = [&] {
+        plugins.call_on("small", plugin::hooks::custom_action, {}, job).value().result(job);
+    };
     const auto first_call = [&] {
         plugins.reload(job);
         call();
@@ -50,12 +53,18 @@ bool meets_targets() {
 
     const auto cached = median_milliseconds(5, first_call);
     const auto warm = median_milliseconds(101, call);
-    const auto bare_node = median_milliseconds(
-        21, [] { platform::Child::spawn({.program = "node", .arguments = {"-e", "0"}}).wait(); });
+    const auto bare_node = median_milliseconds(21, [] {
+        platform::Child::spawn({.program = "node", .arguments = {"-e", "0"}}).wait();
+    });
 
     fmt::print("first call, compiling: {:.1f} ms\nfirst call, filled cache, not compiling: {:.1f} ms\n"
                "warm call: {:.2f} ms\nnode -e 0: {:.1f} ms\nratio: {:.3f} (at most {})\n",
-               compiling, cached, warm, bare_node, warm / bare_node, highest_ratio);
+               compiling,
+               cached,
+               warm,
+               bare_node,
+               warm / bare_node,
+               highest_ratio);
     return warm / bare_node <= highest_ratio;
 }
 

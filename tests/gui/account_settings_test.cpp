@@ -91,7 +91,9 @@ TEST_F(AccountSettings, RowsLogOutLogInAndDeleteButOnlyAPressStartsASignIn) {
 TEST_F(AccountSettings, OffersThePluginsKinds) {
     test::StandInPlugin{ui.paths(), "guild"}
         .constant("add_account_types", R"([{"id": "guild", "name": "Guild", "color": "#ffaa00"}])")
-        .constant("handle_auth", R"({"handled": true, "profile": {"name": "Smith", "id": "1234", "skins": [], "capes": []}})");
+        .constant(
+            "handle_auth",
+            R"({"handled": true, "profile": {"name": "Smith", "id": "1234", "skins": [], "capes": []}})");
     open_accounts();
     ui.click("Add Account");
     ui.type("work");

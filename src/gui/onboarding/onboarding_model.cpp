@@ -14,7 +14,8 @@ void OnboardingModel::back() {
 void OnboardingModel::next() {
     if (step_ != Finish)
         return move_by(1);
-    backend().run(app::ChangeLauncherData{[](app::LauncherData& data) { data.launcher_opened_before = true; }});
+    backend().run(
+        app::ChangeLauncherData{[](app::LauncherData& data) { data.launcher_opened_before = true; }});
     front().finishOnboarding();
 }
 

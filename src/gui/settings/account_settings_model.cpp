@@ -30,7 +30,8 @@ QVariantList AccountSettingsModel::plugin_kinds() const {
     QVariantList options;
     if (const auto kinds = kinds_.value())
         for (const auto& kind : *kinds)
-            options.append(QVariantMap{{"value", to_qt(kind.id)}, {"label", to_qt(kind.name)}, {"icon", "star"}});
+            options.append(
+                QVariantMap{{"value", to_qt(kind.id)}, {"label", to_qt(kind.name)}, {"icon", "star"}});
     return options;
 }
 
@@ -55,10 +56,11 @@ void AccountSettingsModel::add(const QString& kind, const QString& id) {
 
     const app::CreateAccount account{id.toStdString(), kind.toStdString()};
     // Signing in begins by discarding the stored login, so one that works is left alone.
-    const auto sign_in = [&backend = backend(), id = account.id, needed = !has_login(account)](const auto& added) {
-        if (needed && !added.error)
-            backend.run(app::LoginAccount{id});
-    };
+    const auto sign_in =
+        [&backend = backend(), id = account.id, needed = !has_login(account)](const auto& added) {
+            if (needed && !added.error)
+                backend.run(app::LoginAccount{id});
+        };
     backend().run(account, &backend(), sign_in);
 
     // An id that is going to be refused stays in the form, to be corrected.

@@ -23,7 +23,8 @@ void save_language(std::optional<config::Language> language, Backend& backend, F
     const auto saved = translated("Saved", "ذخیره شد");
     const auto failed = translated("Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود");
     if (language)
-        backend.run(app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}});
+        backend.run(
+            app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}});
     else
         front.push_toast(Toast::success(saved));
 }
@@ -44,7 +45,8 @@ app::LauncherData SettingsModel::stored() const {
 config::Language SettingsModel::stored_language() const {
     if (const auto language = preferences_.value())
         return *language;
-    return UiLanguage::instance().is_persian() ? config::Language::Persian : config::Language::AmericanEnglish;
+    return UiLanguage::instance().is_persian() ? config::Language::Persian
+                                               : config::Language::AmericanEnglish;
 }
 
 QVariantList SettingsModel::theme_options(plugin::ThemeType type) const {
@@ -112,7 +114,8 @@ void SettingsModel::set_zoom(double zoom) {
 }
 
 void SettingsModel::save() {
-    const auto failed = translated("Failed to write launcher data", "نوشتن داده‌های لانچر ناموفق بود");
+    const auto failed = translated("Failed to write launcher data",
+                                   "نوشتن داده‌های لانچر ناموفق بود");
     // The dialog may be closed before the first file is written; the second still has to follow.
     const auto finish = [self = QPointer{this}, language = language_, &backend = backend(), &front = front()](
                             const auto& outcome) {

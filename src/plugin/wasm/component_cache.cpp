@@ -14,7 +14,8 @@ constexpr std::string_view stamp_extension = ".timestamp";
 /// The modification time in whole seconds since 1970; nothing for an earlier one.
 std::optional<std::uint64_t> stamp_of(const fs::path& file) {
     using namespace std::chrono;
-    const auto stamp = floor<seconds>(file_clock::to_sys(fs::last_write_time(file))).time_since_epoch().count();
+    const auto stamp =
+        floor<seconds>(file_clock::to_sys(fs::last_write_time(file))).time_since_epoch().count();
     return stamp < 0 ? std::nullopt : std::optional<std::uint64_t>{stamp};
 }
 
@@ -68,7 +69,8 @@ void ComponentCache::clear() {
     components_.clear();
 }
 
-std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string& id, const fs::path& wasm_file,
+std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string& id,
+                                                               const fs::path& wasm_file,
                                                                const std::stop_token& stop) const {
     if (!path_exists(wasm_file))
         fail("Plugin WASM file does not exist");
@@ -84,8 +86,8 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
     if (component)
         return component;
 
-    component =
-        runtime_.compile(with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
+    component = runtime_.compile(
+        with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
     attempt([&] {
         // First, so that an old stamp never vouches for a new compiled file.
         remove_path(stamp_file);

@@ -214,7 +214,9 @@ void display_text(State state, Text text, std::uint8_t level) {
 
 void display_message(State state, Text text, std::uint8_t level) {
     if (level < levels.size())
-        attempt([&] { state.job.output.display_message({json::read_text<MessageContents>(text), levels[level]}); });
+        attempt([&] {
+            state.job.output.display_message({json::read_text<MessageContents>(text), levels[level]});
+        });
 }
 
 template <void (LauncherOutput::*Mark)()>

@@ -16,8 +16,8 @@ struct WasmHostState {
     net::HttpClient client{};
 };
 
-/// Runs the import of `plugin.wit` with this name. Plugins are trusted: paths, commands and addresses are used
-/// as they are given.
+/// Runs the import of `plugin.wit` with this name. Plugins are trusted: paths, commands and addresses are
+/// used as they are given.
 ImportResult call_import(const WasmHostState& state, std::string_view name, const json::Array& arguments);
 
 } // namespace zorv::plugin

@@ -91,7 +91,8 @@ void NodeProcess::serve_import(const json::Value& request, const WasmImports& im
     throw_if_cancelled(stop);
     ImportResult result;
     const auto error = attempt([&] {
-        result = imports(json::expect_string(*request.find("import")), json::expect_array(*request.find("args")));
+        result =
+            imports(json::expect_string(*request.find("import")), json::expect_array(*request.find("args")));
     });
     if (error)
         send(json::Object{{"error", error->message()}}, {}, stop);

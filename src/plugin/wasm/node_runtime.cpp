@@ -52,7 +52,8 @@ private:
         idle_.remove_if([](const auto& host) { return !host->process.is_usable(); });
         if (idle_.empty())
             return nullptr;
-        auto found = std::ranges::find_if(idle_, [&](const auto& host) { return host->components.contains(wanted); });
+        auto found =
+            std::ranges::find_if(idle_, [&](const auto& host) { return host->components.contains(wanted); });
         if (found == idle_.end())
             found = idle_.begin();
         auto host = std::move(*found);
@@ -137,7 +138,8 @@ class NodeRuntime final : public WasmRuntime {
 public:
     std::string_view file_extension() const override { return ".jco"; }
 
-    std::shared_ptr<const WasmComponent> compile(std::string_view binary, const std::stop_token& stop) override {
+    std::shared_ptr<const WasmComponent> compile(std::string_view binary,
+                                                 const std::stop_token& stop) override {
         const auto key = ++last_key_;
         auto compiled = pool_.lease(key)->process.ask(json::Object{{"do", "compile"}}, binary, stop);
         return std::make_shared<NodeComponent>(pool_, key, std::move(compiled.bytes), stop);
