@@ -75,6 +75,24 @@ TEST_F(Installing, ABadArchiveLeavesTheOldVersionRunning) {
     EXPECT_EQ(std::distance(fs::directory_iterator{profile.paths().plugins}, {}), 1);
 }
 
+TEST_F(Installing, AnUpdateThatLeavesTheFolderKeepsTheOldWorkerServing) {
+    auto files = files_answering(1);
+    files[0].contents = R"({"protocol_version": 3, "raw_transfer": true, "hooks": {
+        "custom_action": {"executable": "${PLUGIN_DIR}/bin/run"},
+        "start_worker": {"executable": "sh", "args": ["${PLUGIN_DIR}/worker"]}}})";
+    files.push_back({"worker", "echo $$ > \"${0%/*}/pid\"; read -r line"});
+    install_plugin_from_zip("p", test::make_zip(files), plugins, job);
+    plugins.reload(job);
+    const auto worker = process_named_in(profile.paths().plugins / "p" / "pid");
+
+    files.push_back({"../x", "out"});
+    EXPECT_THAT(failure_of_install("p", test::make_zip(files)), StartsWith("Failed to extract plugin files"));
+    EXPECT_TRUE(path_exists(worker));
+    EXPECT_FALSE(path_exists(profile.paths().plugins.parent_path() / "x"));
+    EXPECT_FALSE(path_exists(profile.paths().plugins / "x"));
+    EXPECT_EQ(action_of("p"), "1");
+}
+
 TEST_F(Installing, FailsWhenThePluginCannotBeEnabled) {
     write_file(plugins_config_path(profile.paths().config), "");
     EXPECT_THAT(failure_of_install("p", test::make_zip(files_answering(1))),
