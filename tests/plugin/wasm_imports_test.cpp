@@ -1,5 +1,6 @@
 #include "common/executable_registry.h"
 #include "plugin/context.h"
+#include "plugin/plugin.h"
 #include "plugin_fixture.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/eventually.h"
@@ -88,6 +89,23 @@ TEST_F(WasmGuest, HasFreshMemoryButKeepsItsStateAndOnlyStatusOneFails) {
     EXPECT_EQ(join(output.transcript(), ","),
               "<section>,<process>,level 0,level 1,level 2,Warning: shown,</process>,</section>");
     EXPECT_THAT(output.lines(MessageLevel::Debug), ElementsAre("level 0", "level 1", "Warning: shown"));
+}
+
+TEST_F(WasmGuest, CallsOfOnePluginRunSideBySideOnFreshInstancesAndShareItsState) {
+    auto waiting = plugins
+                       .call_on("p",
+                                hooks::custom_action,
+                                {.payload = R"(setPersistentState('"waiting"');
+                                    while (getPersistentState() !== '"go"');
+                                    ++memory)"},
+                                job)
+                       .value();
+    waiting.start(job);
+    const auto& state = *plugins.plugins().front()->state;
+    wait_until([&] { return json::to_text(state.get()) == R"("waiting")"; });
+
+    EXPECT_EQ(run(R"(setPersistentState('"go"'); ++memory)"), "1");
+    EXPECT_EQ(json::to_text(waiting.result(job)), "1");
 }
 
 TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
