@@ -6,6 +6,8 @@
 #include "support/platform/eventually.h"
 #include "support/plugin/stand_in_component.h"
 
+#include <csignal>
+
 namespace zorv::plugin {
 namespace {
 
@@ -134,6 +136,12 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
     EXPECT_EQ(read_file(data / "out"), "hello");
     EXPECT_TRUE(fs::equivalent(data / "hard", data / "note"));
     EXPECT_FALSE(fs::equivalent(data / "copy", data / "note"));
+
+    const auto [code, pid] = json::read<std::pair<int, int>>(
+        json::parse(run("runCommand('sleep', ['30'], undefined, undefined, true, true, false)")));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(path_exists("/proc" / to_path(std::to_string(pid)))) << "outlives the call";
+    ::kill(pid, SIGKILL);
 
     const test::ScopedVariable late{"SET_BETWEEN_CALLS", "seen"};
     EXPECT_EQ(run("new Map(getEnvironment()).get('SET_BETWEEN_CALLS')"), "seen");
