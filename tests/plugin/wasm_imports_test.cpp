@@ -1,9 +1,12 @@
 #include "common/executable_registry.h"
 #include "plugin/context.h"
+#include "plugin/plugin.h"
 #include "plugin_fixture.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/eventually.h"
 #include "support/plugin/stand_in_component.h"
+
+#include <csignal>
 
 namespace zorv::plugin {
 namespace {
@@ -90,6 +93,23 @@ TEST_F(WasmGuest, HasFreshMemoryButKeepsItsStateAndOnlyStatusOneFails) {
     EXPECT_THAT(output.lines(MessageLevel::Debug), ElementsAre("level 0", "level 1", "Warning: shown"));
 }
 
+TEST_F(WasmGuest, CallsOfOnePluginRunSideBySideOnFreshInstancesAndShareItsState) {
+    auto waiting = plugins
+                       .call_on("p",
+                                hooks::custom_action,
+                                {.payload = R"(setPersistentState('"waiting"');
+                                    while (getPersistentState() !== '"go"');
+                                    ++memory)"},
+                                job)
+                       .value();
+    waiting.start(job);
+    const auto& state = *plugins.plugins().front()->state;
+    wait_until([&] { return json::to_text(state.get()) == R"("waiting")"; });
+
+    EXPECT_EQ(run(R"(setPersistentState('"go"'); ++memory)"), "1");
+    EXPECT_EQ(json::to_text(waiting.result(job)), "1");
+}
+
 TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
     expect({
         {"[getOsString(), getArchString(), getPointerWidth(), getCustomConfig(), getArguments()]",
@@ -116,6 +136,12 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
     EXPECT_EQ(read_file(data / "out"), "hello");
     EXPECT_TRUE(fs::equivalent(data / "hard", data / "note"));
     EXPECT_FALSE(fs::equivalent(data / "copy", data / "note"));
+
+    const auto [code, pid] = json::read<std::pair<int, int>>(
+        json::parse(run("runCommand('sleep', ['30'], undefined, undefined, true, true, false)")));
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(path_exists("/proc" / to_path(std::to_string(pid)))) << "outlives the call";
+    ::kill(pid, SIGKILL);
 
     const test::ScopedVariable late{"SET_BETWEEN_CALLS", "seen"};
     EXPECT_EQ(run("new Map(getEnvironment()).get('SET_BETWEEN_CALLS')"), "seen");

@@ -95,6 +95,14 @@ TEST_F(Wasm, WithoutNodeTheHookSaysWhatToInstallAndCountsAsFinished) {
     EXPECT_EQ(test::failure_of([&] { handle.result(job); }), "Failed to get hook result: Channel closed");
 }
 
+TEST_F(Wasm, ANodeJsThatEndsWhileCompilingFailsTheCompile) {
+    write_file(profile.root() / "bin" / "node", "#!/bin/sh\nexit 0\n", executable_file);
+    add_answering("p");
+    plugins.reload(job);
+    EXPECT_THAT(failure_of_action("p"),
+                StartsWith("Failed to load WASM component: Failed to compile WASM file: Channel closed: "));
+}
+
 TEST_F(Wasm, AComponentThatDoesNotFitTheWorldIsNeverRun) {
     const std::pair<std::string, std::string_view> cases[]{
         {"no_exports", "no export `get-result` found"},

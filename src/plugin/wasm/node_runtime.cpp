@@ -1,5 +1,6 @@
 #include "plugin/wasm/node_runtime.h"
 
+#include "base/error.h"
 #include "base/json/form.h"
 #include "platform/environment.h"
 #include "platform/system.h"
@@ -141,7 +142,19 @@ public:
     std::shared_ptr<const WasmComponent> compile(std::string_view binary,
                                                  const std::stop_token& stop) override {
         const auto key = ++last_key_;
-        auto compiled = pool_.lease(key)->process.ask(json::Object{{"do", "compile"}}, binary, stop);
+        NodeProcess::Frame compiled;
+        {
+            auto host = pool_.lease(key);
+            try {
+                compiled = host->process.ask(json::Object{{"do", "compile"}}, binary, stop);
+            } catch (const Error& error) {
+                // The compiler's verdict on the component comes back as an answer; anything else is Node.js
+                // failing at the work, which says nothing about the component.
+                if (error.is_cancellation() || host->process.is_usable())
+                    throw;
+                throw error.under("Failed to compile WASM file");
+            }
+        }
         return std::make_shared<NodeComponent>(pool_, key, std::move(compiled.bytes), stop);
     }
 
