@@ -72,7 +72,8 @@ Pool& pool() {
 /// One batch under way: workers claim items, the caller collects the finished ones.
 class Run {
 public:
-    Run(const Batch& batch, const std::stop_token& stop) : batch_{batch}, relay_{stop, StopRelay{stop_}} {}
+    Run(const Batch& batch, const std::stop_token& stop)
+        : batch_{batch}, caller_{stop}, relay_{stop, StopRelay{stop_}} {}
 
     /// False when the pool had no thread to spare.
     bool start_workers() {
@@ -105,7 +106,8 @@ private:
     void work() {
         const auto stop = stop_.get_token();
         std::unique_lock lock{mutex_};
-        while (next_ < batch_.count && !stop.stop_requested()) {
+        // The caller's token too: a second request to stop returns before the first has reached `stop`.
+        while (next_ < batch_.count && !stop.stop_requested() && !caller_.stop_requested()) {
             const auto index = next_++;
             if (guarded(lock, [&] { batch_.work(index, stop); }) && batch_.finished) {
                 finished_.push_back(index);
@@ -134,6 +136,7 @@ private:
     }
 
     const Batch& batch_;
+    std::stop_token caller_;
     std::stop_source stop_;
     std::stop_callback<StopRelay> relay_;
     std::mutex mutex_;
