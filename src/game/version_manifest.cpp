@@ -82,8 +82,8 @@ VersionManifestAndList::VersionManifestAndList(VersionManifest official,
         else
             versions.insert(versions.begin(), extra);
     }
-    for (const auto& entry : std::views::reverse(versions))
-        list.push_back(entry.id);
+    for (auto entry = versions.rbegin(); entry != versions.rend(); ++entry)
+        list.push_back(entry->id);
 }
 
 bool VersionManifestAndList::is_at_most(std::string_view id, std::string_view boundary) const {

@@ -105,8 +105,9 @@ config::InstanceConfig import_instance(const ImportRequest& request, const Trans
                                              .minecraft_versions = request.minecraft_versions};
 
     constexpr std::string_view failure = "Failed to import instance using plugin";
-    auto handle = with_context(
-        failure, [&] { return plugins.call_on(plugin_id, plugin::hooks::import_instance, argument, job); });
+    auto handle = with_context(failure, [&, &plugin_id = plugin_id] {
+        return plugins.call_on(plugin_id, plugin::hooks::import_instance, argument, job);
+    });
     if (!handle)
         refuse_unhandled(TranslationKey::ImportPluginNoResult, "Import", job.output);
     auto imported = with_context(
@@ -138,7 +139,7 @@ void export_instance(const Instance& instance, const std::string& format_id, con
                                              .inst_dir = to_utf8(*instance.game_dir),
                                              .result_path = to_utf8(resolve_destination(destination))};
 
-    auto handle = with_context("Failed to export instance using plugin", [&] {
+    auto handle = with_context("Failed to export instance using plugin", [&, &plugin_id = plugin_id] {
         return plugins.call_on(plugin_id, plugin::hooks::export_instance, argument, job);
     });
     if (!handle)
@@ -165,7 +166,7 @@ config::InstanceConfigs migrate_instances(const MigrationRequest& request, const
     plugin::MigrateInstancesArg argument{.format = format.id, .link = request.link};
     if (!request.instances.empty())
         argument.instances = request.instances;
-    auto handle = with_context("Failed to import instances using plugin", [&] {
+    auto handle = with_context("Failed to import instances using plugin", [&, &plugin_id = plugin_id] {
         return plugins.call_on(plugin_id, plugin::hooks::migrate_instances, argument, job);
     });
     if (!handle)

@@ -145,8 +145,9 @@ std::vector<DeclarativeAddonVersion> Package::get_content_versions(const std::st
                 if (version.content_versions().empty() ||
                     seen.insert(version.content_versions().front()).second)
                     entries.push_back(version);
-        std::ranges::stable_partition(entries,
-                                      [](const auto& entry) { return entry.content_versions().empty(); });
+        std::stable_partition(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.content_versions().empty();
+        });
     } else if (const auto properties = get_properties(stop); properties->content_versions) {
         for (const auto& release : *properties->content_versions)
             entries.emplace_back().conditions.content_versions = DeserListOrSingle{release};

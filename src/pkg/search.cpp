@@ -24,10 +24,13 @@ std::vector<PkgRequest> all_listed_packages(const PkgRegistry& registry, const J
     std::vector<PkgRequest> requests;
     with_context("Failed to get available packages from basic repositories", [&] {
         with_context("Failed to retrieve all packages from repos", [&] {
-            for (const auto& repository : registry.repositories() | std::views::reverse)
+            const auto& repositories = registry.repositories();
+            for (auto each = repositories.rbegin(); each != repositories.rend(); ++each) {
+                auto& repository = **each;
                 with_context(
-                    fmt::format("Failed to get all packages from repository '{}'", repository->get_id()),
-                    [&] { append_listed(*repository, requests, job); });
+                    fmt::format("Failed to get all packages from repository '{}'", repository.get_id()),
+                    [&] { append_listed(repository, requests, job); });
+            }
         });
     });
     std::sort(requests.begin(), requests.end());

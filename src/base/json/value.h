@@ -35,9 +35,9 @@ public:
     Value();
     Value(std::nullptr_t);
     template <std::same_as<bool> Bool>
-    Value(Bool flag) : Value{Data{flag}, Position{}} {}
+    Value(Bool flag);
     template <std::integral Integer>
-    requires(!std::same_as<Integer, bool>) Value(Integer number) : Value{integer(number), Position{}} {}
+    requires(!std::same_as<Integer, bool>) Value(Integer number);
     Value(double number);
     Value(std::string text);
     Value(std::string_view text);
@@ -82,12 +82,7 @@ public:
 
 private:
     template <class Integer>
-    static Data integer(Integer number) {
-        if constexpr (std::is_signed_v<Integer>)
-            if (number < 0)
-                return static_cast<std::int64_t>(number);
-        return static_cast<std::uint64_t>(number);
-    }
+    static Data integer(Integer number);
 
     Data data_;
     Position position_;
@@ -99,6 +94,21 @@ struct Member {
 
     bool operator==(const Member&) const = default;
 };
+
+// Defined where `Member` is complete, which the variant needs to be built.
+template <std::same_as<bool> Bool>
+Value::Value(Bool flag) : Value{Data{flag}, Position{}} {}
+
+template <std::integral Integer>
+requires(!std::same_as<Integer, bool>) Value::Value(Integer number) : Value{integer(number), Position{}} {}
+
+template <class Integer>
+Value::Data Value::integer(Integer number) {
+    if constexpr (std::is_signed_v<Integer>)
+        if (number < 0)
+            return static_cast<std::int64_t>(number);
+    return static_cast<std::uint64_t>(number);
+}
 
 /// Reads one JSON document nested less than 128 deep. Errors give a position and never quote the text, which
 /// may hold secrets.

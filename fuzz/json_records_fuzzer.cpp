@@ -1,0 +1,59 @@
+#include "base/error.h"
+#include "base/json/form.h"
+#include "config/config_deser.h"
+#include "config/instance_config.h"
+#include "game/client_meta.h"
+#include "net/modrinth_records.h"
+#include "pkg/declarative.h"
+#include "pkg/repo/index.h"
+#include "plugin/manifest.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+using namespace zorv;
+
+/// Records that come only from the network are never written.
+template <class T>
+void read(std::string_view text) {
+    try {
+        static_cast<void>(json::read_text<T>(text));
+    } catch (const Error&) {
+    }
+}
+
+/// What is read is written back; that text reads again as the same record.
+template <class T>
+void read_and_write_back(std::string_view text) {
+    std::string written;
+    try {
+        written = json::to_text(json::read_text<T>(text));
+    } catch (const Error&) {
+        return;
+    }
+    if (json::to_text(json::read_text<T>(written)) != written)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    // The first byte chooses the record, so that one corpus serves them all.
+    const std::string_view text{reinterpret_cast<const char*>(data) + 1, size - 1};
+    switch (data[0] % 8) {
+    case 0: read_and_write_back<config::ConfigDeser>(text); break;
+    case 1: read_and_write_back<config::InstanceConfig>(text); break;
+    case 2: read_and_write_back<plugin::PluginManifest>(text); break;
+    case 3: read_and_write_back<pkg::DeclarativePackage>(text); break;
+    case 4: read_and_write_back<pkg::RepoIndex>(text); break;
+    case 5: read<game::ClientMeta>(text); break;
+    case 6: read<net::modrinth::Project>(text); break;
+    default: read<net::modrinth::Version>(text); break;
+    }
+    return 0;
+}
