@@ -22,7 +22,8 @@ const fs::path& installed_program() {
                               .environment = {{"DESTDIR", ""}}});
         if (ended.status != 0)
             fail("Failed to install the program: {}{}", ended.output, ended.error);
-        const auto moved = folder / "Zorv Launcher";
+        // As a player may name the folder.
+        const auto moved = folder / "Zorv Launcher [بازی]";
         platform::rename_over(staged, moved);
         return moved / "bin" / "zorv-launcher-gui";
     }();
