@@ -23,11 +23,15 @@ Ended Started::wait() {
     return ended;
 }
 
-platform::Command ProgramUser::program(std::vector<std::string> arguments) {
-    return {ZORV_PROGRAM, std::move(arguments)};
+ProgramUser::ProgramUser() : program_{to_path(ZORV_PROGRAM)} {}
+
+ProgramUser::ProgramUser(fs::path program) : program_{std::move(program)}, directory_{profile.root()} {}
+
+platform::Command ProgramUser::program(std::vector<std::string> arguments) const {
+    return {.program = to_utf8(program_), .arguments = std::move(arguments), .directory = directory_};
 }
 
-platform::Command ProgramUser::launch_command(const std::vector<std::string>& options) {
+platform::Command ProgramUser::launch_command(const std::vector<std::string>& options) const {
     auto command = program({"--launch", "main"});
     append(command.arguments, options);
     return command;

@@ -26,12 +26,18 @@ private:
 /// A `PlayingUser` who starts the real program, on a machine without a display.
 class ProgramUser : public PlayingUser {
 public:
-    static platform::Command program(std::vector<std::string> arguments);
+    /// Of the program in the build folder.
+    ProgramUser();
+    /// Of another copy of it, which is started in a folder of the profile's, so that it finds nothing of the
+    /// build by its working folder either.
+    explicit ProgramUser(fs::path program);
+
+    platform::Command program(std::vector<std::string> arguments) const;
     static Ended run(const platform::Command& command) { return Started{command}.wait(); }
 
     /// `--launch main` and the further `options`.
-    static platform::Command launch_command(const std::vector<std::string>& options = {});
-    static Ended launch(const std::vector<std::string>& options = {}) { return run(launch_command(options)); }
+    platform::Command launch_command(const std::vector<std::string>& options = {}) const;
+    Ended launch(const std::vector<std::string>& options = {}) const { return run(launch_command(options)); }
 
     launcher::RunningInstances running();
     GameReport report_of(const launcher::RunningInstanceEntry& game, std::string_view line = "ready") const;
@@ -42,6 +48,8 @@ public:
     void use_repository(const std::string& url) const;
 
 private:
+    fs::path program_;
+    fs::path directory_;
     ScopedVariable no_x11_{"DISPLAY", std::nullopt};
     ScopedVariable no_wayland_{"WAYLAND_DISPLAY", std::nullopt};
     ScopedVariable no_offscreen_{"QT_QPA_PLATFORM", std::nullopt};
