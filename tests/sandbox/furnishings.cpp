@@ -47,6 +47,19 @@ std::string serve_picture(test::StandInWeb& web, unsigned seed, int width) {
     return url;
 }
 
+/// A player's head of eight by eight blocks, as the avatar service draws one.
+std::string serve_head(test::StandInWeb& web) {
+    const auto url = std::string{"https://mc-heads.net/head/player.svg"};
+    web.serve(
+        url,
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 8 8" )"
+        R"(shape-rendering="crispEdges"><path fill="#b4845c" d="M0 0h8v8H0z"/>)"
+        R"(<path fill="#3b2a1e" d="M0 0h8v2H0zM0 2h1v1H0zM7 2h1v1H7z"/>)"
+        R"(<path fill="#fff" d="M1 4h1v1H1zM5 4h1v1H5z"/><path fill="#3f5fa8" d="M2 4h1v1H2zM6 4h1v1H6z"/>)"
+        R"(<path fill="#8a5a3c" d="M3 5h2v1H3z"/><path fill="#6b3f2a" d="M2 6h4v1H2z"/></svg>)");
+    return url;
+}
+
 test::ModrinthProject make_project(test::StandInWeb& web, unsigned number, std::string_view title,
                                    std::string type) {
     const std::map<std::string, std::vector<std::string>> loaders{{"mod", {"fabric", "quilt"}},
@@ -142,7 +155,7 @@ std::string furnish_web(test::GameServices& world) {
     publish_projects(world.web);
     publish_plugins(world.web);
     world.web.serve_answer(fmt::format("https://mc-heads.net/avatar/{}", test::StandInMicrosoft::player_uuid),
-                           test::WebAnswer::redirect(serve_picture(world.web, 0, 360)));
+                           test::WebAnswer::redirect(serve_head(world.web)));
 
     test::StandInRepository repository{world.web};
     repository.describe_as({.name = "Village Market"})
