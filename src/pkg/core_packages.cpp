@@ -43,7 +43,10 @@ std::string optifine_or(std::string_view on_fabric) {
 
 /// For a feature that the game has had itself since `version`.
 std::string optifine_before(std::string_view version) {
-    return fmt::format(R"(if version "{}+" {{ finish; }} )", version) +
+    return fmt::format("\n# Minecraft supports this itself since {}\n"
+                       R"(if version "{}+" {{ finish; }} )",
+                       version,
+                       version) +
            by_loader({{"forgelike", R"(require "optifine-support";)"}});
 }
 

@@ -148,10 +148,9 @@ private:
     void run(const Custom& custom) {
         spend(steps_per_custom_instruction);
         const CustomPackageInstructionArg argument{data_.package.text(), custom.name, custom.arguments};
-        auto answers = plugins_.run_custom_instruction(argument, stop_);
-        if (answers.empty())
-            data_.unhandled_custom_instruction = true;
-        for (auto& answer : answers)
+        // Without a plugin that takes custom instructions there is no answer, and the instruction does
+        // nothing.
+        for (auto& answer : plugins_.run_custom_instruction(argument, stop_))
             merge_answer(data_, std::move(answer));
     }
 
