@@ -23,6 +23,7 @@ TEST(VersionIndex, SearchesFiltersAndSorts) {
     const std::pair<VersionFilter, std::vector<std::string>> cases[]{
         {{.search = " FABRIC  1.10 "}, {"1.10-fabric"}},
         {{.search = "1.10-fabric"}, {"1.10-fabric"}},
+        {{.search = "1.1-FABRIC"}, {"1.10-fabric"}},
         {{.search = "1.10-pre1"}, {"1.10-pre1-neoforge"}},
         {{.search = "1.9"}, {"Mine", "1.9"}},
         {{.search = "vanilla", .sort = VersionSort::Oldest}, {"b1.7", "1.9", "1.10"}},

@@ -47,9 +47,11 @@ VersionIndex::VersionIndex(std::vector<app::VersionCatalogEntry> catalog) : by_n
 
 std::vector<const app::VersionCatalogEntry*> VersionIndex::select(const VersionFilter& filter,
                                                                   const VersionStatuses& statuses) const {
+    // A hyphen parts terms as a blank does, so "1.21-fabric" finds what "1.21 fabric" finds.
     std::vector<std::string> terms;
-    for (const auto word : split_words(filter.search))
-        terms.push_back(searchable(word));
+    const auto search = searchable(filter.search);
+    for (const auto word : split_words(search))
+        terms.emplace_back(word);
     const auto passes = [&](const Row& row) {
         return std::ranges::all_of(terms,
                                    [&](const auto& term) { return contains(row.search_text, term); }) &&

@@ -15,9 +15,7 @@ Item {
     component Filter: Select {
         framed: true
         popupWidth: Math.max(width, 170)
-        Layout.fillWidth: true
-        Layout.preferredWidth: 160
-        Layout.maximumWidth: 180
+        Layout.preferredWidth: 140
         Accessible.description: text
     }
     component Action: Button {
@@ -54,6 +52,7 @@ Item {
             text: root.model.search
             placeholderText: "Search configured and installed content..."
             onTextEdited: root.model.search = text
+            Layout.fillWidth: true
             Layout.preferredWidth: 300
         }
         Action { label: "Browse for Packages"; iconName: "search"; iconOnly: root.narrow; onClicked: root.model.browse() }
