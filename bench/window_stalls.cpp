@@ -8,6 +8,7 @@
 #include "app/ops/launch.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "figure.h"
 #include "launcher/instance_lockfile.h"
 #include "launcher/running_instances.h"
@@ -54,32 +55,71 @@ int rounds() {
     return value ? std::max(1, std::atoi(value)) : 3;
 }
 
+/// How long this thread has waited for a processor while it was ready to run: the machine's load, which no
+/// program can help.
+class ProcessorWait {
+public:
+    ProcessorWait() : file_{::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC)} {
+        if (file_ < 0)
+            fail("The system does not tell how long a thread waits for a processor");
+    }
+    ~ProcessorWait() { ::close(file_); }
+    ProcessorWait(const ProcessorWait&) = delete;
+    ProcessorWait& operator=(const ProcessorWait&) = delete;
+
+    std::chrono::nanoseconds now() const {
+        std::array<char, 96> text{};
+        if (::pread(file_, text.data(), text.size() - 1, 0) <= 0)
+            fail("Could not read how long the thread has waited");
+        // "time on a processor, time waiting for one, time slices", in nanoseconds.
+        const auto fields = split_words(text.data());
+        return std::chrono::nanoseconds{std::stoll(std::string{fields.at(1)})};
+    }
+
+private:
+    int file_;
+};
+
+struct Hold {
+    /// Without the time that the thread waited for a processor.
+    double own_ms = 0;
+    /// As a clock on the wall saw it.
+    double wall_ms = 0;
+};
+
 /// Calls `act` from the event loop, then runs that until `done` has held for `after`, so that the frames that
-/// follow are drawn too. Returns the longest time for which the loop did not turn, as a timer that is due
-/// every millisecond sees it.
-double longest_hold(const std::function<void()>& act, const std::function<bool()>& done,
-                    std::chrono::milliseconds after = 300ms) {
+/// follow are drawn too. Gives the longest time for which the loop did not turn, as a timer that is due every
+/// millisecond sees it.
+Hold longest_hold(const std::function<void()>& act, const std::function<bool()>& done,
+                  std::chrono::milliseconds after = 300ms) {
     QEventLoop loop;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(1);
+    const ProcessorWait waited;
 
     const auto deadline = Clock::now() + 120s;
     auto last = Clock::now();
+    auto last_wait = waited.now();
     auto next_look = last;
-    Clock::duration longest{};
+    Hold longest;
     std::optional<Clock::time_point> done_at;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         auto now = Clock::now();
-        longest = std::max(longest, now - last);
+        auto wait = waited.now();
+        const Milliseconds gap = now - last;
+        longest.wall_ms = std::max(longest.wall_ms, gap.count());
+        longest.own_ms = std::max(longest.own_ms, Milliseconds{gap - (wait - last_wait)}.count());
         if (!done_at && now >= next_look) {
             if (done())
                 done_at = now;
             next_look = now + 20ms;
             // Looking may take a while itself, and that is no hold of the window's.
             now = Clock::now();
+            wait = waited.now();
         }
         last = now;
+        last_wait = wait;
         if ((done_at && now - *done_at >= after) || now > deadline)
             loop.quit();
     });
@@ -88,7 +128,11 @@ double longest_hold(const std::function<void()>& act, const std::function<bool()
     loop.exec();
     if (!done_at)
         fail("The window did not finish within two minutes");
-    return Milliseconds{longest}.count();
+    return longest;
+}
+
+Hold longer(Hold a, Hold b) {
+    return {std::max(a.own_ms, b.own_ms), std::max(a.wall_ms, b.wall_ms)};
 }
 
 /// Lets whatever is still under way end, without measuring it.
@@ -204,12 +248,22 @@ double median(std::vector<double> values) {
 }
 
 /// The median over the rounds of the longest hold in each.
-double in_rounds(std::string_view what, const std::function<double(int round)>& measure) {
-    std::vector<double> holds;
-    for (int round = 0; round < rounds(); ++round)
-        holds.push_back(measure(round));
-    fmt::print(stderr, "{}: {:.1f} ms in the worst round\n", what, std::ranges::max(holds));
-    return median(holds);
+double in_rounds(std::string_view what, const std::function<Hold(int round)>& measure) {
+    std::vector<double> own;
+    std::vector<double> wall;
+    for (int round = 0; round < rounds(); ++round) {
+        const auto hold = measure(round);
+        own.push_back(hold.own_ms);
+        wall.push_back(hold.wall_ms);
+    }
+    fmt::print(stderr,
+               "{}: longest holds {:.1f} ms, and {:.1f} ms on the wall with waits for a processor; worst "
+               "round {:.1f} ms\n",
+               what,
+               median(own),
+               median(wall),
+               std::ranges::max(own));
+    return median(own);
 }
 
 class Bench {
@@ -219,7 +273,7 @@ public:
 
     /// Only the `chosen` parts, if any are.
     bool meets_targets() {
-        using Part = std::tuple<std::string, std::string_view, std::function<double(int round)>>;
+        using Part = std::tuple<std::string, std::string_view, std::function<Hold(int round)>>;
         const Part parts[]{
             {"search", "keystroke in the versions search", [&](int) { return type_search(); }},
             {"download", "downloading 4,000 files", [&](int round) { return download(round); }},
@@ -252,9 +306,9 @@ private:
         ui.click("Search versions...");
     }
 
-    double type_search() {
+    Hold type_search() {
         versions_page();
-        double longest = 0;
+        Hold longest;
         const auto keys = {std::pair{Qt::Key_1, "1"},
                            {Qt::Key_Period, "."},
                            {Qt::Key_2, "2"},
@@ -263,9 +317,9 @@ private:
                            {Qt::Key_A, "a"}};
         const auto press = [&](Qt::Key key, const QString& text) {
             longest =
-                std::max(longest,
-                         longest_hold([&] { QTest::sendKeyEvent(QTest::Click, &ui.window(), key, text, {}); },
-                                      [] { return true; }));
+                longer(longest,
+                       longest_hold([&] { QTest::sendKeyEvent(QTest::Click, &ui.window(), key, text, {}); },
+                                    [] { return true; }));
         };
         for (const auto& [key, text] : keys)
             press(key, text);
@@ -274,7 +328,7 @@ private:
         return longest;
     }
 
-    double download(int round) {
+    Hold download(int round) {
         versions_page();
         const auto version = Library::big_version(round);
         ui.fill("Search versions...", QString::fromStdString(version));
@@ -304,7 +358,7 @@ private:
         return count;
     }
 
-    double open_home() {
+    Hold open_home() {
         ui.front().navigate(gui::route::Versions{});
         ui.wait_for(QString::fromStdString("version " + Library::big_version(rounds() - 1)));
         rest();
@@ -314,7 +368,7 @@ private:
             [&] { return ui.shows("cards > Instance 1") && ui.shows("cards > Instance 10"); });
     }
 
-    double open_content() {
+    Hold open_content() {
         ui.front().navigate(gui::route::Instance{"i000"});
         ui.click("instanceTabs > Info");
         rest();
@@ -334,33 +388,37 @@ private:
         return *ui.property("consoleLines", "model").value<QAbstractItemModel*>();
     }
 
-    double open_log() {
+    Hold open_log() {
         auto& lines = console("i000");
         auto& view = ui.find("instanceConsole");
         test::wait_until([&] { return view.property("logNames").toStringList().contains(big_log); });
+        // Back to the game's output, which there is none of.
+        QMetaObject::invokeMethod(&view, "logChosen", Q_ARG(QString, ""));
+        test::wait_until([&] { return lines.rowCount() == 0; });
+        rest();
         const auto hold =
             longest_hold([&] { QMetaObject::invokeMethod(&view, "logChosen", Q_ARG(QString, big_log)); },
                          [&] { return lines.rowCount() == all_rows && at_end(); });
         return hold;
     }
 
-    double filter_log() {
+    Hold filter_log() {
         open_log();
         auto& lines = *ui.property("consoleLines", "model").value<QAbstractItemModel*>();
-        double longest = 0;
+        Hold longest;
         for (const auto& [filter, rows] : {std::pair{"Error", log_lines / 100},
                                            {"Warning", log_lines / 10 - log_lines / 100},
                                            {"Info", log_lines - log_lines / 10},
                                            {"All", all_rows}}) {
-            longest = std::max(longest,
-                               longest_hold([&] { lines.setProperty("filter", filter); },
-                                            [&] { return lines.rowCount() == rows; }));
+            longest = longer(longest,
+                             longest_hold([&] { lines.setProperty("filter", filter); },
+                                          [&] { return lines.rowCount() == rows; }));
         }
         return longest;
     }
 
     /// A game that a plugin started, which writes its output in pieces as fast as it can.
-    double follow(int round) {
+    Hold follow(int round) {
         const auto id = fmt::format("i{:03}", round + 1);
         auto& lines = console(id);
         const auto file_name = fmt::format("bench-{}.txt", id);
