@@ -1,6 +1,6 @@
 // Drives the real window, with software rendering and on the real back end against the stand-in web, through
 // the work that could make it stutter, and measures the longest time for which its thread did not turn the
-// event loop. Each figure is the median of `ROUNDS` runs. docs/performance.md describes the method.
+// event loop. Each figure is the longest of `ROUNDS` runs. docs/performance.md describes the method.
 //
 //   window_stalls_bench [PART...]   where the parts are search, download, home, content, log, filter, follow
 
@@ -242,28 +242,17 @@ private:
     }
 };
 
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
-/// The median over the rounds of the longest hold in each.
+/// The longest hold of any round, which is the first time for what is built only once. Says for each round.
 double in_rounds(std::string_view what, const std::function<Hold(int round)>& measure) {
-    std::vector<double> own;
-    std::vector<double> wall;
+    double longest = 0;
+    std::string holds;
     for (int round = 0; round < rounds(); ++round) {
         const auto hold = measure(round);
-        own.push_back(hold.own_ms);
-        wall.push_back(hold.wall_ms);
+        longest = std::max(longest, hold.own_ms);
+        holds += fmt::format(" {:.1f} ({:.1f} on the wall)", hold.own_ms, hold.wall_ms);
     }
-    fmt::print(stderr,
-               "{}: longest holds {:.1f} ms, and {:.1f} ms on the wall with waits for a processor; worst "
-               "round {:.1f} ms\n",
-               what,
-               median(own),
-               median(wall),
-               std::ranges::max(own));
-    return median(own);
+    fmt::print(stderr, "{}: the longest hold of each round, in ms:{}\n", what, holds);
+    return longest;
 }
 
 class Bench {
