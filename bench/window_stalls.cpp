@@ -6,6 +6,7 @@
 
 #include "app/events.h"
 #include "app/ops/launch.h"
+#include "app/ops/versions.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -182,6 +183,11 @@ public:
         write_lockfile();
         write_file(game_folder("i000") / "logs" / big_log, test::make_gzip(log_text(log_lines)));
         ui.open();
+        const auto catalog = ui.perform(app::FetchVersionCatalog{});
+        const auto bases =
+            std::ranges::count_if(catalog, [](const auto& entry) { return !entry.base_version; });
+        if (bases != versions)
+            fail("The catalogue does not have {} versions", versions);
         rest(2s);
     }
 
@@ -199,7 +205,7 @@ private:
         // Four are there already.
         auto metadata = ui.mojang.new_metadata();
         for (int number = 4; number < versions - rounds(); ++number) {
-            const auto id = number % 4 == 0 ? fmt::format("{}w{:02}a", 10 + number / 200, number % 50)
+            const auto id = number % 4 == 0 ? fmt::format("{}w{:02}a", 10 + number / 200, number / 4 % 50)
                                             : fmt::format("1.{}.{}", number / 10, number % 10);
             metadata.set("id", id);
             ui.mojang.publish(id, metadata, number % 4 == 0 ? "snapshot" : "release");
