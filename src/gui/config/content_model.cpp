@@ -31,7 +31,19 @@ void ContentModel::follow_draft() {
     gather();
 }
 
+// The configuration, the lock file and the files often arrive together, and one look at them all serves.
 void ContentModel::gather() {
+    if (!std::exchange(gathering_, true))
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                gathering_ = false;
+                gather_now();
+            },
+            Qt::QueuedConnection);
+}
+
+void ContentModel::gather_now() {
     // Without the lock file, every package would flash up as missing and every file as loose.
     loading_ =
         editor().is_loading() || (draft().is_instance() && !(has_answered(locked_) && has_answered(files_)));

@@ -45,11 +45,13 @@ private:
 
     void change_filter(const std::function<void(ContentFilter&)>& change);
     void gather();
+    void gather_now();
     void take_details();
     /// Warns if there are any.
     bool has_unsaved_changes();
 
     bool loading_ = true;
+    bool gathering_ = false;
     std::vector<ContentItem> items_;
     /// Kept across requests, so that removing one package does not send the others back to loading.
     PackageDetails details_;

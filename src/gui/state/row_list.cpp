@@ -10,9 +10,15 @@ void RowList::assign(QList<QVariantMap> rows) {
         rows_.resize(after);
         endRemoveRows();
     }
-    for (int row = 0; row < rowCount(); ++row)
-        if (std::exchange(rows_[row], rows.at(row)) != rows.at(row))
-            Q_EMIT dataChanged(index(row), index(row));
+    // One signal for each run of changed rows: when pictures and names arrive for a long list, a signal for
+    // each row would keep the window busy for a frame or more.
+    for (int row = 0, changed_from = -1; row <= rowCount(); ++row) {
+        const bool changed = row < rowCount() && std::exchange(rows_[row], rows.at(row)) != rows.at(row);
+        if (changed && changed_from < 0)
+            changed_from = row;
+        if (!changed && changed_from >= 0)
+            Q_EMIT dataChanged(index(std::exchange(changed_from, -1)), index(row - 1));
+    }
     if (after > before) {
         beginInsertRows({}, before, after - 1);
         rows_ = std::move(rows);
