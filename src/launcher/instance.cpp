@@ -68,13 +68,18 @@ Instance Instance::from_config(std::string id, config::InstanceConfig own,
         throw Error{"Instance is missing a Minecraft version"};
 
     auto requirement = config::parse_loader_requirement(settings.loader.value_or("vanilla"));
+    // Computed before the instance: GCC 12 destroys members it never built when a designated
+    // initialiser throws.
+    auto launch = launch_options(settings);
+    auto packages = wanted_packages(settings);
+    auto game_dir = config::game_dir_of(settings, data_folder, id);
     Instance instance{.original_config = std::move(own),
                       .version = *settings.version,
                       .loader = std::move(requirement.loader),
                       .loader_version = std::move(requirement.version),
-                      .launch = launch_options(settings),
-                      .packages = wanted_packages(settings),
-                      .game_dir = config::game_dir_of(settings, data_folder, id)};
+                      .launch = std::move(launch),
+                      .packages = std::move(packages),
+                      .game_dir = std::move(game_dir)};
     instance.id = std::move(id);
     instance.config = std::move(settings);
     return instance;
