@@ -101,6 +101,19 @@ TEST(Select, StartsEveryLabelInLineWhenSomeOptionsHaveNoIcon) {
         EXPECT_EQ(text_start(row), text_start("popover > B")) << row;
 }
 
+TEST(Select, LetsNoTipOfThePageCoverItsList) {
+    TestWindow ui;
+    ui.show(R"(FormSection { width: 300; title: "Plugin"; tip: "Section tip"
+                   Select { objectName: "select"; options: [{ value: "a", label: "A" }] } })");
+    ui.hover("select");
+    EXPECT_TRUE(ui.shows("tip > Section tip"));
+    ui.click("select");
+    EXPECT_FALSE(ui.shows("tip"));
+    ui.press(Qt::Key_Escape);
+    ui.hover(QPoint{100, 10});
+    EXPECT_TRUE(ui.shows("tip > Section tip"));
+}
+
 TEST(Select, KeepsItsListInsideTheWindowAndClosesOnASecondPress) {
     TestWindow ui;
     ui.show(with_options +

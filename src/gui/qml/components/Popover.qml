@@ -72,6 +72,8 @@ Item {
             y: position.y
             width: root.panelWidth
             height: root.panelHeight || inside.implicitHeight + 2 * root.padding
+            Component.onCompleted: Layers.openPopovers++
+            Component.onDestruction: Layers.openPopovers--
 
             Keys.onEscapePressed: root.close(Qt.ShortcutFocusReason)
 
