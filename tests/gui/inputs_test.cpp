@@ -101,14 +101,16 @@ TEST(Select, StartsEveryLabelInLineWhenSomeOptionsHaveNoIcon) {
         EXPECT_EQ(text_start(row), text_start("popover > B")) << row;
 }
 
-TEST(Select, LetsNoTipOfThePageCoverItsList) {
+TEST(Select, ShowsTheTipsOfItsRowsButNoneOfThePageOverThem) {
     TestWindow ui;
     ui.show(R"(FormSection { width: 300; title: "Plugin"; tip: "Section tip"
-                   Select { objectName: "select"; options: [{ value: "a", label: "A" }] } })");
+                   Select { objectName: "select"; options: [{ value: "a", label: "A", tip: "Row tip" }] } })");
     ui.hover("select");
     EXPECT_TRUE(ui.shows("tip > Section tip"));
     ui.click("select");
     EXPECT_FALSE(ui.shows("tip"));
+    ui.hover("popover > A");
+    EXPECT_TRUE(ui.shows("tip > Row tip"));
     ui.press(Qt::Key_Escape);
     ui.hover(QPoint{100, 10});
     EXPECT_TRUE(ui.shows("tip > Section tip"));

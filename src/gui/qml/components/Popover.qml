@@ -91,11 +91,7 @@ Item {
                 focus: true
                 sourceComponent: root.content
             }
-            Item {
-                anchors.fill: parent
-
-                HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
-            }
+            HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
         }
     }
 }
