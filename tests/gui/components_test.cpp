@@ -55,6 +55,27 @@ TEST(Modal, HoldsTheFocusAndGivesItBack) {
     EXPECT_EQ(ui.focused(), "Behind");
 }
 
+TEST(Modal, GivesTheFocusBackToTheMenuThatOpenedItWithItsMark) {
+    TestWindow ui;
+    ui.show(
+        R"(ActionMenu { label: "New"; options: [{ value: "a", label: "Instance" }]; onChosen: dialog.active = true }
+               Loader { id: dialog; active: false; sourceComponent: Modal { onCloseRequested: dialog.active = false } })");
+    const auto marked = [&] { return ui.window().activeFocusItem()->property("visualFocus").toBool(); };
+    ui.click("New");
+    ui.click("Instance");
+    ui.click("Close");
+    EXPECT_EQ(ui.focused(), "New");
+    EXPECT_FALSE(marked());
+
+    ui.press(Qt::Key_Return);
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
+    ASSERT_TRUE(ui.shows("dialog"));
+    ui.press(Qt::Key_Escape);
+    EXPECT_EQ(ui.focused(), "New");
+    EXPECT_TRUE(marked());
+}
+
 TEST(Modal, StillHearsEscapeAfterAFieldHasLetGoOfTheFocus) {
     TestWindow ui;
     ui.show(R"(Modal { onCloseRequested: visible = false; TextField { placeholderText: "Name" } })");

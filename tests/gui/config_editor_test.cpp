@@ -237,5 +237,15 @@ TEST_F(ConfigEditorTest, PluginSectionsAreTabsWhoseControlsAreStoredAtTheirDotte
         "instances", "sky", R"({"type": "client", "version": "9.1", "video": {"fov": 90, "vsync": true}})");
 }
 
+TEST_F(ConfigEditorTest, LeavesRoomForEachTitleBetweenTheFieldsOfANewItem) {
+    ui.open();
+    create(ConfigKind::Instance);
+    // A title that was laid out before it had its width once stood one letter to a line and pushed its field
+    // down.
+    const auto& name = ui.find("Name");
+    const auto& id = ui.find("ID");
+    EXPECT_GE(id.mapToScene({}).y() - name.mapToScene({0, name.height()}).y(), 16 + 18);
+}
+
 } // namespace
 } // namespace zorv::gui

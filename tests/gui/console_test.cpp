@@ -2,8 +2,11 @@
 #include "support/gui/test_window.h"
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zorv::gui {
 namespace {
@@ -85,6 +88,32 @@ TEST_F(ConsoleTest, FollowsAHugeLogUntilTheReaderScrollsAway) {
     wait_until([&] { return lines.rowCount() == 0; });
     ui.click("All Messages");
     ui.wait_for("latest");
+}
+
+TEST_F(ConsoleTest, ScrollsFromTheKeyboardWithAMarkOnTheOutput) {
+    test::TestWindow ui;
+    ui.expose("log", &lines);
+    ui.show("Console { anchors.fill: parent; lines: log }");
+    std::string text;
+    for (int line = 0; line < 1000; ++line)
+        text += "line " + std::to_string(line) + '\n';
+    set(text);
+    ui.wait_for("line 999");
+    auto& output = ui.find("consoleLines");
+    while (ui.window().activeFocusItem() != &output)
+        ui.press(Qt::Key_Tab);
+    EXPECT_TRUE(std::ranges::any_of(output.childItems(), [](const QQuickItem* child) {
+        return QString{child->metaObject()->className()}.startsWith("FocusRing") && child->isVisible();
+    }));
+
+    const auto bottom = output.property("contentY").toReal();
+    ui.press(Qt::Key_Up);
+    EXPECT_LT(output.property("contentY").toReal(), bottom);
+    ui.press(Qt::Key_Home);
+    ui.wait_for("line 0");
+    ui.press(Qt::Key_End);
+    ui.wait_for("line 999");
+    EXPECT_EQ(output.property("contentY").toReal(), bottom);
 }
 
 TEST_F(ConsoleTest, SendsALineAndReportsTheChosenLog) {

@@ -1,6 +1,9 @@
 #include "support/gui/test_window.h"
 
+#include <QQuickItem>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zorv::gui {
 namespace {
@@ -61,6 +64,56 @@ TEST(Select, WorksFromTheKeyboardAndBuildsOnlyTheRowsInView) {
     ui.press(Qt::Key_Escape);
     EXPECT_FALSE(ui.shows("popover"));
     EXPECT_EQ(ui.focused(), "2 selected");
+}
+
+TEST(Select, MarksTheRowUnderTheArrowsAndGivesTheBoxBackItsMark) {
+    TestWindow ui;
+    ui.show(with_options + R"(Select { objectName: "select"; options: abc; value: "a" })");
+    ui.press(Qt::Key_Tab);
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Down);
+    EXPECT_EQ(ui.focused(), "A");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+    ui.press(Qt::Key_Escape);
+    EXPECT_EQ(ui.window().activeFocusItem(), &ui.find("select"));
+    EXPECT_TRUE(ui.property("select", "visualFocus").toBool());
+}
+
+TEST(Select, StartsEveryLabelInLineWhenSomeOptionsHaveNoIcon) {
+    TestWindow ui;
+    ui.show(with_options +
+            R"(Select { id: select; objectName: "select"; width: 300; options: abc; value: "a" })");
+    // Where the text of the label inside an option's row begins.
+    const auto text_start = [&](const QString& row) {
+        const auto labels = ui.find(row).findChildren<QQuickItem*>();
+        const auto* label = *std::ranges::find_if(labels, [](const QQuickItem* item) {
+            return QStringList{"A", "B", "Inherit"}.contains(item->property("text").toString());
+        });
+        const auto free = label->width() - label->property("contentWidth").toReal();
+        return label->mapToScene({}).x() +
+               (label->property("horizontalAlignment") == Qt::AlignHCenter ? free / 2 : 0);
+    };
+    const auto closed = text_start("select");
+    ui.evaluate("select.value = 'b'");
+    EXPECT_EQ(text_start("select"), closed);
+    ui.click("select");
+    for (const auto* row : {"popover > A", "popover > Inherit"})
+        EXPECT_EQ(text_start(row), text_start("popover > B")) << row;
+}
+
+TEST(Select, ShowsTheTipsOfItsRowsButNoneOfThePageOverThem) {
+    TestWindow ui;
+    ui.show(R"(FormSection { width: 300; title: "Plugin"; tip: "Section tip"
+                   Select { objectName: "select"; options: [{ value: "a", label: "A", tip: "Row tip" }] } })");
+    ui.hover("select");
+    EXPECT_TRUE(ui.shows("tip > Section tip"));
+    ui.click("select");
+    EXPECT_FALSE(ui.shows("tip"));
+    ui.hover("popover > A");
+    EXPECT_TRUE(ui.shows("tip > Row tip"));
+    ui.press(Qt::Key_Escape);
+    ui.hover(QPoint{100, 10});
+    EXPECT_TRUE(ui.shows("tip > Section tip"));
 }
 
 TEST(Select, KeepsItsListInsideTheWindowAndClosesOnASecondPress) {

@@ -40,7 +40,7 @@ TEST_F(Settings, LanguageThemeAndZoomApplyOnSaveAndSurviveARestart) {
     EXPECT_TRUE(UiLanguage::instance().is_persian());
 
     ui.click("ذخیره");
-    ui.wait_for_toast("ذخیره شد");
+    ui.wait_for_toast("Saved"); // In the language that has just been chosen.
     ui.wait_until_gone("dialog");
     test::wait_until([&] { return is_english_light_and_zoomed(); });
 

@@ -20,7 +20,10 @@ std::optional<T> if_different(T value, const T& stored) {
 }
 
 void save_language(std::optional<config::Language> language, Backend& backend, FrontState& front) {
-    const auto saved = translated("Saved", "ذخیره شد");
+    // Said in the language that is being saved, which is the one on screen by then.
+    const bool persian =
+        language ? *language == config::Language::Persian : UiLanguage::instance().is_persian();
+    const auto saved = translated("Saved", "ذخیره شد", persian);
     const auto failed = translated("Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود");
     if (language)
         backend.run(

@@ -13,7 +13,11 @@ void UiLanguage::set_persian(bool persian) {
 }
 
 QString translated(const QString& english, const QString& persian) {
-    return UiLanguage::instance().is_persian() ? persian : english;
+    return translated(english, persian, UiLanguage::instance().is_persian());
+}
+
+QString translated(const QString& english, const QString& persian, bool in_persian) {
+    return in_persian ? persian : english;
 }
 
 } // namespace zorv::gui

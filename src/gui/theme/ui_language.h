@@ -29,5 +29,6 @@ private:
 
 /// The text in the present language. Texts that stay on screen belong in QML, where they follow a change.
 QString translated(const QString& english, const QString& persian);
+QString translated(const QString& english, const QString& persian, bool in_persian);
 
 } // namespace zorv::gui

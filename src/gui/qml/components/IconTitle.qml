@@ -13,5 +13,5 @@ RowLayout {
     spacing: Theme.gap
 
     Icon { id: icon; visible: name !== ""; size: Theme.smallIconSize; color: root.color }
-    Label { id: label; color: root.color; font.pixelSize: 13; font.bold: true; elide: Text.ElideRight; Layout.fillWidth: true }
+    Label { id: label; color: root.color; font.pixelSize: 13; font.bold: true; wrapMode: Text.WordWrap; Layout.fillWidth: true }
 }

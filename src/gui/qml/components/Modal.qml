@@ -18,8 +18,26 @@ Item {
 
     readonly property bool shown: visible && parent !== null && parent === Layers.modals
     property Item focusBefore
+    property int focusBeforeReason: Qt.OtherFocusReason
 
     signal closeRequested()
+
+    // A row of a menu goes when the dialog closes the menu, so the menu's box takes the focus back. Who came by
+    // keyboard goes back with the ring.
+    function rememberFocus(item: Item) {
+        let origin = item
+        for (let each = item; each; each = each.parent) {
+            if (each.objectName === "popover")
+                origin = each.owner
+        }
+        focusBefore = origin
+        const byKeyboard = [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(item?.focusReason)
+        focusBeforeReason = byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
+    }
+
+    function restoreFocus() {
+        focusBefore?.forceActiveFocus(focusBeforeReason)
+    }
 
     parent: Layers.modals
     anchors.fill: parent
@@ -27,14 +45,15 @@ Item {
     onShownChanged: {
         if (shown) {
             z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
-            focusBefore = focusBefore ?? Window.activeFocusItem
+            if (!focusBefore)
+                rememberFocus(Window.activeFocusItem)
             dialog.forceActiveFocus()
         } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
             // A dialog that has taken this one's place keeps the keyboard.
-            focusBefore?.forceActiveFocus()
+            restoreFocus()
         }
     }
-    Component.onDestruction: if (dialog.activeFocus) focusBefore?.forceActiveFocus()
+    Component.onDestruction: if (dialog.activeFocus) restoreFocus()
 
     Rectangle {
         anchors.fill: parent

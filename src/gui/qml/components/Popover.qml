@@ -19,9 +19,10 @@ Item {
     readonly property int distance: 8
     readonly property Item focused: open ? Window.activeFocusItem : null
 
-    function close() {
+    // The owner gets the focus back, with its ring when the keyboard closed the panel.
+    function close(reason = Qt.PopupFocusReason) {
         if (panel.item?.activeFocus)
-            parent.forceActiveFocus(Qt.PopupFocusReason)
+            parent.forceActiveFocus(reason)
         open = false
     }
 
@@ -64,13 +65,17 @@ Item {
         sourceComponent: FocusTrap {
             readonly property point position: root.place(width, height)
 
+            readonly property Item owner: root.parent
+
             objectName: "popover"
             x: position.x
             y: position.y
             width: root.panelWidth
             height: root.panelHeight || inside.implicitHeight + 2 * root.padding
+            Component.onCompleted: Layers.openPopovers++
+            Component.onDestruction: Layers.openPopovers--
 
-            Keys.onEscapePressed: root.close()
+            Keys.onEscapePressed: root.close(Qt.ShortcutFocusReason)
 
             Surface {
                 anchors.fill: parent
@@ -86,11 +91,7 @@ Item {
                 focus: true
                 sourceComponent: root.content
             }
-            Item {
-                anchors.fill: parent
-
-                HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
-            }
+            HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
         }
     }
 }

@@ -40,5 +40,10 @@ T.AbstractButton {
 
         Tip { text: root.tip; area: root; cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor }
     }
-    Loader { anchors.fill: parent; z: 1; active: root.visualFocus; sourceComponent: FocusRing { radius: root.radius } }
+    Loader {
+        anchors.fill: parent
+        z: 1
+        active: root.visualFocus
+        sourceComponent: FocusRing { radius: Math.max(0, root.radius - inset) }
+    }
 }

@@ -21,4 +21,5 @@ GridView {
     Keys.onPressed: event => scrolling.handleKey(event)
 
     Scrolling { id: scrolling; view: root }
+    FocusRing { parent: root; visible: root.activeFocusOnTab && root.Window.activeFocusItem === root }
 }

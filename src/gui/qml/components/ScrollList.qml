@@ -19,4 +19,5 @@ ListView {
     Keys.onPressed: event => scrolling.handleKey(event)
 
     Scrolling { id: scrolling; view: root }
+    FocusRing { parent: root; visible: root.activeFocusOnTab && root.Window.activeFocusItem === root }
 }

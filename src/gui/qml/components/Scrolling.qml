@@ -1,7 +1,8 @@
 import QtQuick
 import Zorv
 
-// Desktop scrolling for a Flickable: fixed wheel steps, page keys, and the focused item kept in view.
+// Desktop scrolling for a Flickable: fixed wheel steps, page keys, and the focused item kept in view. A view
+// that is a stop of the Tab key itself also scrolls with the arrows, Home and End.
 WheelHandler {
     id: root
 
@@ -15,9 +16,14 @@ WheelHandler {
     }
 
     function handleKey(event) {
-        event.accepted = event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp
+        const line = 3 * Theme.font
+        const whole = view.contentHeight + view.height
+        const steps = { [Qt.Key_PageDown]: 0.9 * view.height, [Qt.Key_PageUp]: -0.9 * view.height }
+        if (view.activeFocusOnTab && focused === view)
+            Object.assign(steps, { [Qt.Key_Down]: line, [Qt.Key_Up]: -line, [Qt.Key_End]: whole, [Qt.Key_Home]: -whole })
+        event.accepted = steps[event.key] !== undefined
         if (event.accepted)
-            scrollBy((event.key === Qt.Key_PageDown ? 0.9 : -0.9) * view.height)
+            scrollBy(steps[event.key])
     }
 
     function reveal(item) {

@@ -2,12 +2,21 @@ import QtQuick
 import Zorv
 
 // Put inside any item: shows `text` beside the pointer while it rests there. Of nested tips the innermost shows.
+// While a popover is open only its own tips show, so that none covers it.
 HoverHandler {
     id: root
 
     property string text
     property Item area: parent
-    readonly property bool showing: hovered && text !== ""
+    readonly property bool showing: hovered && text !== "" && (Layers.openPopovers === 0 || inPopover(area))
+
+    function inPopover(item: Item): bool {
+        for (let each = item; each; each = each.parent) {
+            if (each.objectName === "popover")
+                return true
+        }
+        return false
+    }
 
     function claim() {
         let inner = Layers.tip?.area

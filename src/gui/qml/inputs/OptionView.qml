@@ -1,7 +1,8 @@
 import QtQuick
 import Zorv
 
-// An option's symbol, label and trailing part, each end in a square cell.
+// An option's symbol, label and trailing part, each end in a square cell. An option without a symbol among
+// some with one keeps the cell empty, so that all labels start in line.
 Item {
     id: root
 
@@ -9,10 +10,11 @@ Item {
     property color color: Theme.fg
     property bool bold
     property bool showsTrailing: true
+    property bool symbolColumn: hasSymbol
 
-    readonly property bool hasSymbol: Boolean(option.icon || option.picture || option.leading)
+    readonly property bool hasSymbol: Options.hasSymbol(option)
     readonly property real cell: Theme.inputHeight
-    readonly property real start: hasSymbol ? cell : label.text ? Theme.gap2 : 0
+    readonly property real start: symbolColumn ? cell : label.text ? Theme.gap2 : 0
 
     implicitWidth: start + Math.ceil(label.implicitWidth) + trailing.width
     implicitHeight: cell
@@ -28,7 +30,7 @@ Item {
     Label {
         id: label
         anchors { fill: parent; leftMargin: root.start; rightMargin: trailing.width }
-        horizontalAlignment: root.hasSymbol ? Text.AlignLeft : Text.AlignHCenter
+        horizontalAlignment: root.symbolColumn ? Text.AlignLeft : Text.AlignHCenter
         text: root.option.label ?? ""
         color: root.color
         font.bold: root.bold

@@ -27,6 +27,10 @@ QtObject {
         return contains(list, value) ? list.filter(other => !same(other, value)) : [...list, value]
     }
 
+    function hasSymbol(option): bool {
+        return Boolean(option?.icon || option?.picture || option?.leading)
+    }
+
     function fromTexts(texts, icon) {
         return Array.from(texts, text => ({ value: text, label: text, icon: icon }))
     }

@@ -22,6 +22,7 @@ Pressable {
     property alias open: popover.open
 
     readonly property bool multiple: values !== undefined
+    readonly property bool symbolColumn: Array.from(options).some(Options.hasSymbol)
     readonly property bool showsInherited: !face && !multiple && inherited !== undefined
     readonly property var shownOption: face
         ?? (multiple ? { label: `${values.length} selected` }
@@ -54,6 +55,7 @@ Pressable {
     contentItem: OptionView {
         option: root.shownOption
         showsTrailing: false
+        symbolColumn: hasSymbol || root.symbolColumn && !root.face
         color: !root.enabled ? Theme.disabled : root.showsInherited ? Theme.templateText : root.foreground
     }
 

@@ -8,9 +8,11 @@ ScrollList {
     required property var select
     readonly property real shownRows: select.loading ? 1 : Math.min(select.options.length, 7.5)
 
+    // The row takes the focus before it becomes current: a current row would get it first, and without the ring.
     function focusRow(row: int) {
-        currentIndex = Math.max(0, Math.min(count - 1, row))
-        currentItem?.forceActiveFocus(Qt.TabFocusReason)
+        const index = Math.max(0, Math.min(count - 1, row))
+        positionViewAtIndex(index, ListView.Contain)
+        itemAtIndex(index)?.forceActiveFocus(Qt.TabFocusReason)
     }
 
     implicitHeight: Math.max(0, shownRows * (Theme.inputHeight + spacing) - spacing)
@@ -44,7 +46,12 @@ ScrollList {
         Accessible.role: Accessible.ListItem
         Accessible.selected: chosen
 
-        contentItem: OptionView { option: row.option; color: row.foreground; bold: row.chosen }
+        contentItem: OptionView {
+            option: row.option
+            symbolColumn: root.select.symbolColumn
+            color: row.foreground
+            bold: row.chosen
+        }
     }
 
     Spinner { parent: root; anchors.centerIn: parent; visible: root.select.loading }

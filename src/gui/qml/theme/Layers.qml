@@ -5,6 +5,7 @@ import QtQuick
 QtObject {
     property Item modals
     property Item popovers
+    property int openPopovers
 
     // The Tip under the pointer, and the pointer in scene coordinates.
     property QtObject tip

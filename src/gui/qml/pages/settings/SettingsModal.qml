@@ -13,7 +13,7 @@ Modal {
     dialogWidth: 1000
     dialogHeight: 750
     buttons: [
-        CancelButton { onClicked: root.closeRequested() },
+        CancelButton { text: Tr.text("Cancel", "لغو"); onClicked: root.closeRequested() },
         ModalButton { text: Tr.text("Save", "ذخیره"); iconName: "check"; primary: model.edited; onClicked: model.save() }
     ]
 
