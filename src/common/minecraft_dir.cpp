@@ -71,6 +71,7 @@ std::vector<MinecraftDirVersion> list_minecraft_dir_versions(const fs::path& gam
         first_by_name.emplace(to_valid_utf8(to_utf8(file.stem())), file);
 
     std::vector<MinecraftDirVersion> versions;
+    versions.reserve(first_by_name.size());
     for (const auto& [name, file] : first_by_name)
         versions.push_back(read_version(name, file));
     return versions;

@@ -46,6 +46,7 @@ std::optional<Language> parse_language(std::string_view name) {
 
 json::Form<Language> describe(json::Tag<Language>) {
     std::vector<std::pair<std::string_view, Language>> table;
+    table.reserve(names.size());
     for (const auto name : names)
         table.emplace_back(name, static_cast<Language>(table.size()));
     return json::enumeration<Language>("Language", table);

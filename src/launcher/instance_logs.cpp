@@ -35,6 +35,7 @@ std::vector<std::string> list_archived_logs(const fs::path& folder) {
     }
 
     std::vector<std::string> names;
+    names.reserve(oldest_first.size());
     for (const auto& [created, name] : oldest_first)
         names.push_back(name);
     return names;
