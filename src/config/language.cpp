@@ -35,10 +35,6 @@ static_assert(names.size() == static_cast<std::size_t>(Language::MalayJawi) + 1)
 
 } // namespace
 
-std::string_view to_string(Language language) {
-    return names.at(static_cast<std::size_t>(language));
-}
-
 std::optional<Language> parse_language(std::string_view name) {
     const auto found = std::ranges::find(names, name);
     return found == names.end() ? std::nullopt : std::optional{static_cast<Language>(found - names.begin())};
