@@ -3,7 +3,6 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/parallel.h"
-#include "base/text.h"
 #include "common/executable_registry.h"
 #include "common/io_settings.h"
 #include "config/ids.h"
@@ -24,10 +23,6 @@ namespace {
 using State = const WasmHostState&;
 using Text = std::string;
 using Texts = std::vector<std::string>;
-
-Text path_text(const fs::path& path) {
-    return to_valid_utf8(to_utf8(path));
-}
 
 // The plugin and its surroundings
 
