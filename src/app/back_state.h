@@ -4,6 +4,7 @@
 #include "app/instance_manager.h"
 #include "app/launcher_data.h"
 #include "app/logger.h"
+#include "app/passkey_cache.h"
 #include "app/task_list.h"
 #include "common/job.h"
 #include "common/paths.h"
@@ -15,18 +16,6 @@ namespace zorv::app {
 
 /// Whether somebody is there to answer questions. Without a window the output's defaults answer them.
 enum class Attendance { Attended, Unattended };
-
-/// The passkeys that have proved right in this run. They are never written anywhere.
-class PasskeyCache {
-public:
-    std::optional<std::string> find(const std::string& account) const;
-    void remember(const std::string& account, std::string passkey);
-    void forget(const std::string& account);
-
-private:
-    mutable std::mutex mutex_;
-    std::map<std::string, std::string> passkeys_;
-};
 
 /// All that operations share, for the life of the program. Any thread may use any of it. Its destruction
 /// cancels the operations under way, waits for them and finishes the log.

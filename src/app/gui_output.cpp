@@ -60,14 +60,15 @@ void GuiOutput::end_section() {
     back_.events.send(event::SectionEnded{options_.run});
 }
 
-bool GuiOutput::prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop) {
+bool GuiOutput::prompt_yes_no(bool default_answer, const MessageContents& question,
+                              const std::stop_token& stop) {
     if (!is_attended())
         return default_answer;
     platform::write_standard_output("Starting yes no prompt\n");
     return ask(YesNoPrompt{question.default_format()}, stop).accepted;
 }
 
-std::string GuiOutput::prompt_password(const MessageContents& question, std::stop_token stop) {
+std::string GuiOutput::prompt_password(const MessageContents& question, const std::stop_token& stop) {
     if (!is_attended())
         return LauncherOutput::prompt_password(question, stop);
     note("Prompting for password");
@@ -79,7 +80,7 @@ std::string GuiOutput::prompt_password(const MessageContents& question, std::sto
 }
 
 std::string GuiOutput::prompt_account_passkey(const MessageContents& question, std::string_view account_id,
-                                              std::stop_token stop) {
+                                              const std::stop_token& stop) {
     const std::string account{account_id};
     std::unique_lock lock{passkey_mutex_};
     // Being asked again means that the last answer was wrong.
@@ -94,14 +95,15 @@ std::string GuiOutput::prompt_account_passkey(const MessageContents& question, s
     return passkey;
 }
 
-bool GuiOutput::confirm_package_changes(const std::vector<PackageChange>& changes, std::stop_token stop) {
+bool GuiOutput::confirm_package_changes(const std::vector<PackageChange>& changes,
+                                        const std::stop_token& stop) {
     if (!is_attended())
         return LauncherOutput::confirm_package_changes(changes, stop);
     note("Prompting for package diffs");
     return ask(PackageChangesPrompt{changes}, stop).accepted;
 }
 
-void GuiOutput::prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) {
+void GuiOutput::prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) {
     if (!is_attended())
         return require_manual_files(files);
     note("Prompting for manual files");

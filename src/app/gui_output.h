@@ -29,12 +29,14 @@ public:
     void end_process() override;
     void end_section() override;
 
-    bool prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop) override;
-    std::string prompt_password(const MessageContents& question, std::stop_token stop) override;
+    bool prompt_yes_no(bool default_answer, const MessageContents& question,
+                       const std::stop_token& stop) override;
+    std::string prompt_password(const MessageContents& question, const std::stop_token& stop) override;
     std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
-                                       std::stop_token stop) override;
-    bool confirm_package_changes(const std::vector<PackageChange>& changes, std::stop_token stop) override;
-    void prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) override;
+                                       const std::stop_token& stop) override;
+    bool confirm_package_changes(const std::vector<PackageChange>& changes,
+                                 const std::stop_token& stop) override;
+    void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
 
     std::string translate(TranslationKey key) override;
     std::unique_ptr<LauncherOutput> boxed_clone() const override;

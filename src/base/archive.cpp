@@ -166,10 +166,6 @@ Archive::Archive(std::in_place_t, Source source) : source_{std::move(source)} {
 
 Archive::Archive(platform::File file) : Archive{std::in_place, std::move(file)} {}
 
-Archive Archive::open(const fs::path& file) {
-    return throwing_error([&] { return Archive{platform::File{file, platform::OpenMode::Read}}; });
-}
-
 Archive Archive::from_memory(std::string bytes) {
     return Archive{std::in_place, std::move(bytes)};
 }

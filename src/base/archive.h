@@ -32,7 +32,6 @@ public:
 
     /// Each fails for something that is no archive.
     explicit Archive(platform::File file);
-    static Archive open(const fs::path& file);
     static Archive from_memory(std::string bytes);
 
     bool is_empty();

@@ -26,6 +26,10 @@ bool misleads_windows(std::string_view name) {
 
 } // namespace
 
+std::string path_text(const fs::path& path) {
+    return to_valid_utf8(to_utf8(path));
+}
+
 bool has_root_or_drive(std::string_view text) {
     const auto first = to_ascii_lower(text.substr(0, 1));
     const bool is_drive = first >= "a" && first <= "z" && text.substr(1).starts_with(':');

@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 using platform::to_path;
 using platform::to_utf8;
 
+/// A path as text to show or to send, with U+FFFD for whatever is not UTF-8.
+std::string path_text(const fs::path& path);
+
 /// Whether either system would take `text` to start somewhere other than the folder it is joined to.
 bool has_root_or_drive(std::string_view text);
 

@@ -78,7 +78,7 @@ void register_executable(const fs::path& internal, const fs::path& program, cons
 
     const FileLock lock{registry_file(internal)};
     auto registry = ExecutableRegistry::open(internal);
-    const ZorvExecutable running{to_valid_utf8(to_utf8(program)), "gui"};
+    const ZorvExecutable running{path_text(program), "gui"};
     std::erase(registry.entries, running);
     registry.entries.push_back(running);
 

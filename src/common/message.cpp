@@ -162,6 +162,7 @@ json::Form<MessageLevel> describe(json::Tag<MessageLevel>) {
 /// Only ever read: messages come from plugins and do not go to them.
 json::Form<MessageContents> describe(json::Tag<MessageContents>) {
     std::vector<std::string_view> names;
+    names.reserve(readers.size());
     for (const auto& reader : readers)
         names.push_back(reader.first);
     return {.read = [names](const json::Value& value) {

@@ -68,9 +68,10 @@ std::vector<fs::path> list_version_json_files(const fs::path& folder) {
 std::vector<MinecraftDirVersion> list_minecraft_dir_versions(const fs::path& game) {
     std::map<std::string, fs::path> first_by_name;
     for (const auto& file : list_version_json_files(versions_dir(game)))
-        first_by_name.emplace(to_valid_utf8(to_utf8(file.stem())), file);
+        first_by_name.emplace(path_text(file.stem()), file);
 
     std::vector<MinecraftDirVersion> versions;
+    versions.reserve(first_by_name.size());
     for (const auto& [name, file] : first_by_name)
         versions.push_back(read_version(name, file));
     return versions;

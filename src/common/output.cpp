@@ -9,6 +9,7 @@
 
 namespace zorv {
 
+// By value, for the outputs that keep it. NOLINTNEXTLINE(performance-unnecessary-value-param)
 void LauncherOutput::display_message(Message message) {
     display_text(message.contents.default_format(), message.level);
 }
@@ -26,33 +27,35 @@ void LauncherOutput::display_resolution_error(const ResolutionError& error, std:
          fmt::format("Failed to resolve packages for instance {}: {}", instance_id, error.text()));
 }
 
-bool LauncherOutput::prompt_yes_no(bool default_answer, const MessageContents&, std::stop_token) {
+bool LauncherOutput::prompt_yes_no(bool default_answer, const MessageContents&, const std::stop_token&) {
     return default_answer;
 }
 
-std::string LauncherOutput::prompt_password(const MessageContents&, std::stop_token) {
+std::string LauncherOutput::prompt_password(const MessageContents&, const std::stop_token&) {
     throw Error{"No password prompt available"};
 }
 
-std::string LauncherOutput::prompt_new_password(const MessageContents& question, std::stop_token stop) {
-    return prompt_password(question, std::move(stop));
+std::string LauncherOutput::prompt_new_password(const MessageContents& question,
+                                                const std::stop_token& stop) {
+    return prompt_password(question, stop);
 }
 
 std::string LauncherOutput::prompt_account_passkey(const MessageContents& question,
-                                                   std::string_view /*account_id*/, std::stop_token stop) {
-    return prompt_password(question, std::move(stop));
+                                                   std::string_view /*account_id*/,
+                                                   const std::stop_token& stop) {
+    return prompt_password(question, stop);
 }
 
 bool LauncherOutput::confirm_package_changes(const std::vector<PackageChange>& changes,
-                                             std::stop_token stop) {
+                                             const std::stop_token& stop) {
     show(TextKind::Header, "Package changes:");
     for (const auto& change : changes)
         display_important(change.to_message());
     return prompt_yes_no(
-        false, MessageContents::simple("Would you like to proceed with these changes?"), std::move(stop));
+        false, MessageContents::simple("Would you like to proceed with these changes?"), stop);
 }
 
-void LauncherOutput::prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) {
+void LauncherOutput::prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) {
     const auto folder = downloads_dir();
     while (present_manual_files(folder, files).size() < files.size())
         pause_for(std::chrono::milliseconds{100}, stop);

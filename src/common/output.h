@@ -36,16 +36,18 @@ public:
     virtual void end_section() {}
 
     /// By default, answers `default_answer` without asking.
-    virtual bool prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop);
+    virtual bool prompt_yes_no(bool default_answer, const MessageContents& question,
+                               const std::stop_token& stop);
     /// By default, fails.
-    virtual std::string prompt_password(const MessageContents& question, std::stop_token stop);
-    virtual std::string prompt_new_password(const MessageContents& question, std::stop_token stop);
+    virtual std::string prompt_password(const MessageContents& question, const std::stop_token& stop);
+    virtual std::string prompt_new_password(const MessageContents& question, const std::stop_token& stop);
     virtual std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
-                                               std::stop_token stop);
+                                               const std::stop_token& stop);
     /// By default, lists the changes and asks `prompt_yes_no`, defaulting to no.
-    virtual bool confirm_package_changes(const std::vector<PackageChange>& changes, std::stop_token stop);
+    virtual bool confirm_package_changes(const std::vector<PackageChange>& changes,
+                                         const std::stop_token& stop);
     /// Returns once all the files are in the Downloads folder. By default, waits for them silently.
-    virtual void prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop);
+    virtual void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop);
 
     /// The key's text, with its placeholders still in it. By default, the English one.
     virtual std::string translate(TranslationKey key);

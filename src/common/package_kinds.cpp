@@ -34,10 +34,6 @@ constexpr auto kind_names = std::to_array<Named<AddonKind>>({
 
 } // namespace
 
-std::string_view to_string(PackageStability stability) {
-    return name_in(stability_names, stability);
-}
-
 std::optional<PackageStability> parse_package_stability(std::string_view name) {
     return find_named(stability_names, name);
 }

@@ -14,7 +14,6 @@ enum class PackageType { Mod, ResourcePack, Datapack, Plugin, Shader, Bundle, Mo
 enum class AddonKind { ResourcePack, Mod, Plugin, Shader, Datapack, Modpack };
 
 /// The names that JSON and package scripts use: "stable", "resource_pack".
-std::string_view to_string(PackageStability stability);
 std::string_view to_string(PackageType type);
 std::string_view to_string(AddonKind kind);
 

@@ -116,6 +116,7 @@ json::Form<StoredError> describe(json::Tag<StoredError>) {
 
 ResolutionError from_stored(const StoredError& stored) {
     std::vector<std::string_view> names;
+    names.reserve(stored_reasons.size());
     for (const auto& reason : stored_reasons)
         names.push_back(reason.name);
     const auto& reason = stored_reasons.at(json::choose(stored.type, "ResolutionError", names).index);

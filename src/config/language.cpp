@@ -35,10 +35,6 @@ static_assert(names.size() == static_cast<std::size_t>(Language::MalayJawi) + 1)
 
 } // namespace
 
-std::string_view to_string(Language language) {
-    return names.at(static_cast<std::size_t>(language));
-}
-
 std::optional<Language> parse_language(std::string_view name) {
     const auto found = std::ranges::find(names, name);
     return found == names.end() ? std::nullopt : std::optional{static_cast<Language>(found - names.begin())};
@@ -46,6 +42,7 @@ std::optional<Language> parse_language(std::string_view name) {
 
 json::Form<Language> describe(json::Tag<Language>) {
     std::vector<std::pair<std::string_view, Language>> table;
+    table.reserve(names.size());
     for (const auto name : names)
         table.emplace_back(name, static_cast<Language>(table.size()));
     return json::enumeration<Language>("Language", table);

@@ -29,8 +29,7 @@ enum class Language : std::uint8_t {
 };
 // clang-format on
 
-/// The name that JSON and package scripts use: "american_english".
-std::string_view to_string(Language language);
+/// By the name that JSON and package scripts use: "american_english".
 std::optional<Language> parse_language(std::string_view name);
 
 json::Form<Language> describe(json::Tag<Language>);

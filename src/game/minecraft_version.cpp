@@ -1,14 +1,19 @@
 #include "game/minecraft_version.h"
 
 #include "base/json/choice.h"
+#include "base/name_table.h"
+
+#include <array>
 
 namespace zorv::game {
 namespace {
 
 using Kind = MinecraftVersion::Kind;
 
-constexpr std::pair<std::string_view, Kind> names[] = {{"latest", Kind::Latest},
-                                                       {"latest_snapshot", Kind::LatestSnapshot}};
+constexpr auto names = std::to_array<Named<Kind>>({
+    {"latest", Kind::Latest},
+    {"latest_snapshot", Kind::LatestSnapshot},
+});
 
 MinecraftVersion read_text(const json::Value& value) {
     return MinecraftVersion::parse(json::expect_string(value));
@@ -21,17 +26,13 @@ MinecraftVersion read_named(const json::Value& value) {
 } // namespace
 
 MinecraftVersion MinecraftVersion::parse(std::string text) {
-    for (const auto& [name, named] : names)
-        if (text == name)
-            return {named};
+    if (const auto named = find_named(names, text))
+        return {*named};
     return {Kind::Version, std::move(text)};
 }
 
 std::string MinecraftVersion::text() const {
-    for (const auto& [name, named] : names)
-        if (kind == named)
-            return std::string{name};
-    return id;
+    return kind == Kind::Version ? id : std::string{name_in(names, kind)};
 }
 
 json::Form<MinecraftVersion> describe(json::Tag<MinecraftVersion>) {

@@ -27,7 +27,7 @@ Result ask_logging_plugin(const Instance& instance, const plugin::Hook<Argument,
 std::vector<std::string> list_archived_logs(const fs::path& folder) {
     std::set<std::pair<std::chrono::system_clock::time_point, std::string>> oldest_first;
     for (const auto& entry : fs::directory_iterator{folder}) {
-        auto name = to_valid_utf8(to_utf8(entry.path().filename()));
+        auto name = path_text(entry.path().filename());
         attempt([&] {
             if (contains(name, ".log.gz") && platform::entry_kind(entry.path()) == platform::EntryKind::File)
                 oldest_first.emplace(platform::creation_time(entry.path()), std::move(name));
@@ -35,6 +35,7 @@ std::vector<std::string> list_archived_logs(const fs::path& folder) {
     }
 
     std::vector<std::string> names;
+    names.reserve(oldest_first.size());
     for (const auto& [created, name] : oldest_first)
         names.push_back(name);
     return names;

@@ -95,36 +95,35 @@ std::string user_agent() {
     return fmt::format("zorv_core_{}", launcher_version);
 }
 
-Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop,
+Response download_request(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                           const AddressCheck& check) {
     const Request request{
         .url = std::string{url}, .headers = {{"User-Agent", user_agent()}}, .check_address = check};
-    auto response =
-        with_context("Failed to send request", [&] { return client.send(request, std::move(stop)); });
+    auto response = with_context("Failed to send request", [&] { return client.send(request, stop); });
     with_context("Server reported an error", [&] { response.require_success(); });
     return response;
 }
 
-std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop,
+std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                            const AddressCheck& check) {
     auto response =
         with_context("Failed to download", [&] { return download_request(url, client, stop, check); });
     return with_context("Failed to convert download to raw bytes", [&] { return response.read_body(); });
 }
 
-std::string download_text(std::string_view url, const HttpClient& client, std::stop_token stop) {
+std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
     auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
     return to_valid_utf8(
         with_context("Failed to convert download to text", [&] { return response.read_body(); }));
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
-                   std::stop_token stop) {
+                   const std::stop_token& stop) {
     // Without a digest there is none to differ.
-    std::ignore = download_verified({std::string{url}, path}, client, std::move(stop), plain_download);
+    std::ignore = download_verified({std::string{url}, path}, client, stop, plain_download);
 }
 
-bool download_verified(const FileDownload& file, const HttpClient& client, std::stop_token stop,
+bool download_verified(const FileDownload& file, const HttpClient& client, const std::stop_token& stop,
                        const FailureTexts& texts) {
     const auto fetching = [&](std::string_view failure, const auto& step) {
         const auto named_step = [&] { return with_context(failure, step); };

@@ -23,24 +23,24 @@ std::string user_agent();
 using AddressCheck = std::function<void(const Url&)>;
 
 /// The answer with its body unread.
-Response download_request(std::string_view url, const HttpClient& client, std::stop_token stop,
+Response download_request(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                           const AddressCheck& check = {});
 
-std::string download_bytes(std::string_view url, const HttpClient& client, std::stop_token stop,
+std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                            const AddressCheck& check = {});
 
 /// With U+FFFD for whatever is not UTF-8.
-std::string download_text(std::string_view url, const HttpClient& client, std::stop_token stop);
+std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop);
 
 template <class T>
-T download_json(std::string_view url, const HttpClient& client, std::stop_token stop) {
+T download_json(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
     auto response =
         with_context("Failed to download JSON data", [&] { return download_request(url, client, stop); });
     return with_context("Failed to parse JSON", [&] { return json::read_text<T>(response.read_body()); });
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
-                   std::stop_token stop);
+                   const std::stop_token& stop);
 
 struct ExpectedDigest {
     DigestKind kind;
@@ -67,8 +67,8 @@ inline constexpr FailureTexts plain_download{.fetch = "Failed to download data"}
 
 /// Hashes the bytes as they arrive, in constant memory. False when a digest differs, which leaves the path as
 /// it was.
-[[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client, std::stop_token stop,
-                                     const FailureTexts& texts = {});
+[[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client,
+                                     const std::stop_token& stop, const FailureTexts& texts = {});
 
 /// As `download_verified`, for one large file: shows its progress beside `label`.
 [[nodiscard]] bool download_file_streamed(const FileDownload& file, std::string_view label,

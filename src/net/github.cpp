@@ -6,10 +6,10 @@
 namespace zorv::net {
 
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
-                                               const HttpClient& client, std::stop_token stop) {
+                                               const HttpClient& client, const std::stop_token& stop) {
     const auto url = fmt::format(
         "https://api.github.com/repos/{}/{}/releases", percent_encode(owner), percent_encode(repository));
-    return download_json<std::vector<GithubRelease>>(url, client, std::move(stop));
+    return download_json<std::vector<GithubRelease>>(url, client, stop);
 }
 
 json::Form<GithubAsset> describe(json::Tag<GithubAsset>) {

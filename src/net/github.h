@@ -31,7 +31,7 @@ struct GithubRelease {
 
 /// The first page of a repository's releases, in the order that GitHub gives.
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
-                                               const HttpClient& client, std::stop_token stop);
+                                               const HttpClient& client, const std::stop_token& stop);
 
 json::Form<GithubAsset> describe(json::Tag<GithubAsset>);
 json::Form<GithubRelease> describe(json::Tag<GithubRelease>);

@@ -90,7 +90,7 @@ std::string Response::read_body() {
 
 HttpClient::HttpClient(Timeouts timeouts) : pool_{std::make_shared<TransferPool>(timeouts)} {}
 
-Response HttpClient::send(const Request& request, std::stop_token stop) const {
+Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
     using namespace std::chrono;
     const auto start = steady_clock::now();
     Request hop = request;

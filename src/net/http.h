@@ -81,7 +81,7 @@ public:
     explicit HttpClient(Timeouts timeouts);
 
     /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body.
-    Response send(const Request& request, std::stop_token stop) const;
+    Response send(const Request& request, const std::stop_token& stop) const;
 
 private:
     std::shared_ptr<TransferPool> pool_;

@@ -96,17 +96,18 @@ std::vector<std::vector<std::string>> facet_groups(const PackageSearchParameters
 
 } // namespace
 
-Project get_project(std::string_view project, const HttpClient& client, std::stop_token stop) {
+Project get_project(std::string_view project, const HttpClient& client, const std::stop_token& stop) {
     return with_context("Failed to download Modrinth project",
                         [&] { return download_json<Project>(project_url(project), client, stop); });
 }
 
-std::vector<Member> get_members(std::string_view project, const HttpClient& client, std::stop_token stop) {
-    return download_json<std::vector<Member>>(project_url(project) + "/members", client, std::move(stop));
+std::vector<Member> get_members(std::string_view project, const HttpClient& client,
+                                const std::stop_token& stop) {
+    return download_json<std::vector<Member>>(project_url(project) + "/members", client, stop);
 }
 
 std::vector<Version> get_versions(std::span<const std::string> ids, const HttpClient& client,
-                                  std::stop_token stop) {
+                                  const std::stop_token& stop) {
     std::vector<Version> versions;
     while (!ids.empty()) {
         const auto batch = ids.first(std::min(ids.size(), versions_per_request));
@@ -120,14 +121,14 @@ std::vector<Version> get_versions(std::span<const std::string> ids, const HttpCl
 }
 
 SearchResults search(const PackageSearchParameters& parameters, const HttpClient& client,
-                     std::stop_token stop) {
+                     const std::stop_token& stop) {
     auto url = api_url(fmt::format("search?limit={}", std::min<int>(parameters.count, most_search_hits)));
     if (parameters.search)
         url += "&query=" + percent_encode(*parameters.search);
     if (const auto groups = facet_groups(parameters); !groups.empty())
         url += "&facets=" + percent_encode(json::to_text(groups));
     url += fmt::format("&offset={}", parameters.skip);
-    return download_json<SearchResults>(url, client, std::move(stop));
+    return download_json<SearchResults>(url, client, stop);
 }
 
 } // namespace zorv::net::modrinth

@@ -14,15 +14,16 @@
 namespace zorv::net::modrinth {
 
 /// A project, by its id or slug.
-Project get_project(std::string_view project, const HttpClient& client, std::stop_token stop);
+Project get_project(std::string_view project, const HttpClient& client, const std::stop_token& stop);
 
-std::vector<Member> get_members(std::string_view project, const HttpClient& client, std::stop_token stop);
+std::vector<Member> get_members(std::string_view project, const HttpClient& client,
+                                const std::stop_token& stop);
 
 /// Any number of versions, in no promised order.
 std::vector<Version> get_versions(std::span<const std::string> ids, const HttpClient& client,
-                                  std::stop_token stop);
+                                  const std::stop_token& stop);
 
 SearchResults search(const PackageSearchParameters& parameters, const HttpClient& client,
-                     std::stop_token stop);
+                     const std::stop_token& stop);
 
 } // namespace zorv::net::modrinth

@@ -48,7 +48,7 @@ void Transfer::set_headers(const std::vector<Header>& headers) {
     for (const auto& [name, value] : headers) {
         if (value.find_first_of("\r\n") != std::string::npos)
             fail("Invalid value for the header {}", name);
-        append(name + ": " + value);
+        append(fmt::format("{}: {}", name, value));
     }
     // Keeps curl from adding these two to a POST by itself.
     append("Content-Type:");

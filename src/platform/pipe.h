@@ -29,7 +29,6 @@ public:
     void write(std::string_view bytes, const std::stop_token& stop = {});
 
     void close() { handle_ = {}; }
-    bool is_open() const { return static_cast<bool>(handle_); }
 
 private:
     std::optional<std::size_t> read_within(std::span<char> buffer,

@@ -116,8 +116,8 @@ TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited)
     EXPECT_EQ(install("modrinth:mod@3"), with("modrinth:mod@2"));
 
     const auto check = [&](std::string id) {
-        return app.perform(
-            CheckPackageCompatability{PkgRequest::parse("modrinth:mod"), ConfigKind::Instance, id});
+        return app.perform(CheckPackageCompatability{
+            PkgRequest::parse("modrinth:mod"), ConfigKind::Instance, std::move(id)});
     };
     EXPECT_EQ(check("i"), PackageCompatibility::Compatible);
     EXPECT_EQ(check("plain"), PackageCompatibility::WrongLoader);

@@ -28,7 +28,7 @@ protected:
     }
 
     config::InstanceConfig stored(std::string id) {
-        return app.perform(FetchInstanceConfig{id}).value().stored;
+        return app.perform(FetchInstanceConfig{std::move(id)}).value().stored;
     }
 
     static fs::path path_in(const json::Value& argument, std::string_view key) {

@@ -123,6 +123,7 @@ TEST_F(Files, AStagedFolderReplacesTheOldOneOnlyWhenCommitted) {
 TEST_F(Files, ConcurrentUpdatesLoseNoChange) {
     {
         std::vector<std::jthread> writers;
+        writers.reserve(4);
         for (int writer = 0; writer < 4; ++writer)
             writers.emplace_back([&] {
                 for (int round = 0; round < 100; ++round)

@@ -31,10 +31,10 @@ TEST(Paths, SafeJoinRefusesWhatIsNotBelowTheFolder) {
                             ".."sv,
                             "../root/a"sv,
                             "a/../../b"sv,
-                            "..\\a"sv,
+                            R"(..\a)"sv,
                             "/etc/passwd"sv,
-                            "\\\\server\\share"sv,
-                            "C:\\a"sv,
+                            R"(\\server\share)"sv,
+                            R"(C:\a)"sv,
                             "c:a"sv,
                             "a\0b"sv})
         EXPECT_TRUE(test::failure_of([&] { safe_join("root", text); }).starts_with("Unsafe path")) << text;

@@ -46,7 +46,9 @@ struct Java : testing::Test, test::GameServices {
         web.forget_requests();
         auto core = new_core(system);
         core.set_custom_java_installer(std::make_unique<FixedInstaller>(std::move(plugin_answer)));
-        return core.get_java_installation(JavaInstallationKind::parse(kind), major, depth, output.job()).path;
+        return core
+            .get_java_installation(JavaInstallationKind::parse(std::move(kind)), major, depth, output.job())
+            .path;
     }
 
     fs::path make_runtime(const fs::path& folder) const {

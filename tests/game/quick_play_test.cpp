@@ -40,7 +40,8 @@ TEST(QuickPlay, IsStoredWithItsTypeFirstAndNeverAsAServer) {
         {R"({"type": "server"})", "`world`, `realm`, `none`"},
     };
     for (const auto& [text, problem] : refused)
-        EXPECT_THAT(test::failure_of([&] { json::read_text<QuickPlay>(text); }), HasSubstr(problem));
+        EXPECT_THAT(test::failure_of([&text = text] { json::read_text<QuickPlay>(text); }),
+                    HasSubstr(problem));
 }
 
 TEST(MinecraftVersion, IsAnIdUnlessItIsExactlyOneOfTheLatest) {

@@ -30,7 +30,7 @@ TEST(Rules, MustAllBeMetByTheSystem) {
 }
 
 TEST(Rules, AskOnlyForTheFeaturesThatAreTrue) {
-    const auto met_by_plain_launch = [](std::string features) {
+    const auto met_by_plain_launch = [](const std::string& features) {
         return rule_features_met(
             json::read_text<Rule>(R"({"action": "allow", "features": )" + features + "}"), {});
     };

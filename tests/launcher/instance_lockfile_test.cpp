@@ -20,7 +20,8 @@ protected:
     InstanceLockfile open() { return InstanceLockfile::open(instance, paths); }
 
     /// An addon with these files, which are created.
-    LockfileAddon placed(std::optional<std::string> package, std::initializer_list<std::string_view> files) {
+    LockfileAddon placed(const std::optional<std::string>& package,
+                         std::initializer_list<std::string_view> files) {
         LockfileAddon addon{.package = package, .from_modpack = !package};
         for (const auto name : files) {
             write_file((root / name).lexically_normal(), "");

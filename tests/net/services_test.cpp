@@ -56,6 +56,7 @@ TEST_F(Services, AThousandModrinthVersionsAreAskedForInBatches) {
     EXPECT_TRUE(web.requests().empty());
 
     std::vector<std::string> ids;
+    ids.reserve(1001);
     for (int number = 0; number < 1001; ++number)
         ids.push_back(fmt::format("{:08}", number));
     std::vector<std::string> received;

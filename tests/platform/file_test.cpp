@@ -71,7 +71,7 @@ TEST_F(PlatformFiles, PathsMayBeLongerThanWindowsOnceAllowed) {
 TEST_F(PlatformFiles, RemovingATreeSparesWhatItsLinksLeadTo) {
     fs::create_directories(folder / "tree/inner");
     fs::create_directory(folder / "saves");
-    File{folder / "saves/world", OpenMode::CreateNew};
+    File{folder / "saves/world", OpenMode::CreateNew}.write("");
     platform::create_symbolic_link(folder / "saves", folder / "tree/inner/link");
     if (entry_kind(folder / "tree/inner/link") == EntryKind::Missing)
         GTEST_SKIP() << "Wine only pretends to create symbolic links";
@@ -83,7 +83,7 @@ TEST_F(PlatformFiles, RemovingATreeSparesWhatItsLinksLeadTo) {
 }
 
 TEST_F(PlatformFiles, CreationTimesAreOnTheSystemClock) {
-    File{path, OpenMode::CreateNew};
+    File{path, OpenMode::CreateNew}.write("");
     EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - creation_time(path)),
               std::chrono::hours{1});
 }

@@ -10,7 +10,8 @@ using testing::StartsWith;
 class HookCalls : public PluginFixture {
 protected:
     std::vector<std::string> loader_versions(Loader loader, std::string minecraft = "1.21") {
-        return plugins.call(hooks::get_loader_versions, {loader, minecraft}, job).flatten_all_results(job);
+        return plugins.call(hooks::get_loader_versions, {std::move(loader), std::move(minecraft)}, job)
+            .flatten_all_results(job);
     }
 };
 

@@ -86,7 +86,8 @@ TEST(HookResults, AreTakenOrRefusedAsAWhole) {
          "missing field `is_manual`"},
     };
     for (const auto& [hook, text, outcome] : cases)
-        EXPECT_THAT(test::failure_of([&] { hook.read_result(json::parse(text)); }), HasSubstr(outcome))
+        EXPECT_THAT(test::failure_of([&hook = hook, &text = text] { hook.read_result(json::parse(text)); }),
+                    HasSubstr(outcome))
             << text;
 }
 
@@ -120,7 +121,8 @@ TEST(Controls, RefuseASchemaThatDoesNotFitItsKind) {
         {R"(["list", [["a", "A", [11]]]])", "expected variant index 0 <= i < 11"},
     };
     for (const auto& [text, problem] : cases)
-        EXPECT_THAT(test::failure_of([&] { json::read_text<ControlSchema>(text); }), HasSubstr(problem))
+        EXPECT_THAT(test::failure_of([&text = text] { json::read_text<ControlSchema>(text); }),
+                    HasSubstr(problem))
             << text;
 }
 

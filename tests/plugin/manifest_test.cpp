@@ -33,7 +33,8 @@ TEST(Manifest, RefusesWhatDoesNotHaveItsShape) {
         {R"({"subcommands": {"a": {"supercommand": "b"}}})", "untagged enum PluginProvidedSubcommand"},
     };
     for (const auto& [text, problem] : cases)
-        EXPECT_THAT(test::failure_of([&] { json::read_text<PluginManifest>(text); }), HasSubstr(problem))
+        EXPECT_THAT(test::failure_of([&text = text] { json::read_text<PluginManifest>(text); }),
+                    HasSubstr(problem))
             << text;
 }
 

@@ -57,7 +57,7 @@ protected:
     void expect(const std::vector<Case>& cases) {
         for (const auto& [script, expected] : cases) {
             std::string value;
-            const auto error = attempt([&] { value = run(script); });
+            const auto error = attempt([&, &script = script] { value = run(script); });
             EXPECT_EQ(error ? error->one_line() : value, expected) << script;
         }
     }

@@ -27,6 +27,7 @@ TEST_F(Workers, AnswerEachHookThatAsks) {
                       json::to_text(json::write(argument).normalized()) + "}}");
     };
     std::vector<std::jthread> askers;
+    askers.reserve(8);
     for (int number = 0; number < 8; ++number)
         askers.emplace_back(ask, number);
 }

@@ -86,10 +86,6 @@ public:
         return std::move(*this).omit_when([member = member_](const M& now) { return now == T{}.*member; });
     }
 
-    Field&& never_written() && {
-        return std::move(*this).omit_when([](const M&) { return true; });
-    }
-
     /// Read and written by `form` in place of the member type's own, which then need not exist. Comes last.
     FieldOf<T> with(Form<M> form) && { return erase(std::move(form.read), std::move(form.write)); }
 

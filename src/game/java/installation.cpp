@@ -67,7 +67,7 @@ JavaInstallation install_java(const JavaInstallationKind& kind, std::uint16_t ma
 fs::path java_executable_path(const fs::path& installation, const platform::System& system) {
     const auto name = to_path(fmt::format("java{}", system.executable_suffix));
     // Where the executable has no suffix, "java" is as likely to be the name of the installation's folder.
-    if (const auto in_bin = installation / "bin" / name; path_exists(in_bin))
+    if (auto in_bin = installation / "bin" / name; path_exists(in_bin))
         return in_bin;
     return installation.filename() == name ? installation : installation / name;
 }

@@ -1,18 +1,26 @@
 #include "game/java/kind.h"
 
-#include <string_view>
-#include <utility>
+#include "base/name_table.h"
+
+#include <array>
 
 namespace zorv::game {
+namespace {
+
+using Source = JavaInstallationKind::Source;
+
+constexpr auto built_in = std::to_array<Named<Source>>({
+    {"auto", Source::Auto},
+    {"system", Source::System},
+    {"adoptium", Source::Adoptium},
+    {"zulu", Source::Zulu},
+});
+
+} // namespace
 
 JavaInstallationKind JavaInstallationKind::parse(std::string text) {
-    static constexpr std::pair<std::string_view, Source> built_in[] = {{"auto", Source::Auto},
-                                                                       {"system", Source::System},
-                                                                       {"adoptium", Source::Adoptium},
-                                                                       {"zulu", Source::Zulu}};
-    for (const auto& [name, named] : built_in)
-        if (text == name)
-            return {named};
+    if (const auto source = find_named(built_in, text))
+        return {*source};
     return {Source::Custom, std::move(text)};
 }
 

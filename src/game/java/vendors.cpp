@@ -82,7 +82,7 @@ std::optional<Error> install_zulu_release(const JavaRelease& release, const Runt
     StagedFolder staged{slot.folder_of(release)};
     job.output.show(
         TextKind::StartProcess, TranslationKey::StartDownloadingZulu, {{"version", release.version}});
-    const auto failure = attempt([&] {
+    auto failure = attempt([&] {
         require_verified(
             net::download_file_streamed(archive_of(release, staged), release.version, client, job));
     });

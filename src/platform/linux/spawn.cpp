@@ -49,7 +49,7 @@ TextArray environment_of(const Command& command) {
             variables.add(*entry);
     }
     for (const auto& [name, value] : command.environment)
-        variables.add(name + '=' + value);
+        variables.add(std::string{name}.append("=").append(value));
     return variables;
 }
 

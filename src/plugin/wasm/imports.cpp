@@ -3,7 +3,6 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/parallel.h"
-#include "base/text.h"
 #include "common/executable_registry.h"
 #include "common/io_settings.h"
 #include "config/ids.h"
@@ -24,10 +23,6 @@ namespace {
 using State = const WasmHostState&;
 using Text = std::string;
 using Texts = std::vector<std::string>;
-
-Text path_text(const fs::path& path) {
-    return to_valid_utf8(to_utf8(path));
-}
 
 // The plugin and its surroundings
 
@@ -77,12 +72,12 @@ std::uint32_t get_pointer_width(State) {
 
 // Links and commands
 
-void update_hardlink(State, Text link, Text target) {
+void update_hardlink(State, const Text& link, const Text& target) {
     if (!path_exists(to_path(link)))
         platform::create_hard_link(to_path(target), to_path(link));
 }
 
-void update_configured_link(State, Text link, Text target) {
+void update_configured_link(State, const Text& link, const Text& target) {
     update_link(to_path(target), to_path(link));
 }
 
@@ -97,8 +92,9 @@ platform::Child spawn(const platform::Command& command, const platform::SpawnOpt
 }
 
 std::pair<int, platform::ProcessId> run_command(State state, Text program, Texts arguments,
-                                                std::optional<Text> folder, std::optional<Text> stdout_file,
-                                                bool no_window, bool silent, bool wait) {
+                                                const std::optional<Text>& folder,
+                                                const std::optional<Text>& stdout_file, bool no_window,
+                                                bool silent, bool wait) {
     using namespace platform;
     const auto stream = silent ? Stream::Null : Stream::Inherit;
     SpawnOptions options{.input = stream,
@@ -129,7 +125,7 @@ std::optional<std::vector<std::pair<Text, Text>>> get_configs(State state) {
     return entries;
 }
 
-std::optional<Text> get_instance_dir(State state, Text id) {
+std::optional<Text> get_instance_dir(State state, const Text& id) {
     if (!state.call.context)
         fail("Missing context");
     const auto& instances = state.call.context->instances();
@@ -167,15 +163,15 @@ void launch_instance(State state, Text id, std::optional<Text> account) {
 
 // Downloads
 
-WasmBytes download_bytes(State state, Text url) {
+WasmBytes download_bytes(State state, const Text& url) {
     return {net::download_bytes(url, state.client, state.job.stop)};
 }
 
-Text download_text(State state, Text url) {
+Text download_text(State state, const Text& url) {
     return net::download_text(url, state.client, state.job.stop);
 }
 
-void download_file(State state, Text url, Text path) {
+void download_file(State state, const Text& url, const Text& path) {
     if (const auto folder = to_path(path).parent_path(); !folder.empty() && !path_exists(folder))
         fail("Failed to write downloaded contents to path {}", path);
     net::download_file(url, to_path(path), state.client, state.job.stop);
@@ -230,7 +226,7 @@ template <class Result, class... Parameters>
 ImportResult invoke(Result (*function)(State, Parameters...), State state, const json::Array& arguments) {
     const auto run = [&] {
         return std::apply([&](auto... values) { return function(state, std::move(values)...); },
-                          json::read<std::tuple<Parameters...>>(arguments));
+                          json::read<std::tuple<std::remove_cvref_t<Parameters>...>>(arguments));
     };
     if constexpr (std::is_void_v<Result>) {
         run();

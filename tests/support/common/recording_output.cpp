@@ -106,18 +106,18 @@ void RecordingOutput::mark(std::string text) {
 }
 
 bool RecordingOutput::prompt_yes_no(bool default_answer, const MessageContents& question,
-                                    std::stop_token stop) {
+                                    const std::stop_token& stop) {
     throw_if_cancelled(stop);
     return record_->ask(question, record_->yes_no_answers).value_or(default_answer);
 }
 
-std::string RecordingOutput::prompt_password(const MessageContents& question, std::stop_token stop) {
+std::string RecordingOutput::prompt_password(const MessageContents& question, const std::stop_token& stop) {
     throw_if_cancelled(stop);
     const auto password = record_->ask(question, record_->passwords);
     return password ? *password : LauncherOutput::prompt_password(question, stop);
 }
 
-void RecordingOutput::prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) {
+void RecordingOutput::prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) {
     throw_if_cancelled(stop);
     for (const auto& file : files)
         show(TextKind::Simple, file.filename + ": " + file.url);

@@ -39,10 +39,11 @@ public:
     void end_process() override { mark("</process>"); }
     void start_section() override { mark("<section>"); }
     void end_section() override { mark("</section>"); }
-    bool prompt_yes_no(bool default_answer, const MessageContents& question, std::stop_token stop) override;
-    std::string prompt_password(const MessageContents& question, std::stop_token stop) override;
+    bool prompt_yes_no(bool default_answer, const MessageContents& question,
+                       const std::stop_token& stop) override;
+    std::string prompt_password(const MessageContents& question, const std::stop_token& stop) override;
     /// Shows each file as "<filename>: <url>", and fails where the default would wait.
-    void prompt_manual_files(const std::vector<ManualFile>& files, std::stop_token stop) override;
+    void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
 
 private:

@@ -66,7 +66,7 @@ StandInJavaVendors::StandInJavaVendors(StandInWeb& web) : web_{web} {
 void StandInJavaVendors::release_patch(int patch) {
     for (const auto& [api, packages] :
          {std::pair{adoptium_api, &adoptium_packages}, {azul_api, &zulu_packages}})
-        web_.handle_under(api, [&web = web_, packages, patch](const WebRequest& request) {
+        web_.handle_under(api, [&web = web_, packages = packages, patch](const WebRequest& request) {
             return WebAnswer{.body = json::to_text(json::Value{packages(web, request, patch)})};
         });
 }
