@@ -58,6 +58,7 @@ protected:
 
     void remove(const QString& row) {
         ui.click("content:" + row + " > More");
+        ui.screenshot("content-menu");
         ui.click("Remove");
     }
 
@@ -83,6 +84,20 @@ TEST_F(ContentTabTest, MarksEachRowByWhereItComesFrom) {
     ui.screenshot("content-expanded");
     ui.click("content:r:pack > Library");
     EXPECT_EQ(ui.front().route(), Route{route::PackageView{PkgRequest::parse("r:lib")}});
+}
+
+TEST_F(ContentTabTest, ARowMenuOpensFromTheKeyboardAndGivesTheFocusBack) {
+    open_tab();
+    ui.find("content:r:maps > More").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Return);
+    ui.wait_for("popover > Remove");
+    ui.press(Qt::Key_Escape);
+    ui.wait_until_gone("popover");
+    EXPECT_EQ(ui.focused(), "More");
+
+    ui.press(Qt::Key_Down);
+    ui.click("popover > Remove");
+    ui.wait_for("content:r:maps > Dependency of another package");
 }
 
 TEST_F(ContentTabTest, FiltersByOriginTypeAndName) {
