@@ -49,6 +49,12 @@ protected:
         ui.open();
         ui.front().set_modal(modal::Config{{.id = "sky"}});
         ui.click("Content");
+        wait_until_built();
+    }
+
+    /// The list builds its rows a few at a time, and those it has not shown yet take no clicks.
+    void wait_until_built() {
+        test::wait_until([&] { return ui.property("contentList", "displayMarginEnd").toDouble() == 0; });
         ui.wait_for("World Maps");
     }
 
@@ -144,7 +150,7 @@ TEST_F(ContentTabTest, OnTheInstancePageARemovalIsSavedAtOnce) {
     ui.open();
     ui.front().navigate(route::Instance{"sky"});
     ui.click("Content");
-    ui.wait_for("World Maps");
+    wait_until_built();
     ui.screenshot("content-page");
     remove("r:unknown");
     ui.wait_for_toast("Saved");
