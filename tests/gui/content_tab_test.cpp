@@ -49,6 +49,12 @@ protected:
         ui.open();
         ui.front().set_modal(modal::Config{{.id = "sky"}});
         ui.click("Content");
+        wait_until_built();
+    }
+
+    /// The list builds its rows a few at a time, and those it has not shown yet take no clicks.
+    void wait_until_built() {
+        test::wait_until([&] { return ui.property("contentList", "displayMarginEnd").toDouble() == 0; });
         ui.wait_for("World Maps");
     }
 
@@ -58,6 +64,7 @@ protected:
 
     void remove(const QString& row) {
         ui.click("content:" + row + " > More");
+        ui.screenshot("content-menu");
         ui.click("Remove");
     }
 
@@ -83,6 +90,20 @@ TEST_F(ContentTabTest, MarksEachRowByWhereItComesFrom) {
     ui.screenshot("content-expanded");
     ui.click("content:r:pack > Library");
     EXPECT_EQ(ui.front().route(), Route{route::PackageView{PkgRequest::parse("r:lib")}});
+}
+
+TEST_F(ContentTabTest, ARowMenuOpensFromTheKeyboardAndGivesTheFocusBack) {
+    open_tab();
+    ui.find("content:r:maps > More").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Return);
+    ui.wait_for("popover > Remove");
+    ui.press(Qt::Key_Escape);
+    ui.wait_until_gone("popover");
+    EXPECT_EQ(ui.focused(), "More");
+
+    ui.press(Qt::Key_Down);
+    ui.click("popover > Remove");
+    ui.wait_for("content:r:maps > Dependency of another package");
 }
 
 TEST_F(ContentTabTest, FiltersByOriginTypeAndName) {
@@ -129,7 +150,7 @@ TEST_F(ContentTabTest, OnTheInstancePageARemovalIsSavedAtOnce) {
     ui.open();
     ui.front().navigate(route::Instance{"sky"});
     ui.click("Content");
-    ui.wait_for("World Maps");
+    wait_until_built();
     ui.screenshot("content-page");
     remove("r:unknown");
     ui.wait_for_toast("Saved");

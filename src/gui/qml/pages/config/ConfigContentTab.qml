@@ -25,9 +25,14 @@ Item {
         }
         ScrollList {
             id: list
+
+            // A window full of rows takes longer to build than a frame lasts, so they come a few at a time.
+            property int builtRows: 4
+
             objectName: "contentList"
             model: content.rows
             spacing: Theme.gap
+            displayMarginEnd: Math.min(0, builtRows * (64 + spacing) - height)
             Layout.fillWidth: true
             Layout.fillHeight: true
 
@@ -53,6 +58,12 @@ Item {
 
                     Skeleton { width: list.width; height: 64; radius: Theme.round2 }
                 }
+            }
+            Timer {
+                interval: 16
+                repeat: true
+                running: list.count > 0 && list.displayMarginEnd < 0
+                onTriggered: list.builtRows += 4
             }
             Placeholder {
                 parent: list

@@ -7,12 +7,12 @@ Loader {
 
     required property string iconName
     required property string tip
-    property var tone: Tone.of(Theme.fg3, Tone.clear, Theme.item)
+    property var tone // By default a faint one, made only for a chip that shows.
 
     visible: active
     sourceComponent: IconChip {
         iconName: root.iconName
-        tone: root.tone
+        tone: root.tone ?? Tone.of(Theme.fg3, Tone.clear, Theme.item)
         Accessible.role: Accessible.Indicator
         Accessible.name: root.tip
 

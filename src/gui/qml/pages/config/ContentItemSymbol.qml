@@ -10,8 +10,17 @@ Item {
     implicitWidth: 40
     implicitHeight: 40
 
-    Skeleton { anchors.centerIn: parent; visible: root.row.loading; width: 32; height: 32 }
-    Picture { anchors.fill: parent; source: root.row.picture; radius: Theme.round }
+    // Each built only while it shows: most rows have one of the three.
+    Loader {
+        anchors.centerIn: parent
+        active: root.row.loading
+        sourceComponent: Skeleton { width: 32; height: 32 }
+    }
+    Loader {
+        anchors.fill: parent
+        active: Boolean(root.row.picture)
+        sourceComponent: Picture { source: root.row.picture; radius: Theme.round }
+    }
     Icon {
         anchors.centerIn: parent
         name: root.row.failed ? "error" : root.row.loading || root.row.picture ? "" : "box"

@@ -14,7 +14,7 @@ Column {
     signal removeRequested()
 
     // The list reuses a row for another item, which the open menu was not meant for.
-    onObjectNameChanged: menu.open = false
+    onObjectNameChanged: if (menu.item) menu.item.open = false
     objectName: `content:${row.name}`
 
     Pressable {
@@ -74,18 +74,52 @@ Column {
                     onClicked: root.updateRequested()
                 }
             }
-            ActionMenu {
-                id: menu
+            // A light button stands in for the menu until it is first used: a whole drop-down in each row
+            // would double what a page of rows costs to build.
+            Item {
+                implicitWidth: Theme.inputHeight
+                implicitHeight: Theme.inputHeight
 
-                readonly property var info: ({ value: "info", label: "Info", icon: "popout" })
-                readonly property var remove: ({ value: "remove", label: "Remove", icon: "trash" })
+                Pressable {
+                    id: more
 
-                enabled: !root.row.isAddon
-                alignRight: true
-                options: root.row.removable ? [info, remove] : [info]
-                onChosen: action => {
-                    open = false
-                    action === "remove" ? root.removeRequested() : Front.viewPackage(root.row.request)
+                    function openMenu() {
+                        // Taken before the menu hides this button, and its focus with it.
+                        const reason = visualFocus ? Qt.TabFocusReason : Qt.MouseFocusReason
+                        menu.active = true
+                        menu.item.forceActiveFocus(reason)
+                        menu.item.open = true
+                    }
+
+                    anchors.fill: parent
+                    visible: !menu.item
+                    enabled: !root.row.isAddon
+                    tone: Tone.of(Theme.fg, Tone.clear, Tone.clear, Theme.panelHover) // A Select's face.
+                    onClicked: openMenu()
+                    Keys.onDownPressed: openMenu()
+
+                    Accessible.role: Accessible.ButtonMenu
+                    Accessible.name: "More"
+
+                    contentItem: Icon { name: "ellipsis"; color: more.enabled ? more.foreground : Theme.disabled }
+                }
+                Loader {
+                    id: menu
+                    anchors.fill: parent
+                    active: false
+
+                    sourceComponent: ActionMenu {
+                        readonly property var info: ({ value: "info", label: "Info", icon: "popout" })
+                        readonly property var remove: ({ value: "remove", label: "Remove", icon: "trash" })
+
+                        enabled: !root.row.isAddon
+                        alignRight: true
+                        options: root.row.removable ? [info, remove] : [info]
+                        onChosen: action => {
+                            open = false
+                            action === "remove" ? root.removeRequested() : Front.viewPackage(root.row.request)
+                        }
+                    }
                 }
             }
         }

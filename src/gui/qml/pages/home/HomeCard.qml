@@ -59,7 +59,7 @@ Card {
             Fact {
                 id: side
                 iconName: root.item.side === "server" ? "server" : "controller"
-                text: ({ client: "Client", server: "Server" })[root.item.side] ?? ""
+                text: root.item.side === "client" ? "Client" : root.item.side === "server" ? "Server" : ""
             }
             Fact {
                 id: loader

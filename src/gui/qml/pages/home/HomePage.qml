@@ -20,7 +20,8 @@ Item {
         id: grid
 
         // A window full of cards takes longer to build than a frame lasts, so they come a few rows at a time.
-        property int builtRows: 2
+        // The first frame also builds the page, so it takes a single row.
+        property int builtRows: 1
 
         objectName: "cards"
         anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
