@@ -95,7 +95,7 @@ std::vector<Loader> supported_loaders(const plugin::PluginManager& plugins, cons
     return loaders;
 }
 
-void build_instances(Config& loaded, config::InstanceConfigs configs, const std::vector<Loader>& loaders,
+void build_instances(Config& loaded, config::InstanceConfigs&& configs, const std::vector<Loader>& loaders,
                      const Paths& paths, Warnings warnings, LauncherOutput& output) {
     for (auto& [id, own] : configs) {
         try {

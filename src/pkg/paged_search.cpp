@@ -67,6 +67,7 @@ struct Source {
 
 void share_page(std::vector<Source>& sources, const PackageSearchParameters& parameters) {
     std::vector<Count> totals;
+    totals.reserve(sources.size());
     for (const Source& source : sources)
         totals.push_back(source.assumed_total());
     const auto before = deal(totals, parameters.skip);

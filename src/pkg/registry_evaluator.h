@@ -6,14 +6,15 @@
 #include "pkg/resolver.h"
 
 #include <unordered_map>
+#include <utility>
 
 namespace zorv::pkg {
 
 /// Gives the resolver the packages of a registry, and keeps what they evaluate to for the installation.
 class RegistryEvaluator final : public PackageEvaluator {
 public:
-    RegistryEvaluator(PkgRegistry& registry, const ScriptPlugins& plugins, const Job& job)
-        : registry_{registry}, plugins_{plugins}, job_{job} {}
+    RegistryEvaluator(PkgRegistry& registry, const ScriptPlugins& plugins, Job job)
+        : registry_{registry}, plugins_{plugins}, job_{std::move(job)} {}
 
     void preload_packages(std::span<const PkgRequest> requests) override;
     PkgRequest get_declarative_request(const PkgRequest& request) override;

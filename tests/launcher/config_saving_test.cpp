@@ -83,8 +83,10 @@ TEST_F(ConfigSaving, ADamagedFileIsNeverReplaced) {
 }
 
 TEST_F(ConfigSaving, TwentyEditsAtOnceAllSurvive) {
+    constexpr int count = 20;
     std::vector<std::future<void>> edits;
-    for (int i = 0; i < 20; ++i)
+    edits.reserve(count);
+    for (int i = 0; i < count; ++i)
         edits.push_back(std::async(std::launch::async, [this, i] {
             open_config_file(paths);
             save({AddInstance{std::to_string(i), {}}});

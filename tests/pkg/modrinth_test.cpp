@@ -16,7 +16,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;
 
-api::Version version(std::string number, std::vector<api::ModrinthLoader> loaders,
+api::Version version(const std::string& number, std::vector<api::ModrinthLoader> loaders,
                      std::string published = "") {
     return {.id = "id-" + number,
             .version_number = number,

@@ -65,7 +65,7 @@ TEST(ScriptParser, ReportsErrorsOfStructure) {
 TEST(ScriptParser, NamesTheInstructionWhoseArgumentsAreWrong) {
     for (const auto& [text, message] : Cases{
              {"name;", "name (1:4): Instruction was incomplete (1:4)"},
-             {"name \"a\" \"b\";", "name (1:9): Unexpected token \"b\" (1:9)"},
+             {R"(name "a" "b";)", R"(name (1:9): Unexpected token "b" (1:9))"},
              {"authors abc", "authors (1:8): Unexpected token abc (1:8)"},
              {"downloads -5;", "downloads (1:10): Invalid number input (must be >= 0)"},
              {"supported_sides both;", "supported_sides (1:16): Value is not a valid side argument"},

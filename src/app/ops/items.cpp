@@ -3,7 +3,6 @@
 #include "app/context.h"
 #include "app/game_folder.h"
 #include "base/files.h"
-#include "base/text.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -124,8 +123,8 @@ InstanceFiles FetchInstanceFiles::run(Context& context) const {
     InstanceFiles files{.screenshots = list_folder(game_dir / "screenshots", platform::EntryKind::File)};
     for (const auto& world : list_folder(game_dir / "saves", platform::EntryKind::Folder)) {
         const auto icon = world / "icon.png";
-        files.worlds.push_back({to_valid_utf8(to_utf8(world.filename())),
-                                path_exists(icon) ? std::optional{icon} : std::nullopt});
+        files.worlds.push_back(
+            {path_text(world.filename()), path_exists(icon) ? std::optional{icon} : std::nullopt});
     }
     return files;
 }

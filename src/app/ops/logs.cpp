@@ -75,7 +75,7 @@ LiveOutput FetchInstanceOutput::run(Context& context) const {
 std::vector<std::string> FetchGlobalLogs::run(Context& context) const {
     std::vector<std::string> names;
     for (const auto& path : list_gui_logs(context.paths.logs))
-        names.push_back(to_valid_utf8(to_utf8(path.filename())));
+        names.push_back(path_text(path.filename()));
     return names;
 }
 

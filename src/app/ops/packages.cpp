@@ -84,7 +84,9 @@ FetchPackages::run(Context& context) const {
     if (requests.empty())
         return {};
     const auto registry = context.load_config().packages;
-    const auto note = [&](std::string text) { context.output.display_debug(MessageContents::simple(text)); };
+    const auto note = [&](std::string text) {
+        context.output.display_debug(MessageContents::simple(std::move(text)));
+    };
 
     note(fmt::format("Preloading {} packages", requests.size()));
     registry->preload_packages(requests, context.job);

@@ -55,7 +55,7 @@ std::vector<std::string> installed_ids(const fs::path& folder) {
         return ids;
     std::error_code ignored;
     for (const auto& entry : fs::directory_iterator{folder}) {
-        const auto name = to_valid_utf8(to_utf8(entry.path().filename()));
+        const auto name = path_text(entry.path().filename());
         if (is_work_file(entry.path()))
             continue;
         if (entry.is_directory(ignored)) {

@@ -2,7 +2,6 @@
 
 #include "app/context.h"
 #include "launcher/config_file.h"
-#include "net/url.h"
 #include "platform/opener.h"
 
 namespace zorv::app {
@@ -59,13 +58,6 @@ void ShowDirectory::run(Context& context) const {
     context.end_task(true);
     if (const auto error = attempt([&] { platform::open_with_system(to_utf8(fs::absolute(folder))); }))
         context.output.show(TextKind::Error, "Failed to show dir: " + error->message(), MessageLevel::Debug);
-}
-
-void OpenLink::run(Context& /*context*/) const {
-    const auto address = net::Url::parse(url);
-    if (!address)
-        fail("Only http and https links are opened");
-    platform::open_with_system(address->text);
 }
 
 } // namespace zorv::app

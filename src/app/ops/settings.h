@@ -59,11 +59,4 @@ struct ShowDirectory {
     Reporting reporting() const { return {.task = TaskKind{TaskKind::Opening}}; }
 };
 
-/// Opens an address in the browser. It may come from anywhere, so only `http` and `https` are opened.
-struct OpenLink {
-    std::string url;
-
-    void run(Context& context) const;
-};
-
 } // namespace zorv::app

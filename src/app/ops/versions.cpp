@@ -37,7 +37,7 @@ bool is_usable_jar(const fs::path& jar) {
 }
 
 std::optional<std::string> canonicalize(const CanonicalizeVersion& query, Context& context) {
-    const auto note = [&](std::string text) {
+    const auto note = [&](const std::string& text) {
         context.back.logger.log(TextKind::Simple, "Canonicalize: " + text, MessageLevel::Debug);
     };
     if (query.instance_id) {

@@ -73,6 +73,7 @@ std::vector<std::string> authors(std::vector<api::Member> members) {
         return std::tie(member.ordering, member.user.username);
     });
     std::vector<std::string> names;
+    names.reserve(members.size());
     for (api::Member& member : members)
         names.push_back(std::move(member.user.username));
     return names;
