@@ -109,7 +109,8 @@ TEST(Questions, YesNoAndPasswordAreAnsweredFromTheKeyboardEvenOverTheLoadingPage
                              password = output.prompt_password(MessageContents::simple("The passkey"), stop);
                      }});
     ui.wait_for("Unlock <b>it</b>?");
-    ui.press(Qt::Key_Backtab);
+    EXPECT_EQ(ui.focused(), "No");
+    ui.press(Qt::Key_Tab);
     ui.press(Qt::Key_Return);
     ui.wait_for("The passkey");
     ui.type("sésame");

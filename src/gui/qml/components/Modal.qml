@@ -15,6 +15,8 @@ Item {
     property real dialogHeight: 400
     property bool hideHeader
     property bool closesOnPressOutside: true
+    // Takes the keyboard when the dialog opens; without it, the body's first control does, or the first button.
+    property Item initialFocus
 
     readonly property bool shown: visible && parent !== null && parent === Layers.modals
     property Item focusBefore
@@ -48,6 +50,11 @@ Item {
             if (!focusBefore)
                 rememberFocus(Window.activeFocusItem)
             dialog.forceActiveFocus()
+            // A control declared with `focus: true` has already taken it.
+            if (initialFocus || !Window.activeFocusItem?.activeFocusOnTab) {
+                const start = initialFocus ?? Forms.firstControl(body) ?? Forms.firstControl(buttons)
+                start?.forceActiveFocus(focusBeforeReason)
+            }
         } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
             // A dialog that has taken this one's place keeps the keyboard.
             restoreFocus()
