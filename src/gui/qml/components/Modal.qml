@@ -20,6 +20,8 @@ Item {
 
     readonly property bool shown: visible && parent !== null && parent === Layers.modals
     property Item focusBefore
+    // A button that held the keyboard while the body had nothing to take it; a body that loads hands it on.
+    property Item stand
     property int focusBeforeReason: Qt.OtherFocusReason
 
     signal closeRequested()
@@ -44,6 +46,13 @@ Item {
     parent: Layers.modals
     anchors.fill: parent
 
+    onInitialFocusChanged: {
+        if (!shown || !initialFocus)
+            return
+        if (stand && Window.activeFocusItem === stand)
+            initialFocus.forceActiveFocus(focusBeforeReason)
+        stand = null
+    }
     onShownChanged: {
         if (shown) {
             z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
@@ -54,6 +63,7 @@ Item {
             if (initialFocus || !Window.activeFocusItem?.activeFocusOnTab) {
                 const start = initialFocus ?? Forms.firstControl(body) ?? Forms.firstControl(buttons)
                 start?.forceActiveFocus(focusBeforeReason)
+                stand = initialFocus ? null : start
             }
         } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
             // A dialog that has taken this one's place keeps the keyboard.
