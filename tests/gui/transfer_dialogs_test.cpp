@@ -113,7 +113,7 @@ TEST_F(TransferDialogs, MigrationTakesThePickedInstancesOfTheChosenLauncherAndSt
     choose("New", "Migrate Instances");
     ui.wait_for("Checking for launcher...");
     // The formats came after the dialog opened; the keyboard moves on to them from the buttons.
-    EXPECT_EQ(ui.window().activeFocusItem(), &ui.find("launcher"));
+    test::wait_until([&] { return ui.window().activeFocusItem() == &ui.find("launcher"); });
     plugin.file("go", "");
     ui.click("Second");
 

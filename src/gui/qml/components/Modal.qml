@@ -46,13 +46,15 @@ Item {
     parent: Layers.modals
     anchors.fill: parent
 
-    onInitialFocusChanged: {
-        if (!shown || !initialFocus)
-            return
-        if (stand && Window.activeFocusItem === stand)
+    function handOver() {
+        if (shown && initialFocus && stand && Window.activeFocusItem === stand) {
             initialFocus.forceActiveFocus(focusBeforeReason)
-        stand = null
+            stand = null
+        }
     }
+
+    // Once the change that brought the control has shown it whole.
+    onInitialFocusChanged: Qt.callLater(handOver)
     onShownChanged: {
         if (shown) {
             z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
