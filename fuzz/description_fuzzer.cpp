@@ -24,9 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text{reinterpret_cast<const char*>(data) + 1, size - 1};
     const auto blocks = data[0] & 1 ? parse_html_description(text) : parse_markdown_description(text);
     // Pictures and links come from outside: only web addresses may reach the view.
-    for (const auto& block : blocks)
+    for (const auto& block : blocks) {
         for (const auto& picture : block.pictures)
             if (!is_web_address(picture.source) || !is_web_address(picture.link))
                 std::abort();
+        for (const auto& link : block.links)
+            if (link.empty() || !is_web_address(link))
+                std::abort();
+    }
     return 0;
 }

@@ -40,6 +40,8 @@ TEST(Footer, LaunchTurnsIntoKillAndBack) {
     ui.wait_for("footer > Launch");
     ui.click("footer > View instance");
     EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
+    // The button has gone; the keyboard carries on in the new page.
+    test::wait_until([&] { return ui.find("page").isAncestorOf(ui.window().activeFocusItem()); });
 }
 
 TEST(Footer, EditsTemplatesThatMayBeEditedAndInstallsPackages) {

@@ -45,12 +45,13 @@ TEST(Modal, HoldsTheFocusAndGivesItBack) {
     TestWindow ui;
     ui.show(with_dialog);
     ui.click("Behind");
-    for (const auto* next : {"Close", "Cancel", "Yes", "Close"}) {
+    EXPECT_EQ(ui.focused(), "Cancel");
+    for (const auto* next : {"Yes", "Close", "Cancel", "Yes"}) {
         ui.press(Qt::Key_Tab);
         EXPECT_EQ(ui.focused().toStdString(), next);
     }
     ui.press(Qt::Key_Backtab);
-    EXPECT_EQ(ui.focused(), "Yes");
+    EXPECT_EQ(ui.focused(), "Cancel");
     ui.click("Cancel");
     EXPECT_EQ(ui.focused(), "Behind");
 }
@@ -76,12 +77,17 @@ TEST(Modal, GivesTheFocusBackToTheMenuThatOpenedItWithItsMark) {
     EXPECT_TRUE(marked());
 }
 
-TEST(Modal, StillHearsEscapeAfterAFieldHasLetGoOfTheFocus) {
+TEST(Modal, StartsInItsFirstFieldAndStillHearsEscapeAfterTheFieldHasLetGoOfTheFocus) {
     TestWindow ui;
-    ui.show(R"(Modal { onCloseRequested: visible = false; TextField { placeholderText: "Name" } })");
-    ui.click("Name");
+    ui.show(R"(Modal {
+        onCloseRequested: visible = false
+        buttons: ModalButton { text: "Save" }
+        TextField { placeholderText: "Name" } })");
+    EXPECT_EQ(ui.focused(), "Name");
     ui.press(Qt::Key_Escape);
     EXPECT_TRUE(ui.shows("dialog"));
+    EXPECT_EQ(ui.focused(), "Save");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
     ui.press(Qt::Key_Escape);
     EXPECT_FALSE(ui.shows("dialog"));
 }

@@ -54,6 +54,19 @@ TEST(Description, OnlyWebAddressesAndOurOwnTagsSurvive) {
               std::tuple("https://example.com/", 64, 0));
 }
 
+TEST(Description, ListsTheLinksOfEachBlockOnceAndInOrder) {
+    const auto blocks = parse_html_description(R"(
+        <p><a href="https://example.com/a">one <b>bold</b></a> and <a href="https://example.com/b">two</a></p>
+        <p><a href="https://example.com/a">again</a></p>)");
+    ASSERT_EQ(blocks.size(), 2);
+    EXPECT_THAT(blocks[0].links, ElementsAre("https://example.com/a", "https://example.com/b"));
+    EXPECT_THAT(blocks[0].markup,
+                testing::HasSubstr(R"(<b><a class="link0" href="https://example.com/a">bold</a></b>)"));
+    EXPECT_THAT(blocks[0].markup,
+                testing::HasSubstr(R"(<a class="link1" href="https://example.com/b">two</a>)"));
+    EXPECT_THAT(blocks[1].links, ElementsAre("https://example.com/a"));
+}
+
 TEST(Description, HostileNestingIsCutShort) {
     const auto deep = repeated([](int) { return "<span>"; }, 40'000);
     EXPECT_THAT(markup_of(parse_html_description("start" + deep + "end")), ElementsAre("start"));
@@ -81,6 +94,22 @@ TEST(Description, ShowsItsTextAndOpensItsLinks) {
     ui.click("https://example.com/b");
     ui.evaluate("Desktop.openLink('file:///bin/sh'); Desktop.openLink('--https://example.com')");
     EXPECT_THAT(ui.opened_links(), ElementsAre("https://example.com/a", "https://example.com/b"));
+}
+
+TEST(Description, TabStepsThroughTheLinksAndEnterOpensThem) {
+    test::TestWindow ui;
+    ui.show(
+        R"qml(Description { width: 400; text: "[a](https://example.com/a) and [b](https://example.com/b)\n\nplain\n\n[c](https://example.com/c)" }
+               Button { text: "After" })qml");
+    ui.wait_for("plain");
+    for (int link = 0; link < 3; ++link) {
+        ui.press(Qt::Key_Tab);
+        ui.press(Qt::Key_Return);
+    }
+    ui.press(Qt::Key_Tab);
+    EXPECT_EQ(ui.focused(), "After");
+    EXPECT_THAT(ui.opened_links(),
+                ElementsAre("https://example.com/a", "https://example.com/b", "https://example.com/c"));
 }
 
 } // namespace

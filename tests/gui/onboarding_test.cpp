@@ -43,7 +43,8 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.press(Qt::Key_Escape);
     EXPECT_FALSE(ui.shows("dialog > Back"));
     ui.screenshot("onboarding-welcome");
-    ui.next();
+    EXPECT_EQ(ui.focused(), "Next");
+    ui.press(Qt::Key_Return);
     ui.wait_for("No launcher formats available. Please install some from plugins.");
     ui.screenshot("onboarding-migrate");
     ui.click("Migrate");

@@ -82,6 +82,7 @@ TEST_F(PackagePages, APinnedVersionAndItsDependencyReachTheModsFolder) {
     ui.click("page > Versions");
     ui.click("Install 1.0");
     ui.wait_for("Installing version 1.0");
+    test::wait_until([&] { return ui.focused() == "Instance"; });
     ui.click("dialog > sky");
     install();
     ui.click("dialog > Cancel");

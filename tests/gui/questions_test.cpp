@@ -109,9 +109,12 @@ TEST(Questions, YesNoAndPasswordAreAnsweredFromTheKeyboardEvenOverTheLoadingPage
                              password = output.prompt_password(MessageContents::simple("The passkey"), stop);
                      }});
     ui.wait_for("Unlock <b>it</b>?");
-    ui.press(Qt::Key_Backtab);
+    ui.screenshot("question-yes-no");
+    EXPECT_EQ(ui.focused(), "No");
+    ui.press(Qt::Key_Tab);
     ui.press(Qt::Key_Return);
     ui.wait_for("The passkey");
+    ui.screenshot("question-password");
     ui.type("sésame");
     ui.press(Qt::Key_Return);
     ui.wait_for_toast("Instance updated");

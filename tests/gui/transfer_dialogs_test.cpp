@@ -112,6 +112,8 @@ TEST_F(TransferDialogs, MigrationTakesThePickedInstancesOfTheChosenLauncherAndSt
     ui.open();
     choose("New", "Migrate Instances");
     ui.wait_for("Checking for launcher...");
+    // The formats came after the dialog opened; the keyboard moves on to them from the buttons.
+    test::wait_until([&] { return ui.window().activeFocusItem() == &ui.find("launcher"); });
     plugin.file("go", "");
     ui.click("Second");
 

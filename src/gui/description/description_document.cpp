@@ -16,7 +16,11 @@ QVariantMap to_variant(const DescriptionBlock& block) {
                                     {"link", to_qt(picture.link)},
                                     {"width", picture.width},
                                     {"height", picture.height}});
+    QStringList links;
+    for (const auto& link : block.links)
+        links.append(to_qt(link));
     return {{"kind", kinds[block.kind]},
+            {"links", links},
             {"text", to_qt(block.markup)},
             {"plain", to_qt(block.plain)},
             {"pictures", pictures},

@@ -105,8 +105,6 @@ Context inside(const GumboElement& element, Context context) {
         block.kind = DescriptionBlock::Code;
     } else if (tag == GUMBO_TAG_A && context.link.empty()) {
         context.link = web_address(attribute(element, "href"));
-        if (!context.link.empty())
-            wrap("a", " href=\"" + escaped(context.link) + "\"");
     }
     return context;
 }
@@ -184,8 +182,15 @@ private:
         if (blank && (!open_ || blocks_.back().kind == DescriptionBlock::Pictures))
             return;
         auto& block = block_of(context.block.kind, context);
-        const auto markup =
-            blank ? std::string{text} : context.opening_tags + escaped(text) + context.closing_tags;
+        auto inner = escaped(text);
+        if (!context.link.empty() && !blank) {
+            if (block.links.empty() || block.links.back() != context.link)
+                block.links.push_back(context.link);
+            // The class lets the view mark the link that the keyboard is on.
+            inner = "<a class=\"link" + std::to_string(block.links.size() - 1) + "\" href=\"" +
+                    escaped(context.link) + "\">" + inner + "</a>";
+        }
+        const auto markup = blank ? std::string{text} : context.opening_tags + inner + context.closing_tags;
         block.markup += markup;
         block.plain += replace_all(text, "\u00a0", " ");
         written_ += markup.size();

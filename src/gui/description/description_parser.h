@@ -23,6 +23,8 @@ struct DescriptionBlock {
     std::string markup{};
     std::string plain{};
     std::vector<DescriptionPicture> pictures{};
+    /// The `http` or `https` addresses of the links in `markup`, in order; the n-th has the class "link<n>".
+    std::vector<std::string> links{};
     /// 1 to 6 in a heading.
     int heading = 0;
     int list_depth = 0;

@@ -37,9 +37,23 @@ Item {
         id: prose
 
         Paragraph {
+            id: paragraph
+
+            readonly property var links: root.block.links ?? []
+            // The link that Enter opens; Tab and Shift+Tab step through the links before leaving.
+            property int current: 0
+
+            function step(by: int, event: var) {
+                const next = current + by
+                event.accepted = next >= 0 && next < links.length
+                if (event.accepted)
+                    current = next
+            }
+
             // The markup is the description parser's own, with all outside text escaped.
             textFormat: Text.RichText
             text: `<style>a { color: ${Theme.primaryText}; text-decoration: none }`
+                  + (activeFocus ? `a.link${current} { text-decoration: underline; background-color: ${Theme.itemHover} }` : "")
                   + `code { font-family: '${Theme.codeFamily}'; background-color: ${Theme.itemHover} }`
                   + `table { border-style: solid; border-color: ${Theme.itemBorder} } td, th { padding: 6px }`
                   + `</style>${root.block.text}`
@@ -48,8 +62,16 @@ Item {
             font.bold: root.block.heading > 0
             horizontalAlignment: root.block.centered ? Text.AlignHCenter : undefined
             onLinkActivated: link => Desktop.openLink(link)
+            activeFocusOnTab: links.length > 0
+            onActiveFocusChanged: if (activeFocus) current = 0
+            Keys.onTabPressed: event => step(1, event)
+            Keys.onBacktabPressed: event => step(-1, event)
+            Keys.onReturnPressed: Desktop.openLink(links[current])
+            Keys.onEnterPressed: Desktop.openLink(links[current])
+            Keys.onSpacePressed: Desktop.openLink(links[current])
 
             Accessible.name: root.block.plain
+            Accessible.description: activeFocus ? links[current] : ""
 
             Tip { text: parent.hoveredLink; cursorShape: text ? Qt.PointingHandCursor : Qt.ArrowCursor }
         }

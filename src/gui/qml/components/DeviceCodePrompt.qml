@@ -20,6 +20,7 @@ ColumnLayout {
             text: root.code
             tone: Tone.item
             implicitHeight: 64
+            Accessible.name: "Copy this code"
             onClicked: {
                 Desktop.copy(root.code)
                 copied.restart()
@@ -31,7 +32,6 @@ ColumnLayout {
                 text: root.code
                 horizontalAlignment: Text.AlignHCenter
                 font { pixelSize: 26; bold: true; letterSpacing: 5 }
-                Accessible.ignored: true
             }
 
             Icon {
@@ -59,6 +59,26 @@ ColumnLayout {
         title: "If the page doesn't open automatically, you can use the browser link below."
         iconName: "link"
 
-        Paragraph { text: root.url; color: Theme.fg3; Layout.leftMargin: Theme.gap }
+        // Selectable, so that it can be copied into a browser by hand.
+        TextEdit {
+            text: root.url
+            readOnly: true
+            selectByMouse: true
+            selectByKeyboard: true
+            activeFocusOnTab: true
+            wrapMode: TextEdit.WrapAnywhere
+            color: Theme.fg3
+            selectionColor: Theme.faded(Theme.primary, 0.35)
+            selectedTextColor: Theme.fg
+            font { family: Theme.fontFamily; pixelSize: Theme.font }
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.gap
+            Accessible.role: Accessible.EditableText
+            Accessible.name: "Login page address"
+            Accessible.readOnly: true
+            Keys.onEscapePressed: deselect()
+
+            FocusRing { anchors.margins: -Theme.gap / 2; visible: parent.activeFocus }
+        }
     }
 }

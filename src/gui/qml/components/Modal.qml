@@ -15,9 +15,13 @@ Item {
     property real dialogHeight: 400
     property bool hideHeader
     property bool closesOnPressOutside: true
+    // Takes the keyboard when the dialog opens; without it, the body's first control does, or the first button.
+    property Item initialFocus
 
     readonly property bool shown: visible && parent !== null && parent === Layers.modals
     property Item focusBefore
+    // A button that held the keyboard while the body had nothing to take it; a body that loads hands it on.
+    property Item stand
     property int focusBeforeReason: Qt.OtherFocusReason
 
     signal closeRequested()
@@ -42,12 +46,27 @@ Item {
     parent: Layers.modals
     anchors.fill: parent
 
+    function handOver() {
+        if (shown && initialFocus && stand && Window.activeFocusItem === stand) {
+            initialFocus.forceActiveFocus(focusBeforeReason)
+            stand = null
+        }
+    }
+
+    // Once the change that brought the control has shown it whole.
+    onInitialFocusChanged: Qt.callLater(handOver)
     onShownChanged: {
         if (shown) {
             z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
             if (!focusBefore)
                 rememberFocus(Window.activeFocusItem)
             dialog.forceActiveFocus()
+            // A control declared with `focus: true` has already taken it.
+            if (initialFocus || !Window.activeFocusItem?.activeFocusOnTab) {
+                const start = initialFocus ?? Forms.firstControl(body) ?? Forms.firstControl(buttons)
+                start?.forceActiveFocus(focusBeforeReason)
+                stand = initialFocus ? null : start
+            }
         } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
             // A dialog that has taken this one's place keeps the keyboard.
             restoreFocus()

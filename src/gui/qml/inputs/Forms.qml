@@ -9,4 +9,19 @@ QtObject {
             ancestor = ancestor.parent
         return ancestor?.sectionTitle ?? ""
     }
+
+    // The first shown and enabled control inside `item` that Tab would reach.
+    function firstControl(item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible || !child.enabled)
+                continue
+            if (child.activeFocusOnTab)
+                return child
+            const inner = firstControl(child)
+            if (inner)
+                return inner
+        }
+        return null
+    }
 }

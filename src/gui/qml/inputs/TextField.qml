@@ -26,7 +26,14 @@ T.TextField {
     Layout.fillWidth: true
     Accessible.name: Forms.sectionTitle(root) || placeholderText
     Accessible.description: error
-    Keys.onEscapePressed: focus = false
+    // Escape leaves the field for the control after it, where the ring shows and Tab carries on.
+    Keys.onEscapePressed: {
+        const next = nextItemInFocusChain(true)
+        if (next && next !== root)
+            next.forceActiveFocus(Qt.TabFocusReason)
+        else
+            focus = false
+    }
 
     background: Surface {
         color: root.activeFocus ? Theme.panel : Theme.bg

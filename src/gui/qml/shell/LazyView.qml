@@ -3,9 +3,28 @@ import Zorv
 
 // Shows `view`, a { component, properties }, and builds it afresh whenever that is set.
 Loader {
+    id: root
+
     required property var view
+    property int arrivalReason: -1
+
+    // A control that took the player here may have gone with the old page or been hidden; the keyboard then
+    // carries on in the new page, not from the top of the window.
+    function keepFocus() {
+        const focused = Window.activeFocusItem
+        if (item && (!focused || focused === Window.contentItem || !focused.visible))
+            Forms.firstControl(item)?.forceActiveFocus(arrivalReason)
+    }
+
+    onLoaded: if (arrivalReason >= 0) Qt.callLater(keepFocus)
 
     onViewChanged: {
+        // Who came by keyboard gets the ring in the new page; the first page takes nothing.
+        if (item) {
+            const reason = Window.activeFocusItem?.focusReason ?? Qt.OtherFocusReason
+            arrivalReason = [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(reason)
+                ? Qt.TabFocusReason : Qt.OtherFocusReason
+        }
         source = ""
         if (view.component)
             setSource(view.component + ".qml", view.properties)

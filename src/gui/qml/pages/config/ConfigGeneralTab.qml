@@ -36,7 +36,8 @@ ScrollArea {
                 SettingField {
                     setting: identity.name
                     onTextEdited: identity.setName(text)
-                    Component.onCompleted: focus = root.editor.creating
+                    // The dialog has put the keyboard on its buttons while the configuration loaded.
+                    Component.onCompleted: if (root.editor.creating) forceActiveFocus()
                 }
             }
             FormSection {

@@ -9,6 +9,7 @@ Modal {
     readonly property bool last: model.step === OnboardingModel.Finish
 
     hideHeader: true
+    initialFocus: next
     title: "Onboarding"
     dialogWidth: 1200
     dialogHeight: 750
@@ -23,6 +24,7 @@ Modal {
             onClicked: model.back()
         },
         ModalButton {
+            id: next
             text: root.last ? "Finish" : "Next"
             iconName: root.last ? "check" : "arrow_right"
             primary: true

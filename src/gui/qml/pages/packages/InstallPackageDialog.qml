@@ -20,6 +20,7 @@ Modal {
     iconName: "download"
     dialogWidth: 800
     dialogHeight: 600
+    initialFocus: !tabs.visible ? null : root.creating ? newId : Forms.firstControl(tabs)
 
     buttons: [
         CancelButton { onClicked: root.closeRequested() },
@@ -48,6 +49,7 @@ Modal {
             Label { text: installer.versionText; color: Theme.fg2 }
         }
         Tabs {
+            id: tabs
             visible: installer.loaded
             padding: 0
             options: installer.modpack ? root.modpackTabs : root.packageTabs
@@ -63,6 +65,7 @@ Modal {
             Layout.topMargin: Theme.gap2
 
             TextField {
+                id: newId
                 objectName: "newId"
                 focus: root.creating
                 text: installer.newId

@@ -15,6 +15,9 @@ Item {
         }
     ]
 
+    // The first control, once the formats have come.
+    readonly property Item firstControl: form.visible ? launcher : null
+
     function migrate() {
         migration.migrate()
     }
@@ -40,6 +43,7 @@ Item {
             iconName: "star"
 
             Select {
+                id: launcher
                 objectName: "launcher"
                 framed: true
                 options: migration.format ? migration.formats : [Options.none, ...migration.formats]

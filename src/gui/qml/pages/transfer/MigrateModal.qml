@@ -8,6 +8,7 @@ Modal {
     iconName: "shuffle"
     dialogWidth: 1000
     dialogHeight: 750
+    initialFocus: form.firstControl
 
     buttons: [
         CancelButton { onClicked: root.closeRequested() },

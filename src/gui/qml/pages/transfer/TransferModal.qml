@@ -12,6 +12,7 @@ Modal {
     title: exporting ? "Export Instance" : "Import Instance"
     iconName: exporting ? "popout" : "download"
     dialogHeight: 420
+    initialFocus: form.visible ? format : null
 
     buttons: [
         CancelButton { onClicked: root.closeRequested() },
@@ -44,6 +45,7 @@ Modal {
             iconName: "curly_braces"
 
             Select {
+                id: format
                 objectName: "format"
                 framed: true
                 options: [Options.none, ...transfer.formats]
