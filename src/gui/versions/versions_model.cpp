@@ -59,10 +59,7 @@ QStringList VersionsModel::types() const {
 }
 
 void VersionsModel::set_types(const QStringList& types) {
-    std::vector<std::string> chosen;
-    for (const auto& type : types)
-        chosen.push_back(type.toStdString());
-    change_filter(&VersionFilter::types, std::move(chosen));
+    change_filter(&VersionFilter::types, from_qt_list(types));
 }
 
 QStringList VersionsModel::loaders() const {
