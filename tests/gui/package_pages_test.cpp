@@ -218,7 +218,7 @@ TEST_F(PackagePages, APackageThatCannotBeFetchedIsReportedAndCannotBeInstalled) 
 TEST_F(PackagePages, AnUnsuitableTargetBlocksTheInstallAndTemplatesTakePackages) {
     modrinth.add({.id = "lamp", .versions = {{.game_versions = {"9.1"}}}});
     view("modrinth:lamp");
-    ui.front().installPackage("modrinth:lamp");
+    ui.front().set_modal(modal::InstallPackage{PkgRequest::parse("modrinth:lamp")});
     for (const auto& [instance, reason] :
          {std::pair{"dialog > plain", "Package does not support this loader"},
           {"dialog > old", "Package does not support this Minecraft version"}}) {
