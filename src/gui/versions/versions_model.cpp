@@ -158,8 +158,10 @@ void VersionsModel::act(int cell) {
 }
 
 const VersionCatalogEntry* VersionsModel::entry_in(int cell) const {
-    const auto position = static_cast<std::size_t>(page() * page_size() + cell);
-    return position < selection_.size() ? selection_[position] : nullptr;
+    const auto position = page() * page_size() + cell;
+    return position >= 0 && static_cast<std::size_t>(position) < selection_.size()
+               ? selection_[static_cast<std::size_t>(position)]
+               : nullptr;
 }
 
 VersionStatus VersionsModel::status(const VersionCatalogEntry& entry) const {
