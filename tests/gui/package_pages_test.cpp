@@ -115,7 +115,8 @@ TEST_F(PackagePages, PagingShowsEveryHitOnceAndLogsTheRepositoryThatFails) {
     QStringList seen;
     for (const auto& [page, cards] : {std::pair{"Page 1", 16}, {"Page 2", 16}, {"Page 3", 3}}) {
         ui.click(page);
-        wait_until([&] { return !ui.shows("packageSkeleton") && shown_cards().size() == cards; });
+        wait_until(
+            [&, count = cards] { return !ui.shows("packageSkeleton") && shown_cards().size() == count; });
         seen += shown_cards();
     }
     EXPECT_THAT(seen, UnorderedElementsAreArray(expected));
