@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv::gui {
 
@@ -17,6 +18,14 @@ inline QStringList to_qt_list(std::span<const std::string> texts) {
     QStringList list;
     for (const auto& text : texts)
         list.append(to_qt(text));
+    return list;
+}
+
+inline std::vector<std::string> from_qt_list(const QStringList& texts) {
+    std::vector<std::string> list;
+    list.reserve(static_cast<std::size_t>(texts.size()));
+    for (const auto& text : texts)
+        list.push_back(text.toStdString());
     return list;
 }
 

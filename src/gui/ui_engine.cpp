@@ -16,9 +16,9 @@ namespace zorv::gui {
 namespace {
 
 std::string download_picture(const std::string& address, const net::HttpClient& client,
-                             std::stop_token stop) {
+                             const std::stop_token& stop) {
     constexpr std::size_t largest = 32 << 20;
-    auto response = net::download_request(address, client, std::move(stop));
+    auto response = net::download_request(address, client, stop);
     std::string bytes;
     for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk())
         if (bytes.append(chunk).size() > largest)
@@ -64,11 +64,12 @@ void register_types() {
 } // namespace
 
 Outside real_outside(const net::HttpClient& client) {
-    return {
-        .fetch_picture = [client](const std::string& address,
-                                  std::stop_token stop) { return download_picture(address, client, stop); },
-        .open_link = platform::open_with_system,
-        .open_browser_window = open_browser_window};
+    return {.fetch_picture =
+                [client](const std::string& address, const std::stop_token& stop) {
+                    return download_picture(address, client, stop);
+                },
+            .open_link = platform::open_with_system,
+            .open_browser_window = open_browser_window};
 }
 
 UiEngine::UiEngine(Outside outside) : outside_{std::move(outside)}, pictures_{outside_.fetch_picture} {

@@ -118,12 +118,12 @@ TEST(TaskIndicator, ShowsAndCancelsTheBusiestTask) {
     TestApp ui;
     ui.open();
     const auto start = [&](std::string id, std::vector<MessageContents> messages) {
-        ui.backend().run(
-            test::ScriptedTask{std::move(id), [messages](LauncherOutput& output, const auto& stop) {
-                                   for (const auto& message : messages)
-                                       output.display_message({message});
-                                   test::await_cancellation(stop);
-                               }});
+        ui.backend().run(test::ScriptedTask{
+            std::move(id), [messages = std::move(messages)](LauncherOutput& output, const auto& stop) {
+                for (const auto& message : messages)
+                    output.display_message({message});
+                test::await_cancellation(stop);
+            }});
     };
     using Contents = MessageContents;
     start("quiet", {Contents::simple("Old news"), Contents::text(TextKind::StartProcess, "Starting over")});

@@ -37,7 +37,7 @@ protected:
 
     /// What the open editor is for; closes it.
     ConfigTarget take_editor() {
-        const auto target = std::get<modal::Config>(ui.front().modal()).target;
+        auto target = std::get<modal::Config>(ui.front().modal()).target;
         ui.front().closeModal();
         ui.settle();
         return target;

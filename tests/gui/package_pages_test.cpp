@@ -116,7 +116,8 @@ TEST_F(PackagePages, PagingShowsEveryHitOnceAndLogsTheRepositoryThatFails) {
     QStringList seen;
     for (const auto& [page, cards] : {std::pair{"Page 1", 16}, {"Page 2", 16}, {"Page 3", 3}}) {
         ui.click(page);
-        wait_until([&] { return !ui.shows("packageSkeleton") && shown_cards().size() == cards; });
+        wait_until(
+            [&, count = cards] { return !ui.shows("packageSkeleton") && shown_cards().size() == count; });
         seen += shown_cards();
     }
     EXPECT_THAT(seen, UnorderedElementsAreArray(expected));
@@ -219,7 +220,7 @@ TEST_F(PackagePages, APackageThatCannotBeFetchedIsReportedAndCannotBeInstalled) 
 TEST_F(PackagePages, AnUnsuitableTargetBlocksTheInstallAndTemplatesTakePackages) {
     modrinth.add({.id = "lamp", .versions = {{.game_versions = {"9.1"}}}});
     view("modrinth:lamp");
-    ui.front().installPackage("modrinth:lamp");
+    ui.front().set_modal(modal::InstallPackage{PkgRequest::parse("modrinth:lamp")});
     for (const auto& [instance, reason] :
          {std::pair{"dialog > plain", "Package does not support this loader"},
           {"dialog > old", "Package does not support this Minecraft version"}}) {

@@ -66,7 +66,7 @@ TEST(Assets, ResolveIconSettingsLoadersAndPlugins) {
 
 TEST(Picture, IsFetchedOnceOffTheWindowsThreadAndRounded) {
     std::atomic<int> fetches = 0;
-    TestWindow ui{[&, window_thread = QThread::currentThread()](const std::string&, std::stop_token) {
+    TestWindow ui{[&, window_thread = QThread::currentThread()](const std::string&, const std::stop_token&) {
         EXPECT_NE(QThread::currentThread(), window_thread);
         ++fetches;
         return red_png({40, 20});
@@ -83,7 +83,7 @@ TEST(Picture, IsFetchedOnceOffTheWindowsThreadAndRounded) {
 }
 
 TEST(Picture, FailsQuietlyAndNeverReadsAFileNamedByOutsideText) {
-    TestWindow ui{[](const std::string&, std::stop_token) { return "no picture"; }};
+    TestWindow ui{[](const std::string&, const std::stop_token&) { return "no picture"; }};
     for (const QString source : {"'https://example.com/a.png'",
                                  "'httpx'",
                                  "'/missing.png'",
@@ -102,7 +102,7 @@ TEST(Picture, ADrawingFromTheWebMayEmbedPicturesButNotNameFiles) {
         return "data:;base64," + QByteArray::fromStdString(bytes).toBase64().toStdString();
     };
     const auto load = [](const std::string& bytes) {
-        PictureLoader loader{[&](const std::string&, std::stop_token) { return bytes; }};
+        PictureLoader loader{[&](const std::string&, const std::stop_token&) { return bytes; }};
         return loader.load({.source = "https://example.com/badge.svg", .size = {8, 8}}, {}).image;
     };
     EXPECT_TRUE(has_pixel(load(drawing(embedded(red_png({8, 8})))), Qt::red));
@@ -116,7 +116,7 @@ TEST(Picture, StopsItsDownloadWhenTheWindowCloses) {
         started = true;
         std::mutex mutex;
         std::unique_lock lock{mutex};
-        std::condition_variable_any{}.wait(lock, stop, [] { return false; });
+        std::condition_variable_any{}.wait(lock, std::move(stop), [] { return false; });
         throw Error::cancellation();
     }};
     ui.show(R"(Picture { width: 32; height: 32; source: "https://example.com/stalls.png" })");

@@ -18,7 +18,7 @@ using testing::ElementsAre;
 
 /// An update that fails unless the change is confirmed.
 ScriptedTask update_with(std::string id, PackageChange change) {
-    return {std::move(id), [change](LauncherOutput& output, const std::stop_token& stop) {
+    return {std::move(id), [change = std::move(change)](LauncherOutput& output, const std::stop_token& stop) {
                 if (!output.confirm_package_changes({change}, stop))
                     throw Error{"declined"};
             }};
@@ -29,7 +29,7 @@ ScriptedTask update_adding(std::string id, std::uint16_t count) {
 }
 
 ScriptedTask update_needing(std::vector<ManualFile> files) {
-    return {"sky", [files](LauncherOutput& output, const std::stop_token& stop) {
+    return {"sky", [files = std::move(files)](LauncherOutput& output, const std::stop_token& stop) {
                 output.prompt_manual_files(files, stop);
             }};
 }

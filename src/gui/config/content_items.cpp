@@ -1,6 +1,6 @@
 #include "gui/config/content_items.h"
 
-#include "base/text.h"
+#include "base/paths.h"
 
 #include <set>
 
@@ -81,7 +81,7 @@ void add_loose_files(std::vector<ContentItem>& items, std::span<const launcher::
     for (const auto& file : files)
         if (!recorded.contains(path_key(file.path)))
             items.push_back({.kind = Kind::Addon,
-                             .name = to_valid_utf8(to_utf8(file.path.filename())),
+                             .name = path_text(file.path.filename()),
                              .type = package_type_of(file.kind)});
 }
 

@@ -32,12 +32,7 @@ void IdentitySettingsModel::setItemId(const QString& id) {
 }
 
 void IdentitySettingsModel::setParents(const QStringList& ids) {
-    editor().edit([&](ConfigDraft& draft) {
-        auto& parents = draft.config.instance.from;
-        parents.clear();
-        for (const auto& id : ids)
-            parents.push_back(id.toStdString());
-    });
+    editor().edit([&](ConfigDraft& draft) { draft.config.instance.from = from_qt_list(ids); });
 }
 
 void IdentitySettingsModel::setSourcePlugin(const QString& id) {

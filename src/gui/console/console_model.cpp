@@ -74,7 +74,7 @@ ConsoleModel::Index ConsoleModel::make_index(Text text, Filter filter, const Ind
 void ConsoleModel::catch_up() {
     if (indexing_.is_running() || (text_ == shown_->text && filter_ == shown_->filter))
         return;
-    indexing_.start([this, text = text_, filter = filter_, before = shown_](std::stop_token) {
+    indexing_.start([this, text = text_, filter = filter_, before = shown_](const std::stop_token&) {
         return [this, next = std::make_shared<const Index>(make_index(text, filter, *before))] {
             show(next);
             catch_up();

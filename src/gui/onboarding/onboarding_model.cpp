@@ -16,7 +16,7 @@ void OnboardingModel::next() {
         return move_by(1);
     backend().run(
         app::ChangeLauncherData{[](app::LauncherData& data) { data.launcher_opened_before = true; }});
-    front().finishOnboarding();
+    front().finish_onboarding();
 }
 
 void OnboardingModel::move_by(int steps) {

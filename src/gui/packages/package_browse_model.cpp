@@ -60,9 +60,7 @@ QStringList PackageBrowseModel::minecraft_versions() const {
 }
 
 void PackageBrowseModel::set_minecraft_versions(const QStringList& versions) {
-    wanted_.minecraft_versions.clear();
-    for (const auto& version : versions)
-        wanted_.minecraft_versions.push_back(version.toStdString());
+    wanted_.minecraft_versions = from_qt_list(versions);
     set_page(0);
 }
 

@@ -61,9 +61,9 @@ void PictureItem::updatePolish() {
     } else {
         if (status_ == Empty)
             show(Loading);
-        loading_.start(
-            [this, &loader, request](std::stop_token stop) { return load(this, loader, request, stop); },
-            &loader.workers());
+        loading_.start([this, &loader, request](
+                           std::stop_token stop) { return load(this, loader, request, std::move(stop)); },
+                       &loader.workers());
     }
 }
 

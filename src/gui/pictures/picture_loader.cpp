@@ -147,7 +147,7 @@ QByteArray PictureLoader::read(const QString& source, std::stop_token stop) {
         fail("Not a web address: {}", source.toStdString());
     if (const std::scoped_lock lock{mutex_}; const auto* known = downloads_.object(source))
         return *known;
-    const auto bytes = QByteArray::fromStdString(fetch_(url->text, std::move(stop)));
+    auto bytes = QByteArray::fromStdString(fetch_(url->text, std::move(stop)));
     if (may_name_files(bytes))
         fail("The drawing refers to other files: {}", url->text);
     const std::scoped_lock lock{mutex_};

@@ -98,10 +98,7 @@ QStringList SettingsModel::overlay_themes() const {
 }
 
 void SettingsModel::set_overlay_themes(const QStringList& ids) {
-    std::vector<std::string> chosen;
-    for (const auto& id : ids)
-        chosen.push_back(id.toStdString());
-    edits_.overlay_themes = if_different(std::move(chosen), stored().overlay_themes);
+    edits_.overlay_themes = if_different(from_qt_list(ids), stored().overlay_themes);
     Q_EMIT changed();
 }
 

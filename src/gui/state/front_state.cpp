@@ -99,10 +99,6 @@ void FrontState::set_modal(ModalKind modal) {
     Q_EMIT onboardingChanged();
 }
 
-void FrontState::installPackage(const QString& request) {
-    set_modal(modal::InstallPackage{PkgRequest::parse(request.toStdString())});
-}
-
 bool FrontState::is_onboarding() const {
     return first_start_ || std::holds_alternative<modal::Onboarding>(modal_);
 }
@@ -112,7 +108,7 @@ void FrontState::finishLoading() {
     Q_EMIT loadingChanged();
 }
 
-void FrontState::finishOnboarding() {
+void FrontState::finish_onboarding() {
     first_start_ = false;
     closeModal();
 }

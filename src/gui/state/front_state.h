@@ -57,7 +57,7 @@ public:
 
     Q_INVOKABLE void finishLoading();
     /// Closes the onboarding for this run. Storing that is up to the caller.
-    Q_INVOKABLE void finishOnboarding();
+    void finish_onboarding();
 
     Q_INVOKABLE void goBack();
     Q_INVOKABLE void goForward();
@@ -68,7 +68,6 @@ public:
     Q_INVOKABLE void viewInstance(const QString& id) { navigate(route::Instance{id.toStdString()}); }
 
     Q_INVOKABLE void openSettings(const QString& tab) { set_modal(modal::Settings{tab.toStdString()}); }
-    Q_INVOKABLE void installPackage(const QString& request);
     Q_INVOKABLE void closeModal() { set_modal({}); }
 
 Q_SIGNALS:

@@ -69,9 +69,10 @@ private:
     }
 
     static app::RunId start(Backend& backend, const std::any& operation, QueryCache::Settle settle) {
-        return backend.run(std::any_cast<const Op&>(operation), &backend, [settle](const auto& outcome) {
-            settle({outcome.value, outcome.error});
-        });
+        return backend.run(
+            std::any_cast<const Op&>(operation), &backend, [settle = std::move(settle)](const auto& outcome) {
+                settle({outcome.value, outcome.error});
+            });
     }
 
     const ViewModel& owner_;

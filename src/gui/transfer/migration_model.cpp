@@ -39,10 +39,8 @@ QString MigrationModel::notice() const {
 void MigrationModel::migrate() {
     if (!require_format())
         return;
-    app::MigrateInstances migration{.format = chosen()->id, .link = link_};
-    for (const auto& instance : picked_)
-        migration.instances.push_back(instance.toStdString());
-    backend().run(std::move(migration));
+    backend().run(
+        app::MigrateInstances{.format = chosen()->id, .instances = from_qt_list(picked_), .link = link_});
 }
 
 } // namespace zorv::gui

@@ -59,10 +59,7 @@ QStringList VersionsModel::types() const {
 }
 
 void VersionsModel::set_types(const QStringList& types) {
-    std::vector<std::string> chosen;
-    for (const auto& type : types)
-        chosen.push_back(type.toStdString());
-    change_filter(&VersionFilter::types, std::move(chosen));
+    change_filter(&VersionFilter::types, from_qt_list(types));
 }
 
 QStringList VersionsModel::loaders() const {
@@ -161,8 +158,10 @@ void VersionsModel::act(int cell) {
 }
 
 const VersionCatalogEntry* VersionsModel::entry_in(int cell) const {
-    const auto position = static_cast<std::size_t>(page() * page_size() + cell);
-    return position < selection_.size() ? selection_[position] : nullptr;
+    const auto position = page() * page_size() + cell;
+    return position >= 0 && static_cast<std::size_t>(position) < selection_.size()
+               ? selection_[static_cast<std::size_t>(position)]
+               : nullptr;
 }
 
 VersionStatus VersionsModel::status(const VersionCatalogEntry& entry) const {
