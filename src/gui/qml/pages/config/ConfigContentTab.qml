@@ -26,13 +26,10 @@ Item {
         ScrollList {
             id: list
 
-            // A window full of rows takes longer to build than a frame lasts, so they come a few at a time.
-            property int builtRows: 4
-
             objectName: "contentList"
             model: content.rows
             spacing: Theme.gap
-            displayMarginEnd: Math.min(0, builtRows * (64 + spacing) - height)
+            displayMarginEnd: building.margin
             Layout.fillWidth: true
             Layout.fillHeight: true
 
@@ -59,11 +56,13 @@ Item {
                     Skeleton { width: list.width; height: 64; radius: Theme.round2 }
                 }
             }
-            Timer {
-                interval: 16
-                repeat: true
-                running: list.count > 0 && list.displayMarginEnd < 0
-                onTriggered: list.builtRows += 4
+            GradualBuild {
+                id: building
+                view: list
+                rowHeight: 64 + list.spacing
+                first: 4
+                step: 4
+                ready: list.count > 0
             }
             Placeholder {
                 parent: list

@@ -19,10 +19,6 @@ Item {
     ScrollGrid {
         id: grid
 
-        // A window full of cards takes longer to build than a frame lasts, so they come a few rows at a time.
-        // The first frame also builds the page, so it takes a single row.
-        property int builtRows: 1
-
         objectName: "cards"
         anchors { left: parent.left; right: parent.right; top: toolbar.bottom; bottom: parent.bottom }
         anchors { leftMargin: root.margin / 2; topMargin: Theme.gap }
@@ -31,7 +27,7 @@ Item {
         columns: Math.max(1, Math.min(4, Math.floor(width / minimumCellWidth)))
         minimumCellWidth: 290
         cellHeight: 110 + root.margin
-        displayMarginEnd: Math.min(0, builtRows * cellHeight - 1 - height)
+        displayMarginEnd: building.margin
         highlightFollowsCurrentItem: false
         keyNavigationEnabled: true
         model: home.cards
@@ -56,12 +52,7 @@ Item {
         }
     }
 
-    Timer {
-        interval: 16
-        repeat: true
-        running: !home.loading && grid.displayMarginEnd < 0
-        onTriggered: grid.builtRows += 2
-    }
+    GradualBuild { id: building; view: grid; rowHeight: grid.cellHeight; step: 2; ready: !home.loading }
 
     Loader {
         anchors { fill: grid; topMargin: grid.cellHeight; bottomMargin: grid.cellHeight / 2 }
