@@ -29,14 +29,8 @@ Item {
     // A row of a menu goes when the dialog closes the menu, so the menu's box takes the focus back. Who came by
     // keyboard goes back with the ring.
     function rememberFocus(item: Item) {
-        let origin = item
-        for (let each = item; each; each = each.parent) {
-            if (each.objectName === "popover")
-                origin = each.owner
-        }
-        focusBefore = origin
-        const byKeyboard = [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(item?.focusReason)
-        focusBeforeReason = byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
+        focusBefore = Layers.popoverAround(item)?.owner ?? item
+        focusBeforeReason = Forms.carriedReason(item?.focusReason ?? Qt.OtherFocusReason)
     }
 
     function restoreFocus() {

@@ -8,15 +8,8 @@ HoverHandler {
 
     property string text
     property Item area: parent
-    readonly property bool showing: hovered && text !== "" && (Layers.openPopovers === 0 || inPopover(area))
-
-    function inPopover(item: Item): bool {
-        for (let each = item; each; each = each.parent) {
-            if (each.objectName === "popover")
-                return true
-        }
-        return false
-    }
+    readonly property bool showing: hovered && text !== ""
+        && (Layers.openPopovers === 0 || Layers.popoverAround(area) !== null)
 
     function claim() {
         let inner = Layers.tip?.area

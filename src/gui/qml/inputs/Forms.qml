@@ -10,6 +10,12 @@ QtObject {
         return ancestor?.sectionTitle ?? ""
     }
 
+    // Tab's reason when `reason` was the keyboard's, else another: whoever came by keyboard keeps the ring.
+    function carriedReason(reason: int): int {
+        return [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(reason)
+            ? Qt.TabFocusReason : Qt.OtherFocusReason
+    }
+
     // The first shown and enabled control inside `item` that Tab would reach.
     function firstControl(item) {
         for (let i = 0; i < item.children.length; ++i) {

@@ -20,11 +20,8 @@ Loader {
 
     onViewChanged: {
         // Who came by keyboard gets the ring in the new page; the first page takes nothing.
-        if (item) {
-            const reason = Window.activeFocusItem?.focusReason ?? Qt.OtherFocusReason
-            arrivalReason = [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(reason)
-                ? Qt.TabFocusReason : Qt.OtherFocusReason
-        }
+        if (item)
+            arrivalReason = Forms.carriedReason(Window.activeFocusItem?.focusReason ?? Qt.OtherFocusReason)
         source = ""
         if (view.component)
             setSource(view.component + ".qml", view.properties)
