@@ -67,7 +67,7 @@ struct Sample {
     double processor_percent = 0;
 };
 
-/// Ticks of processor time, user and system, of all the process's threads.
+/// Seconds of processor time, user and system, of all the process's threads.
 double processor_seconds(platform::ProcessId pid) {
     const auto stat = read_file(fmt::format("/proc/{}/stat", pid));
     // The name, in brackets, may hold spaces; the fields after it do not.
