@@ -21,8 +21,11 @@ fs::path root_folder(std::string_view setting, fs::path (*user_folder)(), std::s
 
 Paths Paths::discover() {
     return with_context("Failed to create core paths", [] {
-        Paths paths{.config = root_folder("config_path", platform::config_home, "config"),
-                    .data = root_folder("data_path", platform::data_home, "data")};
+        // Found before the aggregate is built: GCC 12 destroys members it never built when an
+        // initialiser throws.
+        auto config = root_folder("config_path", platform::config_home, "config");
+        auto data = root_folder("data_path", platform::data_home, "data");
+        Paths paths{.config = std::move(config), .data = std::move(data)};
         paths.create_dirs();
         return paths;
     });

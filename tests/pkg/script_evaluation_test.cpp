@@ -131,6 +131,7 @@ TEST_F(ScriptEvaluation, ReportsWhatStopsAScript) {
              {"fail unsupported_side;",
               "Package script failed explicitly with reason: Unsupported side (client / server)"},
              {"notice $y;", "Variable y is not defined"},
+             {"addon $y (kind: mod, url: 1);", "Variable y is not defined"},
              {"set MINECRAFT_VERSION 1;",
               "Failed to set variable: Tried to set the value of a reserved constant variable"},
              {"name \"x\";", "Instruction is not allowed in this routine context"},

@@ -120,7 +120,10 @@ InstanceFiles FetchInstanceFiles::run(Context& context) const {
         return {};
     const auto& game_dir = *found->second.game_dir;
 
-    InstanceFiles files{.screenshots = list_folder(game_dir / "screenshots", platform::EntryKind::File)};
+    // Listed before the aggregate is built: GCC 12 destroys members it never built when an initialiser
+    // throws, and a folder can refuse to be read.
+    auto screenshots = list_folder(game_dir / "screenshots", platform::EntryKind::File);
+    InstanceFiles files{.screenshots = std::move(screenshots)};
     for (const auto& world : list_folder(game_dir / "saves", platform::EntryKind::Folder)) {
         const auto icon = world / "icon.png";
         files.worlds.push_back(

@@ -23,9 +23,11 @@ PkgRequest with_fitting_release(PkgRequest request, const launcher::Instance& in
     const auto version = CanonicalizeVersion{instance.version, instance.id}.run(context);
     if (!version)
         fail("Failed to get instance version");
-    pkg::EvalParameters parameters{
-        .constants = std::make_shared<const pkg::EvalConstants>(pkg::EvalConstants{
-            version, context.version_manifest().list, instance.loader, config.prefs.language})};
+    // Fetched before the aggregate is built: GCC 12 destroys members it never built when an initialiser
+    // throws, and the manifest may have to come from the network.
+    auto constants = std::make_shared<const pkg::EvalConstants>(
+        pkg::EvalConstants{version, context.version_manifest().list, instance.loader, config.prefs.language});
+    pkg::EvalParameters parameters{.constants = std::move(constants)};
 
     const auto package = config.packages->get(request, context.job);
     const auto releases = package->get_content_versions(context.job.stop);

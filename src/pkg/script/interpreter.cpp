@@ -99,7 +99,10 @@ private:
 
     void run(const Addon& addon) {
         spend(steps_per_addon);
-        AddonInstructionData data{.id = variables_.substitute(addon.id)};
+        // Substituted before the aggregate is built: GCC 12 destroys members it never built when an
+        // initialiser throws.
+        auto id = variables_.substitute(addon.id);
+        AddonInstructionData data{.id = std::move(id)};
         if (!addon.kind)
             throw Error{"Addon kind missing"};
         data.kind = *addon.kind;
