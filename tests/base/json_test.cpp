@@ -143,5 +143,26 @@ TEST(Json, PrintsWhatItCanReadBack) {
               "{\n  \"a\": [\n    1,\n    2.0\n  ],\n  \"b\": {},\n  \"c\": \"س\\\"\\n\\u0001\uFFFD\"\n}");
 }
 
+// Plugins match on this text, so it must be one spelling per number.
+TEST(Json, PrintsEachNumberInItsShortestForm) {
+    const std::pair<double, std::string_view> cases[]{
+        {0.0, "0.0"},
+        {-0.0, "-0.0"},
+        {2.0, "2.0"},
+        {0.5, "0.5"},
+        {0.00001, "0.00001"},
+        {-1.5e-5, "-0.000015"},
+        {1e15, "1000000000000000.0"},
+        {1e16, "1e+16"},
+        {2.5e-7, "2.5e-7"},
+        {-1.25e100, "-1.25e+100"},
+        {0.1, "0.1"},
+    };
+    for (const auto& [number, text] : cases) {
+        EXPECT_EQ(json::to_text(json::Value{number}), text);
+        EXPECT_EQ(json::parse(text), json::Value{number});
+    }
+}
+
 } // namespace
 } // namespace zorv

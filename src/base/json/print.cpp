@@ -3,6 +3,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 
 namespace zorv::json {
@@ -31,13 +34,30 @@ private:
     void print(const Array& elements) { print_entries('[', elements, ']'); }
     void print(const Object& members) { print_entries('{', members, '}'); }
 
+    // The shortest digits that read back the same. Plain from 1e-5 to below 1e16, as plugins' match keys
+    // spell numbers that way; otherwise an exponent without padding: 1e+16, 2.5e-7.
     void print(double number) {
         if (!std::isfinite(number))
             return print(nullptr);
-        const auto digits = fmt::format("{}", number);
-        text_ += digits;
-        if (digits.find_first_of(".e") == std::string::npos)
-            text_ += ".0";
+        const double magnitude = std::fabs(number);
+        const bool plain = magnitude == 0 || (magnitude >= 1e-5 && magnitude < 1e16);
+        std::array<char, 64> buffer{};
+        const auto end = std::to_chars(buffer.data(),
+                                       buffer.data() + buffer.size(),
+                                       number,
+                                       plain ? std::chars_format::fixed : std::chars_format::scientific)
+                             .ptr;
+        std::string_view digits{buffer.data(), end};
+        if (plain) {
+            text_ += digits;
+            if (digits.find('.') == std::string_view::npos)
+                text_ += ".0";
+            return;
+        }
+        const auto exponent = digits.find('e');
+        text_ += digits.substr(0, exponent + 2);
+        const auto rest = digits.substr(exponent + 2);
+        text_ += rest.substr(std::min(rest.find_first_not_of('0'), rest.size() - 1));
     }
 
     void print(const std::string& text) {
