@@ -28,7 +28,7 @@ struct EvalData {
     std::vector<std::string> minecraft_versions{};
     /// The release that was chosen.
     std::optional<std::string> content_version{};
-    /// A plugin that was asked for a custom instruction did not know it.
+    /// A custom instruction went to no plugin, or to one that did not know it.
     bool unhandled_custom_instruction = false;
 
     void add_addon(AddonInstructionData data);

@@ -33,7 +33,8 @@ struct PackageMetadata {
     std::optional<std::vector<std::string>> keywords{};
     std::optional<std::vector<PackageCategory>> categories{};
     std::optional<std::uint32_t> downloads{};
-    LongDescriptionFormat long_description_format = LongDescriptionFormat::Markdown;
+    /// Absent means Markdown.
+    std::optional<LongDescriptionFormat> long_description_format{};
 
     /// A format alone describes nothing, so it does not count.
     bool is_empty() const;

@@ -20,6 +20,7 @@ TEST(DeclarativeFormat, IsWrittenInItsShortestForm) {
     for (
         const auto& [text, written] : Cases{
             {R"({"meta":{"long_description_format":"h_t_m_l"},"relations":{"bundled":[]},"other":1})", "{}"},
+            {R"({"meta":{"long_description_format":null,"name":"n"}})", R"({"meta":{"name":"n"}})"},
             {R"({"meta":{"categories":[8],"authors":["x"]}})",
              R"({"meta":{"authors":["x"],"categories":["compatability"]}})"},
             {R"({"relations":{"dependencies":["a"],"compats":[["a","b"]],"recommendations":["c",true]}})",
@@ -35,16 +36,19 @@ TEST(DeclarativeFormat, IsWrittenInItsShortestForm) {
 }
 
 TEST(DeclarativeFormat, RefusesWhatIsMalformed) {
-    for (const auto& [text, message] : Cases{
-             {R"({"meta":null})", "invalid type"},
-             {R"({"meta":{"authors":"x"}})", "invalid type"},
-             {R"({"meta":{"categories":[41]}})", "0 <= i < 41"},
-             {R"({"properties":{"supported_operating_systems":["macos"]}})", "unknown variant `macos`"},
-             {R"({"addons":{"a":{}}})", "missing field `kind`"},
-             {R"({"relations":{"compats":["a","b","c"]}})", "untagged enum DeserListOrSingle"},
-             {with_versions(R"({"loaders":"fabric","loaders":"quilt"})"), "duplicate field `loaders`"},
-             {with_versions("[]"), "invalid type"},
-         })
+    for (
+        const auto& [text, message] : Cases{
+            {R"({"meta":null})", "invalid type"},
+            {R"({"meta":{"authors":"x"}})", "invalid type"},
+            {R"({"meta":{"categories":[41]}})", "0 <= i < 41"},
+            {R"({"meta":[null,null,null,null,null,null,null,null,null,null,null,null,null,null,null,null,null,null,null]})",
+             "invalid length 19, expected struct PackageMetadata with 20 elements"},
+            {R"({"properties":{"supported_operating_systems":["macos"]}})", "unknown variant `macos`"},
+            {R"({"addons":{"a":{}}})", "missing field `kind`"},
+            {R"({"relations":{"compats":["a","b","c"]}})", "untagged enum DeserListOrSingle"},
+            {with_versions(R"({"loaders":"fabric","loaders":"quilt"})"), "duplicate field `loaders`"},
+            {with_versions("[]"), "invalid type"},
+        })
         EXPECT_THAT(test::failure_of([&text = text] { DeclarativePackage::deserialize(text); }),
                     HasSubstr(message));
 }

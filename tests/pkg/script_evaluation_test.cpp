@@ -163,7 +163,8 @@ TEST_F(ScriptEvaluation, SurvivesHostileScripts) {
 
 TEST_F(ScriptEvaluation, MergesEveryPluginsAnswerToACustomInstruction) {
     const std::string body = R"(require "first"; custom "do" "${x}" "b";)";
-    EXPECT_FALSE(install(body).unhandled_custom_instruction);
+    // No plugin answers.
+    EXPECT_TRUE(install(body).unhandled_custom_instruction);
     EXPECT_EQ(json::to_text(plugins.received.at(0)),
               R"({"pkg_id":"main:extra","command":"do","args":["${x}","b"]})");
 

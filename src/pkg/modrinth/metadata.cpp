@@ -119,6 +119,7 @@ PackageMetadata metadata_from_modrinth(const api::Project& project, std::vector<
         .license = license_text(project.license),
         .categories = map_categories(project.categories),
         .downloads = project.downloads,
+        .long_description_format = LongDescriptionFormat::Markdown,
     };
     if (project.gallery)
         add_pictures(metadata, *project.gallery);

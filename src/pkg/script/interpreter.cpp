@@ -151,9 +151,11 @@ private:
     void run(const Custom& custom) {
         spend(steps_per_custom_instruction);
         const CustomPackageInstructionArg argument{data_.package.text(), custom.name, custom.arguments};
-        // Without a plugin that takes custom instructions there is no answer, and the instruction does
-        // nothing.
-        for (auto& answer : plugins_.run_custom_instruction(argument, stop_))
+        auto answers = plugins_.run_custom_instruction(argument, stop_);
+        // No plugin takes custom instructions, so the package may well install less than it means to.
+        if (answers.empty())
+            data_.unhandled_custom_instruction = true;
+        for (auto& answer : answers)
             merge_answer(data_, std::move(answer));
     }
 
