@@ -30,7 +30,9 @@ const DatabaseAccount* AuthDatabase::get_valid_account(std::string_view id) cons
     if (found == accounts.end())
         return nullptr;
     const auto& account = found->second;
-    return utc_timestamp() < account.expires && !account.is_logged_out() ? &account : nullptr;
+    // A clock that cannot be read makes every login look expired.
+    const auto now = readable_utc_timestamp();
+    return now && *now < account.expires && !account.is_logged_out() ? &account : nullptr;
 }
 
 json::Form<AuthDatabase> describe(json::Tag<AuthDatabase>) {

@@ -32,8 +32,15 @@ std::optional<MicrosoftLogin> get_full_account(const AuthDatabase& database, std
     return MicrosoftLogin{*entry, std::move(secrets)};
 }
 
+/// Nothing when the clock cannot be read, so that the next authentication refreshes the token.
+std::optional<std::uint64_t> access_token_expiry() {
+    const auto now = readable_utc_timestamp();
+    return now ? std::optional{*now + access_token_lifetime} : std::nullopt;
+}
+
 bool has_fresh_token(const SensitiveAccountInfo& secrets) {
-    return secrets.access_token && secrets.access_token_expires > utc_timestamp();
+    const auto now = readable_utc_timestamp();
+    return secrets.access_token && now && secrets.access_token_expires > *now;
 }
 
 MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, const Job& job) {
@@ -67,16 +74,16 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
                                    [&] { return get_minecraft_token(tokens.access_token, oauth.http, job); });
     const auto [profile, keypair] = get_player(game, oauth.http, job.stop);
 
-    const auto now = utc_timestamp();
+    // Without a readable clock the login counts from 1970, so it is already expired.
     MicrosoftLogin login{.entry = {.id = std::string{id},
                                    .username = profile.name,
                                    .uuid = profile.id,
-                                   .expires = now + login_lifetime},
+                                   .expires = readable_utc_timestamp().value_or(0) + login_lifetime},
                          .secrets = {.refresh_token = tokens.refresh_token,
                                      .xbox_uid = game.xbox_uid,
                                      .keypair = keypair,
                                      .access_token = game.access_token,
-                                     .access_token_expires = now + access_token_lifetime}};
+                                     .access_token_expires = access_token_expiry()}};
     with_context("Failed to create new account in database", [&] {
         with_context("Failed to set sensitive information for account in database",
                      [&] { login.entry.set_sensitive_info(login.secrets, auth_folder); });
@@ -114,7 +121,7 @@ std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::
     if (tokens->refresh_token)
         login.secrets.refresh_token = tokens->refresh_token;
     login.secrets.access_token = game.access_token;
-    login.secrets.access_token_expires = utc_timestamp() + access_token_lifetime;
+    login.secrets.access_token_expires = access_token_expiry();
     store_refreshed(login, id, auth_folder);
     return login;
 }

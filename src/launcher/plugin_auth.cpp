@@ -11,11 +11,12 @@ namespace hooks = plugin::hooks;
 
 template <class Argument, class Result>
 std::vector<Result> ask_all(const plugin::PluginManager& plugins, const plugin::Hook<Argument, Result>& hook,
-                            const std::type_identity_t<Argument>& argument, std::string_view if_not_started,
+                            const std::type_identity_t<Argument>& argument, std::string_view context,
                             const std::stop_token& stop) {
     NoOpOutput silent;
     const Job job{silent, stop};
-    return with_context(if_not_started, [&] { return plugins.call(hook, argument, job); }).all_results(job);
+    // Also over an answer that does not read, so that the failure says which hook it came from.
+    return with_context(context, [&] { return plugins.call(hook, argument, job).all_results(job); });
 }
 
 } // namespace

@@ -13,13 +13,13 @@ std::optional<game::InstalledJava> PluginJavaInstaller::install(std::string_view
     NoOpOutput silence;
     const Job job{silence, stop};
     const plugin::InstallCustomJavaArg argument{std::string{kind}, std::to_string(major_version), depth};
-    auto handles = with_context("Failed to call install custom Java hook", [&] {
-        return plugins_.call(plugin::hooks::install_custom_java, argument, job);
+    const auto answers = with_context("Failed to call install custom Java hook", [&] {
+        return plugins_.call(plugin::hooks::install_custom_java, argument, job).all_results(job);
     });
 
     std::optional<game::InstalledJava> last_answer;
-    for (auto& handle : handles)
-        if (const auto answer = handle.result(job))
+    for (const auto& answer : answers)
+        if (answer)
             last_answer = {to_path(answer->path), answer->version};
     return last_answer;
 }

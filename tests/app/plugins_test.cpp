@@ -31,7 +31,10 @@ TEST(Plugins, UninstallingRemovesOnlyThePluginsOwnFolders) {
     for (const auto* folder : {"in_data", "instances", "internal/auth", "other"})
         write_file(data / folder / "file", "");
 
+    testing::internal::CaptureStderr();
     app.perform(UninstallPlugin{"in"});
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("Not removing plugin dir other as it is invalid\n"));
     EXPECT_FALSE(path_exists(data / "in_data") || path_exists(data / "plugins/in"));
     for (const auto* folder : {"instances", "internal/auth", "other"})
         EXPECT_TRUE(path_exists(data / folder / "file")) << folder;

@@ -10,6 +10,7 @@
 namespace zorv::launcher {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -177,7 +178,7 @@ TEST_F(ConfigLoading, CosmeticsComeFromAndGoToEveryPlugin) {
     functions.upload_skin(account, "\x89P", auth::SkinVariant::Slim, {});
     EXPECT_THAT(json::to_text(first.calls("upload_skin")), HasSubstr("[137,80]"));
     EXPECT_THAT(test::failure_of([&] { functions.activate_cape(account, std::nullopt, {}); }),
-                HasSubstr("torn"));
+                AllOf(HasSubstr("Failed to call activate cape hook"), HasSubstr("torn")));
 }
 
 } // namespace

@@ -54,6 +54,7 @@ TEST(HookResults, AreTakenOrRefusedAsAWhole) {
          R"([["a", "release", "u"], {"id": "a", "type": "b", "url": "u"}])",
          fits},
         {hooks::add_versions.erased(), R"([{"id": "a", "type": {"snapshot": null}, "url": "u"}])", fits},
+        {hooks::add_versions.erased(), R"([["a"]])", "invalid length 2, expected struct VersionEntry with 6"},
         {hooks::add_supported_loaders.erased(), R"(["x", {"fabric": null}])", fits},
         {hooks::add_supported_loaders.erased(), "[3]", "untagged enum Loader"},
         {hooks::get_account_cosmetics.erased(), R"({"capes": [{}]})", "missing field `alias`"},

@@ -101,7 +101,7 @@ void remove_data_folders(const std::string& id, const Paths& paths) {
         if (may_remove(folder, id, paths))
             attempt([&] { remove_path(safe_join(paths.data, folder)); });
         else
-            platform::write_standard_output(
+            platform::write_standard_error(
                 fmt::format("Not removing plugin dir {} as it is invalid\n", folder));
     }
 }

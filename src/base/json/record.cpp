@@ -25,11 +25,19 @@ void read_by_position(const AnyRecord& table, void* record, const Value& value) 
     const auto given = std::min(elements.size(), fields.size());
     for (std::size_t i = 0; i < given; ++i)
         fields[i].read(record, elements[i]);
-    if (elements.size() > given || !std::ranges::all_of(fields.subspan(given), may_be_left_off))
-        refuse_length(
-            value,
-            fmt::format(
-                "struct {} with {} element{}", table.name, fields.size(), fields.size() == 1 ? "" : "s"));
+    // A short array counts up to the first field that cannot be left off, which defaulted fields may precede.
+    const auto left_off = fields.subspan(given);
+    const auto missing = std::ranges::find_if_not(left_off, may_be_left_off);
+    if (elements.size() == given && missing == left_off.end())
+        return;
+    const auto found = elements.size() > given ? elements.size()
+                                               : given + static_cast<std::size_t>(missing - left_off.begin());
+    refuse(value,
+           fmt::format("invalid length {}, expected struct {} with {} element{}",
+                       found,
+                       table.name,
+                       fields.size(),
+                       fields.size() == 1 ? "" : "s"));
 }
 
 void read_by_key(const AnyRecord& table, void* record, const Value& value) {
