@@ -60,16 +60,18 @@ Item {
                 id: building
                 view: list
                 rowHeight: 64 + list.spacing
-                first: 4
-                step: 4
+                first: 0 // Its rows may arrive in the frame that builds the tab.
+                step: 3
                 ready: list.count > 0
             }
-            Placeholder {
+            Loader {
                 parent: list
                 anchors.fill: parent
-                visible: !content.loading && list.count === 0
-                iconName: "honeycomb"
-                text: "Nothing to see here. Try changing your filters or adding some packages."
+                active: !content.loading && list.count === 0
+                sourceComponent: Placeholder {
+                    iconName: "honeycomb"
+                    text: "Nothing to see here. Try changing your filters or adding some packages."
+                }
             }
         }
     }
