@@ -51,7 +51,7 @@ Item {
                 spacing: Theme.gap
 
                 Repeater {
-                    model: content.loading && list.count === 0 ? 4 : 0
+                    model: content.loading && list.count === 0 || building.waiting ? 4 : 0
 
                     Skeleton { width: list.width; height: 64; radius: Theme.round2 }
                 }
