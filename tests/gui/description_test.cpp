@@ -96,20 +96,33 @@ TEST(Description, ShowsItsTextAndOpensItsLinks) {
     EXPECT_THAT(ui.opened_links(), ElementsAre("https://example.com/a", "https://example.com/b"));
 }
 
-TEST(Description, TabStepsThroughTheLinksAndEnterOpensThem) {
+TEST(Description, TabAndShiftTabStepThroughTheLinksAndEnterOpensThem) {
     test::TestWindow ui;
     ui.show(
-        R"qml(Description { width: 400; text: "[a](https://example.com/a) and [b](https://example.com/b)\n\nplain\n\n[c](https://example.com/c)" }
+        R"qml(Button { text: "Before" }
+               Description { width: 400; text: "[a](https://example.com/a) and [b](https://example.com/b)\n\nplain\n\n[c](https://example.com/c)" }
                Button { text: "After" })qml");
     ui.wait_for("plain");
-    for (int link = 0; link < 3; ++link) {
-        ui.press(Qt::Key_Tab);
-        ui.press(Qt::Key_Return);
-    }
     ui.press(Qt::Key_Tab);
+    EXPECT_EQ(ui.focused(), "Before");
+    const auto walk = [&](Qt::Key key) {
+        for (int link = 0; link < 3; ++link) {
+            ui.press(key);
+            ui.press(Qt::Key_Return);
+        }
+        ui.press(key);
+    };
+    walk(Qt::Key_Tab);
     EXPECT_EQ(ui.focused(), "After");
+    walk(Qt::Key_Backtab);
+    EXPECT_EQ(ui.focused(), "Before");
     EXPECT_THAT(ui.opened_links(),
-                ElementsAre("https://example.com/a", "https://example.com/b", "https://example.com/c"));
+                ElementsAre("https://example.com/a",
+                            "https://example.com/b",
+                            "https://example.com/c",
+                            "https://example.com/c",
+                            "https://example.com/b",
+                            "https://example.com/a"));
 }
 
 } // namespace

@@ -45,6 +45,24 @@ TEST(Select, ShowsTheValueTheInheritedValueOrACount) {
     }
 }
 
+TEST(Select, LeavesRoomOnlyAfterAFaceLabelAndMarksOnlyAListedInheritedValue) {
+    TestWindow ui;
+    ui.show(with_options + R"(Select { id: select; options: abc; value: "a"; hideArrow: true })");
+    const auto shown_in = [&](const char* colour) {
+        return ui.evaluate(QString{"Qt.colorEqual(select.contentItem.color, %1)"}.arg(colour)).toBool();
+    };
+    EXPECT_EQ(ui.evaluate("select.rightPadding").toDouble(), 0);
+    ui.evaluate("select.face = { label: 'More' }");
+    EXPECT_EQ(ui.evaluate("select.rightPadding").toDouble(), 11);
+
+    ui.evaluate("select.face = undefined");
+    ui.evaluate("select.inherited = 'b'");
+    EXPECT_TRUE(shown_in("Theme.templateText"));
+    ui.evaluate("select.inherited = 'z'");
+    EXPECT_EQ(ui.evaluate("select.text").toString(), "Unknown option");
+    EXPECT_TRUE(shown_in("Theme.fg"));
+}
+
 TEST(Select, WorksFromTheKeyboardAndBuildsOnlyTheRowsInView) {
     TestWindow ui;
     ui.show(R"(Select { id: select; values: []; onValuesChosen: chosen => values = chosen

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import Zorv
 
 // One paragraph, heading, code block, rule or run of pictures of a Description.
@@ -36,7 +37,8 @@ Item {
     Component {
         id: prose
 
-        Paragraph {
+        // A control, for the reason that focus came with: Shift+Tab into a paragraph lands on its last link.
+        T.Control {
             id: paragraph
 
             readonly property var links: root.block.links ?? []
@@ -50,30 +52,37 @@ Item {
                     current = next
             }
 
-            // The markup is the description parser's own, with all outside text escaped.
-            textFormat: Text.RichText
-            text: `<style>a { color: ${Theme.primaryText}; text-decoration: none }`
-                  + (activeFocus ? `a.link${current} { text-decoration: underline; background-color: ${Theme.itemHover} }` : "")
-                  + `code { font-family: '${Theme.codeFamily}'; background-color: ${Theme.itemHover} }`
-                  + `table { border-style: solid; border-color: ${Theme.itemBorder} } td, th { padding: 6px }`
-                  + `</style>${root.block.text}`
-            color: root.block.quoteDepth > 0 ? Theme.fg2 : Theme.fg
-            font.pixelSize: root.headingSizes[root.block.heading - 1] ?? Theme.font
-            font.bold: root.block.heading > 0
-            horizontalAlignment: root.block.centered ? Text.AlignHCenter : undefined
-            onLinkActivated: link => Desktop.openLink(link)
-            activeFocusOnTab: links.length > 0
-            onActiveFocusChanged: if (activeFocus) current = 0
+            implicitHeight: implicitContentHeight
+            focusPolicy: links.length > 0 ? Qt.TabFocus : Qt.NoFocus
+            onActiveFocusChanged: if (activeFocus) current = focusReason === Qt.BacktabFocusReason ? links.length - 1 : 0
             Keys.onTabPressed: event => step(1, event)
             Keys.onBacktabPressed: event => step(-1, event)
             Keys.onReturnPressed: Desktop.openLink(links[current])
             Keys.onEnterPressed: Desktop.openLink(links[current])
             Keys.onSpacePressed: Desktop.openLink(links[current])
 
+            Accessible.role: Accessible.StaticText
             Accessible.name: root.block.plain
             Accessible.description: activeFocus ? links[current] : ""
 
-            Tip { text: parent.hoveredLink; cursorShape: text ? Qt.PointingHandCursor : Qt.ArrowCursor }
+            contentItem: Paragraph {
+                // The markup is the description parser's own, with all outside text escaped.
+                textFormat: Text.RichText
+                text: `<style>a { color: ${Theme.primaryText}; text-decoration: none }`
+                      + (paragraph.activeFocus ? `a.link${paragraph.current} { text-decoration: underline; background-color: ${Theme.itemHover} }` : "")
+                      + `code { font-family: '${Theme.codeFamily}'; background-color: ${Theme.itemHover} }`
+                      + `table { border-style: solid; border-color: ${Theme.itemBorder} } td, th { padding: 6px }`
+                      + `</style>${root.block.text}`
+                color: root.block.quoteDepth > 0 ? Theme.fg2 : Theme.fg
+                font.pixelSize: root.headingSizes[root.block.heading - 1] ?? Theme.font
+                font.bold: root.block.heading > 0
+                horizontalAlignment: root.block.centered ? Text.AlignHCenter : undefined
+                onLinkActivated: link => Desktop.openLink(link)
+
+                Accessible.ignored: true
+
+                Tip { text: parent.hoveredLink; cursorShape: text ? Qt.PointingHandCursor : Qt.ArrowCursor }
+            }
         }
     }
     Component {

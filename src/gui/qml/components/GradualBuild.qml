@@ -11,6 +11,7 @@ Timer {
     property int built: first
 
     readonly property real margin: Math.min(0, built * rowHeight - 1 - view.height)
+    readonly property bool waiting: ready && built === 0 // For a stand-in to show until the first rows.
 
     interval: 16
     repeat: true

@@ -2,5 +2,5 @@ import QtQuick
 import Zorv
 
 Badge {
-    tone: Tone.of(Theme.fg, Theme.item, Theme.item)
+    tone: Tone.tag
 }

@@ -17,8 +17,7 @@ Button {
     text: path || placeholder
     iconName: "folder"
     alignment: Qt.AlignLeft
-    tone: Tone.field
-    color: path ? Theme.fg : Theme.fg3
+    tone: Tone.of(Theme.fg, Theme.panelBorder, Theme.bg, Theme.panelHover)
     onClicked: {
         // By address, so that Qt's dialogs are loaded only once somebody wants one.
         if (!dialog.item)

@@ -32,12 +32,12 @@ Pressable {
         id: picker
         side: Qt.RightEdge
         panelWidth: 320
-        padding: 8
+        padding: 4 // Five tiles and their gaps take 312 of the 320.
         radius: Theme.round2
 
         Grid {
             columns: 5
-            spacing: 6
+            spacing: 8
 
             Repeater {
                 model: ["", ...root.builtIn]

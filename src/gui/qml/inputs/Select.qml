@@ -44,9 +44,9 @@ Pressable {
     }
 
     implicitHeight: Theme.inputHeight
-    rightPadding: !hideArrow ? Theme.inputHeight : text ? Math.round((Theme.inputHeight - Theme.iconSize) * 2 / 3) : 0
+    rightPadding: !hideArrow ? Theme.inputHeight : face?.label ? Math.round((Theme.inputHeight - Theme.iconSize) * 2 / 3) : 0
     text: shownOption.label ?? ""
-    tone: framed ? Tone.panel : Tone.of(Theme.fg, Tone.clear, Tone.clear, Theme.panelHover)
+    tone: framed ? Tone.panel : Tone.face
     onClicked: open = !open
 
     Accessible.role: Accessible.ComboBox
@@ -56,7 +56,7 @@ Pressable {
         option: root.shownOption
         showsTrailing: false
         symbolColumn: hasSymbol || root.symbolColumn && !root.face
-        color: !root.enabled ? Theme.disabled : root.showsInherited ? Theme.templateText : root.foreground
+        color: !root.enabled ? Theme.disabled : root.showsInherited && root.shownOption !== root.unlisted ? Theme.templateText : root.foreground
     }
 
     Icon {

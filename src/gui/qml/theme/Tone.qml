@@ -12,6 +12,8 @@ QtObject {
     readonly property var selected: of(Theme.itemSelectBorder, Theme.itemSelectBorder, Theme.itemSelect)
     readonly property var disabled: of(Theme.disabled, Theme.disabled, Theme.bg)
     readonly property var template: of(Theme.templateText, Theme.templateText, Theme.templateBg)
+    readonly property var tag: of(Theme.fg, Theme.item, Theme.item)
+    readonly property var face: of(Theme.fg, clear, clear, Theme.panelHover) // A Select's closed box.
     readonly property var primary: accent(Theme.primaryText, Theme.primaryBg)
     readonly property var secondary: accent(Theme.secondary, Theme.secondaryBg)
     readonly property var success: accent(Theme.successText, Theme.successBg)

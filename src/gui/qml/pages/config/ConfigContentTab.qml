@@ -51,7 +51,7 @@ Item {
                 spacing: Theme.gap
 
                 Repeater {
-                    model: content.loading && list.count === 0 ? 4 : 0
+                    model: content.loading && list.count === 0 || building.waiting ? 4 : 0
 
                     Skeleton { width: list.width; height: 64; radius: Theme.round2 }
                 }
@@ -60,16 +60,18 @@ Item {
                 id: building
                 view: list
                 rowHeight: 64 + list.spacing
-                first: 4
-                step: 4
+                first: 0 // Its rows may arrive in the frame that builds the tab.
+                step: 3
                 ready: list.count > 0
             }
-            Placeholder {
+            Loader {
                 parent: list
                 anchors.fill: parent
-                visible: !content.loading && list.count === 0
-                iconName: "honeycomb"
-                text: "Nothing to see here. Try changing your filters or adding some packages."
+                active: !content.loading && list.count === 0
+                sourceComponent: Placeholder {
+                    iconName: "honeycomb"
+                    text: "Nothing to see here. Try changing your filters or adding some packages."
+                }
             }
         }
     }

@@ -31,11 +31,10 @@ Column {
             spacing: 6
 
             ContentItemSymbol { row: root.row; Layout.rightMargin: Theme.gap }
-            Icon {
-                visible: root.row.isAddon
-                name: visible ? Assets.packageTypeIcon(root.row.type) : ""
-                size: 24
-                color: Theme.fg3
+            Loader {
+                active: root.row.isAddon
+                visible: active
+                sourceComponent: Icon { name: Assets.packageTypeIcon(root.row.type); size: 24; color: Theme.fg3 }
                 Layout.rightMargin: Theme.gap
             }
             Column {
@@ -94,7 +93,7 @@ Column {
                     anchors.fill: parent
                     visible: !menu.item
                     enabled: !root.row.isAddon
-                    tone: Tone.of(Theme.fg, Tone.clear, Tone.clear, Theme.panelHover) // A Select's face.
+                    tone: Tone.face
                     onClicked: openMenu()
                     Keys.onDownPressed: openMenu()
 

@@ -50,6 +50,7 @@ Item {
             tone: instance.running ? Tone.error : Tone.primary
             value: instance.running ? "kill" : "launch"
             options: instance.running ? [launch, kill] : [launch]
+            popupWidth: 160
             onChosen: value => value === "kill" ? instance.kill() : instance.launch()
 
             Layout.preferredWidth: root.cramped ? 120 : 160
@@ -72,7 +73,7 @@ Item {
         ActionMenu {
             objectName: "moreMenu"
             label: root.cramped ? "" : "More"
-            hideArrow: root.cramped
+            popupWidth: 160
             tone: Tone.item
             alignRight: true
             options: [

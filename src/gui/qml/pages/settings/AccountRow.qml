@@ -35,6 +35,7 @@ AccountPanel {
     }
     ActionMenu {
         alignRight: true
+        popupWidth: 128
         options: [{ value: "delete", label: "Delete", icon: "trash" },
                   root.uuid && { value: "copy", label: "Copy UUID", icon: "copy" }].filter(Boolean)
         onChosen: action => {
