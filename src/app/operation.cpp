@@ -13,15 +13,16 @@ void report_success(BackState& back, const Reporting& reporting) {
 }
 
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
+    const auto report = error.report();
+    back.logger.log(TextKind::Error, "Query or mutation failed: " + report, MessageLevel::Debug);
     const auto& task = reporting.task;
-    if (task && task->success_text()) {
-        back.logger.log(TextKind::Error, error.report(), MessageLevel::Important);
-        back.events.send(event::ErrorToast{task->failure_text(), error.report()});
-        return;
-    }
-    back.logger.log(TextKind::Error, "Query or mutation failed: " + error.report(), MessageLevel::Debug);
-    if (!reporting.toasts.error_title.empty())
-        back.events.send(event::ErrorToast{reporting.toasts.error_title, error.report()});
+    // A task's end is news for the player even when it makes no toast, so the log has it at their level.
+    if (task)
+        back.logger.log(TextKind::Error, report, MessageLevel::Important);
+    if (task && task->success_text())
+        back.events.send(event::ErrorToast{task->failure_text(), report});
+    else if (!reporting.toasts.error_title.empty())
+        back.events.send(event::ErrorToast{reporting.toasts.error_title, report});
 }
 
 void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error) {

@@ -3,6 +3,7 @@
 #include "base/parallel.h"
 #include "common/log_files.h"
 #include "support/app/attended_app.h"
+#include "support/platform/eventually.h"
 
 #include <gmock/gmock.h>
 
@@ -43,6 +44,23 @@ TEST(Operations, ATaskReportsItsTrueOutcomeOnce) {
     EXPECT_THAT(
         app.events.toasts(),
         ElementsAre("Instance updated", "Failed to update instance pack: Outer\n\nCaused by:\n    Cause"));
+}
+
+TEST(Operations, AFailingTaskIsLoggedForThePlayerWhetherItToastsOrNot) {
+    struct Searching {
+        void run(Context&) const { throw Error{"Cause"}.under("Outer"); }
+        Reporting reporting() const { return {.task = TaskKind{TaskKind::SearchPackages}}; }
+    };
+    test::AttendedApp app;
+    app.failure(Searching{});
+    app.failure(Doing{[](Context&) { throw Error{"Why"}; }});
+
+    const auto log = [&] { return read_file_if_present(app.paths().gui_logs / "latest.txt").value_or(""); };
+    EXPECT_TRUE(test::eventually([&] { return log().find("[info] [ERR] Why\n") != std::string::npos; }));
+    EXPECT_THAT(log(), HasSubstr("[debug] [ERR] Query or mutation failed: Outer\n\nCaused by:\n    Cause\n"));
+    EXPECT_THAT(log(), HasSubstr("[info] [ERR] Outer\n\nCaused by:\n    Cause\n"));
+    EXPECT_THAT(log(), HasSubstr("[debug] [ERR] Query or mutation failed: Why\n"));
+    EXPECT_THAT(app.events.toasts(), ElementsAre("Failed to update instance pack: Why"));
 }
 
 TEST(Operations, EachQuestionGetsItsOwnAnswer) {
