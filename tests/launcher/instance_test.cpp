@@ -59,8 +59,12 @@ TEST(Instance, IsRefusedWithTheFirstReason) {
     };
     for (const auto& refused : cases)
         EXPECT_EQ(test::failure_of([&] { build(refused.first); }), refused.second);
-    EXPECT_EQ(test::failure_of([] { build(R"({"from": "base", "dir": "x"})", ".."); }),
-              "Invalid instance ID '..'");
+    // Ids name folders, so only a plain portable name passes; ':' is allowed for ids stored long ago.
+    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é"})
+        EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
+                  "Invalid instance ID '" + id + "'");
+    for (const std::string id : {"a-b_c.d", "a:b"})
+        EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", id); }), "no failure");
 }
 
 } // namespace
