@@ -85,6 +85,22 @@ TEST_F(Versions, OfPluginsReplaceOrFollowMojangsAndMayBeZipped) {
     EXPECT_THAT(web.requests(), IsEmpty());
 }
 
+TEST_F(Versions, ThatComeZippedMustHoldAFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {test::make_zip({}), "Zipped client meta has no files inside"},
+        {test::make_zip({{"a/", "", ArchiveEntry::Kind::Folder}}), "No files found for use in zip file"},
+        {"{}", "Failed to open zip archive: "},
+    };
+    for (const auto& [zip, failure] : cases) {
+        web.serve("https://plugin.example/v.zip", zip);
+        EXPECT_THAT(
+            failure_of([&] {
+                load("v", Shallow, {{.id = "v", .url = "https://plugin.example/v.zip", .is_zipped = true}});
+            }),
+            StartsWith("Failed to get or install version: Failed to get client meta: " + failure));
+    }
+}
+
 TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {
     const auto url = StandInMojang::metadata_url("9.1");
     const auto path = client_meta_path(paths(), "9.1");
