@@ -191,5 +191,28 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
     EXPECT_THAT(install_with("assetIndex", altered_index), EndsWith("asset index failed its hash check"));
 }
 
+TEST(UpdateManager, FetchesByDepthPresenceAndDigest) {
+    const test::TemporaryFolder folder;
+    const auto empty = folder.path() / "empty";
+    const auto abc = folder.path() / "abc";
+    const auto missing = folder.path() / "missing";
+    write_file(empty, "");
+    write_file(abc, "abc");
+    const std::string abc_sha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
+    const std::tuple<UpdateDepth, fs::path, std::string, bool> cases[] = {
+        {Shallow, abc, "wrong", false},
+        {Shallow, missing, abc_sha1, true},
+        {Full, abc, "  A9993E364706816ABA3E25717850C26C9CD0D89D ", false},
+        {Full, abc, "wrong", true},
+        {Full, abc, " ", false},
+        {Full, empty, "", true},
+        {Force, abc, abc_sha1, true},
+    };
+    for (const auto& [depth, path, sha1, fetched] : cases)
+        EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1), fetched)
+            << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "'";
+    EXPECT_FALSE(UpdateManager{Full}.should_update_file(empty));
+}
+
 } // namespace
 } // namespace zorv::game

@@ -131,6 +131,34 @@ TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {
     EXPECT_TRUE(output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"));
 }
 
+TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
+    web.spoil(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot", test::Fault::CutShort);
+    EXPECT_EQ(failure_of([&] { install("auto"); }),
+              "Failed to install or update Java: Failed to automatically install Java");
+
+    web.handle_under(StandInJavaVendors::adoptium_api,
+                     [](const test::WebRequest&) { return test::WebAnswer{.body = "[]"}; });
+    EXPECT_EQ(failure_of([&] { install("adoptium"); }),
+              "Failed to install or update Java: Failed to update Adoptium Java: "
+              "Failed to obtain Adoptium information: A valid installation was not found");
+    EXPECT_EQ(failure_of([&] { install("system"); }),
+              "Failed to install or update Java: No valid system Java installation found");
+    EXPECT_THAT(web.requests(), IsEmpty());
+}
+
+TEST_F(Java, FromZuluIsTheNewestPackageAndIsNotReplacedByAdoptiumWhenItCannotBeUnpacked) {
+    web.serve_in_turn(StandInJavaVendors::azul_api, {{.body = "[]"}, {.body = R"([
+        {"name": "zulu17.0.9-jre.tar.gz", "download_url": "https://cdn.azul.com/9", "java_version": [17, 0, 9]},
+        {"name": "zulu17.0.10-jre.tar.gz", "download_url": "https://cdn.azul.com/10", "java_version": [17, 0, 10]},
+        {"name": "zulu17.0-jre.tar.gz", "download_url": "https://cdn.azul.com/0", "java_version": [17, 0]}])"}});
+    web.serve("https://cdn.azul.com/10", "not an archive");
+
+    EXPECT_THAT(failure_of([&] { install("zulu", Shallow, 17); }),
+                testing::StartsWith("Failed to install or update Java: Failed to extract Zulu JRE: "));
+    EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, testing::_, "https://cdn.azul.com/10"));
+    EXPECT_THAT(files_below(paths().java), IsEmpty());
+}
+
 TEST_F(Java, IsRefusedWhenItsNameWouldLeaveTheStore) {
     web.serve(StandInJavaVendors::azul_api,
               R"([{"name": "../../assets.tar.gz", "download_url": "https://x"}])");

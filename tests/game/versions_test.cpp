@@ -1,9 +1,11 @@
 #include "base/digest.h"
+#include "base/json/record.h"
 #include "game/store.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace zorv::game {
@@ -83,6 +85,22 @@ TEST_F(Versions, OfPluginsReplaceOrFollowMojangsAndMayBeZipped) {
     EXPECT_THAT(web.requests(), IsEmpty());
 }
 
+TEST_F(Versions, ThatComeZippedMustHoldAFile) {
+    const std::pair<std::string, std::string> cases[] = {
+        {test::make_zip({}), "Zipped client meta has no files inside"},
+        {test::make_zip({{"a/", "", ArchiveEntry::Kind::Folder}}), "No files found for use in zip file"},
+        {"{}", "Failed to open zip archive: "},
+    };
+    for (const auto& [zip, failure] : cases) {
+        web.serve("https://plugin.example/v.zip", zip);
+        EXPECT_THAT(
+            failure_of([&] {
+                load("v", Shallow, {{.id = "v", .url = "https://plugin.example/v.zip", .is_zipped = true}});
+            }),
+            StartsWith("Failed to get or install version: Failed to get client meta: " + failure));
+    }
+}
+
 TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {
     const auto url = StandInMojang::metadata_url("9.1");
     const auto path = client_meta_path(paths(), "9.1");
@@ -107,6 +125,40 @@ TEST_F(Versions, CannotLeaveTheStoreByTheirId) {
                 }),
                 HasSubstr("../../x"));
     EXPECT_FALSE(path_exists(paths().data / "x.json"));
+}
+
+TEST(ClientMeta, ReadsNullAsAbsentAndRefusesWhatItsTablesDoNotAllow) {
+    const std::string rest = R"("libraries": [], "mainClass": "M")";
+    const auto with = [&](std::string_view members) { return fmt::format("{{{}, {}}}", members, rest); };
+    const std::pair<std::string, std::string> cases[] = {
+        {with(R"("minecraftArguments": "a", "assets": null, "downloads": null, "javaVersion": null,)"
+              R"( "logging": null, "assetIndex": null)"),
+         "no failure"},
+        {with(
+             R"("arguments": "a", "downloads": {"client": {"url": "u"}}, "javaVersion": {"majorVersion": 65535})"),
+         "no failure"},
+        {with(R"("arguments": "a", "minecraftArguments": "b")"), "duplicate field `arguments`"},
+        {"{" + rest + "}", "missing field `arguments`"},
+        {with(R"("arguments": "a", "javaVersion": {"majorVersion": 65536})"), "expected u16"},
+        {with(R"("arguments": "a", "javaVersion": {"majorVersion": -1})"), "expected u16"},
+        {with(R"("arguments": "a", "javaVersion": {"majorVersion": "8"})"), "expected u16"},
+        {with(R"("arguments": {"jvm": [{"rules": [{"action": "allow", "os": {"arch": "riscv64"}}],)"
+              R"( "value": "x"}], "game": []})"),
+         "untagged enum Arguments"},
+    };
+    for (const auto& [text, failure] : cases)
+        EXPECT_THAT(failure_of([&] { json::read_text<ClientMeta>(text); }), HasSubstr(failure)) << text;
+}
+
+TEST(VersionManifest, IsStoredCompactlyWithOnlyTheKeysThatSaySomething) {
+    VersionManifest manifest;
+    manifest.versions = {{.id = "a", .type = "pending", .url = "u"},
+                         {.id = "b", .url = "v", .is_zipped = true, .source = "s", .sha1 = "h"}};
+    const auto text = json::to_text(manifest);
+    EXPECT_EQ(text,
+              R"({"latest":null,"versions":[{"id":"a","type":"pending","url":"u"},)"
+              R"({"id":"b","type":"release","url":"v","is_zipped":true,"source":"s","sha1":"h"}]})");
+    EXPECT_EQ(json::read_text<VersionManifest>(text).versions, manifest.versions);
 }
 
 } // namespace
