@@ -26,10 +26,15 @@ std::variant<Cli, ExitStatus> parse_command_line(std::vector<std::string> argume
             "--quick-play", read_target, "world:NAME, server:HOST[:PORT] or realm:ID")
         ->type_name("QUICK_PLAY");
 
-    // The parser takes them from the back.
+    // The parser takes them from the back, and would name what it did not expect from the back too.
+    parser.allow_extras();
     std::ranges::reverse(arguments);
     try {
         parser.parse(arguments);
+        if (auto extras = parser.remaining(); !extras.empty()) {
+            std::ranges::reverse(extras);
+            throw CLI::ExtrasError{parser.get_name(), std::move(extras)};
+        }
         return cli;
     } catch (const CLI::ParseError& error) {
         std::ostringstream help;
