@@ -2,6 +2,7 @@
 
 #include "base/digest.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "support/base/failure.h"
 #include "support/net/stand_in_web.h"
 #include "support/updater/stand_in_launcher.h"
@@ -54,6 +55,17 @@ TEST_F(UpdateInstall, ReplacesTheProgramOnceItHasEndedAndStartsItAgain) {
     expect_state(program, "2.0");
     EXPECT_TRUE(launcher.was_restarted());
     EXPECT_EQ(launcher.message_box(), std::nullopt);
+}
+
+TEST_F(UpdateInstall, ReportsNoProgressBeforeTheEndWithoutALengthAndTakesTheDigestInAnyCase) {
+    const std::string program{StandInLauncher::new_program};
+    offer(program);
+    manifest.sha256 = to_ascii_upper(manifest.sha256) + "\n";
+    web.serve_answer(manifest.download_url, {.body = program, .announces_length = false});
+    install();
+    EXPECT_THAT(progress, ElementsAre(0.0, 1.0));
+    launcher.exit_and_await_update();
+    expect_state(program, "2.0");
 }
 
 TEST_F(UpdateInstall, PutsTheOldProgramBackWhenTheNewOneCannotTakeItsPlace) {
