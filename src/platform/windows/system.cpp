@@ -4,6 +4,7 @@
 
 #include <array>
 #include <charconv>
+#include <string_view>
 
 namespace zorv::platform {
 namespace {
@@ -27,6 +28,17 @@ std::string version_text(const wchar_t* name) {
     return narrow(version_value<std::array<wchar_t, 256>>(name, RRF_RT_REG_SZ).data());
 }
 
+/// An optional "+" and digits only, all of the text: "22631abc" is no build number.
+bool is_build_of_11(std::string_view build) {
+    constexpr DWORD first_build_of_11 = 22000;
+    if (build.starts_with('+'))
+        build.remove_prefix(1);
+    DWORD number = 0;
+    const auto [end, failure] = std::from_chars(build.data(), build.data() + build.size(), number);
+    return !build.empty() && failure == std::errc{} && end == build.data() + build.size() &&
+           number >= first_build_of_11;
+}
+
 } // namespace
 
 const System& host_system() {
@@ -35,13 +47,9 @@ const System& host_system() {
 
 SystemVersion system_version() {
     // Windows 11 still calls itself 10; only the build tells them apart.
-    constexpr DWORD first_build_of_11 = 22000;
     const auto build = version_text(L"CurrentBuildNumber");
-    DWORD number = 0;
-    std::from_chars(build.data(), build.data() + build.size(), number);
-    const DWORD major = number >= first_build_of_11
-                            ? 11
-                            : version_value<DWORD>(L"CurrentMajorVersionNumber", RRF_RT_REG_DWORD);
+    const DWORD major =
+        is_build_of_11(build) ? 11 : version_value<DWORD>(L"CurrentMajorVersionNumber", RRF_RT_REG_DWORD);
     return {.version = std::to_string(major) + " (" + build + ")", .edition = version_text(L"ProductName")};
 }
 
