@@ -4,6 +4,7 @@
 #include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "config/ids.h"
 #include "launcher/config_file.h"
 #include "launcher/data_lock.h"
 #include "launcher/update.h"
@@ -101,6 +102,9 @@ void SaveConfig::run(Context& context) const {
                                           [&](config::ConfigDeser& file) { file.base_template = config; });
     if (!target.id)
         fail("ID missing");
+    // The next load would drop an instance under such an id, after "Saved" had been shown.
+    if (target.creating && target.kind == ConfigKind::Instance)
+        config::check_instance_id(*target.id);
     if (target.kind == ConfigKind::Template)
         refuse_cycle(*target.id, config.instance.from, context.load_config().templates);
 

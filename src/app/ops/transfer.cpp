@@ -1,6 +1,7 @@
 #include "app/ops/transfer.h"
 
 #include "app/context.h"
+#include "app/ops/new_instance.h"
 #include "launcher/transfer.h"
 #include "plugin/hooks.h"
 
@@ -15,8 +16,11 @@ void ImportInstance::run(Context& context) const {
     const auto& plugins = context.back.plugins;
     const auto formats = launcher::get_transfer_formats(plugins, context.job);
     const launcher::ImportRequest request{id, format, to_path(path), side, context.version_manifest().list};
-    auto settings = launcher::import_instance(request, formats, context.load_config(), plugins, context.job);
-    context.write_config({launcher::AddInstance{id, std::move(settings)}});
+    filling_new_instance_folder(context.paths.data, id, [&] {
+        auto settings =
+            launcher::import_instance(request, formats, context.load_config(), plugins, context.job);
+        context.write_config({launcher::AddInstance{id, std::move(settings)}});
+    });
 }
 
 void ExportInstance::run(Context& context) const {
