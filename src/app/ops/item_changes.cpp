@@ -4,9 +4,9 @@
 #include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "config/ids.h"
 #include "launcher/config_file.h"
 #include "launcher/data_lock.h"
+#include "launcher/transfer.h"
 #include "launcher/update.h"
 #include "plugin/hooks.h"
 
@@ -102,9 +102,10 @@ void SaveConfig::run(Context& context) const {
                                           [&](config::ConfigDeser& file) { file.base_template = config; });
     if (!target.id)
         fail("ID missing");
-    // The next load would drop an instance under such an id, after "Saved" had been shown.
+    // The next load would drop an instance under such an id, or let a plugin's instance hide it, after
+    // "Saved" had been shown.
     if (target.creating && target.kind == ConfigKind::Instance)
-        config::check_instance_id(*target.id);
+        launcher::check_new_instance_id(*target.id, context.load_config(), context.paths);
     if (target.kind == ConfigKind::Template)
         refuse_cycle(*target.id, config.instance.from, context.load_config().templates);
 
