@@ -67,8 +67,9 @@ TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {
 
 TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {
     app.write_config(R"({"instances": {"i": {"type": "client", "version": "9.1"}}, "templates": {"t": {}}})");
-    test::StandInPlugin{app.paths(), "p"}.constant(
-        "add_instances", R"({"theirs": {"type": "client", "version": "9.1", "source_plugin": "p"}})");
+    test::StandInPlugin{app.paths(), "p"}
+        .constant("add_instances", R"({"theirs": {"type": "client", "version": "9.1"}})")
+        .constant("add_templates", R"({"their-template": {}})");
     const auto config_file = app.paths().config / "zorv.json";
     const auto before = read_file(config_file);
     const auto create = [](std::optional<std::string> id, ConfigKind kind) {
@@ -78,6 +79,7 @@ TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {
         {create("i", ConfigKind::Instance), "Instance i already exists"},
         {create("theirs", ConfigKind::Instance), "Instance theirs already exists"},
         {create("t", ConfigKind::Template), "Template t already exists"},
+        {create("their-template", ConfigKind::Template), "Template their-template already exists"},
         {create("..", ConfigKind::Instance), "Invalid instance ID '..'"},
         {create("a/b", ConfigKind::Instance), "Invalid instance ID 'a/b'"},
         {create(std::nullopt, ConfigKind::Template), "ID missing"},
