@@ -65,6 +65,34 @@ TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {
     EXPECT_EQ(read_file(app.paths().jars / "v_client.jar"), "game");
 }
 
+TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {
+    app.write_config(R"({"instances": {"i": {"type": "client", "version": "9.1"}}, "templates": {"t": {}}})");
+    test::StandInPlugin{app.paths(), "p"}
+        .constant("add_instances", R"({"theirs": {"type": "client", "version": "9.1"}})")
+        .constant("add_templates", R"({"their-template": {}})");
+    const auto config_file = app.paths().config / "zorv.json";
+    const auto before = read_file(config_file);
+    const auto create = [](std::optional<std::string> id, ConfigKind kind) {
+        return SaveConfig{{}, {std::move(id), true, kind}};
+    };
+    const std::pair<SaveConfig, std::string_view> refusals[] = {
+        {create("i", ConfigKind::Instance), "Instance i already exists"},
+        {create("theirs", ConfigKind::Instance), "Instance theirs already exists"},
+        {create("t", ConfigKind::Template), "Template t already exists"},
+        {create("their-template", ConfigKind::Template), "Template their-template already exists"},
+        {create("..", ConfigKind::Instance), "Invalid instance ID '..'"},
+        {create("a/b", ConfigKind::Instance), "Invalid instance ID 'a/b'"},
+        {create(std::nullopt, ConfigKind::Template), "ID missing"},
+    };
+    for (const auto& [save, error] : refusals)
+        EXPECT_EQ(app.failure(save), error);
+    EXPECT_EQ(read_file(config_file), before);
+    EXPECT_FALSE(path_exists(app.paths().config / "zorv_write_backup.json"));
+
+    app.perform(SaveConfig{{}, {std::nullopt, false, ConfigKind::BaseTemplate}});
+    EXPECT_EQ(stored("instances", "i"), R"({"type":"client","version":"9.1"})");
+}
+
 TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
     const auto shared = app.profile.root() / "shared";
     const auto in = [](const fs::path& dir) {

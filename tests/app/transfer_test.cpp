@@ -53,6 +53,20 @@ TEST_F(Transfers, AnImportedInstanceCanBeInstalledAndExported) {
     EXPECT_EQ(path_in(exported, "inst_dir"), app.paths().data / "instances/new/.minecraft");
 }
 
+TEST_F(Transfers, AFailedImportTakesAwayOnlyTheFolderThatItMade) {
+    mover.failing("import_instance", "Broken box");
+    const auto box = to_utf8(app.profile.root() / "pack.box");
+    write_file(to_path(box), "");
+    const auto instances = app.paths().data / "instances";
+    write_file(instances / "old/options.txt", "mine");
+
+    for (const auto* id : {"new", "old"})
+        EXPECT_THAT(app.failure(ImportInstance{"box", id, box}), HasSubstr("Broken box"));
+    EXPECT_FALSE(path_exists(instances / "new"));
+    EXPECT_EQ(read_file(instances / "old/options.txt"), "mine");
+    EXPECT_THAT(app.perform(FetchItems{}).instances, testing::IsEmpty());
+}
+
 TEST_F(Transfers, AMigrationAddsAllOfItsInstancesOrNone) {
     mover.constant("check_migration", R"({"instances": ["A", "B"]})")
         .script("migrate_instances",

@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "launcher/config_file.h"
 #include "launcher/data_lock.h"
+#include "launcher/transfer.h"
 #include "launcher/update.h"
 #include "plugin/hooks.h"
 
@@ -101,8 +102,16 @@ void SaveConfig::run(Context& context) const {
                                           [&](config::ConfigDeser& file) { file.base_template = config; });
     if (!target.id)
         fail("ID missing");
-    if (target.kind == ConfigKind::Template)
-        refuse_cycle(*target.id, config.instance.from, context.load_config().templates);
+    // The next load would drop an instance under such an id, or put it in the place, and the folder, of a
+    // plugin's instance, after "Saved" had been shown.
+    if (target.creating && target.kind == ConfigKind::Instance)
+        launcher::check_new_instance_id(*target.id, context.load_config(), context.paths);
+    if (target.kind == ConfigKind::Template) {
+        const auto templates = context.load_config().templates;
+        if (target.creating && templates.contains(*target.id))
+            fail("Template {} already exists", *target.id);
+        refuse_cycle(*target.id, config.instance.from, templates);
+    }
 
     NoOpOutput silence;
     const auto change = target.kind == ConfigKind::Instance ? add_or_modify(target, config.instance)

@@ -1,6 +1,7 @@
 #include "app/ops/package_install.h"
 
 #include "app/context.h"
+#include "app/ops/new_instance.h"
 #include "app/ops/versions.h"
 #include "base/files.h"
 #include "config/ids.h"
@@ -164,15 +165,17 @@ void InstallModpackAsInstance::run(Context& context) const {
     launcher::check_new_instance_id(id, config, context.paths);
     const auto versions = context.version_manifest().list;
 
-    auto settings = with_context("Failed to import the new instance", [&] {
-        const auto modpack = download_modpack(*this, config, versions, context);
-        auto imported = import_modpack(id, modpack, versions, context);
-        if (modpack.icon)
-            imported.icon = to_utf8(fetch_icon(package, *modpack.icon, context));
-        return imported;
+    filling_new_instance_folder(context.paths.data, id, [&] {
+        auto settings = with_context("Failed to import the new instance", [&] {
+            const auto modpack = download_modpack(*this, config, versions, context);
+            auto imported = import_modpack(id, modpack, versions, context);
+            if (modpack.icon)
+                imported.icon = to_utf8(fetch_icon(package, *modpack.icon, context));
+            return imported;
+        });
+        settings.modpack = package.text();
+        context.write_config({launcher::AddInstance{id, std::move(settings)}});
     });
-    settings.modpack = package.text();
-    context.write_config({launcher::AddInstance{id, std::move(settings)}});
 }
 
 } // namespace zorv::app

@@ -1,6 +1,7 @@
 #include "app/ops/transfer.h"
 
 #include "app/context.h"
+#include "app/ops/new_instance.h"
 #include "launcher/transfer.h"
 #include "plugin/hooks.h"
 
@@ -12,11 +13,16 @@ std::vector<plugin::InstanceTransferFormat> FetchTransferFormats::run(Context& c
 }
 
 void ImportInstance::run(Context& context) const {
+    // Checked first, so that a failure never takes away the folder of the instance that has the id.
+    const auto config = context.load_config();
+    launcher::check_new_instance_id(id, config, context.paths);
     const auto& plugins = context.back.plugins;
     const auto formats = launcher::get_transfer_formats(plugins, context.job);
     const launcher::ImportRequest request{id, format, to_path(path), side, context.version_manifest().list};
-    auto settings = launcher::import_instance(request, formats, context.load_config(), plugins, context.job);
-    context.write_config({launcher::AddInstance{id, std::move(settings)}});
+    filling_new_instance_folder(context.paths.data, id, [&] {
+        auto settings = launcher::import_instance(request, formats, config, plugins, context.job);
+        context.write_config({launcher::AddInstance{id, std::move(settings)}});
+    });
 }
 
 void ExportInstance::run(Context& context) const {
