@@ -3,6 +3,7 @@
 #include "base/parallel.h"
 #include "common/log_files.h"
 #include "support/app/attended_app.h"
+#include "support/platform/eventually.h"
 
 #include <gmock/gmock.h>
 
@@ -106,6 +107,23 @@ TEST(Logger, WritesEveryMessageAndKeepsFifteenEarlierLogs) {
     }
     EXPECT_EQ(list_gui_logs(paths.logs).size(), 16U);
     EXPECT_EQ(read_file(paths.gui_logs / "latest.txt"), "[info] [SUCCESS] Saved.\n[trace] [WARN] Odd\n");
+}
+
+TEST(Logger, LeavesLatestToTheNewestOfTwoRunningLaunchers) {
+    const test::ThrowawayProfile profile;
+    const auto& paths = profile.paths();
+    const auto latest = paths.gui_logs / "latest.txt";
+    Logger first{paths.logs};
+    first.log(TextKind::Simple, "First, before", MessageLevel::Important);
+    ASSERT_TRUE(test::eventually([&] { return !read_file(latest).empty(); }));
+    {
+        Logger second{paths.logs};
+        second.log(TextKind::Simple, "Second", MessageLevel::Important);
+        first.log(TextKind::Simple, "First, after", MessageLevel::Important);
+    }
+    const auto first_run = read_file(first.run_log());
+    EXPECT_THAT(first_run, HasSubstr("First, after"));
+    EXPECT_EQ(read_file(latest), "[info] Second\n");
 }
 
 } // namespace
