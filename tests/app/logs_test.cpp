@@ -32,11 +32,12 @@ TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
 TEST(Logs, TheCurrentOneIsThisRunsEvenWhenAnotherLauncherStartedLater) {
     test::AttendedApp app;
     app.back().logger.log(TextKind::Simple, "Ours", MessageLevel::Important);
+    const auto& ours = app.back().logger.run_log();
+    ASSERT_TRUE(test::eventually([&] { return read_file(ours).find("Ours") != std::string::npos; }));
     const auto theirs = app.paths().gui_logs / "log-9999999999.txt";
     write_file(theirs, "Theirs");
     ASSERT_EQ(list_gui_logs(app.paths().logs).front(), theirs);
-    ASSERT_TRUE(test::eventually(
-        [&] { return read_file(app.back().logger.run_log()).find("Ours") != std::string::npos; }));
+
     EXPECT_THAT(app.perform(FetchGlobalLog{}), HasSubstr("Ours"));
     EXPECT_EQ(app.perform(FetchGlobalLog{"log-9999999999.txt"}), "Theirs");
 }

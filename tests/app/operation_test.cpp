@@ -121,9 +121,10 @@ TEST(Logger, LeavesLatestToTheNewestOfTwoRunningLaunchers) {
         second.log(TextKind::Simple, "Second", MessageLevel::Important);
         first.log(TextKind::Simple, "First, after", MessageLevel::Important);
     }
-    const auto first_run = read_file(first.run_log());
-    EXPECT_THAT(first_run, HasSubstr("First, after"));
     EXPECT_EQ(read_file(latest), "[info] Second\n");
+    // The first one's lines still reach its own log.
+    EXPECT_TRUE(test::eventually(
+        [&] { return read_file(first.run_log()).find("First, after") != std::string::npos; }));
 }
 
 } // namespace
