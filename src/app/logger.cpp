@@ -34,11 +34,16 @@ Logger::Logger(const fs::path& logs) {
     attempt([&] { remove_old_logs(logs); });
 
     const auto now = with_context("Failed to get log file path", utc_timestamp);
+    run_log_ = folder / fmt::format("log-{}.txt", now);
     // Launchers that start within the same second share a file, so it is appended to and never emptied.
-    with_context("Failed to open log file", [&] {
-        files_.emplace_back(folder / fmt::format("log-{}.txt", now), platform::OpenMode::Append);
+    with_context("Failed to open log file",
+                 [&] { files_.emplace_back(run_log_, platform::OpenMode::Append); });
+    // Replaced rather than emptied: a launcher that is still running writes on into the file it had, where
+    // writing at its old offset into an emptied one would leave a run of zero bytes at the start.
+    attempt([&] {
+        write_file(folder / "latest.txt", "");
+        files_.emplace_back(folder / "latest.txt", platform::OpenMode::Append);
     });
-    attempt([&] { files_.emplace_back(folder / "latest.txt", platform::OpenMode::Truncate); });
 
     writer_ = std::jthread{[this](const std::stop_token& stop) { write_until(stop); }};
 }

@@ -21,10 +21,14 @@ public:
     void log(Message message);
     void log(TextKind kind, std::string text, MessageLevel level);
 
+    /// This run's own file, which is not the newest once another launcher has started.
+    const std::filesystem::path& run_log() const { return run_log_; }
+
 private:
     void write_until(const std::stop_token& stop);
     void write(const std::vector<Message>& messages);
 
+    std::filesystem::path run_log_;
     std::vector<platform::File> files_;
     std::mutex mutex_;
     std::condition_variable_any logged_;

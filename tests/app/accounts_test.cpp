@@ -14,7 +14,8 @@ using testing::IsEmpty;
 TEST(Accounts, AreAddedListedSignedInAndDeleted) {
     test::AttendedApp app;
     app.write_config("{}");
-    EXPECT_THAT(app.failure(CreateAccount{"my name"}), testing::HasSubstr("may hold only"));
+    for (const auto* refused : {"my name", ".."})
+        EXPECT_THAT(app.failure(CreateAccount{refused}), testing::HasSubstr("may not be '.' or '..'"));
     app.perform(CreateAccount{"me"});
     EXPECT_THAT(app.perform(FetchAccounts{}), ElementsAre(AccountInfo{"me", "microsoft"}));
     EXPECT_THAT(app.web.requests(), IsEmpty());

@@ -1,12 +1,16 @@
 #include "app/ops/logs.h"
 
 #include "base/files.h"
+#include "common/log_files.h"
 #include "support/app/attended_app.h"
+#include "support/platform/eventually.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace zorv::app {
 namespace {
+
+using testing::HasSubstr;
 
 TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
     test::AttendedApp app;
@@ -23,6 +27,19 @@ TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
     launcher::unregister_running_instance(game, app.paths(), app.output);
     remove_path(path);
     EXPECT_EQ(*app.perform(FetchInstanceOutput{"i", known}).text, "hello, crash");
+}
+
+TEST(Logs, TheCurrentOneIsThisRunsEvenWhenAnotherLauncherStartedLater) {
+    test::AttendedApp app;
+    app.back().logger.log(TextKind::Simple, "Ours", MessageLevel::Important);
+    const auto& ours = app.back().logger.run_log();
+    ASSERT_TRUE(test::eventually([&] { return read_file(ours).find("Ours") != std::string::npos; }));
+    const auto theirs = app.paths().gui_logs / "log-9999999999.txt";
+    write_file(theirs, "Theirs");
+    ASSERT_EQ(list_gui_logs(app.paths().logs).front(), theirs);
+
+    EXPECT_THAT(app.perform(FetchGlobalLog{}), HasSubstr("Ours"));
+    EXPECT_EQ(app.perform(FetchGlobalLog{"log-9999999999.txt"}), "Theirs");
 }
 
 } // namespace

@@ -126,5 +126,23 @@ TEST(Logger, WritesEveryMessageAndKeepsFifteenEarlierLogs) {
     EXPECT_EQ(read_file(paths.gui_logs / "latest.txt"), "[info] [SUCCESS] Saved.\n[trace] [WARN] Odd\n");
 }
 
+TEST(Logger, LeavesLatestToTheNewestOfTwoRunningLaunchers) {
+    const test::ThrowawayProfile profile;
+    const auto& paths = profile.paths();
+    const auto latest = paths.gui_logs / "latest.txt";
+    Logger first{paths.logs};
+    first.log(TextKind::Simple, "First, before", MessageLevel::Important);
+    ASSERT_TRUE(test::eventually([&] { return !read_file(latest).empty(); }));
+    {
+        Logger second{paths.logs};
+        second.log(TextKind::Simple, "Second", MessageLevel::Important);
+        first.log(TextKind::Simple, "First, after", MessageLevel::Important);
+    }
+    EXPECT_EQ(read_file(latest), "[info] Second\n");
+    // The first one's lines still reach its own log.
+    EXPECT_TRUE(test::eventually(
+        [&] { return read_file(first.run_log()).find("First, after") != std::string::npos; }));
+}
+
 } // namespace
 } // namespace zorv::app

@@ -1,6 +1,8 @@
 #include "app/ops/item_changes.h"
 #include "base/files.h"
+#include "gui/config/config_draft.h"
 #include "gui/config/config_editor.h"
+#include "support/base/failure.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
@@ -97,6 +99,15 @@ TEST_F(ConfigEditorTest, ATypedIdStopsFollowingTheNameAndMustBeFitForAFolder) {
     ui.fill("Name", "Other");
     save();
     expect_stored("instances", "mine", R"({"type": "client", "name": "Other", "version": "latest"})");
+}
+
+TEST(ConfigDraft, RefusesANewIdTooLongToNameAFolder) {
+    ConfigDraft draft{.target = {.creating = true}, .id = std::string(256, 'a')};
+    draft.config.instance.version = game::MinecraftVersion::parse("latest");
+    draft.config.instance.type = Side::Client;
+    EXPECT_EQ(test::failure_of([&] { draft.build(); }), "An instance ID may be at most 255 characters long");
+    draft.id.pop_back();
+    EXPECT_NO_THROW(draft.build());
 }
 
 TEST_F(ConfigEditorTest, RenamingKeepsTheIdAndEverythingWithoutAControlAndLeavesABackup) {

@@ -48,7 +48,8 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
 
 void CreateAccount::run(Context& context) const {
     if (!is_valid_identifier(id))
-        fail("An account name may hold only English letters, digits, '-', '.' and '_'");
+        fail("An account name may hold only English letters, digits, '-', '.' and '_', and may not be '.' or "
+             "'..'");
     context.write_config({launcher::AddAccount{id, {kind}}});
     make_current(id, context);
 }

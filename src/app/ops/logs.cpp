@@ -80,10 +80,13 @@ std::vector<std::string> FetchGlobalLogs::run(Context& context) const {
 }
 
 std::string FetchGlobalLog::run(Context& context) const {
-    const auto names = name ? std::vector{*name} : FetchGlobalLogs{}.run(context);
-    if (names.empty())
+    if (name)
+        return to_valid_utf8(read_file(safe_join(context.paths.gui_logs, *name)));
+    // Not the newest log, which may be that of a launcher started later.
+    auto text = read_file_if_present(context.back.logger.run_log());
+    if (!text)
         fail("No log available");
-    return to_valid_utf8(read_file(safe_join(context.paths.gui_logs, names.front())));
+    return to_valid_utf8(*text);
 }
 
 } // namespace zorv::app

@@ -46,7 +46,7 @@ struct FetchGlobalLogs {
 };
 
 struct FetchGlobalLog {
-    /// The newest, when there is none.
+    /// This run's own, when there is none.
     std::optional<std::string> name;
 
     std::string run(Context& context) const;

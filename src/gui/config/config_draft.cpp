@@ -9,13 +9,19 @@ namespace {
 
 using config::InstanceConfig;
 
+constexpr std::size_t max_folder_name = 255;
+
 void check_instance(const ConfigDraft& draft) {
     if (!draft.effective(&InstanceConfig::version))
         fail("Version is missing");
     if (!draft.effective(&InstanceConfig::type))
         fail("Side is missing");
-    if (draft.target.creating)
-        config::check_instance_id(draft.id);
+    if (!draft.target.creating)
+        return;
+    config::check_instance_id(draft.id);
+    // The id names the instance's folder, and no file system takes a longer name.
+    if (draft.id.size() > max_folder_name)
+        fail("An instance ID may be at most {} characters long", max_folder_name);
 }
 
 /// A resolved template's `from` names its ancestors too.
