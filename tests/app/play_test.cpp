@@ -21,6 +21,7 @@ using test::StandInMojang;
 using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Pair;
@@ -136,13 +137,18 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
     create_folders(game_dir / "saves/New world");
     EXPECT_TRUE(eventually([&] { return path_exists(game_dir / "saves/New world/datapacks/pack.zip"); }));
 
+    EXPECT_EQ(app.failure(DeleteInstance{"main"}), "Instance main is running; stop it before deleting it");
+    EXPECT_TRUE(path_exists(game_dir / "saves/New world"));
+
     app.perform(KillInstance{"main", "somebody else"});
     EXPECT_TRUE(app.perform(FetchInstanceRunState{"main"}));
     app.perform(KillInstance{"main"});
     EXPECT_FALSE(app.perform(FetchInstanceRunState{"main"}));
     launch.get();
     EXPECT_THAT(plugin.calls("on_instance_stop"), SizeIs(1));
-    EXPECT_THAT(app.events.all<event::ErrorToast>(), IsEmpty());
+    // The refused delete's, and no other.
+    EXPECT_THAT(app.events.all<event::ErrorToast>(),
+                ElementsAre(Field(&event::ErrorToast::title, "Failed to delete instance")));
 }
 
 TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {

@@ -125,6 +125,10 @@ void DeleteInstance::run(Context& context) const {
     const auto found = config.instances.find(id);
     if (found == config.instances.end())
         fail("Instance not found");
+    // A game still has its files open: deleting under it would end it mid-save, and on Windows leave the
+    // instance half deleted.
+    if (context.back.instances.find_running(id))
+        fail("Instance {} is running; stop it before deleting it", id);
     with_context("Failed to delete instance", [&] { delete_instance(found->second, config, context); });
     context.forget_resolution_error(id);
 }
