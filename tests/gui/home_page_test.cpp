@@ -89,6 +89,17 @@ TEST_F(HomePage, TheFirstPressSelectsAndTheSecondOpens) {
     EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
 }
 
+TEST_F(HomePage, WhoOpensAnInstanceByKeyboardCarriesOnInItsPageWithTheRing) {
+    ui.open();
+    ui.wait_for("cards > plain");
+    ui.find("cards > plain").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Return);
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(ui.front().route(), Route{route::Instance{"plain"}});
+    test::wait_until([&] { return ui.focused() == "Launch"; }, [&] { return ui.focused(); });
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+}
+
 TEST_F(HomePage, TheSelectionFollowsItsItemAndEndsWithIt) {
     ui.open();
     ui.click("cards > plain");

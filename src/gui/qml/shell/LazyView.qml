@@ -9,10 +9,10 @@ Loader {
     property int arrivalReason: -1
 
     // A control that took the player here may have gone with the old page or been hidden; the keyboard then
-    // carries on in the new page, not from the top of the window.
+    // carries on in the new page, not from the top of the window. The old page's focus falls back to this view.
     function keepFocus() {
         const focused = Window.activeFocusItem
-        if (item && (!focused || focused === Window.contentItem || !focused.visible))
+        if (item && (!focused || focused === Window.contentItem || focused === root || !focused.visible))
             Forms.firstControl(item)?.forceActiveFocus(arrivalReason)
     }
 
