@@ -53,6 +53,16 @@ TEST_F(Settings, LanguageThemeAndZoomApplyOnSaveAndSurviveARestart) {
     ui.screenshot("settings-light");
 }
 
+TEST_F(Settings, OpenedByKeyboardTheFirstTabHasTheRing) {
+    ui.open();
+    ui.find("Settings").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Return);
+    ui.wait_for("dialog");
+    ui.settle();
+    EXPECT_EQ(ui.focused(), "General");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+}
+
 TEST_F(Settings, CancelChangesNothingAndSaveIsOfferedOnlyForRealChanges) {
     ui.open();
     const auto config = ui.read_config();

@@ -41,8 +41,9 @@ Item {
     anchors.fill: parent
 
     function handOver() {
-        if (shown && initialFocus && stand && Window.activeFocusItem === stand) {
-            initialFocus.forceActiveFocus(focusBeforeReason)
+        const target = initialFocus ?? Forms.firstControl(body)
+        if (shown && target && stand && target !== stand && Window.activeFocusItem === stand) {
+            target.forceActiveFocus(focusBeforeReason)
             stand = null
         }
     }
@@ -60,6 +61,8 @@ Item {
                 const start = initialFocus ?? Forms.firstControl(body) ?? Forms.firstControl(buttons)
                 start?.forceActiveFocus(focusBeforeReason)
                 stand = initialFocus ? null : start
+                // Rows that a repeater adds once the dialog is complete come before what was first so far.
+                Qt.callLater(handOver)
             }
         } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
             // A dialog that has taken this one's place keeps the keyboard.
