@@ -89,6 +89,18 @@ TEST_F(HomePage, TheFirstPressSelectsAndTheSecondOpens) {
     EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
 }
 
+TEST_F(HomePage, TheArrowsCarryTheRingFromCardToCard) {
+    ui.open();
+    wait_for_cards({"plain", "Écume Islands", "Create new"});
+    ui.find("cards > plain").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Right);
+    EXPECT_EQ(ui.focused(), "Écume Islands");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+    ui.press(Qt::Key_Left);
+    EXPECT_EQ(ui.focused(), "plain");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+}
+
 TEST_F(HomePage, WhoOpensAnInstanceByKeyboardCarriesOnInItsPageWithTheRing) {
     ui.open();
     ui.wait_for("cards > plain");

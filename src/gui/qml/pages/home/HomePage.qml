@@ -32,17 +32,32 @@ Item {
         keyNavigationEnabled: true
         model: home.cards
 
+        // The arrows hand the focus on as Tab does, so that the card they reach shows the ring. The card takes it
+        // before it becomes current: a current card would get it first, and without the ring.
+        function focusCell(index: int) {
+            if (index < 0 || index >= count)
+                return
+            positionViewAtIndex(index, GridView.Contain)
+            itemAtIndex(index)?.card.forceActiveFocus(Qt.TabFocusReason)
+        }
+        Keys.onLeftPressed: focusCell(currentIndex - 1)
+        Keys.onRightPressed: focusCell(currentIndex + 1)
+        Keys.onUpPressed: focusCell(currentIndex - columns)
+        Keys.onDownPressed: focusCell(currentIndex + columns)
+
         delegate: FocusScope {
             id: cell
 
             required property int index
             required property var row
+            readonly property Item card: cardItem
 
             width: grid.cellWidth
             height: grid.cellHeight
             onActiveFocusChanged: if (activeFocus) grid.currentIndex = index
 
             HomeCard {
+                id: cardItem
                 objectName: "homeCard"
                 anchors { fill: parent; margins: root.margin / 2 }
                 focus: true
