@@ -81,6 +81,27 @@ TEST(Footer, DeletesATemplateOnceThatIsConfirmed) {
     EXPECT_TRUE(ui.shows("footer > Select..."));
 }
 
+TEST(Footer, AskingByKeyboardKeepsTheRingInTheQuestionAndBack) {
+    TestApp ui;
+    ui.write_config(R"({"templates": {"modded": {}}})");
+    ui.open();
+    ui.front().set_page_state(
+        app::ItemInfo{.id = "modded", .kind = app::ConfigKind::Template, .deletable = true});
+    ui.find("footer > More").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Down);
+    EXPECT_EQ(ui.focused(), "Delete");
+    ui.press(Qt::Key_Return);
+    ui.wait_for("Delete template forever");
+    ui.settle();
+    EXPECT_EQ(ui.focused(), "Cancel");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+    ui.press(Qt::Key_Escape);
+    ui.wait_until_gone("dialog");
+    EXPECT_EQ(ui.focused(), "More");
+    EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+}
+
 TEST(Footer, APluginsEntryRunsItsActionAndOpensItsPopupWhichClosesOnlyOnSuccess) {
     TestApp ui;
     ui.write_config(R"({"templates": {"modded": {}}})");

@@ -73,7 +73,12 @@ Item {
             width: root.panelWidth
             height: root.panelHeight || inside.implicitHeight + 2 * root.padding
             Component.onCompleted: Layers.openPopovers++
-            Component.onDestruction: Layers.openPopovers--
+            // Closed by `open` alone, as after a choice, it gives the focus back as `close` does.
+            Component.onDestruction: {
+                Layers.openPopovers--
+                if (activeFocus)
+                    owner.forceActiveFocus(Forms.carriedReason(Window.activeFocusItem?.focusReason ?? Qt.OtherFocusReason))
+            }
 
             Keys.onEscapePressed: root.close(Qt.ShortcutFocusReason)
 
