@@ -293,12 +293,10 @@ public:
     }
 
 private:
-    test::TestApp& ui = library_.ui;
-
     void versions_page() {
-        ui.click("sidebar > Versions");
-        ui.wait_for(QString::fromStdString("version " + Library::big_version(rounds() - 1)));
-        ui.click("Search versions...");
+        ui_.click("sidebar > Versions");
+        ui_.wait_for(QString::fromStdString("version " + Library::big_version(rounds() - 1)));
+        ui_.click("Search versions...");
     }
 
     Hold type_search() {
@@ -313,7 +311,7 @@ private:
         const auto press = [&](Qt::Key key, const QString& text) {
             longest =
                 longer(longest,
-                       longest_hold([&] { QTest::sendKeyEvent(QTest::Click, &ui.window(), key, text, {}); },
+                       longest_hold([&] { QTest::sendKeyEvent(QTest::Click, &ui_.window(), key, text, {}); },
                                     [] { return true; }));
         };
         for (const auto& [key, text] : keys)
@@ -326,23 +324,23 @@ private:
     Hold download(int round) {
         versions_page();
         const auto version = Library::big_version(round);
-        ui.fill("Search versions...", QString::fromStdString(version));
-        const auto install = centre_of(ui.find(QString::fromStdString("version " + version + " > Install")));
+        ui_.fill("Search versions...", QString::fromStdString(version));
+        const auto install = centre_of(ui_.find(QString::fromStdString("version " + version + " > Install")));
         rest();
 
         std::optional<bool> succeeded;
         QObject receiver;
-        ui.backend().on<app::event::TaskFinished>(&receiver, [&](const app::event::TaskFinished& task) {
+        ui_.backend().on<app::event::TaskFinished>(&receiver, [&](const app::event::TaskFinished& task) {
             if (task.kind == app::TaskKind{app::TaskKind::OneClickInstall, version})
                 succeeded = task.succeeded;
         });
-        const auto hold = longest_hold([&] { click(ui, install); }, [&] { return succeeded.has_value(); });
+        const auto hold = longest_hold([&] { click(ui_, install); }, [&] { return succeeded.has_value(); });
         if (!*succeeded)
             fail("Installing {} failed", version);
-        if (const auto files = count_files(ui.paths().internal / "assets" / "objects");
-            files < static_cast<std::size_t>(downloaded_files * (round + 1)))
+        if (const auto files = count_files(ui_.paths().internal / "assets" / "objects");
+            files < static_cast<std::size_t>(downloaded_files) * static_cast<std::size_t>(round + 1))
             fail("Only {} files were downloaded", files);
-        ui.fill("Search versions...", "");
+        ui_.fill("Search versions...", "");
         return hold;
     }
 
@@ -354,38 +352,38 @@ private:
     }
 
     Hold open_home() {
-        ui.front().navigate(gui::route::Versions{});
-        ui.wait_for(QString::fromStdString("version " + Library::big_version(rounds() - 1)));
+        ui_.front().navigate(gui::route::Versions{});
+        ui_.wait_for(QString::fromStdString("version " + Library::big_version(rounds() - 1)));
         rest();
-        const auto home = centre_of(ui.find("sidebar > Home"));
+        const auto home = centre_of(ui_.find("sidebar > Home"));
         return longest_hold(
-            [&] { click(ui, home); },
-            [&] { return ui.shows("cards > Instance 1") && ui.shows("cards > Instance 10"); });
+            [&] { click(ui_, home); },
+            [&] { return ui_.shows("cards > Instance 1") && ui_.shows("cards > Instance 10"); });
     }
 
     Hold open_content() {
-        ui.front().navigate(gui::route::Instance{"i000"});
-        ui.click("instanceTabs > Info");
+        ui_.front().navigate(gui::route::Instance{"i000"});
+        ui_.click("instanceTabs > Info");
         rest();
-        const auto tab = centre_of(ui.find("instanceTabs > Content"));
-        return longest_hold([&] { click(ui, tab); },
-                            [&] { return ui.shows("Package 000") && ui.shows("Package 001"); });
+        const auto tab = centre_of(ui_.find("instanceTabs > Content"));
+        return longest_hold([&] { click(ui_, tab); },
+                            [&] { return ui_.shows("Package 000") && ui_.shows("Package 001"); });
     }
 
     /// Whether the console shows its last line.
-    bool at_end() { return ui.property("consoleLines", "atYEnd").toBool(); }
+    bool at_end() { return ui_.property("consoleLines", "atYEnd").toBool(); }
 
     /// The console of an instance's page.
     QAbstractItemModel& console(const std::string& id) {
-        ui.front().navigate(gui::route::Instance{id});
-        ui.click("instanceTabs > Console");
+        ui_.front().navigate(gui::route::Instance{id});
+        ui_.click("instanceTabs > Console");
         rest();
-        return *ui.property("consoleLines", "model").value<QAbstractItemModel*>();
+        return *ui_.property("consoleLines", "model").value<QAbstractItemModel*>();
     }
 
     Hold open_log() {
         auto& lines = console("i000");
-        auto& view = ui.find("instanceConsole");
+        auto& view = ui_.find("instanceConsole");
         test::wait_until([&] { return view.property("logNames").toStringList().contains(big_log); });
         // Back to the game's output, which there is none of.
         QMetaObject::invokeMethod(&view, "logChosen", Q_ARG(QString, ""));
@@ -399,15 +397,15 @@ private:
 
     Hold filter_log() {
         open_log();
-        auto& lines = *ui.property("consoleLines", "model").value<QAbstractItemModel*>();
+        auto& lines = *ui_.property("consoleLines", "model").value<QAbstractItemModel*>();
         Hold longest;
         for (const auto& [filter, rows] : {std::pair{"Error", log_lines / 100},
                                            {"Warning", log_lines / 10 - log_lines / 100},
                                            {"Info", log_lines - log_lines / 10},
                                            {"All", all_rows}}) {
             longest = longer(longest,
-                             longest_hold([&] { lines.setProperty("filter", filter); },
-                                          [&] { return lines.rowCount() == rows; }));
+                             longest_hold([&, level = filter] { lines.setProperty("filter", level); },
+                                          [&, count = rows] { return lines.rowCount() == count; }));
         }
         return longest;
     }
@@ -417,7 +415,7 @@ private:
         const auto id = fmt::format("i{:03}", round + 1);
         auto& lines = console(id);
         const auto file_name = fmt::format("bench-{}.txt", id);
-        const auto output = ui.paths().stdio / file_name;
+        const auto output = ui_.paths().stdio / file_name;
         write_file(output, "");
         auto game = platform::Child::spawn({.program = "sleep", .arguments = {"1000"}});
         launcher::register_running_instance({.pid = game.id(),
@@ -425,9 +423,9 @@ private:
                                              .parent_pid = platform::current_process_id(),
                                              .is_java = false,
                                              .stdout_file = file_name},
-                                            ui.paths(),
-                                            ui.output);
-        test::wait_until([&] { return ui.property("instanceConsole", "loading").toBool(); });
+                                            ui_.paths(),
+                                            ui_.output);
+        test::wait_until([&] { return ui_.property("instanceConsole", "loading").toBool(); });
         rest();
 
         std::jthread writer;
@@ -451,6 +449,7 @@ private:
     std::FILE* figures_;
     std::vector<std::string> chosen_;
     Library library_;
+    test::TestApp& ui_ = library_.ui;
 };
 
 } // namespace

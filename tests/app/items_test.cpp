@@ -1,5 +1,6 @@
 #include "app/game_folder.h"
 #include "app/ops/item_changes.h"
+#include "app/ops/launch.h"
 #include "app/ops/package_install.h"
 #include "app/ops/packages.h"
 #include "app/ops/versions.h"
@@ -34,8 +35,10 @@ protected:
     test::AttendedApp app;
 };
 
-TEST_F(Items, GameFolderVersionsAreListedAndImportedUnderValidIds) {
-    app.write_config(R"({"instances": {"b": {"type": "client", "version": "9.1"}}, "templates": {"t": {}}})");
+TEST_F(Items, GameFolderVersionsAreListedAndBecomeInstancesUnderValidIdsWhenLaunched) {
+    const auto config =
+        R"({"instances": {"b": {"type": "client", "version": "9.1"}}, "templates": {"t": {}}})";
+    app.write_config(config);
     add_game_folder_version("b", "{}");
     add_game_folder_version("1.14 Pre-Release 1", R"({"inheritsFrom": "9.1"})");
 
@@ -46,9 +49,17 @@ TEST_F(Items, GameFolderVersionsAreListedAndImportedUnderValidIds) {
     EXPECT_THAT(app.perform(FetchVersionStatuses{}),
                 testing::Each(Pair(testing::_, VersionStatus::NeedsRepair)));
 
-    app.perform(ImportMinecraftVersions{});
-    EXPECT_EQ(stored("instances", "1.14-pre-release-1"),
-              R"({"type":"client","name":"1.14 Pre-Release 1","version":"9.1","loader":"vanilla"})");
+    // The versions page launches by name, the home page by the listed id. With no account either launch
+    // stops once the instance is written.
+    const std::function<std::string()> launches[] = {
+        [&] { return app.failure(LaunchVersion{"1.14 Pre-Release 1"}); },
+        [&] { return app.failure(LaunchInstance{"1.14-pre-release-1"}); }};
+    for (const auto& launch : launches) {
+        app.write_config(config);
+        EXPECT_THAT(launch(), HasSubstr("No account chosen"));
+        EXPECT_EQ(stored("instances", "1.14-pre-release-1"),
+                  R"({"type":"client","name":"1.14 Pre-Release 1","version":"9.1","loader":"vanilla"})");
+    }
 }
 
 TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {

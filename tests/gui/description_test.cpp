@@ -10,6 +10,7 @@ using testing::ElementsAre;
 
 std::vector<std::string> markup_of(const std::vector<DescriptionBlock>& blocks) {
     std::vector<std::string> markup;
+    markup.reserve(blocks.size());
     for (const auto& block : blocks)
         markup.push_back(block.marker + block.markup);
     return markup;

@@ -37,7 +37,7 @@ void publish_versions(StandInMojang& mojang) {
 
 /// A picture in a colour of its own for each seed.
 std::string serve_picture(test::StandInWeb& web, unsigned seed, int width) {
-    const auto url = fmt::format("https://cdn.modrinth.com/pictures/{}-{}.svg", seed, width);
+    auto url = fmt::format("https://cdn.modrinth.com/pictures/{}-{}.svg", seed, width);
     web.serve(url,
               fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="360">)"
                           R"(<rect width="640" height="360" fill="#{:06x}"/><path d="M0 360 130 140 210 270 )"
@@ -49,7 +49,7 @@ std::string serve_picture(test::StandInWeb& web, unsigned seed, int width) {
 
 /// A player's head of eight by eight blocks, as the avatar service draws one.
 std::string serve_head(test::StandInWeb& web) {
-    const auto url = std::string{"https://mc-heads.net/head/player.svg"};
+    std::string url = "https://mc-heads.net/head/player.svg";
     web.serve(
         url,
         R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 8 8" )"
@@ -61,7 +61,7 @@ std::string serve_head(test::StandInWeb& web) {
 }
 
 test::ModrinthProject make_project(test::StandInWeb& web, unsigned number, std::string_view title,
-                                   std::string type) {
+                                   const std::string& type) {
     const std::map<std::string, std::vector<std::string>> loaders{{"mod", {"fabric", "quilt"}},
                                                                   {"modpack", {"fabric"}},
                                                                   {"resourcepack", {"minecraft"}},

@@ -39,7 +39,7 @@ DescriptionDocument::DescriptionDocument(QObject* parent) : QAbstractListModel{p
 }
 
 void DescriptionDocument::parse() {
-    parsing_.start([this, text = text_.toStdString(), html = html_](std::stop_token) {
+    parsing_.start([this, text = text_.toStdString(), html = html_](const std::stop_token&) {
         QVariantList blocks;
         for (const auto& block : html ? parse_html_description(text) : parse_markdown_description(text))
             blocks.append(to_variant(block));

@@ -1,5 +1,6 @@
 #include "gui/packages/package_browse_model.h"
 
+#include "gui/loader_ids.h"
 #include "gui/packages/package_options.h"
 #include "gui/packages/package_presentation.h"
 #include "gui/qt_text.h"
@@ -65,16 +66,11 @@ void PackageBrowseModel::set_minecraft_versions(const QStringList& versions) {
 }
 
 QStringList PackageBrowseModel::loaders() const {
-    QStringList ids;
-    for (const auto& loader : wanted_.loaders)
-        ids.append(to_qt(loader.id()));
-    return ids;
+    return to_loader_ids(wanted_.loaders);
 }
 
 void PackageBrowseModel::set_loaders(const QStringList& ids) {
-    wanted_.loaders.clear();
-    for (const auto& id : ids)
-        wanted_.loaders.push_back(Loader::from_str(id.toStdString()));
+    wanted_.loaders = from_loader_ids(ids);
     set_page(0);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/packages/package_presentation.h"
 
+#include "gui/loader_ids.h"
 #include "gui/pictures/assets.h"
 #include "gui/qt_text.h"
 #include "gui/theme/palette.h"
@@ -21,8 +22,7 @@ QString or_empty(const std::optional<std::string>& text) {
 QStringList expanded_loaders(std::span<const LoaderMatch> matches) {
     QStringList ids;
     for (const auto& match : matches)
-        for (const auto& loader : match.expand())
-            ids.append(to_qt(loader.id()));
+        ids += to_loader_ids(match.expand());
     return ids;
 }
 

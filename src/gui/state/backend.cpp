@@ -75,7 +75,7 @@ void Backend::log(std::string text) {
 
 Backend::Reply Backend::expect_reply(QObject* receiver, Reply reply) {
     const auto ticket = ++replies_expected_;
-    replies_.try_emplace(ticket, receiver, std::move(reply));
+    replies_.emplace(ticket, ExpectedReply{receiver, std::move(reply)});
     return [mailbox = mailbox_, ticket](const std::shared_ptr<void>& outcome) {
         mailbox->post([ticket, outcome](Backend& self) {
             const auto [receiver, reply] = std::move(self.replies_.extract(ticket).mapped());

@@ -65,6 +65,10 @@ Q_SIGNALS:
 private:
     using Reply = std::function<void(const std::shared_ptr<void>&)>;
     class Mailbox;
+    struct ExpectedReply {
+        QPointer<QObject> receiver;
+        Reply reply;
+    };
 
     /// Keeps `reply`, and so whatever it holds, on this thread. The result may be called once, from any.
     Reply expect_reply(QObject* receiver, Reply reply);
@@ -72,7 +76,7 @@ private:
 
     app::BackState& back_;
     std::shared_ptr<Mailbox> mailbox_;
-    std::map<std::uint64_t, std::pair<QPointer<QObject>, Reply>> replies_;
+    std::map<std::uint64_t, ExpectedReply> replies_;
     std::uint64_t replies_expected_ = 0;
     std::map<app::RunId, app::TaskKind> tasks_;
     QueryCache queries_{*this};

@@ -2,6 +2,7 @@
 
 #include "app/ops/launch.h"
 #include "app/ops/one_click.h"
+#include "gui/loader_ids.h"
 #include "gui/qt_text.h"
 
 #include <algorithm>
@@ -52,10 +53,7 @@ void VersionsModel::set_search(const QString& text) {
 }
 
 QStringList VersionsModel::types() const {
-    QStringList types;
-    for (const auto& type : filter_.types)
-        types.append(to_qt(type));
-    return types;
+    return to_qt_list(filter_.types);
 }
 
 void VersionsModel::set_types(const QStringList& types) {
@@ -63,17 +61,11 @@ void VersionsModel::set_types(const QStringList& types) {
 }
 
 QStringList VersionsModel::loaders() const {
-    QStringList ids;
-    for (const auto& loader : filter_.loaders)
-        ids.append(to_qt(loader.id()));
-    return ids;
+    return to_loader_ids(filter_.loaders);
 }
 
 void VersionsModel::set_loaders(const QStringList& ids) {
-    std::vector<Loader> chosen;
-    for (const auto& id : ids)
-        chosen.push_back(Loader::from_str(id.toStdString()));
-    change_filter(&VersionFilter::loaders, std::move(chosen));
+    change_filter(&VersionFilter::loaders, from_loader_ids(ids));
 }
 
 void VersionsModel::set_installed(int filter) {

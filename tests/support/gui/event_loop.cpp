@@ -54,9 +54,8 @@ class Application : public ::testing::Environment {
 
 } // namespace
 
-void wait_until(const std::function<bool()>& condition, std::source_location caller) {
-    wait_until(condition,
-               [&] { return QString{"the condition at %1:%2"}.arg(caller.file_name()).arg(caller.line()); });
+void wait_until(const std::function<bool()>& condition, const char* file, int line) {
+    wait_until(condition, [&] { return QString{"the condition at %1:%2"}.arg(file).arg(line); });
 }
 
 void wait_until(const std::function<bool()>& condition, const std::function<QString()>& what) {

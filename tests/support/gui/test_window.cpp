@@ -10,7 +10,7 @@
 namespace zorv::test {
 namespace {
 
-std::string no_web(const std::string& address, std::stop_token) {
+std::string no_web(const std::string& address, const std::stop_token&) {
     fail("No picture at {}", address);
 }
 

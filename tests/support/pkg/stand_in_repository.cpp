@@ -2,6 +2,8 @@
 
 #include "base/digest.h"
 
+#include <fmt/core.h>
+
 namespace zorv::test {
 namespace {
 
@@ -41,7 +43,7 @@ StandInRepository& StandInRepository::add_mod(const std::string& id,
     pkg::DeclarativePackage package{.meta = {.name = id}, .properties = {.types = {PackageType::Mod}}};
     auto& content_versions = package.properties.content_versions.emplace();
     for (const auto& [version, relations] : releases) {
-        const std::string name = id + '-' + version + ".jar";
+        const auto name = fmt::format("{}-{}.jar", id, version);
         content_versions.push_back(version);
         package.addons["mod"].versions.push_back(
             {.conditions = {.content_versions = DeserListOrSingle<std::string>{version}},
