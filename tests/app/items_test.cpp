@@ -35,7 +35,7 @@ protected:
     test::AttendedApp app;
 };
 
-TEST_F(Items, GameFolderVersionsAreListedAndBecomeInstancesUnderValidIdsWhenLaunched) {
+TEST_F(Items, GameFolderVersionsAreListedAndBecomeInstancesUnderValidIdsWhenLaunchedOrImported) {
     const auto config =
         R"({"instances": {"b": {"type": "client", "version": "9.1"}}, "templates": {"t": {}}})";
     app.write_config(config);
@@ -60,6 +60,13 @@ TEST_F(Items, GameFolderVersionsAreListedAndBecomeInstancesUnderValidIdsWhenLaun
         EXPECT_EQ(stored("instances", "1.14-pre-release-1"),
                   R"({"type":"client","name":"1.14 Pre-Release 1","version":"9.1","loader":"vanilla"})");
     }
+
+    // Importing them all writes the same instance, and leaves "b" as it was.
+    app.write_config(config);
+    app.perform(ImportMinecraftVersions{});
+    EXPECT_EQ(stored("instances", "1.14-pre-release-1"),
+              R"({"type":"client","name":"1.14 Pre-Release 1","version":"9.1","loader":"vanilla"})");
+    EXPECT_EQ(stored("instances", "b"), R"({"type":"client","version":"9.1"})");
 }
 
 TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {

@@ -1,6 +1,7 @@
 #include "app/ops/item_changes.h"
 
 #include "app/context.h"
+#include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "launcher/config_file.h"
@@ -163,6 +164,23 @@ Reporting UpdateInstance::reporting() const {
                       : mode == UpdateMode::Packages ? TaskKind::UpdateInstancePackages
                                                      : TaskKind::UpdateInstanceModpack;
     return {.task = TaskKind{type, id}, .changes = InvalidateTarget::Instance | InvalidateTarget::Versions};
+}
+
+void ImportMinecraftVersions::run(Context& context) const {
+    const auto versions = list_minecraft_dir_versions(resolve_minecraft_dir(context.back, context.output));
+    if (versions.empty())
+        return;
+
+    const auto config = context.load_config();
+    std::set<std::string> added;
+    std::vector<launcher::ConfigModification> additions;
+    for (const auto& version : versions) {
+        const auto id = instance_id_for_version(version.name);
+        if (!config.instances.contains(id) && added.insert(id).second)
+            additions.emplace_back(launcher::AddInstance{id, instance_for_version(version)});
+    }
+    if (!additions.empty())
+        context.write_config(additions);
 }
 
 } // namespace zorv::app

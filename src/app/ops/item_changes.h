@@ -49,4 +49,10 @@ struct UpdateInstance {
     Reporting reporting() const;
 };
 
+/// Makes an instance of every version in the game's own folder that has none yet.
+struct ImportMinecraftVersions {
+    void run(Context& context) const;
+    Reporting reporting() const { return {.changes = InvalidateTarget::Items}; }
+};
+
 } // namespace zorv::app
