@@ -40,9 +40,11 @@ Logger::Logger(const fs::path& logs) {
                  [&] { files_.emplace_back(run_log_, platform::OpenMode::Append); });
     // Replaced rather than emptied: a launcher that is still running writes on into the file it had, where
     // writing at its old offset into an emptied one would leave a run of zero bytes at the start.
+    // Where the system will not replace a file that is open, emptying it is the next best.
     attempt([&] {
-        write_file(folder / "latest.txt", "");
-        files_.emplace_back(folder / "latest.txt", platform::OpenMode::Append);
+        const auto latest = folder / "latest.txt";
+        const bool replaced = !attempt([&] { write_file(latest, ""); });
+        files_.emplace_back(latest, replaced ? platform::OpenMode::Append : platform::OpenMode::Truncate);
     });
 
     writer_ = std::jthread{[this](const std::stop_token& stop) { write_until(stop); }};
