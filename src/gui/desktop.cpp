@@ -32,7 +32,9 @@ void Desktop::openLinks(const QStringList& addresses) const {
 }
 
 QString Desktop::localPath(const QUrl& url) const {
-    return QDir::toNativeSeparators(url.toLocalFile());
+    // Qt's own save dialog hands back a typed file name as a bare path rather than a file address.
+    const auto path = url.scheme().isEmpty() ? url.path(QUrl::FullyDecoded) : url.toLocalFile();
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace zorv::gui

@@ -227,6 +227,11 @@ TEST(FileInput, ReportsOnlyAConfirmedPath) {
     dialog->setProperty("selectedFile", QUrl{"file:///packs/my%20pack%23.zip"});
     QMetaObject::invokeMethod(dialog, "accepted");
     EXPECT_EQ(ui.json("log"), R"(["/packs/my pack#.zip"])");
+
+    // As Qt's own dialog gives a file name typed in for saving.
+    dialog->setProperty("selectedFile", QUrl{"/packs/new pack.zip"});
+    QMetaObject::invokeMethod(dialog, "accepted");
+    EXPECT_EQ(ui.json("log"), R"(["/packs/my pack#.zip","/packs/new pack.zip"])");
 }
 
 } // namespace
