@@ -31,10 +31,12 @@ TEST(LauncherData, RefusesAFileThatItCannotReadWhole) {
         {R"({"last_opened_instance": ["x", "world"]})", "unknown variant `world`"},
         {R"({"last_resolution_errors": {"a": {"type": "misc"}}})", "missing field `data`"},
     };
-    for (const auto& [text, cause] : cases)
-        EXPECT_THAT(test::failure_of([&] { json::read_text<LauncherData>(text); }),
+    for (const auto& [text, cause] : cases) {
+        const std::string_view document = text;
+        EXPECT_THAT(test::failure_of([&] { json::read_text<LauncherData>(document); }),
                     testing::StartsWith(cause))
             << text;
+    }
 
     EXPECT_EQ(json::read_text<LauncherData>(R"({"current_account": null, "custom_minecraft_dir": ""})")
                   .custom_minecraft_dir,
