@@ -146,8 +146,10 @@ TEST(ClientMeta, ReadsNullAsAbsentAndRefusesWhatItsTablesDoNotAllow) {
               R"( "value": "x"}], "game": []})"),
          "untagged enum Arguments"},
     };
-    for (const auto& [text, failure] : cases)
-        EXPECT_THAT(failure_of([&] { json::read_text<ClientMeta>(text); }), HasSubstr(failure)) << text;
+    for (const auto& [text, failure] : cases) {
+        const auto& document = text;
+        EXPECT_THAT(failure_of([&] { json::read_text<ClientMeta>(document); }), HasSubstr(failure)) << text;
+    }
 }
 
 TEST(VersionManifest, IsStoredCompactlyWithOnlyTheKeysThatSaySomething) {
