@@ -64,12 +64,17 @@ TEST(Footer, EditsTemplatesThatMayBeEditedAndInstallsPackages) {
     EXPECT_EQ(std::get<modal::InstallPackage>(ui.front().modal()).request.id, "lantern");
 }
 
-TEST(Footer, DeletesATemplateOnceThatIsConfirmed) {
-    TestApp ui;
+/// The footer of the template "modded", which may be deleted.
+void open_on_deletable_template(TestApp& ui) {
     ui.write_config(R"({"templates": {"modded": {}}})");
     ui.open();
     ui.front().set_page_state(
         app::ItemInfo{.id = "modded", .kind = app::ConfigKind::Template, .deletable = true});
+}
+
+TEST(Footer, DeletesATemplateOnceThatIsConfirmed) {
+    TestApp ui;
+    open_on_deletable_template(ui);
     for (const auto* answer : {"Cancel", "Confirm"}) {
         EXPECT_EQ(ui.perform(app::FetchItems{}).templates.size(), 2U);
         ui.click("footer > More");
@@ -83,10 +88,7 @@ TEST(Footer, DeletesATemplateOnceThatIsConfirmed) {
 
 TEST(Footer, AskingByKeyboardKeepsTheRingInTheQuestionAndBack) {
     TestApp ui;
-    ui.write_config(R"({"templates": {"modded": {}}})");
-    ui.open();
-    ui.front().set_page_state(
-        app::ItemInfo{.id = "modded", .kind = app::ConfigKind::Template, .deletable = true});
+    open_on_deletable_template(ui);
     ui.find("footer > More").forceActiveFocus(Qt::TabFocusReason);
     ui.press(Qt::Key_Down);
     ui.press(Qt::Key_Down);

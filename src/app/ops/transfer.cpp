@@ -13,9 +13,7 @@ std::vector<plugin::InstanceTransferFormat> FetchTransferFormats::run(Context& c
 }
 
 void ImportInstance::run(Context& context) const {
-    // Checked first, so that a failure never takes away the folder of the instance that has the id.
     const auto config = context.load_config();
-    launcher::check_new_instance_id(id, config, context.paths);
     const auto& plugins = context.back.plugins;
     const auto formats = launcher::get_transfer_formats(plugins, context.job);
     const launcher::ImportRequest request{id, format, to_path(path), side, context.version_manifest().list};
