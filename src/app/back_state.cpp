@@ -74,12 +74,16 @@ LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
 
 void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
                                      LauncherOutput& output) {
-    const FileLock lock{LauncherData::path(paths.internal)};
-    auto data = load_launcher_data(output);
+    const auto file = LauncherData::path(paths.internal);
+    const FileLock lock{file};
+    auto [data, damage] = json::read_rewritable_file<LauncherData>(file, LauncherData::reading);
     const auto before = json::write(data);
     change(data);
     if (json::write(data) == before)
         return;
+    if (damage)
+        if (const auto kept = keep_damaged_file(file))
+            output.show(TextKind::Warning, kept_damaged_message(file, *kept));
     data.write(paths.internal);
     invalidate(InvalidateTarget::LauncherData);
 }

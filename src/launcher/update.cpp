@@ -93,7 +93,7 @@ void update_instance(Instance& instance, const UpdateServices& services, UpdateD
 
     // Should this fail, the next update is merely a full one again.
     if (stages.setup && !is_created)
-        attempt([&] { record_instance_created(instance.id, services.paths); });
+        attempt([&] { record_instance_created(instance.id, services.paths, job.output); });
 }
 
 } // namespace zorv::launcher
