@@ -7,6 +7,7 @@
 #include "launcher/data_lock.h"
 #include "launcher/instance_lockfile.h"
 #include "launcher/running_instances.h"
+#include "platform/process_table.h"
 #include "plugin/manifest.h"
 #include "plugin/plugins_config.h"
 #include "support/base/failure.h"
@@ -102,6 +103,26 @@ TEST_F(DamagedFiles, NameTheFileAndTheWayOut) {
             EXPECT_THAT(told, Not(HasSubstr("tok-3f9a"))) << told;
             EXPECT_EQ(read_file(file), contents) << "a reader rewrote " << to_utf8(file);
         }
+}
+
+// A file that its writer could not read is kept beside it before it is written anew, and the player is
+// told once; the next write, of a sound file, says nothing.
+TEST_F(DamagedFiles, AreKeptAsideBeforeTheyAreWrittenAnew) {
+    const launcher::RunningInstanceEntry game{
+        .pid = platform::current_process_id(), .instance_id = "a", .is_java = false};
+    const std::pair<fs::path, std::function<void()>> writers[]{
+        {paths.internal / "running_instances.json",
+         [&] { launcher::register_running_instance(game, paths, output); }},
+        {paths.internal / "lock.json", [&] { launcher::record_instance_created("a", paths, output); }},
+    };
+    for (const auto& [file, write] : writers) {
+        write_file(file, "{\"cut");
+        EXPECT_EQ(warnings_of(write),
+                  fmt::format("Warning: {}\n", kept_damaged_message(file, fs::path{file} += ".damaged")));
+        EXPECT_EQ(read_file(fs::path{file} += ".damaged"), "{\"cut");
+        EXPECT_THAT(read_file(file), HasSubstr("\"a\""));
+        EXPECT_EQ(warnings_of(write), "");
+    }
 }
 
 } // namespace
