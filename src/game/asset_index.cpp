@@ -1,6 +1,6 @@
 #include "game/asset_index.h"
 
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"
@@ -33,7 +33,7 @@ AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, c
                            const Job& job) {
     const auto read_stored = [&] {
         return with_context("Failed to read asset index contents from file",
-                            [&] { return json::read_text<AssetIndex>(read_file(path)); });
+                            [&] { return json::read_file<AssetIndex>(path); });
     };
     const auto download = [&] {
         auto index = with_context("Failed to download asset index",
