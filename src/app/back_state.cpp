@@ -21,7 +21,9 @@ void BackState::start_up() {
         GuiOutput output{*this};
         const Job job{output, stop};
         try {
-            attempt([&] { register_executable(paths.internal, platform::executable_path()); });
+            if (const auto error =
+                    attempt([&] { register_executable(paths.internal, platform::executable_path()); }))
+                output.show(TextKind::Warning, "Failed to register the launcher: " + error->one_line());
             load_plugins();
             // A first import may have to copy gigabytes. A window need not wait for that, but a launch
             // without one would download what is about to be there.
