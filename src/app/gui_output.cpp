@@ -45,7 +45,7 @@ void GuiOutput::display_resolution_error(const ResolutionError& error, std::stri
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;
     };
-    attempt([&] {
+    ignore_failure([&] {
         // Not worth replacing a damaged file for, which the player may yet repair.
         LauncherData::read(back_.paths.internal);
         back_.change_launcher_data(store, *this);

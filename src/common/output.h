@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/error.h"
 #include "common/manual_file.h"
 #include "common/message.h"
 #include "common/package_change.h"
 #include "common/resolution_error.h"
 #include "common/translation.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <stop_token>
@@ -94,6 +96,13 @@ public:
     void display_text(std::string /*text*/, MessageLevel /*level*/) override {}
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
 };
+
+/// Runs `work`; a failure is shown as a warning under `context`, and the caller goes on.
+template <std::invocable Work>
+void warn_on_failure(LauncherOutput& output, std::string_view context, Work&& work) {
+    if (const auto failure = attempt(std::forward<Work>(work)))
+        output.show(TextKind::Warning, failure->under(std::string{context}).report());
+}
 
 /// Starts a process or a section of an output, and ends it however the scope is left.
 template <auto Start, auto End>
