@@ -59,6 +59,13 @@ Pressable {
                 Accessible.name: "Dismiss"
             }
         }
+        Paragraph {
+            visible: root.expanded
+            text: root.expanded ? root.detail : ""
+            color: Theme.fg2
+            font.pixelSize: Theme.font0
+            Layout.margins: Theme.gap
+        }
         Button {
             visible: root.actionLabel !== ""
             text: root.actionLabel
@@ -67,13 +74,6 @@ Pressable {
             onClicked: Front.toasts.act(root.toastId)
             Accessible.name: root.actionLabel
             Layout.leftMargin: Theme.gap
-        }
-        Paragraph {
-            visible: root.expanded
-            text: root.expanded ? root.detail : ""
-            color: Theme.fg2
-            font.pixelSize: Theme.font0
-            Layout.margins: Theme.gap
         }
         Item {
             implicitHeight: 2
