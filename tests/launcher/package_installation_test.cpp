@@ -123,6 +123,38 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
     }
 }
 
+TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingAnything) {
+    publish_mod("lamp");
+    publish_addon("twin", "mod", {served("lamp-2.jar", "twin")});
+    publish("pair",
+            fmt::format(R"({{"addons": {{"left": {{"kind": "mod", "versions": [{{{}}}]}},
+                                     "right": {{"kind": "mod", "versions": [{{{}}}]}}}}}})",
+                        served("pair.jar", "left"),
+                        served("pair.jar", "right")));
+    want({"lamp@1"});
+    install();
+    const auto lock_text = read_file(game / "zorv_lock.json");
+    const auto file = to_utf8(game / "mods/lamp-2.jar");
+
+    const std::pair<std::vector<std::string_view>, std::string> failures[] = {
+        {{"lamp", "twin"}, "Packages lamp and twin both install the file '" + file + "'"},
+        {{"twin", "test:lamp"}, "Packages test:lamp and twin both install the file '" + file + "'"},
+        {{"lamp@1", "pair"},
+         "Addons 'left' and 'right' of package pair both install the file '" +
+             to_utf8(game / "mods/pair.jar") + "'"},
+    };
+    for (const auto& [requests, message] : failures) {
+        instance.packages.clear();
+        for (const auto request : requests)
+            instance.packages.push_back({.req = PkgRequest::parse(request)});
+        web.forget_requests();
+        EXPECT_THAT(try_install(), EndsWith(message));
+        EXPECT_THAT(web.requests(), IsEmpty()) << message;
+        EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << message;
+        EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << message;
+    }
+}
+
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
     publish_mod("lamp");
     want({"lamp@1"});
