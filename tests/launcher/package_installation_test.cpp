@@ -2,6 +2,8 @@
 #include "launcher/addon_journal.h"
 #include "launcher/package_changes.h"
 #include "launcher/package_commands.h"
+#include "pkg/modrinth/repository.h"
+#include "support/pkg/stand_in_modrinth.h"
 
 namespace zorv::launcher {
 namespace {
@@ -153,6 +155,25 @@ TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingA
         EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << message;
         EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << message;
     }
+}
+
+TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
+    test::StandInModrinth{web}
+        .add({.id = "FAPI0001", .slug = "fapi", .versions = {{"1.0"}, {"2.0"}}})
+        .add({.id = "SODIUM01",
+              .slug = "sodium",
+              .versions = {{"1.0", {{"FAPI0001", "required", "FAPI0001v1"}}}}});
+    want({"modrinth:fapi", "modrinth:sodium"});
+    output.answer_yes_no(true);
+    pkg::PkgRegistry registry{{std::make_shared<pkg::ModrinthRepository>(client)}};
+    install_instance_packages(instance, constants, {registry, plugins, paths, client}, Full, output.job());
+
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
+    std::vector<std::string> keys;
+    for (const auto& [key, package] : locked().packages)
+        keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("modrinth:fapi", "modrinth:sodium"));
 }
 
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
