@@ -175,7 +175,7 @@ private:
                 for (const auto& folder : folders_for(addon.kind, worlds)) {
                     // A name that would leave its folder is refused where the addon is linked.
                     std::optional<fs::path> file;
-                    attempt([&] { file = safe_join(folder, addon.file_name); });
+                    ignore_failure([&] { file = safe_join(folder, addon.file_name); });
                     if (!file)
                         continue;
                     const auto [writer, is_first] =
