@@ -182,7 +182,7 @@ AssetIndex get_assets(const LoadedVersion& version, const InstallContext& contex
                  [&] { create_folders(asset_objects_dir(context.paths)); });
 
     const ProcessScope process{job.output};
-    const auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
+    auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
     const AssetStore store{version, context};
     if (auto objects = plan_installation(index, store, job.stop); !objects.empty())
         install_all(objects, store, job);
@@ -196,11 +196,12 @@ void place_resources(const AssetIndex& index, const Paths& paths, const fs::path
     const auto folder = game_dir / "resources";
     const auto objects = asset_objects_dir(paths);
     const auto method = get_link_method();
-    for (const auto& [name, entry] : index.objects) {
+    for (const auto& asset : index.objects) {
+        const auto& name = asset.first;
         throw_if_cancelled(job.stop);
         const auto failure = attempt([&] {
             const auto link = safe_join(folder, name);
-            const auto object = safe_join(objects, Object{.hash = entry.hash}.relative_path());
+            const auto object = safe_join(objects, Object{.hash = asset.second.hash}.relative_path());
             // One that failed to download has been reported already.
             if (path_exists(link) || !path_exists(object))
                 return;

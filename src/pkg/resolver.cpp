@@ -279,7 +279,7 @@ private:
     /// Moves the entry of a package that has just been preloaded to its key, where another of its names may
     /// have brought it in already, and gives that key.
     PkgRequest settle(const PkgRequest& request) {
-        const PkgRequest package = key(request);
+        PkgRequest package = key(request);
         const auto named = entry_of_.find(request);
         if (named == entry_of_.end() || package == request)
             return package;

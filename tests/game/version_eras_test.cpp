@@ -36,7 +36,7 @@ Array allow_only(std::string_view system) {
 
 Array allow_except_old_macos() {
     return {Object{{"action", "allow"}},
-            Object{{"action", "disallow"}, {"os", Object{{"name", "osx"}, {"version", "^10\\.5\\.\\d$"}}}}};
+            Object{{"action", "disallow"}, {"os", Object{{"name", "osx"}, {"version", R"(^10\.5\.\d$)"}}}}};
 }
 
 /// "group:name:version[:classifier]" as the repository lays it out.
@@ -99,7 +99,7 @@ struct VersionEras : testing::Test, test::GameServices {
     }
 
     Value artifact(const std::string& path, std::string contents) {
-        return mojang.serve_artifact(path, contents);
+        return mojang.serve_artifact(path, std::move(contents));
     }
 
     void publish(const Era& era) {

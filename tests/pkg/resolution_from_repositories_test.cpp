@@ -74,6 +74,7 @@ struct OneModrinthProject : testing::Test {
         const test::ScriptedPlugins plugins;
         RegistryEvaluator evaluator{registry, plugins, output.job()};
         std::vector<PackageConfig> configured;
+        configured.reserve(requests.size());
         for (const auto request : requests)
             configured.push_back({PkgRequest::parse(request)});
         web.forget_requests();
