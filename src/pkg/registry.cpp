@@ -79,12 +79,10 @@ void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const J
             wait();
 }
 
-std::vector<PkgRequest> PkgRegistry::names_of(const PkgRequest& request, const Job& job) {
-    if (find_package(request, Ask::Everyone, job)) {
-        const std::lock_guard lock{mutex_};
-        if (const auto names = names_.find(request); names != names_.end())
-            return *names->second;
-    }
+std::vector<PkgRequest> PkgRegistry::names_of(const PkgRequest& request) {
+    const std::lock_guard lock{mutex_};
+    if (const auto names = names_.find(request); names != names_.end())
+        return *names->second;
     return {PkgRequest{.id = request.id, .repository = request.repository}};
 }
 

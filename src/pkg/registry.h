@@ -28,8 +28,9 @@ public:
     std::shared_ptr<const Package> get(const PkgRequest& request, const Job& job);
 
     /// Every request that gets the same package as `request`, the one that names it for good first: the
-    /// repository's own names for it, and `request`. Only `request` when no repository has the package.
-    std::vector<PkgRequest> names_of(const PkgRequest& request, const Job& job);
+    /// repository's own names for it, and `request`. Only `request` while the registry does not hold the
+    /// package, since asking again for one that no repository has would cost a query of each.
+    std::vector<PkgRequest> names_of(const PkgRequest& request);
 
     /// Makes later calls of `get` for these requests cheap. Fails only when a plugin does.
     void preload_packages(std::span<const PkgRequest> requests, const Job& job);

@@ -16,8 +16,7 @@ void RegistryEvaluator::note_failure(const Error& failure) {
 }
 
 std::vector<PkgRequest> RegistryEvaluator::names_of(const PkgRequest& request) {
-    NoOpOutput silence;
-    return registry_.names_of(request, {silence, job_.stop});
+    return registry_.names_of(request);
 }
 
 PkgRequest RegistryEvaluator::get_declarative_request(const PkgRequest& request) {
