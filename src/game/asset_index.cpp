@@ -26,7 +26,11 @@ json::Form<IndexEntry> describe(json::Tag<IndexEntry>) {
 }
 
 json::Form<AssetIndex> describe(json::Tag<AssetIndex>) {
-    return json::record("AssetIndex", json::required("objects", &AssetIndex::objects));
+    // Kept in the stored copy, which later launches read instead of the service's.
+    return json::record(
+        "AssetIndex",
+        json::required("objects", &AssetIndex::objects),
+        json::defaulted("map_to_resources", &AssetIndex::map_to_resources).omit_when_default());
 }
 
 AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, const InstallContext& context,
