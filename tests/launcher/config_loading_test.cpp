@@ -1,5 +1,6 @@
 #include "launcher/config.h"
 
+#include "base/damaged_file.h"
 #include "configuration_fixture.h"
 #include "launcher/config_hook_context.h"
 #include "launcher/core_setup.h"
@@ -11,10 +12,12 @@ namespace zorv::launcher {
 namespace {
 
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Key;
+using testing::Not;
 using testing::StartsWith;
 
 class ConfigLoading : public ConfigurationFixture {
@@ -89,6 +92,29 @@ TEST_F(ConfigLoading, WarnsOnlyWhenAsked) {
     write_file(version_file, "0.0.0");
     load(Warnings::Show);
     EXPECT_EQ(read_file(version_file), "0.0.1-beta");
+}
+
+// A files version that no launcher wrote would otherwise never be written again, or be shown as a version.
+TEST_F(ConfigLoading, ADamagedFilesVersionIsKeptAsideAndWrittenAnew) {
+    const auto version_file = paths.internal / "zorv_version";
+    const auto kept = fs::path{version_file} += ".damaged";
+    const std::string damages[]{"",
+                                std::string{"\x7f"
+                                            "ELF\x02\x01\0\0 9\xff",
+                                            11},
+                                R"({"version": 9})",
+                                "beta"};
+    for (const auto& damaged : damages) {
+        write_file(version_file, damaged);
+        output.clear();
+        load(Warnings::Show);
+        EXPECT_THAT(output.lines(MessageLevel::Important),
+                    Contains("Warning: " + kept_damaged_message(version_file, kept)))
+            << damaged;
+        EXPECT_THAT(output.lines(), Not(Contains(HasSubstr("are version"))));
+        EXPECT_EQ(read_file(kept), damaged);
+        EXPECT_EQ(read_file(version_file), "0.0.1-beta");
+    }
 }
 
 TEST_F(ConfigLoading, RepositoriesStandInFiveTiers) {
