@@ -111,6 +111,20 @@ TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
     EXPECT_THAT(misspelt.error, HasSubstr("--acount"));
 }
 
+// A window has no standard error to show, so the log says it too; a terminal is told once.
+TEST_F(Program, NamesADamagedSettingsFileInTheLogAsWell) {
+    write_file(profile.home() / ".zorv.json", "{\"link_method\": ");
+    const auto problem = fmt::format("The file \"{}\" is damaged; fix or delete it: EOF while parsing",
+                                     to_utf8(profile.home() / ".zorv.json"));
+
+    const auto ended = run(program({"--launch", "nothing"}));
+
+    EXPECT_THAT(log(), HasSubstr(problem));
+    const auto told = ended.error.find(problem);
+    EXPECT_NE(told, std::string::npos) << ended.error;
+    EXPECT_EQ(ended.error.find(problem, told + 1), std::string::npos) << ended.error;
+}
+
 TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
     StandInRepository repository{web};
     repository.add_mod("lamp");
