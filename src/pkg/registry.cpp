@@ -1,6 +1,7 @@
 #include "pkg/registry.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 
 #include <fmt/format.h>
 
@@ -77,7 +78,7 @@ PkgRequest PkgRegistry::get_declarative_request(const PkgRequest& request, const
 std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& request, Ask ask, const Job& job) {
     throw_if_cancelled(job.stop);
     {
-        const std::lock_guard lock{mutex_};
+        const MutexLock lock{mutex_};
         if (const auto held = packages_.find(request); held != packages_.end())
             return held->second;
     }
@@ -89,7 +90,7 @@ std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& reque
         request, std::move(answer->location), answer->content_type, std::move(answer->flags));
 
     // Should another thread have been quicker, its package is the one that everybody shares.
-    const std::lock_guard lock{mutex_};
+    const MutexLock lock{mutex_};
     return packages_.try_emplace(request, std::move(package)).first->second;
 }
 

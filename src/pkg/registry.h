@@ -4,9 +4,9 @@
 #include "common/pkg_request.h"
 #include "pkg/package.h"
 #include "pkg/repo/repository.h"
+#include "platform/mutex.h"
 
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -42,8 +42,8 @@ private:
 
     RepositoryList repositories_;
 
-    std::mutex mutex_;
-    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_;
+    Mutex mutex_;
+    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg
