@@ -68,7 +68,7 @@ void PluginManager::reload(const Job& job) {
     unload_all();
 
     for (const auto& id : config.plugins) {
-        const auto error = attempt([&]() ZORV_REQUIRES(reloading_) {
+        const auto error = attempt([&] {
             auto plugin = read_plugin(id, config, paths_, job.output);
             // Named once in the manager's life, not at every reload, until its files come back.
             if (!plugin && named_missing_.insert(id).second)
