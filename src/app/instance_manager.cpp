@@ -50,4 +50,14 @@ InstanceManager::find_running(std::string_view instance_id) const {
     return std::nullopt;
 }
 
+void InstanceManager::note_kill(platform::ProcessId pid) {
+    const std::scoped_lock lock{mutex_};
+    killed_.insert(pid);
+}
+
+bool InstanceManager::take_kill(platform::ProcessId pid) {
+    const std::scoped_lock lock{mutex_};
+    return killed_.erase(pid) > 0;
+}
+
 } // namespace zorv::app

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace zorv::app {
@@ -23,11 +24,17 @@ public:
     launcher::RunningInstances get_running_instances() const;
     std::optional<launcher::RunningInstanceEntry> find_running(std::string_view instance_id) const;
 
+    /// The player is ending this game, so its exit code says nothing about how it went.
+    void note_kill(platform::ProcessId pid);
+    /// Whether `note_kill` was called for it, which this forgets.
+    bool take_kill(platform::ProcessId pid);
+
 private:
     const Paths& paths_;
     const std::function<void()> notify_changed_;
     mutable std::mutex mutex_;
     launcher::RunningInstances games_;
+    std::set<platform::ProcessId> killed_;
     std::jthread watcher_;
 };
 

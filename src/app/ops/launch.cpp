@@ -76,12 +76,17 @@ void LaunchInstance::run(Context& context) const {
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
+    const auto pid = game.entry.pid;
+    int exit_code = 0;
     const auto follow_game = [&] {
-        launcher::run_instance_until_exit(std::move(game), context.back.plugins, context.paths, context.job);
+        exit_code = launcher::run_instance_until_exit(
+            std::move(game), context.back.plugins, context.paths, context.job);
     };
     if (const auto error = attempt(follow_game))
         context.output.show(TextKind::Warning, error->report());
     context.back.instances.refresh();
+    if (!context.back.instances.take_kill(pid) && exit_code != 0)
+        context.back.events.send(event::GameFailed{id, exit_code});
 }
 
 void LaunchVersion::run(Context& context) const {
@@ -98,6 +103,7 @@ void KillInstance::run(Context& context) const {
     for (const auto& game : manager.get_running_instances()) {
         if (!game.matches(id, account))
             continue;
+        manager.note_kill(game.pid);
         if (auto error =
                 attempt([&] { launcher::kill_running_instance(game, context.paths, context.output); }))
             failure = std::move(error);

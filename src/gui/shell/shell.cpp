@@ -4,6 +4,7 @@
 #include "common/runtime_config.h"
 #include "gui/qt_text.h"
 #include "gui/shell/preference_follower.h"
+#include "gui/theme/ui_language.h"
 #include "launcher/config_file.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,16 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
         front_.push_toast(Toast::error(to_qt(event.title), to_qt(event.body)));
+    });
+    backend_.on<app::event::GameFailed>(&front_, [this](const app::event::GameFailed& event) {
+        const auto id = to_qt(event.instance);
+        const auto code = QString::number(event.exit_code);
+        auto toast =
+            Toast::error(translated("Instance %1 stopped with exit code %2", "بازی %1 با کد خروج %2 متوقف شد")
+                             .arg(id, code));
+        toast.action_text = translated("Open log", "باز کردن لاگ");
+        toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
+        front_.push_toast(std::move(toast));
     });
     back.start_up();
     preferences_->start_in(*this);

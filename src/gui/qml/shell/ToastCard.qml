@@ -10,6 +10,7 @@ Pressable {
     required property int kind
     required property string title
     required property string detail
+    required property string actionText
     property bool expanded
     property real timeLeft: 1
 
@@ -49,6 +50,15 @@ Pressable {
                 color: root.foreground
                 content: root.title + "\n\n" + root.detail
                 Accessible.name: "Copy error"
+            }
+            Button {
+                visible: root.actionText !== ""
+                text: root.actionText
+                tone: Tone.accent(root.foreground, root.look.fill)
+                implicitHeight: 28
+                horizontalPadding: Theme.gap
+                focusPolicy: Qt.TabFocus
+                onClicked: Front.toasts.act(root.toastId)
             }
             IconButton {
                 iconName: "delete"
