@@ -33,8 +33,8 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: root.selected || root.current
-        color: root.selected ? Theme.itemSelect : Theme.bg
-        border.color: root.current ? Theme.itemSelectBorder : Theme.itemSelect
+        color: root.selected ? Theme.faded(Theme.primary, 0.18) : Theme.bg
+        border.color: root.current ? Theme.itemSelectBorder : color
         border.width: Theme.border
         radius: Theme.round
     }
