@@ -57,6 +57,8 @@ struct ProcessEnded {
 struct GameFailed {
     std::string instance;
     int exit_code;
+    /// The end of what it wrote, which tends to say why.
+    std::string last_output{};
 };
 
 struct SectionEnded {

@@ -88,7 +88,8 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
         }
         wait_for_launch_menu("Launch");
     }
-    ui.wait_for_toast(failed);
+    // Its last words tell why, and may be gone from the log, which can be an older run's.
+    EXPECT_TRUE(ui.wait_for_toast(failed).endsWith("ready\necho: exit 3"));
     EXPECT_EQ(ui.toasts().count("Launched!"), 3);
     EXPECT_EQ(ui.toasts().filter("stopped with exit code").size(), 1);
     ui.screenshot("game-failed");

@@ -5,6 +5,7 @@
 #include "app/ops/versions.h"
 #include "base/text.h"
 #include "launcher/launch.h"
+#include "platform/file.h"
 
 namespace zorv::app {
 namespace {
@@ -50,6 +51,30 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
         .value_or(instance_for_version(name, name, "vanilla"));
 }
 
+/// Its last lines, whole, from the output file that stays a while after the game.
+std::string last_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
+    constexpr std::uint64_t most = 4 * 1024;
+    std::string text;
+    ignore_failure([&] {
+        if (!game.stdout_file)
+            return;
+        auto file =
+            platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
+        if (!file)
+            return;
+        const auto size = file->size();
+        file->seek(size > most ? size - most : 0);
+        text.resize(std::min(size, most));
+        std::size_t filled = 0;
+        while (const auto count = file->read(std::span{text}.subspan(filled)))
+            filled += count;
+        text.resize(filled);
+        if (size > most)
+            text.erase(0, text.find('\n') + 1);
+    });
+    return to_valid_utf8(trim_end(text));
+}
+
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
     choose_account(config.accounts, launch.account, context.paths);
@@ -76,7 +101,7 @@ void LaunchInstance::run(Context& context) const {
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
-    const auto pid = game.entry.pid;
+    const auto entry = game.entry;
     int exit_code = 0;
     const auto follow_game = [&] {
         exit_code = launcher::run_instance_until_exit(
@@ -85,8 +110,8 @@ void LaunchInstance::run(Context& context) const {
     if (const auto error = attempt(follow_game))
         context.output.show(TextKind::Warning, error->report());
     context.back.instances.refresh();
-    if (!context.back.instances.take_kill(pid) && exit_code != 0)
-        context.back.events.send(event::GameFailed{id, exit_code});
+    if (!context.back.instances.take_kill(entry.pid) && exit_code != 0)
+        context.back.events.send(event::GameFailed{id, exit_code, last_output(entry, context.paths)});
 }
 
 void LaunchVersion::run(Context& context) const {

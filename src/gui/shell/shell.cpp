@@ -43,7 +43,8 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
         const auto code = QString::number(event.exit_code);
         auto toast =
             Toast::error(translated("Instance %1 stopped with exit code %2", "بازی %1 با کد خروج %2 متوقف شد")
-                             .arg(id, code));
+                             .arg(id, code),
+                         to_qt(event.last_output));
         toast.action_text = translated("Open log", "باز کردن لاگ");
         toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
         front_.push_toast(std::move(toast));
