@@ -4,8 +4,8 @@
 #include "launcher/running_instances.h"
 
 #include <functional>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 
 namespace zorv::app {
@@ -24,9 +24,11 @@ public:
     launcher::RunningInstances get_running_instances() const;
     std::optional<launcher::RunningInstanceEntry> find_running(std::string_view instance_id) const;
 
+    /// This launcher waits for the game to end, and wants to know whether the player ended it.
+    void follow(platform::ProcessId pid);
     /// The player is ending this game, so its exit code says nothing about how it went.
     void note_kill(platform::ProcessId pid);
-    /// Whether `note_kill` was called for it, which this forgets.
+    /// Whether `note_kill` was called for a followed game, which is no longer followed.
     bool take_kill(platform::ProcessId pid);
 
 private:
@@ -34,7 +36,8 @@ private:
     const std::function<void()> notify_changed_;
     mutable std::mutex mutex_;
     launcher::RunningInstances games_;
-    std::set<platform::ProcessId> killed_;
+    /// Whether each is being killed.
+    std::map<platform::ProcessId, bool> followed_;
     std::jthread watcher_;
 };
 

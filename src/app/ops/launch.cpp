@@ -97,11 +97,13 @@ void LaunchInstance::run(Context& context) const {
     if (!follow)
         return;
 
+    const auto entry = game.entry;
+    // At once: the player may kill it as soon as it shows.
+    context.back.instances.follow(entry.pid);
     context.back.instances.refresh();
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
-    const auto entry = game.entry;
     int exit_code = 0;
     const auto follow_game = [&] {
         exit_code = launcher::run_instance_until_exit(
