@@ -52,6 +52,16 @@ void GuiOutput::display_resolution_error(const ResolutionError& error, std::stri
     });
 }
 
+void GuiOutput::display_missing_plugin(std::string_view id) {
+    auto text = LauncherOutput::text(TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    back_.logger.log(TextKind::Error, text, MessageLevel::Important);
+    back_.events.send(
+        event::ErrorToast{options_.error_title.empty() ? "Failed to load plugins" : options_.error_title,
+                          text,
+                          event::DisablePluginOffer{std::string{id}}});
+    back_.events.send(event::Message{MessageContents::text(TextKind::Error, std::move(text)), options_.run});
+}
+
 void GuiOutput::end_process() {
     back_.events.send(event::ProcessEnded{options_.run});
 }

@@ -26,6 +26,8 @@ public:
     void display_message(Message message) override;
     void display_microsoft_login(std::string_view url, std::string_view code) override;
     void display_resolution_error(const ResolutionError& error, std::string_view instance_id) override;
+    /// One toast that offers to disable it, in place of the error toast.
+    void display_missing_plugin(std::string_view id) override;
     void end_process() override;
     void end_section() override;
 

@@ -24,7 +24,6 @@ void ToastList::act(uint id) {
     const auto found = std::ranges::find(entries_, id, &Entry::id);
     if (found == entries_.end() || !found->toast.action)
         return;
-    // The action may push toasts of its own, which moves the entries.
     const auto action = found->toast.action;
     remove(id);
     action();
@@ -41,13 +40,14 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case Kind: return static_cast<int>(toast.kind);
     case Text: return toast.text;
     case Detail: return toast.detail;
-    case ActionText: return toast.action_text;
+    case ActionLabel: return toast.action_label;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
-    return {{Id, "toastId"}, {Kind, "kind"}, {Text, "title"}, {Detail, "detail"}, {ActionText, "actionText"}};
+    return {
+        {Id, "toastId"}, {Kind, "kind"}, {Text, "title"}, {Detail, "detail"}, {ActionLabel, "actionLabel"}};
 }
 
 } // namespace zorv::gui

@@ -15,8 +15,8 @@ struct Toast {
     QString text{};
     /// Shown when the card is expanded.
     QString detail{};
-    /// A button on the card, which also dismisses it.
-    QString action_text{};
+    /// A button's label, and what it does; the toast goes once it is pressed.
+    QString action_label{};
     std::function<void()> action{};
 
     static Toast success(QString text) { return {ToastKind::Success, std::move(text)}; }
@@ -34,11 +34,10 @@ class ToastList : public QAbstractListModel {
     QML_ANONYMOUS
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionText };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel };
 
     void push(Toast toast);
     Q_INVOKABLE void remove(uint id);
-    /// Runs the toast's action.
     Q_INVOKABLE void act(uint id);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -10,7 +10,7 @@ Pressable {
     required property int kind
     required property string title
     required property string detail
-    required property string actionText
+    required property string actionLabel
     property bool expanded
     property real timeLeft: 1
 
@@ -51,15 +51,6 @@ Pressable {
                 content: root.title + "\n\n" + root.detail
                 Accessible.name: "Copy error"
             }
-            Button {
-                visible: root.actionText !== ""
-                text: root.actionText
-                tone: Tone.accent(root.foreground, root.look.fill)
-                implicitHeight: 28
-                horizontalPadding: Theme.gap
-                focusPolicy: Qt.TabFocus
-                onClicked: Front.toasts.act(root.toastId)
-            }
             IconButton {
                 iconName: "delete"
                 color: root.foreground
@@ -74,6 +65,15 @@ Pressable {
             color: Theme.fg2
             font.pixelSize: Theme.font0
             Layout.margins: Theme.gap
+        }
+        Button {
+            visible: root.actionLabel !== ""
+            text: root.actionLabel
+            tone: Tone.of(root.foreground, root.foreground, Tone.clear)
+            focusPolicy: Qt.TabFocus
+            onClicked: Front.toasts.act(root.toastId)
+            Accessible.name: root.actionLabel
+            Layout.leftMargin: Theme.gap
         }
         Item {
             implicitHeight: 2
