@@ -2,6 +2,7 @@
 #include "launcher/addon_journal.h"
 #include "launcher/package_changes.h"
 #include "launcher/package_commands.h"
+#include "platform/system.h"
 #include "pkg/modrinth/repository.h"
 #include "support/pkg/stand_in_modrinth.h"
 
@@ -154,6 +155,20 @@ TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingA
         EXPECT_THAT(web.requests(), IsEmpty()) << message;
         EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << message;
         EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << message;
+    }
+}
+
+TEST_F(PackageInstallation, TakesNamesThatDifferOnlyInCaseForOneFileWhereTheSystemDoes) {
+    publish_mod("lamp");
+    publish_addon("shout", "mod", {served("Lamp-2.jar", "shout")});
+    want({"lamp", "shout"});
+    if (platform::host_system().windows_names) {
+        EXPECT_THAT(try_install(),
+                    EndsWith("Packages lamp and shout both install the file '" +
+                             to_utf8(game / "mods/Lamp-2.jar") + "'"));
+    } else {
+        install();
+        EXPECT_EQ(files_in("mods"), (Files{{"Lamp-2.jar", "shout"}, {"lamp-2.jar", "lamp 2"}}));
     }
 }
 
