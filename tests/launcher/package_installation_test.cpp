@@ -2,8 +2,8 @@
 #include "launcher/addon_journal.h"
 #include "launcher/package_changes.h"
 #include "launcher/package_commands.h"
-#include "platform/system.h"
 #include "pkg/modrinth/repository.h"
+#include "platform/system.h"
 #include "support/pkg/stand_in_modrinth.h"
 
 namespace zorv::launcher {
