@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "common/executable_registry.h"
 #include "platform/environment.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 
@@ -46,14 +47,14 @@ void BackState::load_plugins(std::string_view failure_prefix) {
 }
 
 void BackState::finish_start_up() {
-    const std::scoped_lock lock{start_up_mutex_};
+    const MutexLock lock{start_up_mutex_};
     started_up_ = true;
     start_up_finished_.notify_all();
 }
 
 void BackState::await_start_up(const std::stop_token& stop) {
-    std::unique_lock lock{start_up_mutex_};
-    start_up_finished_.wait(lock, stop, [this] { return started_up_; });
+    MutexLock lock{start_up_mutex_};
+    start_up_finished_.wait(lock, stop, [this]() ZORV_REQUIRES(start_up_mutex_) { return started_up_; });
     throw_if_cancelled(stop);
 }
 

@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "app/question.h"
 #include "common/output.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 
@@ -52,9 +53,9 @@ private:
 
     BackState& back_;
     const Options options_{};
-    std::mutex passkey_mutex_;
+    Mutex passkey_mutex_;
     /// The account and the passkey last given for it, until that is accepted.
-    std::optional<std::pair<std::string, std::string>> unproven_passkey_;
+    std::optional<std::pair<std::string, std::string>> unproven_passkey_ ZORV_GUARDED_BY(passkey_mutex_);
 };
 
 } // namespace zorv::app
