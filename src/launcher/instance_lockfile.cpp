@@ -43,7 +43,6 @@ json::Form<Loader> lockfile_loader() {
     return form;
 }
 
-
 } // namespace
 
 std::unordered_set<std::string> InstanceLockfileContents::keys_of_files_in_use() const {
