@@ -7,6 +7,8 @@
 #include "plugin/plugin.h"
 #include "plugin/wasm/loader.h"
 
+#include <ranges>
+
 namespace zorv::plugin {
 namespace {
 
@@ -74,8 +76,16 @@ std::any immediate_result(const HandlerForm& form, const HookCall& call) {
         const auto text = read_plugin_file(*call.plugin, handler->file);
         std::any result;
         // What does not fit as a document may be meant as a text, such as a log.
-        if (attempt([&] { result = read(json::parse(text)); }))
-            result = with_context("Failed to deserialize hook result", [&] { return read(text); });
+        const auto as_document = attempt([&] { result = read(json::parse(text)); });
+        if (!as_document)
+            return result;
+        if (const auto as_text = attempt([&] { result = read(text); })) {
+            // Under the text's failure, what was wrong with the document, which its author more likely meant.
+            auto error = *as_document;
+            for (const auto& message : std::views::reverse(as_text->chain()))
+                error = error.under(message);
+            throw error.under("Failed to deserialize hook result");
+        }
         return result;
     }
     return with_context("Failed to deserialize native hook result", [&] { return read(nullptr); });
