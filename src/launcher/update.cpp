@@ -66,7 +66,10 @@ void update_content(const Instance& instance, const game::LoadedVersion& version
         const auto depth =
             version.verifies_present ? std::max(version.depth, UpdateDepth::Full) : version.depth;
         auto installed = install_instance_packages(instance, constants, package_services, depth, job);
-        attempt([&] { suggest_support(std::move(installed), services.packages, job); });
+        // Suggestions are a courtesy: the packages are installed either way.
+        warn_on_failure(job.output, "Failed to suggest support packages", [&] {
+            suggest_support(std::move(installed), services.packages, job);
+        });
     }
 }
 
@@ -96,9 +99,9 @@ void update_instance(Instance& instance, const UpdateServices& services, UpdateD
     update_content(instance, version, services, stages, job);
     announce_packages(instance, version, services, job);
 
-    // Should this fail, the next update is merely a full one again.
+    // Should this fail, the next update merely checks the present files again.
     if (stages.setup && !is_created)
-        attempt([&] { record_instance_created(instance.id, services.paths); });
+        ignore_failure([&] { record_instance_created(instance.id, services.paths); });
 }
 
 } // namespace zorv::launcher
