@@ -2,9 +2,9 @@
 
 #include "common/paths.h"
 #include "launcher/running_instances.h"
+#include "platform/mutex.h"
 
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace zorv::app {
@@ -26,8 +26,8 @@ public:
 private:
     const Paths& paths_;
     const std::function<void()> notify_changed_;
-    mutable std::mutex mutex_;
-    launcher::RunningInstances games_;
+    mutable Mutex mutex_;
+    launcher::RunningInstances games_ ZORV_GUARDED_BY(mutex_);
     std::jthread watcher_;
 };
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/error.h"
+#include "platform/mutex.h"
 #include "platform/pipe.h"
 #include "plugin/executable/protocol.h"
 
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -41,19 +41,19 @@ private:
     void write_lines(const std::stop_token& stop);
 
     platform::Pipe pipe_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any changed_;
     struct Line {
         std::string text;
         /// Only asks the program to end.
         bool is_farewell = false;
     };
-    std::deque<Line> lines_;
-    std::size_t posted_ = 0;
-    std::size_t written_ = 0;
-    bool closing_ = false;
-    std::optional<Error> failure_;
-    bool farewell_failed_ = false;
+    std::deque<Line> lines_ ZORV_GUARDED_BY(mutex_);
+    std::size_t posted_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::size_t written_ ZORV_GUARDED_BY(mutex_) = 0;
+    bool closing_ ZORV_GUARDED_BY(mutex_) = false;
+    std::optional<Error> failure_ ZORV_GUARDED_BY(mutex_);
+    bool farewell_failed_ ZORV_GUARDED_BY(mutex_) = false;
     std::jthread writer_;
 };
 
