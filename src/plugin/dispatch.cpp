@@ -7,8 +7,6 @@
 #include "plugin/plugin.h"
 #include "plugin/wasm/loader.h"
 
-#include <ranges>
-
 namespace zorv::plugin {
 namespace {
 
@@ -82,8 +80,9 @@ std::any immediate_result(const HandlerForm& form, const HookCall& call) {
         if (const auto as_text = attempt([&] { result = read(text); })) {
             // Under the text's failure, what was wrong with the document, which its author more likely meant.
             auto error = *as_document;
-            for (const auto& message : std::views::reverse(as_text->chain()))
-                error = error.under(message);
+            const auto& messages = as_text->chain();
+            for (auto message = messages.rbegin(); message != messages.rend(); ++message)
+                error = error.under(*message);
             throw error.under("Failed to deserialize hook result");
         }
         return result;
