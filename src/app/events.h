@@ -61,6 +61,14 @@ struct ProcessEnded {
     RunId run;
 };
 
+/// A game that this launcher followed has failed: it exited with another code than 0, and not by a Kill.
+struct GameFailed {
+    std::string instance;
+    int exit_code;
+    /// The end of what it wrote, which tends to say why.
+    std::string last_output{};
+};
+
 struct SectionEnded {
     RunId run;
 };
@@ -91,10 +99,11 @@ struct UpdateProgress {
 
 } // namespace event
 
-using OutputEvent = std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
-                                 event::TaskStarted, event::TaskFinished, event::ProcessEnded,
-                                 event::SectionEnded, event::MicrosoftLogin, event::AuthenticationSuccessful,
-                                 event::QuestionAsked, event::QuestionClosed, event::UpdateProgress>;
+using OutputEvent =
+    std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
+                 event::TaskStarted, event::TaskFinished, event::ProcessEnded, event::SectionEnded,
+                 event::MicrosoftLogin, event::AuthenticationSuccessful, event::QuestionAsked,
+                 event::QuestionClosed, event::UpdateProgress, event::GameFailed>;
 
 /// The back end's only way to the interface. No event is ever dropped on the way.
 class EventChannel {

@@ -51,4 +51,21 @@ InstanceManager::find_running(std::string_view instance_id) const {
     return std::nullopt;
 }
 
+void InstanceManager::follow(platform::ProcessId pid) {
+    const MutexLock lock{mutex_};
+    followed_[pid] = false;
+}
+
+void InstanceManager::note_kill(platform::ProcessId pid) {
+    const MutexLock lock{mutex_};
+    if (const auto found = followed_.find(pid); found != followed_.end())
+        found->second = true;
+}
+
+bool InstanceManager::take_kill(platform::ProcessId pid) {
+    const MutexLock lock{mutex_};
+    const auto node = followed_.extract(pid);
+    return !node.empty() && node.mapped();
+}
+
 } // namespace zorv::app

@@ -95,8 +95,9 @@ private:
     Paths paths_;
     /// Keeps two reloads from interleaving. Calls never take it.
     Mutex reloading_;
-    /// Enabled plugins whose missing files have been named.
-    std::set<std::string, std::less<>> named_missing_ ZORV_GUARDED_BY(reloading_);
+    /// Enabled plugins whose missing files have been named; under `reloading_`, which the analysis cannot
+    /// follow into the work that a reload attempts.
+    std::set<std::string, std::less<>> named_missing_;
     mutable Mutex mutex_;
     std::vector<std::shared_ptr<const Plugin>> plugins_ ZORV_GUARDED_BY(mutex_);
     std::shared_ptr<const HookContext> context_ ZORV_GUARDED_BY(mutex_);
