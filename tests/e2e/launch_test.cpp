@@ -57,7 +57,7 @@ TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
 TEST_F(Program, StartsALoaderFromItsPluginAndWarnsWithoutOne) {
     configure(R"({"loader": "fabric"})");
     EXPECT_THAT(launch_game().all("loader"), IsEmpty());
-    EXPECT_THAT(log(), HasSubstr("A plugin is needed to support Fabric"));
+    EXPECT_THAT(log(), HasSubstr("A plugin is needed to support fabric installation"));
 
     const auto jar = to_utf8(stand_in_loader_jar());
     StandInPlugin{paths(), "loader"}

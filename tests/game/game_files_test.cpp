@@ -239,6 +239,8 @@ TEST(UpdateManager, FetchesByDepthPresenceAndDigest) {
         EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1), fetched)
             << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "'";
     EXPECT_FALSE(UpdateManager{Full}.should_update_file(empty));
+    EXPECT_TRUE((UpdateManager{Shallow, true}.should_update_hashed_file(abc, "wrong")));
+    EXPECT_FALSE((UpdateManager{Full, false}.should_update_hashed_file(abc, "wrong")));
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST_F(ConfigLoading, WarnsOnlyWhenAsked) {
                 ElementsAre(HasSubstr("are version 0.0.2, but you are running version 0.0.1-beta"),
                             "Warning: An instance uses deprecated generic packages",
                             "Warning: No accounts are available",
-                            "Warning: A plugin is needed to support Fabric installation"));
+                            "Warning: A plugin is needed to support fabric installation"));
     EXPECT_EQ(read_file(version_file), "0.0.2\n");
 
     write_file(version_file, "0.0.0");

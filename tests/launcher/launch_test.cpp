@@ -127,7 +127,7 @@ TEST_F(Launch, StartsTheLoaderOfAPluginThroughItsWrapper) {
     EXPECT_THAT(report.all("loader"), ElementsAre("started"));
     EXPECT_THAT(report.all("environment"), ElementsAre("STAND_IN_WRAPPED=1"));
     EXPECT_EQ(report.value_of("--late"), "yes");
-    EXPECT_TRUE(output.has_shown("A plugin is needed to support Fabric installation"));
+    EXPECT_TRUE(output.has_shown("A plugin is needed to support fabric installation"));
 }
 
 TEST_F(Launch, KeepsTwoGamesAndTheirConsolesApart) {
