@@ -6,9 +6,9 @@
 namespace zorv::app {
 namespace {
 
-void report_success(BackState& back, const Reporting& reporting) {
+void report_success(BackState& back, const Reporting& reporting, const std::optional<std::string>& replaced) {
     const auto task_text = reporting.task ? reporting.task->success_text() : std::nullopt;
-    if (auto text = task_text.value_or(reporting.toasts.success_text); !text.empty())
+    if (auto text = replaced.value_or(task_text.value_or(reporting.toasts.success_text)); !text.empty())
         back.events.send(event::SuccessToast{std::move(text)});
 }
 
@@ -25,9 +25,10 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
         back.events.send(event::ErrorToast{reporting.toasts.error_title, report});
 }
 
-void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error) {
+void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,
+            const Context& context) {
     if (!error)
-        report_success(back, reporting);
+        report_success(back, reporting, context.replaced_success_text());
     else if (!error->is_cancellation())
         report_failure(back, reporting, *error);
     else if (reporting.task)
@@ -50,7 +51,7 @@ RunId run_on_back(BackState& back, Reporting reporting, std::function<void(Conte
         } catch (...) {
             error = Error::current();
         }
-        report(back, reporting, error);
+        report(back, reporting, error, context);
         context.end_task(!error);
         done(std::move(error));
     };
