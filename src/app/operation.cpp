@@ -14,11 +14,19 @@ void report_success(BackState& back, const Reporting& reporting, const std::opti
 
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
     const auto report = error.report();
-    back.logger.log(TextKind::Error, "Query or mutation failed: " + report, MessageLevel::Debug);
+    // Without a window, the one who waits for the operation prints its failure, once.
+    const auto log = [&](std::string text, MessageLevel level) {
+        Message message{MessageContents::text(TextKind::Error, std::move(text)), level};
+        if (back.attendance == Attendance::Attended)
+            back.logger.log(std::move(message));
+        else
+            back.logger.record(std::move(message));
+    };
+    log("Query or mutation failed: " + report, MessageLevel::Debug);
     const auto& task = reporting.task;
     // A task's end is news for the player even when it makes no toast, so the log has it at their level.
     if (task)
-        back.logger.log(TextKind::Error, report, MessageLevel::Important);
+        log(report, MessageLevel::Important);
     if (task && task->success_text())
         back.events.send(event::ErrorToast{task->failure_text(), report});
     else if (!reporting.toasts.error_title.empty())
