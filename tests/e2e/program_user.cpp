@@ -95,6 +95,13 @@ Ended ProgramUser::quit_game(std::string_view line) {
     return program->wait();
 }
 
+GameReport ProgramUser::launch_to_end(const std::vector<std::string>& options) const {
+    const auto ended = launch(options);
+    if (ended.status != 0)
+        fail("The launch ended with status {}: {}", ended.status, ended.error);
+    return {ended.output};
+}
+
 void ProgramUser::use_repository(const std::string& url) const {
     launcher::edit_config_file(paths(), [&](config::ConfigDeser& config) {
         config.preferences.repositories.preferred = {{.id = "shop", .url = url}};

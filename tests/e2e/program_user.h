@@ -60,6 +60,9 @@ public:
     GameReport launch_game(const std::vector<std::string>& options = {});
     /// Types `line` into the last launched game's console and waits for its program to end.
     Ended quit_game(std::string_view line = "exit");
+    /// Launches a game that ends by itself, and fails unless that went well. The report is of the game's
+    /// output, which the program passes on.
+    GameReport launch_to_end(const std::vector<std::string>& options = {}) const;
 
     /// Makes `url` the repository "shop", until the next `configure`.
     void use_repository(const std::string& url) const;
