@@ -133,7 +133,7 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
     app.perform(DeleteInstance{"wide"});
     EXPECT_TRUE(path_exists(instances / "own/.minecraft/options.txt"));
     EXPECT_EQ(app.perform(FetchKeptFolder{"a"}), (KeptFolder{path_text(shared), true}));
-    launcher::record_instance_created("own", app.paths());
+    launcher::record_instance_created("own", app.paths(), app.output);
     app.perform(DeleteInstance{"own"});
     EXPECT_FALSE(launcher::is_instance_created("own", app.paths(), app.output));
     app.perform(DeleteInstance{"a"});

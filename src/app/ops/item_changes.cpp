@@ -97,7 +97,8 @@ std::optional<KeptFolder> delete_instance(const launcher::Instance& instance, co
         if (plan.deleted)
             remove_path(*plan.deleted);
     });
-    ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths); });
+    // The record only tells plugins what was deleted; the instance is gone either way.
+    ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths, context.output); });
 
     if (hook)
         hook->result(context.job);
