@@ -34,6 +34,9 @@ void Context::end_task(bool succeeded) {
         return;
     back.tasks.hide(run_);
     back.logger.log(TextKind::Simple, "Finished task " + task->debug_form(), MessageLevel::Debug);
+    // Here rather than when the operation ends, which for a launch is when the game has stopped.
+    if (auto text = task->success_text(); text && succeeded)
+        back.events.send(event::SuccessToast{*std::move(text)});
     back.events.send(event::TaskFinished{*task, run_, succeeded});
 }
 
@@ -55,7 +58,7 @@ launcher::UpdateServices Context::update_services(const launcher::Config& config
 
 void Context::forget_resolution_error(const std::string& instance_id) {
     const auto forget = [&](LauncherData& data) { data.last_resolution_errors.erase(instance_id); };
-    attempt([&] { back.change_launcher_data(forget, output); });
+    ignore_failure([&] { back.change_launcher_data(forget, output); });
 }
 
 game::VersionManifestAndList Context::version_manifest() const {

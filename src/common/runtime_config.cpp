@@ -24,13 +24,21 @@ std::optional<fs::path> user_folder() {
 
 std::optional<ZorvRuntimeConfig> read_candidate(const fs::path& path) {
     std::optional<std::string> text;
-    if (attempt([&] { text = read_file_if_present(path); }) || !text || !is_valid_utf8(*text))
+    if (attempt([&] { text = read_file_if_present(path); }) || !text)
         return std::nullopt;
 
+    // Junk bytes are as much a damaged file as bad JSON, and as much worth saying.
     std::optional<ZorvRuntimeConfig> config;
-    if (const auto error = attempt([&] { config = json::read_text<ZorvRuntimeConfig>(*text); }))
-        platform::write_standard_error(fmt::format(
-            "Zorv Launcher config '{}' is invalid: {}; using defaults\n", to_utf8(path), error->one_line()));
+    const auto error = attempt([&] {
+        if (!is_valid_utf8(*text))
+            fail("The file is not UTF-8 text");
+        config = json::read_text<ZorvRuntimeConfig>(*text);
+    });
+    if (error)
+        platform::write_standard_error(
+            fmt::format("Zorv Launcher config '{}' is invalid: {}; fix or delete it; using defaults\n",
+                        to_utf8(path),
+                        error->one_line()));
     return config;
 }
 
@@ -47,14 +55,14 @@ std::vector<fs::path> runtime_config_candidates() {
     if (const auto file = platform::environment_variable("ZORV_CONFIG_PATH"))
         candidates.push_back(to_path(*file));
     // A folder that the system cannot name is left out.
-    attempt([&] {
+    ignore_failure([&] {
         const auto folder = platform::executable_path().parent_path();
         candidates.push_back(folder / name);
         candidates.push_back(folder / "resources" / name);
     });
     if (const auto folder = user_folder())
         candidates.push_back(*folder / name);
-    attempt([&] { candidates.push_back(fs::current_path() / name); });
+    ignore_failure([&] { candidates.push_back(fs::current_path() / name); });
     return candidates;
 }
 

@@ -71,7 +71,7 @@ std::vector<std::string> installed_ids(const fs::path& folder) {
 
 plugin::PluginManifest manifest_or_empty(const std::function<fs::path()>& locate) {
     plugin::PluginManifest manifest;
-    attempt([&] { manifest = plugin::PluginManifest::load(locate()); });
+    ignore_failure([&] { manifest = plugin::PluginManifest::load(locate()); });
     return manifest;
 }
 
@@ -99,7 +99,7 @@ void remove_data_folders(const std::string& id, const Paths& paths) {
     });
     for (const auto& folder : manifest.uninstall_dirs) {
         if (may_remove(folder, id, paths))
-            attempt([&] { remove_path(safe_join(paths.data, folder)); });
+            ignore_failure([&] { remove_path(safe_join(paths.data, folder)); });
         else
             platform::write_standard_error(
                 fmt::format("Not removing plugin dir {} as it is invalid\n", folder));
@@ -161,6 +161,10 @@ std::vector<PluginInfo> FetchConfigCreationPlugins::run(Context& context) const 
 }
 
 void EnablePlugin::run(Context& context) const {
+    // An id without files would only be named as missing at every start.
+    plugin::require_plain_id(id);
+    if (!path_exists(plugin::PluginFiles{id, context.paths.plugins}.manifest()))
+        fail("There is no plugin '{}' installed to enable; install it first", id);
     change_and_reload(context, [&] { plugin::enable_plugin(id, context.paths.config); });
 }
 

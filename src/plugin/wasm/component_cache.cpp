@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/mutex.h"
 
 #include <chrono>
 
@@ -25,8 +26,9 @@ std::optional<std::uint64_t> stamp_of(const fs::path& file) {
 class ComponentCache::Turn {
 public:
     Turn(ComponentCache& cache, const std::string& id, const std::stop_token& stop) : cache_{cache}, id_{id} {
-        std::unique_lock lock{cache_.mutex_};
-        if (!cache_.turn_ended_.wait(lock, stop, [&] { return !cache_.busy_.contains(id_); }))
+        MutexLock lock{cache_.mutex_};
+        if (!cache_.turn_ended_.wait(
+                lock, stop, [&]() ZORV_REQUIRES(cache_.mutex_) { return !cache_.busy_.contains(id_); }))
             throw Error::cancellation();
         cache_.busy_.insert(id_);
         entry_ = &cache_.components_[id_];
@@ -34,7 +36,7 @@ public:
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
     ~Turn() {
-        const std::scoped_lock lock{cache_.mutex_};
+        const MutexLock lock{cache_.mutex_};
         cache_.busy_.erase(id_);
         cache_.turn_ended_.notify_all();
     }
@@ -64,8 +66,8 @@ void ComponentCache::invalidate(const std::string& id) {
 }
 
 void ComponentCache::clear() {
-    std::unique_lock lock{mutex_};
-    turn_ended_.wait(lock, [&] { return busy_.empty(); });
+    MutexLock lock{mutex_};
+    turn_ended_.wait(lock, [&]() ZORV_REQUIRES(mutex_) { return busy_.empty(); });
     components_.clear();
 }
 
@@ -79,7 +81,7 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
     const auto compiled_file = cache_file(id, runtime_.file_extension());
 
     std::shared_ptr<const WasmComponent> component;
-    attempt([&] {
+    ignore_failure([&] {
         if (stamp && parse_integer<std::uint64_t>(trim(read_file(stamp_file))) == stamp)
             component = runtime_.deserialize(read_file(compiled_file), stop);
     });
@@ -88,7 +90,7 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
 
     component = runtime_.compile(
         with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
-    attempt([&] {
+    ignore_failure([&] {
         // First, so that an old stamp never vouches for a new compiled file.
         remove_path(stamp_file);
         write_file(compiled_file, component->serialized());
