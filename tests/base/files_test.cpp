@@ -2,6 +2,8 @@
 
 #include "base/damaged_file.h"
 #include "base/json/file.h"
+#include "platform/file_system.h"
+#include "platform/system.h"
 #include "support/base/failure.h"
 #include "support/platform/temporary_folder.h"
 
@@ -20,9 +22,24 @@ using testing::HasSubstr;
 
 class Files : public testing::Test {
 protected:
+    /// Windows lets only some users make them, and the launcher copies instead.
+    bool soft_links_allowed() const {
+        try {
+            platform::create_symbolic_link("anywhere", folder / "trial-link");
+        } catch (const std::system_error& error) {
+            if (platform::is_link_refusal(error.code()))
+                return false;
+            throw;
+        }
+        platform::remove_tree(folder / "trial-link");
+        return true;
+    }
+
     test::TemporaryFolder folder;
     fs::path file = folder / "deep/file";
 };
+
+const bool on_windows = platform::host_system().name == platform::windows_system.name;
 
 TEST_F(Files, OnlyAMissingFileCountsAsAbsent) {
     EXPECT_EQ(read_file_if_present(file), std::nullopt);
@@ -96,9 +113,13 @@ TEST_F(Files, OnlyThePlayersDataIsWrittenThroughALink) {
         write_file(file, "download");
         EXPECT_EQ(read_file(own), "own");
     }
+    if (!soft_links_allowed())
+        GTEST_SKIP() << "This user may not create symbolic links";
     link_file(own, file, LinkMethod::Soft);
     write_file(file, "settings", player_data);
     EXPECT_EQ(read_file(own), "settings");
+    if (on_windows)
+        GTEST_SKIP() << "Windows keeps no owner-only mode bits";
     EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -106,11 +127,13 @@ TEST_F(Files, LinkingReplacesAFileButNeverTheTargetItself) {
     const auto own = folder / "own";
     const std::string contents(300'000, 'x');
     write_file(own, contents);
+    const bool soft_links = soft_links_allowed();
     for (const auto method : {LinkMethod::Hard, LinkMethod::Soft, LinkMethod::Copy}) {
         write_file(file, "old");
         link_file(own, file, method);
         link_file(own, file, method);
-        EXPECT_EQ(fs::equivalent(own, file), method != LinkMethod::Copy);
+        EXPECT_EQ(fs::equivalent(own, file),
+                  method == LinkMethod::Hard || (method == LinkMethod::Soft && soft_links));
         link_file(file, own, method);
         EXPECT_EQ(read_file(own), contents);
         EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file", "own"));

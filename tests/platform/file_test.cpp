@@ -72,9 +72,13 @@ TEST_F(PlatformFiles, RemovingATreeSparesWhatItsLinksLeadTo) {
     fs::create_directories(folder / "tree/inner");
     fs::create_directory(folder / "saves");
     File{folder / "saves/world", OpenMode::CreateNew}.write("");
-    platform::create_symbolic_link(folder / "saves", folder / "tree/inner/link");
-    if (entry_kind(folder / "tree/inner/link") == EntryKind::Missing)
-        GTEST_SKIP() << "Wine only pretends to create symbolic links";
+    try {
+        platform::create_symbolic_link(folder / "saves", folder / "tree/inner/link");
+    } catch (const std::system_error& error) {
+        if (!platform::is_link_refusal(error.code()))
+            throw;
+        GTEST_SKIP() << "This user may not create symbolic links";
+    }
 
     EXPECT_EQ(entry_kind(folder / "tree/inner/link"), EntryKind::Link);
     EXPECT_EQ(real_path(folder / "tree/inner/link"), real_path(folder / "saves"));

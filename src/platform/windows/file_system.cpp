@@ -2,6 +2,8 @@
 
 #include "platform/windows/win32.h"
 
+#include <cstddef>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -43,6 +45,32 @@ void remove_entry(const fs::path& path) {
     const auto remove = attributes & FILE_ATTRIBUTE_DIRECTORY ? RemoveDirectoryW : DeleteFileW;
     if (!retry_while_busy([&] { return remove(name.c_str()); }) && !is_missing(GetLastError()))
         throw_last_error(path);
+}
+
+/// Unlike `MoveFileExW`, replaces a file that readers hold open, which they go on reading. Systems before
+/// Windows 10 and some volumes cannot; the caller then renames the usual way.
+bool rename_replacing_open_file(const std::wstring& from, const std::wstring& to) {
+    const auto file = own(CreateFileW(from.c_str(),
+                                      DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
+    if (!file)
+        return false;
+    // Older headers lack these names.
+    constexpr auto rename_info_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD replace_if_exists = 0x1;
+    constexpr DWORD posix_semantics = 0x2;
+    const auto name_bytes = to.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t));
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    const DWORD flags = replace_if_exists | posix_semantics;
+    std::memcpy(static_cast<void*>(rename), &flags, sizeof flags);
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(rename->FileName, to.data(), name_bytes);
+    return SetFileInformationByHandle(raw(file), rename_info_ex, rename, static_cast<DWORD>(buffer.size()));
 }
 
 } // namespace
@@ -87,8 +115,10 @@ std::chrono::system_clock::time_point creation_time(const fs::path& path) {
 void rename_over(const fs::path& from, const fs::path& to) {
     const auto old_name = long_path(from);
     const auto new_name = long_path(to);
-    if (!retry_while_busy(
-            [&] { return MoveFileExW(old_name.c_str(), new_name.c_str(), MOVEFILE_REPLACE_EXISTING); }))
+    if (!retry_while_busy([&] {
+            return rename_replacing_open_file(old_name, new_name) ||
+                   MoveFileExW(old_name.c_str(), new_name.c_str(), MOVEFILE_REPLACE_EXISTING);
+        }))
         throw_last_error(to);
 }
 
@@ -122,6 +152,11 @@ void create_symbolic_link(const fs::path& target, const fs::path& link) {
                              fs::path{target}.make_preferred().c_str(),
                              kind | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
         throw_last_error(link);
+    // Wine reports success without making the link; taken as a refusal, it falls back like one.
+    if (GetFileAttributesW(long_path(link).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        SetLastError(ERROR_PRIVILEGE_NOT_HELD);
+        throw_last_error(link);
+    }
 }
 
 bool is_link_refusal(const std::error_code& error) {

@@ -51,15 +51,19 @@ fs::path system_folder();
 /// Opens a file or folder only to ask about it, which nobody else's use of it hinders.
 Handle open_for_query(const fs::path& path, DWORD flags = 0);
 
-/// Virus scanners, indexers and pending deletions hold files for moments, so `call` is repeated for a while.
+/// Virus scanners, indexers and pending deletions hold files for moments, so `call` is repeated for a
+/// while: briefly, since a file that stays held is no moment's doing.
 bool retry_while_busy(auto call) {
-    for (DWORD pause = 1;; pause *= 2) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::milliseconds{50};
+    for (;;) {
         if (call())
             return true;
         const DWORD error = GetLastError();
-        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || pause > 512)
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) ||
+            std::chrono::steady_clock::now() >= give_up)
             return false;
-        Sleep(pause);
+        Sleep(1);
+        SetLastError(error);
     }
 }
 
