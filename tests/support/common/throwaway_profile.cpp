@@ -1,14 +1,18 @@
 #include "support/common/throwaway_profile.h"
 
 #include "base/files.h"
+#include "platform/system.h"
 
 namespace zorv::test {
 
 ThrowawayProfile::ThrowawayProfile() {
     create_folders(downloads());
     variables_.emplace_back("HOME", to_utf8(home()));
-    for (const char* name : {"APPDATA",
-                             "XDG_CONFIG_HOME",
+    // Windows finds the home folder as the parent of this one; elsewhere it would only move the settings.
+    const bool on_windows = platform::host_system().name == platform::windows_system.name;
+    variables_.emplace_back("APPDATA",
+                            on_windows ? std::optional{to_utf8(home() / "AppData")} : std::nullopt);
+    for (const char* name : {"XDG_CONFIG_HOME",
                              "XDG_DATA_HOME",
                              "ZORV_CONFIG_PATH",
                              "ZORV_DATA_PATH",
