@@ -8,6 +8,7 @@
 #include "net/download.h"
 
 #include <algorithm>
+#include <fstream>
 #include <unordered_map>
 
 namespace zorv::game {
@@ -50,6 +51,15 @@ std::vector<Object> objects_of(const AssetIndex& index) {
     return objects;
 }
 
+/// A normalised file has another size than the index gives, but its last byte closes it unless it was cut
+/// short. One that did not parse is stored as it came.
+bool ends_like_json(const fs::path& path) {
+    std::ifstream file{path, std::ios::binary | std::ios::ate};
+    char last = '\0';
+    return file && file.tellg() > 0 && file.seekg(-1, std::ios::end) && file.get(last) &&
+           (last == '}' || last == ']');
+}
+
 std::string normalized_if_json(std::string bytes) {
     ignore_failure([&] { bytes = json::to_text(json::parse(bytes).normalized()); });
     return bytes;
@@ -65,8 +75,12 @@ public:
     }
 
     void inspect(Object& object) const {
-        const auto is_outdated = [&, sha1 = object.is_json() ? "" : object.hash](const fs::path& path) {
-            return context_.updates.should_update_hashed_file(path, sha1);
+        const auto is_outdated = [&](const fs::path& path) {
+            if (object.is_json())
+                return context_.updates.should_update_hashed_file(path, "") ||
+                       (!ends_like_json(path) &&
+                        context_.updates.should_update_hashed_file(path, "", object.size));
+            return context_.updates.should_update_hashed_file(path, object.hash, object.size);
         };
         object.needs_download = is_outdated(path_of(object));
         for (const auto name : object.names) {

@@ -73,7 +73,7 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
             is_excluded(entry.name, jar.library->extract))
             return;
         const auto target = folder / *relative;
-        if (!updates.should_update_file(target))
+        if (!updates.should_update_hashed_file(target, "", entry.size))
             return;
         write_native(target, contents);
         output.show(TextKind::Simple, TranslationKey::NativeExtracted, {{"file", to_utf8(target)}}, debug);
@@ -90,7 +90,7 @@ void get_libraries(const LoadedVersion& version, const InstallContext& context, 
     const auto files = select_library_files(version.meta->libraries, context.paths, context.system);
     std::vector<LibraryFile> outdated;
     std::ranges::copy_if(files, std::back_inserter(outdated), [&](const LibraryFile& file) {
-        return context.updates.should_update_hashed_file(file.path, file.sha1);
+        return context.updates.should_update_hashed_file(file.path, file.sha1, file.size);
     });
 
     const ProcessScope process{job.output};

@@ -60,7 +60,7 @@ std::optional<ClientMeta> read_stored_client_meta(const VersionEntry& entry, con
 std::optional<net::FileDownload> plan_download(const DownloadInfo& source, const fs::path& path,
                                                const UpdateManager& updates) {
     const auto sha1 = source.sha1.value_or("");
-    if (!updates.should_update_hashed_file(path, sha1))
+    if (!updates.should_update_hashed_file(path, sha1, source.size))
         return std::nullopt;
     return net::FileDownload{source.url, path, {{DigestKind::Sha1, sha1}}};
 }

@@ -85,6 +85,12 @@ TEST_F(GameFiles, OfAnOldVersionIncludeNativesAndAssetsByName) {
     install(old_version, Shallow, platform::windows_system);
     EXPECT_THAT(web.requested_urls(), IsEmpty());
 
+    // As a power cut leaves it.
+    const auto native = natives_dir(paths(), old_version) / "x64/sound.dll";
+    fs::resize_file(native, 0);
+    install(old_version, Shallow, platform::windows_system);
+    EXPECT_EQ(read_file(native), "more native code");
+
     install("13w48b", Shallow, platform::linux_system);
     EXPECT_THAT(files_below(natives_dir(paths(), "13w48b")), ElementsAre("libsound.so", "x64/libsound.so"));
 }
@@ -95,7 +101,8 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
     const auto copy = legacy_assets_dir(paths()) / "music/calm.ogg";
     for (const auto& file :
          {game_jar_path(paths(), old_version), paths().libraries / logger, object_path("tap"), copy})
-        write_file(file, "damaged");
+        write_file(file,
+                   std::string(fs::file_size(file), '?')); // Of the same size, which only a digest tells.
 
     install(old_version, Shallow);
     EXPECT_THAT(web.requested_urls(), IsEmpty());
@@ -199,18 +206,24 @@ TEST(UpdateManager, FetchesByDepthPresenceAndDigest) {
     write_file(empty, "");
     write_file(abc, "abc");
     const std::string abc_sha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
-    const std::tuple<UpdateDepth, fs::path, std::string, bool> cases[] = {
-        {Shallow, abc, "wrong", false},
-        {Shallow, missing, abc_sha1, true},
-        {Full, abc, "  A9993E364706816ABA3E25717850C26C9CD0D89D ", false},
-        {Full, abc, "wrong", true},
-        {Full, abc, " ", false},
-        {Full, empty, "", true},
-        {Force, abc, abc_sha1, true},
+    const std::tuple<UpdateDepth, fs::path, std::string, std::optional<std::uint64_t>, bool> cases[] = {
+        {Shallow, abc, "wrong", {}, false},
+        {Shallow, abc, "wrong", 3, false},
+        {Shallow, abc, abc_sha1, 6, true},
+        {Shallow, empty, "", {}, true},
+        {Shallow, empty, "", 0, false},
+        {Shallow, missing, abc_sha1, {}, true},
+        {Full, abc, "  A9993E364706816ABA3E25717850C26C9CD0D89D ", 3, false},
+        {Full, abc, "wrong", {}, true},
+        {Full, abc, " ", {}, false},
+        {Full, abc, "", 2, true},
+        {Full, empty, "", {}, true},
+        {Force, abc, abc_sha1, 3, true},
     };
-    for (const auto& [depth, path, sha1, fetched] : cases)
-        EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1), fetched)
-            << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "'";
+    for (const auto& [depth, path, sha1, size, fetched] : cases)
+        EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1, size), fetched)
+            << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "' "
+            << size.value_or(999);
     EXPECT_FALSE(UpdateManager{Full}.should_update_file(empty));
 }
 
