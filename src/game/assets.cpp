@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <unordered_map>
 
 namespace zorv::game {
@@ -143,64 +144,95 @@ private:
     LinkMethod link_method_ = get_link_method();
 };
 
-/// Largest first, so that the batch does not end with one long transfer.
-std::vector<Object> plan_installation(const AssetIndex& index, const AssetStore& store,
-                                      const std::stop_token& stop) {
+std::vector<Object> outdated_objects(const AssetIndex& index, const AssetStore& store,
+                                     const std::stop_token& stop) {
     auto objects = objects_of(index);
     const auto inspect = [&](std::size_t position, const std::stop_token&) {
         store.inspect(objects[position]);
     };
     parallel_for({objects.size(), processor_count(), inspect}, stop);
-
     std::erase_if(objects, [](const Object& object) { return object.wanted_names.empty(); });
-    std::ranges::stable_sort(objects, std::greater{}, &Object::size);
     return objects;
-}
-
-void install_all(std::span<Object> objects, const AssetStore& store, const Job& job) {
-    auto& output = job.output;
-    std::size_t total = 0;
-    for (const auto& object : objects)
-        total += object.wanted_names.size();
-    output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAssets, {{"count", total}});
-    output.show_progress(0, total, "");
-
-    std::size_t done = 0;
-    const auto install = [&](std::size_t position, const std::stop_token& stop) {
-        store.install(objects[position], stop);
-    };
-    const auto report = [&](std::size_t position) {
-        const auto& failure = objects[position].failure;
-        for (const auto name : objects[position].wanted_names) {
-            if (failure)
-                output.show(TextKind::Error, TranslationKey::AssetFailed, {{"error", failure->message()}});
-            else
-                output.show_progress(
-                    ++done, total, output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
-        }
-    };
-    parallel_for({objects.size(), get_transfer_limit(), install, report}, job.stop);
-
-    if (done < total)
-        output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", total - done}});
 }
 
 } // namespace
 
-void get_assets(const LoadedVersion& version, const InstallContext& context, const Job& job) {
-    const auto index_path = asset_index_path(context.paths, version.id);
-    create_folders(index_path.parent_path());
-    if (!version.meta->asset_index)
-        return;
-    with_context("Failed to create directories for assets",
-                 [&] { create_folders(asset_objects_dir(context.paths)); });
+struct AssetInstallation::Plan {
+    const LoadedVersion& version;
+    const InstallContext& context;
+    fs::path index_path;
+    AssetIndex index{};
+    std::optional<AssetStore> store{};
+    /// Fixed once the index is read, since the batch's items point into it.
+    std::vector<Object> objects{};
+    std::size_t failed = 0;
 
-    const ProcessScope process{job.output};
-    const auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
-    const AssetStore store{version, context};
-    if (auto objects = plan_installation(index, store, job.stop); !objects.empty())
-        install_all(objects, store, job);
-    job.output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
+    /// On the batch's thread of progress, like every other step but the index's own fetch.
+    void add_outdated(FileBatch& batch, const std::stop_token& stop) {
+        store.emplace(version, context);
+        objects = outdated_objects(index, *store, stop);
+        std::size_t total = 0;
+        for (const auto& object : objects)
+            total += object.wanted_names.size();
+        if (total == 0)
+            return;
+
+        auto& output = batch.output();
+        output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAssets, {{"count", total}});
+        for (auto& object : objects) {
+            const auto install = [this, &object](const std::stop_token& stop) {
+                store->install(object, stop);
+            };
+            const auto report = [this, &object, &batch, &output] {
+                for (const auto name : object.wanted_names) {
+                    if (object.failure) {
+                        output.show(TextKind::Error,
+                                    TranslationKey::AssetFailed,
+                                    {{"error", object.failure->message()}});
+                        ++failed;
+                    } else {
+                        batch.show_done(output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
+                    }
+                }
+            };
+            batch.add(object.size, install, report);
+        }
+        batch.expect(total);
+        batch.show_count();
+    }
+};
+
+AssetInstallation::AssetInstallation(const LoadedVersion& version, const InstallContext& context)
+    : plan_{std::make_unique<Plan>(Plan{version, context, asset_index_path(context.paths, version.id)})} {
+    create_folders(plan_->index_path.parent_path());
+    if (version.meta->asset_index)
+        with_context("Failed to create directories for assets",
+                     [&] { create_folders(asset_objects_dir(context.paths)); });
+}
+
+AssetInstallation::~AssetInstallation() = default;
+
+void AssetInstallation::start(FileBatch& batch, const Job& job) {
+    const auto& source = plan_->version.meta->asset_index;
+    if (!source)
+        return;
+    // First, since the assets are most of the files, and unknown until it is there.
+    const auto fetch_index = [this, &source, &job](const std::stop_token& stop) {
+        plan_->index = with_context("Failed to get game assets", [&] {
+            return get_asset_index(*source, plan_->index_path, plan_->context, {job.output, stop});
+        });
+    };
+    batch.add(std::numeric_limits<std::uint64_t>::max(), fetch_index, [this, &batch, &job] {
+        with_context("Failed to get game assets", [&] { plan_->add_outdated(batch, job.stop); });
+    });
+}
+
+void AssetInstallation::finish(LauncherOutput& output) const {
+    if (!plan_->version.meta->asset_index)
+        return;
+    if (plan_->failed > 0)
+        output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", plan_->failed}});
+    output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
 }
 
 } // namespace zorv::game

@@ -1,9 +1,7 @@
 #include "game/core.h"
 
 #include "base/error.h"
-#include "game/assets.h"
 #include "game/java/persistent_data.h"
-#include "game/library_install.h"
 #include "game/store.h"
 
 #include <algorithm>
@@ -59,21 +57,15 @@ LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateDept
 }
 
 fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
-    if (!versions_with_jar_.contains(version.id)) {
-        with_context("Failed to get the game JAR file",
-                     [&] { obtain_game_jar(version, context(version.depth), job); });
-        versions_with_jar_.insert(version.id);
-    }
+    load_client_assets_and_libraries(version, job);
     return game_jar_path(paths_, version.id);
 }
 
 void Core::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
-    if (versions_with_assets_and_libraries_.contains(version.id))
+    if (installed_versions_.contains(version.id))
         return;
-    with_context("Failed to get game assets", [&] { get_assets(version, context(version.depth), job); });
-    with_context("Failed to get game libraries",
-                 [&] { get_libraries(version, context(version.depth), job); });
-    versions_with_assets_and_libraries_.insert(version.id);
+    install_version_files(version, context(version.depth), job);
+    installed_versions_.insert(version.id);
 }
 
 void Core::get_log_config(const LoadedVersion& version, const Job& job) const {

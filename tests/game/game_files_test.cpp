@@ -2,10 +2,13 @@
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace zorv::game {
 namespace {
@@ -29,14 +32,15 @@ constexpr std::string_view logger = "org/example/logger/1.0/logger-1.0.jar";
 
 struct GameFiles : testing::Test, test::GameServices {
     void install(std::string_view id, UpdateDepth depth,
-                 const platform::System& system = platform::linux_system) {
+                 const platform::System& system = platform::linux_system, const std::stop_token& stop = {}) {
         web.forget_requests();
         output.clear();
         auto core = new_core(system);
-        const auto version = core.get_version_info({.id = std::string{id}}, depth, output.job());
-        core.get_game_jar(version, output.job());
-        core.load_client_assets_and_libraries(version, output.job());
-        core.get_log_config(version, output.job());
+        const auto job = output.job(stop);
+        const auto version = core.get_version_info({.id = std::string{id}}, depth, job);
+        core.get_game_jar(version, job);
+        core.load_client_assets_and_libraries(version, job);
+        core.get_log_config(version, job);
     }
 
     /// The failure, if any, of installing a version with this one change.
@@ -66,7 +70,8 @@ TEST_F(GameFiles, OfANewVersionAreInstalledOnceForTheSystemAtHand) {
     EXPECT_EQ(read_file(object_path(R"({"b": 1, "a": 2})")), R"({"a":2,"b":1})");
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url("tap")), SizeIs(1));
     EXPECT_FALSE(path_exists(legacy_assets_dir(paths())));
-    EXPECT_TRUE(output.has_shown("[4/4] Downloaded asset"));
+    // One count for the JAR, the three libraries and the four assets.
+    EXPECT_TRUE(output.has_shown("[8/8] "));
 
     for (const auto depth : {Shallow, Full}) {
         install(new_version, depth, platform::windows_system);
@@ -114,6 +119,27 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
                                      StandInMojang::asset_url("tap")));
     EXPECT_EQ(read_file(object_path("tap")), "tap");
     EXPECT_EQ(read_file(copy), StandInMojang::usual_assets().at("music/calm.ogg"));
+}
+
+TEST_F(GameFiles, AreFetchedWhileTheAssetIndexIsOnItsWayAndLeaveNoHalfOnCancelling) {
+    const auto index_url = json::read<std::string>(*mojang.new_metadata().find("assetIndex")->find("url"));
+    web.spoil(index_url, test::Fault::Silence);
+    std::stop_source stop;
+    auto installing = std::async(std::launch::async, [&] {
+        return failure_of([&] { install(new_version, Shallow, platform::linux_system, stop.get_token()); });
+    });
+    EXPECT_TRUE(test::eventually([&] {
+        return !web.requests_to(StandInMojang::game_jar_url()).empty() &&
+               !web.requests_to(StandInMojang::library_url(logger)).empty();
+    }));
+    stop.request_stop();
+    EXPECT_THAT(installing.get(), EndsWith(Error::cancellation().message()));
+    for (const auto& entry : fs::recursive_directory_iterator{paths().internal})
+        EXPECT_FALSE(is_work_file(entry.path())) << entry.path();
+
+    install(new_version, Shallow);
+    EXPECT_THAT(files_below(asset_objects_dir(paths())), SizeIs(3));
+    EXPECT_TRUE(path_exists(game_jar_path(paths(), new_version)));
 }
 
 TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
