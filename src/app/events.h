@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <variant>
 
 namespace zorv::app {
@@ -27,9 +29,15 @@ struct SuccessToast {
     std::string text;
 };
 
+/// A button on an error toast that disables the plugin named there.
+struct DisablePluginOffer {
+    std::string id;
+};
+
 struct ErrorToast {
     std::string title;
     std::string body;
+    std::optional<DisablePluginOffer> offer{};
 };
 
 struct Message {

@@ -52,6 +52,16 @@ void GuiOutput::display_resolution_error(const ResolutionError& error, std::stri
     });
 }
 
+void GuiOutput::display_missing_plugin(std::string_view id) {
+    auto text = LauncherOutput::text(TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    back_.logger.log(TextKind::Error, text, MessageLevel::Important);
+    back_.events.send(
+        event::ErrorToast{options_.error_title.empty() ? "Failed to load plugins" : options_.error_title,
+                          text,
+                          event::DisablePluginOffer{std::string{id}}});
+    back_.events.send(event::Message{MessageContents::text(TextKind::Error, std::move(text)), options_.run});
+}
+
 void GuiOutput::end_process() {
     back_.events.send(event::ProcessEnded{options_.run});
 }
@@ -122,16 +132,15 @@ void GuiOutput::require_manual_files(const std::vector<ManualFile>& files) {
         fail("These files must be downloaded by hand into {}:{}", to_utf8(folder), missing);
 }
 
-// The sign-in tells of these two moments in no other way than by asking for their texts.
-std::string GuiOutput::translate(TranslationKey key) {
-    if (key == TranslationKey::AuthenticationSuccessful) {
-        back_.events.send(event::AuthenticationSuccessful{options_.run});
-    } else if (key == TranslationKey::PasskeyAccepted) {
-        const std::scoped_lock lock{passkey_mutex_};
-        if (auto accepted = std::exchange(unproven_passkey_, {}))
-            back_.passkeys.remember(accepted->first, std::move(accepted->second));
-    }
-    return LauncherOutput::translate(key);
+void GuiOutput::sign_in_finished() {
+    back_.events.send(event::AuthenticationSuccessful{options_.run});
+}
+
+void GuiOutput::passkey_accepted(std::string_view account_id) {
+    const std::scoped_lock lock{passkey_mutex_};
+    if (unproven_passkey_ && unproven_passkey_->first == account_id)
+        back_.passkeys.remember(unproven_passkey_->first, std::move(unproven_passkey_->second));
+    unproven_passkey_.reset();
 }
 
 std::unique_ptr<LauncherOutput> GuiOutput::boxed_clone() const {

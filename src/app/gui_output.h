@@ -26,6 +26,8 @@ public:
     void display_message(Message message) override;
     void display_microsoft_login(std::string_view url, std::string_view code) override;
     void display_resolution_error(const ResolutionError& error, std::string_view instance_id) override;
+    /// One toast that offers to disable it, in place of the error toast.
+    void display_missing_plugin(std::string_view id) override;
     void end_process() override;
     void end_section() override;
 
@@ -38,7 +40,8 @@ public:
                                  const std::stop_token& stop) override;
     void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
 
-    std::string translate(TranslationKey key) override;
+    void sign_in_finished() override;
+    void passkey_accepted(std::string_view account_id) override;
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
 
 private:

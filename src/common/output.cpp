@@ -27,6 +27,10 @@ void LauncherOutput::display_resolution_error(const ResolutionError& error, std:
          fmt::format("Failed to resolve packages for instance {}: {}", instance_id, error.text()));
 }
 
+void LauncherOutput::display_missing_plugin(std::string_view id) {
+    show(TextKind::Error, TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+}
+
 bool LauncherOutput::prompt_yes_no(bool default_answer, const MessageContents&, const std::stop_token&) {
     return default_answer;
 }
@@ -61,7 +65,7 @@ void LauncherOutput::prompt_manual_files(const std::vector<ManualFile>& files, c
         pause_for(std::chrono::milliseconds{100}, stop);
 }
 
-std::string LauncherOutput::translate(TranslationKey key) {
+std::string LauncherOutput::translate(TranslationKey key) const {
     return std::string{default_text(key)};
 }
 

@@ -30,6 +30,8 @@ public:
     virtual void display_message(Message message);
     virtual void display_microsoft_login(std::string_view url, std::string_view code);
     virtual void display_resolution_error(const ResolutionError& error, std::string_view instance_id);
+    /// An enabled plugin whose files are not there.
+    virtual void display_missing_plugin(std::string_view id);
 
     // `ProcessScope` and `SectionScope` keep these in pairs.
     virtual void start_process() {}
@@ -51,8 +53,13 @@ public:
     /// Returns once all the files are in the Downloads folder. By default, waits for them silently.
     virtual void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop);
 
+    /// A sign-in has finished, so whatever showed its code may close.
+    virtual void sign_in_finished() {}
+    /// The passkey last given for the account opened its logins, so it may be remembered.
+    virtual void passkey_accepted(std::string_view /*account_id*/) {}
+
     /// The key's text, with its placeholders still in it. By default, the English one.
-    virtual std::string translate(TranslationKey key);
+    std::string translate(TranslationKey key) const;
 
     /// An output that writes where this one does and may outlive it.
     virtual std::unique_ptr<LauncherOutput> boxed_clone() const = 0;

@@ -227,12 +227,42 @@ void AssetInstallation::start(FileBatch& batch, const Job& job) {
     });
 }
 
+const AssetIndex& AssetInstallation::index() const {
+    return plan_->index;
+}
+
 void AssetInstallation::finish(LauncherOutput& output) const {
     if (!plan_->version.meta->asset_index)
         return;
     if (plan_->failed > 0)
         output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", plan_->failed}});
     output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
+}
+
+void place_resources(const AssetIndex& index, const Paths& paths, const fs::path& game_dir, const Job& job) {
+    if (!index.map_to_resources)
+        return;
+    const auto folder = game_dir / "resources";
+    const auto objects = asset_objects_dir(paths);
+    const auto method = get_link_method();
+    for (const auto& asset : index.objects) {
+        const auto& name = asset.first;
+        throw_if_cancelled(job.stop);
+        const auto failure = attempt([&] {
+            const auto link = safe_join(folder, name);
+            const auto object = safe_join(objects, Object{.hash = asset.second.hash}.relative_path());
+            // One that failed to download has been reported already.
+            if (path_exists(link) || !path_exists(object))
+                return;
+            create_folders(link.parent_path());
+            update_link(object, link, method);
+        });
+        if (failure)
+            job.output.show(
+                TextKind::Error,
+                failure->under(fmt::format("Failed to place asset {} in the resources folder", name))
+                    .one_line());
+    }
 }
 
 } // namespace zorv::game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/asset_index.h"
 #include "game/file_batch.h"
 #include "game/version_files.h"
 
@@ -22,10 +23,17 @@ public:
     void start(FileBatch& batch, const Job& job);
     /// Once the batch has run: tells of the assets that could not be had.
     void finish(LauncherOutput& output) const;
+    /// Empty when the version has none.
+    const AssetIndex& index() const;
 
 private:
     struct Plan;
     std::unique_ptr<Plan> plan_;
 };
+
+/// Places the assets of an index that asks for it in `resources` of the game folder, by the link method.
+/// What is there already, the player's own files among it, is kept. An asset that cannot be placed is
+/// reported and is no failure, as one that cannot be downloaded.
+void place_resources(const AssetIndex& index, const Paths& paths, const fs::path& game_dir, const Job& job);
 
 } // namespace zorv::game

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "game/java/persistent_data.h"
+#include "game/assets.h"
 #include "game/store.h"
 
 #include <algorithm>
@@ -64,8 +65,15 @@ fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
 void Core::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
     if (installed_versions_.contains(version.id))
         return;
-    install_version_files(version, context(version.depth), job);
+    auto index = install_version_files(version, context(version.depth), job);
     installed_versions_.insert(version.id);
+    if (index.map_to_resources)
+        resource_indexes_.insert_or_assign(version.id, std::move(index));
+}
+
+void Core::place_resources(const LoadedVersion& version, const fs::path& game_dir, const Job& job) const {
+    if (const auto index = resource_indexes_.find(version.id); index != resource_indexes_.end())
+        game::place_resources(index->second, paths_, game_dir, job);
 }
 
 void Core::get_log_config(const LoadedVersion& version, const Job& job) const {

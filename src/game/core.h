@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/asset_index.h"
 #include "game/java/installation.h"
 #include "game/version_files.h"
 
@@ -42,6 +43,8 @@ public:
     /// The client JAR, libraries, natives and assets, in one batch. Whichever of these two comes first does
     /// it.
     void load_client_assets_and_libraries(const LoadedVersion& version, const Job& job);
+    /// For a version whose assets were loaded and whose index asks for it.
+    void place_resources(const LoadedVersion& version, const fs::path& game_dir, const Job& job) const;
 
     void get_log_config(const LoadedVersion& version, const Job& job) const;
 
@@ -60,6 +63,7 @@ private:
     std::shared_ptr<const VersionManifestAndList> versions_;
     std::map<std::string, std::shared_ptr<const ClientMeta>> client_metas_;
     std::set<std::string> installed_versions_;
+    std::map<std::string, AssetIndex> resource_indexes_;
     std::map<std::pair<JavaInstallationKind, std::uint16_t>, JavaInstallation> java_installations_;
 };
 

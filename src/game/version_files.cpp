@@ -1,6 +1,7 @@
 #include "game/version_files.h"
 
 #include "base/archive.h"
+#include "base/json/file.h"
 #include "base/text.h"
 #include "common/io_settings.h"
 #include "game/assets.h"
@@ -50,7 +51,7 @@ std::optional<ClientMeta> read_stored_client_meta(const VersionEntry& entry, con
     if (updates.should_update_hashed_file(path, entry.is_zipped ? "" : entry.sha1.value_or("")))
         return std::nullopt;
     std::optional<ClientMeta> meta;
-    if (const auto failure = attempt([&] { meta = json::read_text<ClientMeta>(read_file(path)); }))
+    if (const auto failure = attempt([&] { meta = json::read_file<ClientMeta>(path); }))
         output.show(TextKind::Warning,
                     fmt::format("Cached client metadata for {} is unreadable ({}); downloading it again",
                                 entry.id,
@@ -91,7 +92,7 @@ ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manife
     return *std::move(meta);
 }
 
-void install_version_files(const LoadedVersion& version, const InstallContext& context, const Job& job) {
+AssetIndex install_version_files(const LoadedVersion& version, const InstallContext& context, const Job& job) {
     const auto& downloads = version.meta->downloads;
     const auto jar = downloads ? downloads->client : DownloadInfo{};
     const auto jar_path = game_jar_path(context.paths, version.id);
@@ -134,6 +135,7 @@ void install_version_files(const LoadedVersion& version, const InstallContext& c
 
     assets.finish(output);
     libraries.finish(output);
+    return assets.index();
 }
 
 void obtain_log_config(const LoadedVersion& version, const InstallContext& context, const Job& job) {

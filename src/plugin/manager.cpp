@@ -17,7 +17,7 @@
 namespace zorv::plugin {
 namespace {
 
-/// Null, after saying so, when the plugin's files are missing.
+/// Null when the plugin's files are missing.
 std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsConfig& config,
                                           const Paths& paths, LauncherOutput& output) {
     Plugin plugin{
@@ -29,10 +29,8 @@ std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsCo
     else
         plugin.directory = files.folder;
 
-    if (!path_exists(manifest)) {
-        output.show(TextKind::Error, TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    if (!path_exists(manifest))
         return nullptr;
-    }
     plugin.manifest = with_context("Failed to read plugin manifest from file",
                                    [&] { return PluginManifest::load(manifest); });
     if (const auto custom = config.config.find(id); custom != config.config.end())
@@ -70,8 +68,14 @@ void PluginManager::reload(const Job& job) {
 
     for (const auto& id : config.plugins) {
         const auto error = attempt([&] {
-            if (auto plugin = read_plugin(id, config, paths_, job.output))
-                with_context(fmt::format("Failed to add plugin '{}'", id), [&] { add(plugin, job); });
+            auto plugin = read_plugin(id, config, paths_, job.output);
+            // Named once in the manager's life, not at every reload, until its files come back.
+            if (!plugin && named_missing_.insert(id).second)
+                job.output.display_missing_plugin(id);
+            if (!plugin)
+                return;
+            named_missing_.erase(id);
+            with_context(fmt::format("Failed to add plugin '{}'", id), [&] { add(plugin, job); });
         });
         if (error)
             job.output.show(TextKind::Error, error->under("Failed to load plugin " + id).report());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -94,6 +95,8 @@ private:
     Paths paths_;
     /// Keeps two reloads from interleaving. Calls never take it.
     std::mutex reloading_;
+    /// Enabled plugins whose missing files have been named; under `reloading_`.
+    std::set<std::string, std::less<>> named_missing_;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<const Plugin>> plugins_;
     std::shared_ptr<const HookContext> context_;

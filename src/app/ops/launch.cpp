@@ -26,11 +26,12 @@ launcher::Config load_config_with(const std::string& id, Context& context) {
     return context.load_config();
 }
 
+/// The launcher data is not needed to play: a damaged file is named, and the game starts without it.
 void choose_account(auth::AccountManager& accounts, const std::optional<std::string>& asked,
-                    const Paths& paths) {
+                    Context& context) {
     if (asked)
         accounts.choose_account(*asked);
-    else if (const auto current = LauncherData::read(paths.internal).current_account)
+    else if (const auto current = context.back.load_launcher_data(context.output).current_account)
         ignore_failure([&] { accounts.choose_account(*current); });
 }
 
@@ -52,7 +53,7 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
 
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
-    choose_account(config.accounts, launch.account, context.paths);
+    choose_account(config.accounts, launch.account, context);
     auto core = context.setup_core();
     auto& instance = find_instance(config, launch.id);
     return with_context("Failed to launch instance", [&] {

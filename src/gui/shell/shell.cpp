@@ -1,6 +1,7 @@
 #include "gui/shell/shell.h"
 
 #include "app/back_state.h"
+#include "app/ops/plugins.h"
 #include "common/runtime_config.h"
 #include "gui/qt_text.h"
 #include "gui/shell/preference_follower.h"
@@ -35,7 +36,12 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
         front_.push_toast(Toast::success(to_qt(event.text)));
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
-        front_.push_toast(Toast::error(to_qt(event.title), to_qt(event.body)));
+        auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
+        if (event.offer) {
+            toast.action_label = "Disable";
+            toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
+        }
+        front_.push_toast(std::move(toast));
     });
     back.start_up();
     preferences_->start_in(*this);
