@@ -2,14 +2,10 @@
 
 #include "base/error.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace zorv::net {
 
-Channel TransferPool::take(std::string_view host) {
-    auto channel = idle_or_new(host);
-    channel.host = host;
+Channel TransferPool::take() {
+    auto channel = idle_or_new();
     CURL* const handle = channel.easy.get();
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     // Or else cancelling would wait for a name lookup that is under way.
@@ -26,12 +22,10 @@ void TransferPool::give_back(Channel channel) {
     idle_.push_back(std::move(channel));
 }
 
-Channel TransferPool::idle_or_new(std::string_view host) {
+Channel TransferPool::idle_or_new() {
     if (const std::scoped_lock lock{mutex_}; !idle_.empty()) {
-        const auto same_host = std::ranges::find(idle_.rbegin(), idle_.rend(), host, &Channel::host);
-        const auto chosen = same_host != idle_.rend() ? std::prev(same_host.base()) : std::prev(idle_.end());
-        auto channel = std::move(*chosen);
-        idle_.erase(chosen);
+        auto channel = std::move(idle_.back());
+        idle_.pop_back();
         return channel;
     }
     static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -40,7 +34,6 @@ Channel TransferPool::idle_or_new(std::string_view host) {
     Channel channel;
     if (!channel.multi || !channel.easy)
         throw std::bad_alloc{};
-    curl_multi_setopt(channel.multi.get(), CURLMOPT_MAXCONNECTS, 1L);
     return channel;
 }
 

@@ -7,8 +7,6 @@
 
 #include <memory>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace zorv::net {
@@ -17,8 +15,6 @@ namespace zorv::net {
 struct Channel {
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), curl_multi_cleanup};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
-    /// Of its last request, whose connection it keeps.
-    std::string host;
 };
 
 /// What the transfers of one client share. Each takes a channel for itself and runs on its caller's thread,
@@ -29,13 +25,12 @@ public:
 
     const Timeouts& timeouts() const { return timeouts_; }
 
-    /// A channel with the options that all requests have: the idle one used last for `host`, else the one
-    /// used last. Each keeps one connection, so that their memory stays bounded by how many run at once.
-    Channel take(std::string_view host);
+    /// A channel with the options that all requests have: the one used last, if any is idle.
+    Channel take();
     void give_back(Channel channel);
 
 private:
-    Channel idle_or_new(std::string_view host);
+    Channel idle_or_new();
 
     Timeouts timeouts_;
     TrustStore trust_;
