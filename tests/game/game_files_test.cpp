@@ -170,9 +170,11 @@ TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     };
     for (const auto& [url, path, failure] : cases) {
         const auto good = read_file(path);
-        web.spoil(url, test::Fault::Corrupt);
+        // Every answer: one that the last install cancelled may still reach the server.
+        web.spoil(url, test::Fault::Corrupt, 1'000);
         EXPECT_EQ(failure_of([&] { install(new_version, Force); }), failure);
         EXPECT_EQ(read_file(path), good);
+        web.spoil(url, test::Fault::None);
     }
 }
 
