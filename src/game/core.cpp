@@ -1,8 +1,8 @@
 #include "game/core.h"
 
 #include "base/error.h"
-#include "game/java/persistent_data.h"
 #include "game/assets.h"
+#include "game/java/persistent_data.h"
 #include "game/store.h"
 
 #include <algorithm>

@@ -92,7 +92,8 @@ ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manife
     return *std::move(meta);
 }
 
-AssetIndex install_version_files(const LoadedVersion& version, const InstallContext& context, const Job& job) {
+AssetIndex install_version_files(const LoadedVersion& version, const InstallContext& context,
+                                 const Job& job) {
     const auto& downloads = version.meta->downloads;
     const auto jar = downloads ? downloads->client : DownloadInfo{};
     const auto jar_path = game_jar_path(context.paths, version.id);
