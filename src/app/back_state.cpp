@@ -5,7 +5,10 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "common/executable_registry.h"
+#include "common/io_settings.h"
+#include "common/runtime_config.h"
 #include "platform/environment.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 
@@ -21,6 +24,7 @@ void BackState::start_up() {
         GuiOutput output{*this};
         const Job job{output, stop};
         try {
+            show_settings_problems(output);
             warn_on_failure(output, "Failed to register the launcher", [&] {
                 register_executable(paths.internal, platform::executable_path());
             });
@@ -39,6 +43,18 @@ void BackState::start_up() {
     });
 }
 
+// These files are read before there is a window or a log, and standard error is lost on a window.
+void BackState::show_settings_problems(LauncherOutput& output) {
+    auto problems = runtime_config_problems();
+    if (const auto& problem = io_settings_problem())
+        problems.push_back(*problem);
+    for (const auto& problem : problems)
+        if (attendance == Attendance::Attended)
+            output.show(TextKind::Warning, problem);
+        else
+            logger.log(TextKind::Warning, problem, MessageLevel::Important);
+}
+
 void BackState::load_plugins(std::string_view failure_prefix) {
     GuiOutput output{*this, {.error_title = "Failed to load plugins"}};
     if (const auto error = attempt([&] { plugins.reload({output, tasks.closing()}); }))
@@ -46,14 +62,14 @@ void BackState::load_plugins(std::string_view failure_prefix) {
 }
 
 void BackState::finish_start_up() {
-    const std::scoped_lock lock{start_up_mutex_};
+    const MutexLock lock{start_up_mutex_};
     started_up_ = true;
     start_up_finished_.notify_all();
 }
 
 void BackState::await_start_up(const std::stop_token& stop) {
-    std::unique_lock lock{start_up_mutex_};
-    start_up_finished_.wait(lock, stop, [this] { return started_up_; });
+    MutexLock lock{start_up_mutex_};
+    start_up_finished_.wait(lock, stop, [this]() ZORV_REQUIRES(start_up_mutex_) { return started_up_; });
     throw_if_cancelled(stop);
 }
 

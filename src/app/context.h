@@ -15,7 +15,8 @@ class Context {
 public:
     Context(BackState& back, const Reporting& reporting, RunId run, std::stop_token stop);
 
-    /// Tells the interface that the task is over, though the operation may go on. Only the first call counts.
+    /// Tells the interface that the task is over, with its success toast, though the operation may go on.
+    /// Only the first call counts.
     void end_task(bool succeeded);
 
     launcher::Config load_config() const;
@@ -24,6 +25,10 @@ public:
     launcher::UpdateServices update_services(const launcher::Config& config, game::Core& core) const;
     /// The game versions, found without a word to the player.
     game::VersionManifestAndList version_manifest() const;
+
+    /// In place of the one that the operation's reporting gives, when it succeeds.
+    void replace_success_text(std::string text) { success_text_ = std::move(text); }
+    const std::optional<std::string>& replaced_success_text() const { return success_text_; }
 
     /// The instance's packages have resolved after all.
     void forget_resolution_error(const std::string& instance_id);
@@ -36,6 +41,7 @@ public:
 private:
     RunId run_;
     std::optional<TaskKind> task_;
+    std::optional<std::string> success_text_;
 };
 
 /// Fails with "Instance does not exist".

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "platform/console.h"
+#include "platform/mutex.h"
 
 #include <fmt/format.h>
 
@@ -92,7 +93,7 @@ std::string GuiOutput::prompt_password(const MessageContents& question, const st
 std::string GuiOutput::prompt_account_passkey(const MessageContents& question, std::string_view account_id,
                                               const std::stop_token& stop) {
     const std::string account{account_id};
-    std::unique_lock lock{passkey_mutex_};
+    MutexLock lock{passkey_mutex_};
     // Being asked again means that the last answer was wrong.
     if (const auto refused = std::exchange(unproven_passkey_, {}))
         back_.passkeys.forget(refused->first);
@@ -106,9 +107,14 @@ std::string GuiOutput::prompt_account_passkey(const MessageContents& question, s
 }
 
 bool GuiOutput::confirm_package_changes(const std::vector<PackageChange>& changes,
-                                        const std::stop_token& stop) {
-    if (!is_attended())
-        return LauncherOutput::confirm_package_changes(changes, stop);
+                                        std::string_view instance_id, const std::stop_token& stop) {
+    if (!is_attended()) {
+        // Listed for the player, and refused, which reads as if they had refused unless it says why.
+        LauncherOutput::confirm_package_changes(changes, instance_id, stop);
+        fail("The package changes of instance {0} need confirming once in the window: open the launcher, "
+             "play {0} there and confirm them. Nothing has been changed.",
+             instance_id);
+    }
     note("Prompting for package diffs");
     return ask(PackageChangesPrompt{changes}, stop).accepted;
 }
@@ -137,7 +143,7 @@ void GuiOutput::sign_in_finished() {
 }
 
 void GuiOutput::passkey_accepted(std::string_view account_id) {
-    const std::scoped_lock lock{passkey_mutex_};
+    const MutexLock lock{passkey_mutex_};
     if (unproven_passkey_ && unproven_passkey_->first == account_id)
         back_.passkeys.remember(unproven_passkey_->first, std::move(unproven_passkey_->second));
     unproven_passkey_.reset();

@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "app/question.h"
 #include "common/output.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 
@@ -36,7 +37,7 @@ public:
     std::string prompt_password(const MessageContents& question, const std::stop_token& stop) override;
     std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
                                        const std::stop_token& stop) override;
-    bool confirm_package_changes(const std::vector<PackageChange>& changes,
+    bool confirm_package_changes(const std::vector<PackageChange>& changes, std::string_view instance_id,
                                  const std::stop_token& stop) override;
     void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
 
@@ -52,9 +53,9 @@ private:
 
     BackState& back_;
     const Options options_{};
-    std::mutex passkey_mutex_;
+    Mutex passkey_mutex_;
     /// The account and the passkey last given for it, until that is accepted.
-    std::optional<std::pair<std::string, std::string>> unproven_passkey_;
+    std::optional<std::pair<std::string, std::string>> unproven_passkey_ ZORV_GUARDED_BY(passkey_mutex_);
 };
 
 } // namespace zorv::app

@@ -5,6 +5,7 @@
 #include "common/log_files.h"
 #include "common/timestamp.h"
 #include "platform/console.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 namespace {
@@ -51,8 +52,16 @@ Logger::Logger(const fs::path& logs) {
 }
 
 void Logger::log(Message message) {
-    const std::scoped_lock lock{mutex_};
-    waiting_.push_back(std::move(message));
+    add({std::move(message), true});
+}
+
+void Logger::record(Message message) {
+    add({std::move(message), false});
+}
+
+void Logger::add(Entry entry) {
+    const MutexLock lock{mutex_};
+    waiting_.push_back(std::move(entry));
     logged_.notify_one();
 }
 
@@ -61,8 +70,8 @@ void Logger::log(TextKind kind, std::string text, MessageLevel level) {
 }
 
 void Logger::write_until(const std::stop_token& stop) {
-    std::unique_lock lock{mutex_};
-    while (logged_.wait(lock, stop, [this] { return !waiting_.empty(); })) {
+    MutexLock lock{mutex_};
+    while (logged_.wait(lock, stop, [this]() ZORV_REQUIRES(mutex_) { return !waiting_.empty(); })) {
         const auto messages = std::exchange(waiting_, {});
         lock.unlock();
         write(messages);
@@ -70,11 +79,13 @@ void Logger::write_until(const std::stop_token& stop) {
     }
 }
 
-void Logger::write(const std::vector<Message>& messages) {
+void Logger::write(const std::vector<Entry>& entries) {
     std::string printed;
     std::string logged;
-    for (const auto& [contents, level] : messages) {
-        printed += contents.default_format() + '\n';
+    for (const auto& [message, prints] : entries) {
+        const auto& [contents, level] = message;
+        if (prints)
+            printed += contents.default_format() + '\n';
         logged += fmt::format("[{}] {}\n", level_name(level), contents.log_format());
     }
     for (auto& file : files_)

@@ -32,7 +32,7 @@ bool UpdateManager::should_update_hashed_file(const fs::path& path, std::string_
     if (unreadable || (size ? found != *size : found == 0))
         return true;
     const auto digest = trim(sha1);
-    return !is_shallow() && !digest.empty() && !has_digest(path, digest);
+    return verifies_present && !digest.empty() && !has_digest(path, digest);
 }
 
 } // namespace zorv::game

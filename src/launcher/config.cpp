@@ -1,5 +1,6 @@
 #include "launcher/config.h"
 
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "common/identifier.h"
@@ -21,11 +22,26 @@ namespace {
 namespace hooks = plugin::hooks;
 using config::ConfigDeser;
 
+/// What a launcher writes there, such as "0.0.1-beta" or "1.2.0+build.5".
+bool is_version_text(std::string_view text) {
+    constexpr std::string_view allowed =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-+_~";
+    return text.find_first_not_of(allowed) == std::string_view::npos &&
+           compare_versions(text, launcher_version) != std::partial_ordering::unordered;
+}
+
 /// Warns if a later launcher has used these files; otherwise records that this one has.
 void check_files_version(const Paths& paths, LauncherOutput& output) {
     const auto file = paths.internal / "zorv_version";
     const auto text = read_file_if_present(file);
     const auto stored = text ? trim_end(*text) : "0";
+    if (!is_version_text(stored)) {
+        // Left as it is, it would never be written again, nor say why.
+        if (const auto kept = keep_damaged_file(file))
+            output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        write_file(file, launcher_version);
+        return;
+    }
     const auto order = compare_versions(stored, launcher_version);
     if (std::is_gt(order))
         output.show(TextKind::Warning,
@@ -99,8 +115,8 @@ void build_instances(Config& loaded, config::InstanceConfigs&& configs, const st
                      const Paths& paths, Warnings warnings, LauncherOutput& output) {
     for (auto& [id, own] : configs) {
         try {
-            auto instance =
-                Instance::from_config(id, std::move(own), loaded.consolidated_templates, paths.data);
+            auto instance = Instance::from_config(
+                id, std::move(own), loaded.consolidated_templates, paths.data, loaded.base_template);
             instance.loader_is_supported = std::ranges::find(loaders, instance.loader) != loaders.end();
             if (warnings == Warnings::Show)
                 instance.warn_if_loader_is_unsupported(output);
@@ -134,6 +150,7 @@ Config Config::load(const Paths& paths, plugin::PluginManager& plugins, const ne
     add_from_plugins(document.templates, "templates", hooks::add_templates, plugins, job);
     loaded.consolidated_templates =
         config::resolve_templates(document.templates, document.base_template, job.output);
+    loaded.base_template = document.base_template.value_or(config::TemplateConfig{});
     build_instances(
         loaded, std::move(document.instances), supported_loaders(plugins, job), paths, warnings, job.output);
 
@@ -142,7 +159,6 @@ Config Config::load(const Paths& paths, plugin::PluginManager& plugins, const ne
             job.output.show(TextKind::Error, fmt::format("Invalid ID for instance group '{}'", id));
 
     loaded.templates = std::move(document.templates);
-    loaded.base_template = std::move(document.base_template).value_or(config::TemplateConfig{});
     loaded.instance_groups = std::move(document.instance_groups);
     loaded.prefs = std::move(document.preferences);
     plugins.set_config_provider(std::make_shared<ConfigHookContext>(loaded, paths, plugins));

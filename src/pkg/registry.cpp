@@ -1,6 +1,7 @@
 #include "pkg/registry.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 
 #include <fmt/format.h>
 
@@ -80,7 +81,7 @@ void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const J
 }
 
 std::vector<PkgRequest> PkgRegistry::names_of(const PkgRequest& request) {
-    const std::lock_guard lock{mutex_};
+    const MutexLock lock{mutex_};
     if (const auto names = names_.find(request); names != names_.end())
         return *names->second;
     return {PkgRequest{.id = request.id, .repository = request.repository}};
@@ -100,7 +101,7 @@ PkgRequest PkgRegistry::get_declarative_request(const PkgRequest& request, const
 std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& request, Ask ask, const Job& job) {
     throw_if_cancelled(job.stop);
     {
-        const std::lock_guard lock{mutex_};
+        const MutexLock lock{mutex_};
         if (const auto held = packages_.find(request); held != packages_.end())
             return held->second;
     }
@@ -116,7 +117,7 @@ std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& reque
 
     // Should another thread have been quicker, its package is the one that everybody shares. Its other names
     // cost no second query.
-    const std::lock_guard lock{mutex_};
+    const MutexLock lock{mutex_};
     auto held = packages_.try_emplace(request, std::move(package)).first->second;
     for (const auto& name : *names) {
         packages_.try_emplace(name, held);

@@ -4,9 +4,9 @@
 #include "common/pkg_request.h"
 #include "pkg/package.h"
 #include "pkg/repo/repository.h"
+#include "platform/mutex.h"
 
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -51,10 +51,11 @@ private:
 
     RepositoryList repositories_;
 
-    std::mutex mutex_;
-    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_;
+    Mutex mutex_;
+    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_ ZORV_GUARDED_BY(mutex_);
     /// Of each held package, by each of its names.
-    std::unordered_map<PkgRequest, std::shared_ptr<const std::vector<PkgRequest>>> names_;
+    std::unordered_map<PkgRequest, std::shared_ptr<const std::vector<PkgRequest>>>
+        names_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg

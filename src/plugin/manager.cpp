@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "common/launcher_version.h"
+#include "platform/mutex.h"
 #include "plugin/dispatch.h"
 #include "plugin/executable/worker.h"
 #include "plugin/executable/worker_exchange.h"
@@ -61,7 +62,7 @@ PluginManager::~PluginManager() {
 }
 
 void PluginManager::reload(const Job& job) {
-    const std::scoped_lock reloading{reloading_};
+    const MutexLock reloading{reloading_};
     const auto config =
         with_context("Failed to open plugins config", [&] { return load_plugins_config(paths_.config); });
     unload_all();
@@ -84,7 +85,7 @@ void PluginManager::reload(const Job& job) {
 }
 
 void PluginManager::unload_all() {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     plugins_.clear();
     const auto workers = std::exchange(workers_, {});
     lock.unlock();
@@ -110,7 +111,7 @@ void PluginManager::add(std::shared_ptr<const Plugin> plugin, const Job& job) {
     auto worker = with_context("Failed to call start_worker hook of plugin",
                                [&] { return start_worker(call, *wasm_loader_, job); });
 
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     if (worker)
         workers_.emplace(plugin->id, std::move(worker));
     plugins_.push_back(std::move(plugin));
@@ -119,26 +120,28 @@ void PluginManager::add(std::shared_ptr<const Plugin> plugin, const Job& job) {
 void PluginManager::check_dependencies(LauncherOutput& output) const {
     for (const auto& plugin : plugins())
         for (const auto& dependency : plugin->manifest.dependencies)
-            if (!has_plugin(dependency))
-                output.show(TextKind::Warning,
-                            TranslationKey::PluginDependencyMissing,
-                            {{"dependency", dependency}, {"plugin", plugin->id}});
+            if (!has_plugin(dependency)) {
+                // In turn, so that a "%plugin" in the dependency's id is filled too.
+                const auto text =
+                    output.text(TranslationKey::PluginDependencyMissing, {{"dependency", dependency}});
+                output.show(TextKind::Warning, fill_placeholders(text, {{"plugin", plugin->id}}));
+            }
 }
 
 void PluginManager::stop_worker(std::string_view id) {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     const auto worker = workers_.extract(std::string{id});
     // The worker is waited for as it is destroyed, which must not hold up other calls.
     lock.unlock();
 }
 
 void PluginManager::set_config_provider(std::shared_ptr<const HookContext> context) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     context_.swap(context);
 }
 
 std::vector<std::shared_ptr<const Plugin>> PluginManager::plugins() const {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     return plugins_;
 }
 
@@ -147,7 +150,7 @@ bool PluginManager::has_plugin(std::string_view id) const {
 }
 
 std::shared_ptr<const Plugin> PluginManager::find(std::string_view id) const {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     const auto found = std::ranges::find(plugins_, id, &Plugin::id);
     return found == plugins_.end() ? nullptr : *found;
 }
@@ -158,7 +161,7 @@ HookCall PluginManager::make_call(std::shared_ptr<const Plugin> plugin, AnyHook 
                   .hook = hook,
                   .argument = std::move(argument),
                   .paths = paths_.plugin_paths()};
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     for (const auto& loaded : plugins_)
         call.plugin_ids.push_back(loaded->id);
     call.context = context_;

@@ -5,6 +5,7 @@
 #include "app/ops/versions.h"
 #include "base/text.h"
 #include "launcher/launch.h"
+#include "platform/file.h"
 
 namespace zorv::app {
 namespace {
@@ -51,6 +52,37 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
         .value_or(instance_for_version(name, name, "vanilla"));
 }
 
+/// Opened while the game runs: once it has ended, any look at the running games may remove the file.
+std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
+    std::optional<platform::File> file;
+    ignore_failure([&] {
+        if (game.stdout_file)
+            file =
+                platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
+    });
+    return file;
+}
+
+/// Its last lines, whole.
+std::string last_output(std::optional<platform::File>& file) {
+    constexpr std::uint64_t most = 4 * 1024;
+    std::string text;
+    ignore_failure([&] {
+        if (!file)
+            return;
+        const auto size = file->size();
+        file->seek(size > most ? size - most : 0);
+        text.resize(std::min(size, most));
+        std::size_t filled = 0;
+        while (const auto count = file->read(std::span{text}.subspan(filled)))
+            filled += count;
+        text.resize(filled);
+        if (size > most)
+            text.erase(0, text.find('\n') + 1);
+    });
+    return to_valid_utf8(trim_end(text));
+}
+
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
     choose_account(config.accounts, launch.account, context);
@@ -73,16 +105,24 @@ void LaunchInstance::run(Context& context) const {
     if (!follow)
         return;
 
+    const auto entry = game.entry;
+    auto output = open_output(entry, context.paths);
+    // At once: the player may kill it as soon as it shows.
+    context.back.instances.follow(entry.pid);
     context.back.instances.refresh();
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
+    int exit_code = 0;
     const auto follow_game = [&] {
-        launcher::run_instance_until_exit(std::move(game), context.back.plugins, context.paths, context.job);
+        exit_code = launcher::run_instance_until_exit(
+            std::move(game), context.back.plugins, context.paths, context.job);
     };
     if (const auto error = attempt(follow_game))
         context.output.show(TextKind::Warning, error->report());
     context.back.instances.refresh();
+    if (!context.back.instances.take_kill(entry.pid) && exit_code != 0)
+        context.back.events.send(event::GameFailed{id, exit_code, last_output(output)});
 }
 
 void LaunchVersion::run(Context& context) const {
@@ -99,6 +139,7 @@ void KillInstance::run(Context& context) const {
     for (const auto& game : manager.get_running_instances()) {
         if (!game.matches(id, account))
             continue;
+        manager.note_kill(game.pid);
         if (auto error =
                 attempt([&] { launcher::kill_running_instance(game, context.paths, context.output); }))
             failure = std::move(error);

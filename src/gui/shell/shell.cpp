@@ -5,6 +5,7 @@
 #include "common/runtime_config.h"
 #include "gui/qt_text.h"
 #include "gui/shell/preference_follower.h"
+#include "gui/theme/ui_language.h"
 #include "launcher/config_file.h"
 
 #include <QCoreApplication>
@@ -41,6 +42,17 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
             toast.action_label = "Disable";
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
         }
+        front_.push_toast(std::move(toast));
+    });
+    backend_.on<app::event::GameFailed>(&front_, [this](const app::event::GameFailed& event) {
+        const auto id = to_qt(event.instance);
+        const auto code = QString::number(event.exit_code);
+        auto toast =
+            Toast::error(translated("Instance %1 stopped with exit code %2", "بازی %1 با کد خروج %2 متوقف شد")
+                             .arg(id, code),
+                         to_qt(event.last_output));
+        toast.action_label = translated("Open log", "باز کردن لاگ");
+        toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
         front_.push_toast(std::move(toast));
     });
     back.start_up();

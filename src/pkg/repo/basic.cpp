@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "net/download.h"
+#include "platform/mutex.h"
 
 namespace zorv::pkg {
 namespace {
@@ -25,8 +26,8 @@ BasicPackageRepository::BasicPackageRepository(std::string id, RepoLocation loca
 
 const RepoIndex& BasicPackageRepository::sync_index(const Job& job) {
     // One thread loads while the others wait, each only until it is cancelled.
-    std::unique_lock lock{mutex_};
-    if (!done_loading_.wait(lock, job.stop, [this] { return !loading_; }))
+    MutexLock lock{mutex_};
+    if (!done_loading_.wait(lock, job.stop, [this]() ZORV_REQUIRES(mutex_) { return !loading_; }))
         throw Error::cancellation();
     if (index_)
         return *index_;

@@ -3,13 +3,13 @@
 #include "base/error.h"
 #include "base/json/form.h"
 #include "platform/environment.h"
+#include "platform/mutex.h"
 #include "platform/system.h"
 #include "plugin/wasm/node_process.h"
 
 #include <algorithm>
 #include <atomic>
 #include <list>
-#include <mutex>
 #include <set>
 
 namespace zorv::plugin {
@@ -43,13 +43,13 @@ public:
     }
 
     void end_idle() {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         idle_.clear();
     }
 
 private:
     std::unique_ptr<Host> take_idle(ComponentKey wanted) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         idle_.remove_if([](const auto& host) { return !host->process.is_usable(); });
         if (idle_.empty())
             return nullptr;
@@ -63,13 +63,13 @@ private:
     }
 
     void give_back(std::unique_ptr<Host> host) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         if (host->process.is_usable() && idle_.size() < most_idle_hosts)
             idle_.push_front(std::move(host));
     }
 
-    std::mutex mutex_;
-    std::list<std::unique_ptr<Host>> idle_;
+    Mutex mutex_;
+    std::list<std::unique_ptr<Host>> idle_ ZORV_GUARDED_BY(mutex_);
 };
 
 class NodeInstance final : public WasmInstance {
@@ -139,19 +139,21 @@ class NodeRuntime final : public WasmRuntime {
 public:
     std::string_view file_extension() const override { return ".jco"; }
 
-    std::shared_ptr<const WasmComponent> compile(std::string_view binary,
-                                                 const std::stop_token& stop) override {
+    WasmCompilation compile(std::string_view name, std::string_view binary,
+                            const std::stop_token& stop) override {
         const auto key = ++last_key_;
         NodeProcess::Frame compiled;
         {
             auto host = pool_.lease(key);
             try {
-                compiled = host->process.ask(json::Object{{"do", "compile"}}, binary, stop);
+                compiled = host->process.ask(json::Object{{"do", "compile"}, {"name", name}}, binary, stop);
             } catch (const Error& error) {
                 // The compiler's verdict on the component comes back as an answer; anything else is Node.js
                 // failing at the work, which says nothing about the component.
-                if (error.is_cancellation() || host->process.is_usable())
+                if (error.is_cancellation())
                     throw;
+                if (host->process.is_usable())
+                    return error;
                 throw error.under("Failed to compile WASM file");
             }
         }
