@@ -4,7 +4,7 @@
 
 namespace zorv::gui {
 
-class DeletionModel : public ViewModel {
+class DeletionModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
 
