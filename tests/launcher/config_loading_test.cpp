@@ -188,6 +188,26 @@ TEST_F(ConfigLoading, TheLastPluginThatHandlesAnAccountAuthenticatesIt) {
     EXPECT_EQ(json::to_text(first.calls("handle_auth")), R"([{"account_id":"me","account_type":"guest"}])");
 }
 
+TEST_F(ConfigLoading, AnAccountThatNoPluginSignsInIsAFailureThatNamesThePlugins) {
+    configure(R"({"accounts": {"me": "guest"}, "default_account": "me"})");
+    const auto failure = [&] {
+        load_plugins();
+        auto accounts = load().accounts;
+        return test::failure_of(
+            [&] { accounts.authenticate_chosen_account(paths, client, false, output.job()); });
+    };
+    constexpr auto nameless =
+        R"({"handled": true, "profile": {"name": "", "id": "U", "skins": [], "capes": []}})";
+    EXPECT_THAT(failure(), testing::EndsWith("No plugin signs in accounts of type guest"));
+    test::StandInPlugin{paths, "a"}.constant("handle_auth", "{}");
+    EXPECT_THAT(
+        failure(),
+        testing::EndsWith("Plugin a did not sign account me in: no answer to handle_auth gave a player's "
+                          "profile"));
+    test::StandInPlugin{paths, "b"}.constant("handle_auth", nameless);
+    EXPECT_THAT(failure(), HasSubstr("Plugins a, b did not sign account me in"));
+}
+
 TEST_F(ConfigLoading, CosmeticsComeFromAndGoToEveryPlugin) {
     constexpr auto cosmetics =
         R"({"skins": [{"id": "s", "state": "ACTIVE", "variant": "SLIM"}], "capes": []})";
