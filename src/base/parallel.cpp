@@ -8,7 +8,7 @@
 #include <deque>
 #include <exception>
 #include <map>
-#include <mutex>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -167,7 +167,7 @@ public:
         : limit_{std::max<std::size_t>(limit, 1)}, caller_{stop}, relay_{stop, StopRelay{stop_}} {}
 
     void add(std::uint64_t size, Work work, Finished finished) {
-        std::unique_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         waiting_.emplace(Key{size, added_++}, Item{std::move(work), std::move(finished)});
         // Without a thread to spare, `run` does the item itself.
         if (workers_ < limit_ && !is_stopped() &&
@@ -176,31 +176,33 @@ public:
     }
 
     void run() {
-        std::unique_lock lock{mutex_};
+        MutexLock lock{mutex_};
         while (true) {
-            changed_.wait(lock, [this] { return !finished_.empty() || workers_ == 0; });
+            changed_.wait(lock,
+                          [this]() ZORV_REQUIRES(mutex_) { return !finished_.empty() || workers_ == 0; });
             if (!finished_.empty()) {
                 auto reports = std::exchange(finished_, {});
-                guarded(lock, [&] {
+                guarded([&] {
                     for (const auto& report : reports)
                         report();
                 });
             } else if (!waiting_.empty() && !is_stopped()) {
-                do_next(lock);
+                do_next();
             } else {
                 break;
             }
         }
+        // A copy, since the failure's own exception may be released on a worker's thread.
         if (failure_)
-            std::rethrow_exception(failure_);
+            throw Error{*failure_};
         if (!waiting_.empty())
             throw Error::cancellation();
     }
 
     void stop_and_wait() {
         stop_.request_stop();
-        std::unique_lock lock{mutex_};
-        changed_.wait(lock, [this] { return workers_ == 0; });
+        MutexLock lock{mutex_};
+        changed_.wait(lock, [this]() ZORV_REQUIRES(mutex_) { return workers_ == 0; });
     }
 
 private:
@@ -224,17 +226,17 @@ private:
     bool is_stopped() const { return stop_.stop_requested() || caller_.stop_requested(); }
 
     void serve() {
-        std::unique_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         while (!waiting_.empty() && !is_stopped())
-            do_next(lock);
+            do_next();
         --workers_;
         changed_.notify_all();
     }
 
-    void do_next(std::unique_lock<std::mutex>& lock) {
+    void do_next() ZORV_REQUIRES(mutex_) {
         auto item = std::move(waiting_.begin()->second);
         waiting_.erase(waiting_.begin());
-        if (guarded(lock, [&] { item.work(stop_.get_token()); }) && item.finished) {
+        if (guarded([&] { item.work(stop_.get_token()); }) && item.finished) {
             finished_.push_back(std::move(item.finished));
             changed_.notify_all();
         }
@@ -242,16 +244,17 @@ private:
 
     /// Runs `step` without the lock. The first failure is kept and stops the others.
     template <class Step>
-    bool guarded(std::unique_lock<std::mutex>& lock, const Step& step) {
-        lock.unlock();
+    bool guarded(const Step& step) ZORV_REQUIRES(mutex_) {
+        mutex_.unlock();
         try {
             step();
-            lock.lock();
+            mutex_.lock();
             return true;
         } catch (...) {
-            lock.lock();
+            auto failure = Error::current();
+            mutex_.lock();
             if (!failure_)
-                failure_ = std::current_exception();
+                failure_ = std::move(failure);
             stop_.request_stop();
             return false;
         }
@@ -261,13 +264,13 @@ private:
     std::stop_token caller_;
     std::stop_source stop_;
     std::stop_callback<StopRelay> relay_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::map<Key, Item> waiting_;
-    std::uint64_t added_ = 0;
-    std::size_t workers_ = 0;
-    std::vector<Finished> finished_;
-    std::exception_ptr failure_;
+    Mutex mutex_;
+    std::condition_variable_any changed_;
+    std::map<Key, Item> waiting_ ZORV_GUARDED_BY(mutex_);
+    std::uint64_t added_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::vector<Finished> finished_ ZORV_GUARDED_BY(mutex_);
+    std::optional<Error> failure_ ZORV_GUARDED_BY(mutex_);
 };
 
 GrowingBatch::GrowingBatch(std::size_t limit, const std::stop_token& stop)
