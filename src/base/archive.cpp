@@ -46,7 +46,10 @@ ArchiveEntry describe_entry(archive_entry* header) {
     return {.name = name_of(header),
             .kind = kind,
             .executable = (archive_entry_perm(header) & 0100) != 0,
-            .link_target = target ? target : ""};
+            .link_target = target ? target : "",
+            .size = archive_entry_size_is_set(header) != 0
+                        ? std::optional{static_cast<std::uint64_t>(archive_entry_size(header))}
+                        : std::nullopt};
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -19,6 +20,8 @@ struct ArchiveEntry {
     Kind kind = Kind::File;
     bool executable = false;
     std::string link_target;
+    /// Of a file's contents, when the archive says.
+    std::optional<std::uint64_t> size;
 };
 
 /// A ZIP or gzipped tar archive, told apart by its first bytes. For one thread at a time.

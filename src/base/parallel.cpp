@@ -7,6 +7,8 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <map>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -158,6 +160,133 @@ void run_in_place(const Batch& batch, const std::stop_token& stop) {
 }
 
 } // namespace
+
+class GrowingBatch::State : public std::enable_shared_from_this<State> {
+public:
+    State(std::size_t limit, const std::stop_token& stop)
+        : limit_{std::max<std::size_t>(limit, 1)}, caller_{stop}, relay_{stop, StopRelay{stop_}} {}
+
+    void add(std::uint64_t size, Work work, Finished finished) {
+        const MutexLock lock{mutex_};
+        waiting_.emplace(Key{size, added_++}, Item{std::move(work), std::move(finished)});
+        // Without a thread to spare, `run` does the item itself.
+        if (workers_ < limit_ && !is_stopped() &&
+            pool().try_start([self = shared_from_this()] { self->serve(); }))
+            ++workers_;
+    }
+
+    void run() {
+        MutexLock lock{mutex_};
+        while (true) {
+            changed_.wait(lock,
+                          [this]() ZORV_REQUIRES(mutex_) { return !finished_.empty() || workers_ == 0; });
+            if (!finished_.empty()) {
+                auto reports = std::exchange(finished_, {});
+                guarded([&] {
+                    for (const auto& report : reports)
+                        report();
+                });
+            } else if (!waiting_.empty() && !is_stopped()) {
+                do_next();
+            } else {
+                break;
+            }
+        }
+        // A copy, since the failure's own exception may be released on a worker's thread.
+        if (failure_)
+            throw Error{*failure_};
+        if (!waiting_.empty())
+            throw Error::cancellation();
+    }
+
+    void stop_and_wait() {
+        stop_.request_stop();
+        MutexLock lock{mutex_};
+        changed_.wait(lock, [this]() ZORV_REQUIRES(mutex_) { return workers_ == 0; });
+    }
+
+private:
+    /// Largest first, then first come.
+    struct Key {
+        std::uint64_t size;
+        std::uint64_t order;
+        bool operator<(const Key& other) const {
+            return size != other.size ? size > other.size : order < other.order;
+        }
+    };
+    struct Item {
+        Work work;
+        Finished finished;
+    };
+    struct StopRelay {
+        std::stop_source& target;
+        void operator()() const { target.request_stop(); }
+    };
+
+    bool is_stopped() const { return stop_.stop_requested() || caller_.stop_requested(); }
+
+    void serve() {
+        const MutexLock lock{mutex_};
+        while (!waiting_.empty() && !is_stopped())
+            do_next();
+        --workers_;
+        changed_.notify_all();
+    }
+
+    void do_next() ZORV_REQUIRES(mutex_) {
+        auto item = std::move(waiting_.begin()->second);
+        waiting_.erase(waiting_.begin());
+        if (guarded([&] { item.work(stop_.get_token()); }) && item.finished) {
+            finished_.push_back(std::move(item.finished));
+            changed_.notify_all();
+        }
+    }
+
+    /// Runs `step` without the lock. The first failure is kept and stops the others.
+    template <class Step>
+    bool guarded(const Step& step) ZORV_REQUIRES(mutex_) {
+        mutex_.unlock();
+        try {
+            step();
+            mutex_.lock();
+            return true;
+        } catch (...) {
+            auto failure = Error::current();
+            mutex_.lock();
+            if (!failure_)
+                failure_ = std::move(failure);
+            stop_.request_stop();
+            return false;
+        }
+    }
+
+    std::size_t limit_;
+    std::stop_token caller_;
+    std::stop_source stop_;
+    std::stop_callback<StopRelay> relay_;
+    Mutex mutex_;
+    std::condition_variable_any changed_;
+    std::map<Key, Item> waiting_ ZORV_GUARDED_BY(mutex_);
+    std::uint64_t added_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::vector<Finished> finished_ ZORV_GUARDED_BY(mutex_);
+    std::optional<Error> failure_ ZORV_GUARDED_BY(mutex_);
+};
+
+GrowingBatch::GrowingBatch(std::size_t limit, const std::stop_token& stop)
+    : state_{std::make_shared<State>(limit, stop)} {}
+
+GrowingBatch::~GrowingBatch() {
+    state_->stop_and_wait();
+}
+
+void GrowingBatch::add(std::uint64_t size, Work work, Finished finished) {
+    state_->add(size, std::move(work), std::move(finished));
+}
+
+void GrowingBatch::run() {
+    state_->run();
+}
 
 void parallel_for(const Batch& batch, const std::stop_token& stop) {
     Run run{batch, stop};

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace zorv {
@@ -20,6 +22,32 @@ struct Batch {
 /// Works through a batch on the process's one bounded pool, starting items in order. The first failure stops
 /// the rest and is thrown; nothing is running any more when this returns or throws. Batches may be nested.
 void parallel_for(const Batch& batch, const std::stop_token& stop);
+
+/// A batch that takes new items while it runs, from its caller or from its items, and starts the largest
+/// waiting item first, on the same pool. For transfers whose list is learnt on the way.
+class GrowingBatch {
+public:
+    using Work = std::function<void(const std::stop_token& stop)>;
+    using Finished = std::function<void()>;
+
+    GrowingBatch(std::size_t limit, const std::stop_token& stop);
+    GrowingBatch(const GrowingBatch&) = delete;
+    GrowingBatch& operator=(const GrowingBatch&) = delete;
+    /// Stops what is left, and waits for what is running.
+    ~GrowingBatch();
+
+    /// From any thread. Items of equal size start in the order in which they came. `finished` runs on the
+    /// thread of `run` once `work` has succeeded.
+    void add(std::uint64_t size, Work work, Finished finished = {});
+
+    /// Until every item added has ended. The first failure stops the rest and is thrown; so is a
+    /// cancellation that left items undone.
+    void run();
+
+private:
+    class State;
+    std::shared_ptr<State> state_;
+};
 
 /// The `limit` for work that is bound by the processor.
 std::size_t processor_count();

@@ -9,6 +9,8 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <fstream>
+#include <limits>
 #include <unordered_map>
 
 namespace zorv::game {
@@ -51,6 +53,15 @@ std::vector<Object> objects_of(const AssetIndex& index) {
     return objects;
 }
 
+/// A normalised file has another size than the index gives, but its last byte closes it unless it was cut
+/// short. One that did not parse is stored as it came.
+bool ends_like_json(const fs::path& path) {
+    std::ifstream file{path, std::ios::binary | std::ios::ate};
+    char last = '\0';
+    return file && file.tellg() > 0 && file.seekg(-1, std::ios::end) && file.get(last) &&
+           (last == '}' || last == ']');
+}
+
 std::string normalized_if_json(std::string bytes) {
     ignore_failure([&] { bytes = json::to_text(json::parse(bytes).normalized()); });
     return bytes;
@@ -66,8 +77,12 @@ public:
     }
 
     void inspect(Object& object) const {
-        const auto is_outdated = [&, sha1 = object.is_json() ? "" : object.hash](const fs::path& path) {
-            return context_.updates.should_update_hashed_file(path, sha1);
+        const auto is_outdated = [&](const fs::path& path) {
+            if (object.is_json())
+                return context_.updates.should_update_hashed_file(path, "") ||
+                       (!ends_like_json(path) &&
+                        context_.updates.should_update_hashed_file(path, "", object.size));
+            return context_.updates.should_update_hashed_file(path, object.hash, object.size);
         };
         object.needs_download = is_outdated(path_of(object));
         for (const auto name : object.names) {
@@ -130,46 +145,15 @@ private:
     LinkMethod link_method_ = get_link_method();
 };
 
-/// Largest first, so that the batch does not end with one long transfer.
-std::vector<Object> plan_installation(const AssetIndex& index, const AssetStore& store,
-                                      const std::stop_token& stop) {
+std::vector<Object> outdated_objects(const AssetIndex& index, const AssetStore& store,
+                                     const std::stop_token& stop) {
     auto objects = objects_of(index);
     const auto inspect = [&](std::size_t position, const std::stop_token&) {
         store.inspect(objects[position]);
     };
     parallel_for({objects.size(), processor_count(), inspect}, stop);
-
     std::erase_if(objects, [](const Object& object) { return object.wanted_names.empty(); });
-    std::ranges::stable_sort(objects, std::greater{}, &Object::size);
     return objects;
-}
-
-void install_all(std::span<Object> objects, const AssetStore& store, const Job& job) {
-    auto& output = job.output;
-    std::size_t total = 0;
-    for (const auto& object : objects)
-        total += object.wanted_names.size();
-    output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAssets, {{"count", total}});
-    output.show_progress(0, total, "");
-
-    std::size_t done = 0;
-    const auto install = [&](std::size_t position, const std::stop_token& stop) {
-        store.install(objects[position], stop);
-    };
-    const auto report = [&](std::size_t position) {
-        const auto& failure = objects[position].failure;
-        for (const auto name : objects[position].wanted_names) {
-            if (failure)
-                output.show(TextKind::Error, TranslationKey::AssetFailed, {{"error", failure->message()}});
-            else
-                output.show_progress(
-                    ++done, total, output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
-        }
-    };
-    parallel_for({objects.size(), get_transfer_limit(), install, report}, job.stop);
-
-    if (done < total)
-        output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", total - done}});
 }
 
 /// Whether something other than a link of ours that leads nowhere, as after the objects moved, is at `place`.
@@ -184,21 +168,86 @@ bool is_taken(const fs::path& place, std::string_view hash) {
 
 } // namespace
 
-AssetIndex get_assets(const LoadedVersion& version, const InstallContext& context, const Job& job) {
-    const auto index_path = asset_index_path(context.paths, version.id);
-    create_folders(index_path.parent_path());
-    if (!version.meta->asset_index)
-        return {};
-    with_context("Failed to create directories for assets",
-                 [&] { create_folders(asset_objects_dir(context.paths)); });
+struct AssetInstallation::Plan {
+    const LoadedVersion& version;
+    const InstallContext& context;
+    fs::path index_path;
+    AssetIndex index{};
+    std::optional<AssetStore> store{};
+    /// Fixed once the index is read, since the batch's items point into it.
+    std::vector<Object> objects{};
+    std::size_t failed = 0;
 
-    const ProcessScope process{job.output};
-    auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
-    const AssetStore store{version, context};
-    if (auto objects = plan_installation(index, store, job.stop); !objects.empty())
-        install_all(objects, store, job);
-    job.output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
-    return index;
+    /// On the batch's thread of progress, like every other step but the index's own fetch.
+    void add_outdated(FileBatch& batch, const std::stop_token& stop) {
+        store.emplace(version, context);
+        objects = outdated_objects(index, *store, stop);
+        std::size_t total = 0;
+        for (const auto& object : objects)
+            total += object.wanted_names.size();
+        if (total == 0)
+            return;
+
+        auto& output = batch.output();
+        output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAssets, {{"count", total}});
+        for (auto& object : objects) {
+            const auto install = [this, &object](const std::stop_token& stop) {
+                store->install(object, stop);
+            };
+            const auto report = [this, &object, &batch, &output] {
+                for (const auto name : object.wanted_names) {
+                    if (object.failure) {
+                        output.show(TextKind::Error,
+                                    TranslationKey::AssetFailed,
+                                    {{"error", object.failure->message()}});
+                        ++failed;
+                    } else {
+                        batch.show_done(output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
+                    }
+                }
+            };
+            batch.add(object.size, install, report);
+        }
+        batch.expect(total);
+        batch.show_count();
+    }
+};
+
+AssetInstallation::AssetInstallation(const LoadedVersion& version, const InstallContext& context)
+    : plan_{std::make_unique<Plan>(Plan{version, context, asset_index_path(context.paths, version.id)})} {
+    create_folders(plan_->index_path.parent_path());
+    if (version.meta->asset_index)
+        with_context("Failed to create directories for assets",
+                     [&] { create_folders(asset_objects_dir(context.paths)); });
+}
+
+AssetInstallation::~AssetInstallation() = default;
+
+void AssetInstallation::start(FileBatch& batch, const Job& job) {
+    const auto& source = plan_->version.meta->asset_index;
+    if (!source)
+        return;
+    // First, since the assets are most of the files, and unknown until it is there.
+    const auto fetch_index = [this, &source, &job](const std::stop_token& stop) {
+        plan_->index = with_context("Failed to get game assets", [&] {
+            return get_asset_index(*source, plan_->index_path, plan_->context, {job.output, stop});
+        });
+    };
+    batch.add(std::numeric_limits<std::uint64_t>::max(), fetch_index, [this, &batch, &job] {
+        with_context("Failed to get game assets", [&] { plan_->add_outdated(batch, job.stop); });
+    });
+}
+
+const AssetIndex& AssetInstallation::index() const {
+    return plan_->index;
+}
+
+void AssetInstallation::finish(LauncherOutput& output) const {
+    if (!plan_->version.meta->asset_index)
+        return;
+    if (plan_->failed > 0)
+        output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", plan_->failed}});
+    output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
 }
 
 void place_resources(const AssetIndex& index, const Paths& paths, const fs::path& game_dir, const Job& job) {

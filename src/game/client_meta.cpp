@@ -34,7 +34,8 @@ json::Form<AssetIndexInfo> describe(json::Tag<AssetIndexInfo>) {
 json::Form<DownloadInfo> describe(json::Tag<DownloadInfo>) {
     return json::record("DownloadInfo",
                         json::required("url", &DownloadInfo::url),
-                        json::optional("sha1", &DownloadInfo::sha1));
+                        json::optional("sha1", &DownloadInfo::sha1),
+                        json::optional("size", &DownloadInfo::size));
 }
 
 json::Form<Downloads> describe(json::Tag<Downloads>) {

@@ -34,6 +34,8 @@ struct AssetIndexInfo {
 struct DownloadInfo {
     std::string url;
     std::optional<std::string> sha1;
+    /// Tells a file cut short without reading it.
+    std::optional<std::uint64_t> size;
 };
 
 struct Downloads {

@@ -3,7 +3,6 @@
 #include "base/error.h"
 #include "game/assets.h"
 #include "game/java/persistent_data.h"
-#include "game/library_install.h"
 #include "game/store.h"
 
 #include <algorithm>
@@ -59,22 +58,15 @@ LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateMana
 }
 
 fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
-    if (!versions_with_jar_.contains(version.id)) {
-        with_context("Failed to get the game JAR file",
-                     [&] { obtain_game_jar(version, context(version.updates()), job); });
-        versions_with_jar_.insert(version.id);
-    }
+    load_client_assets_and_libraries(version, job);
     return game_jar_path(paths_, version.id);
 }
 
 void Core::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
-    if (versions_with_assets_and_libraries_.contains(version.id))
+    if (installed_versions_.contains(version.id))
         return;
-    auto index = with_context("Failed to get game assets",
-                              [&] { return get_assets(version, context(version.updates()), job); });
-    with_context("Failed to get game libraries",
-                 [&] { get_libraries(version, context(version.updates()), job); });
-    versions_with_assets_and_libraries_.insert(version.id);
+    auto index = install_version_files(version, context(version.updates()), job);
+    installed_versions_.insert(version.id);
     if (index.map_to_resources)
         resource_indexes_.insert_or_assign(version.id, std::move(index));
 }

@@ -36,9 +36,12 @@ public:
 
     LoadedVersion get_version_info(const MinecraftVersion& version, UpdateManager updates, const Job& job);
 
-    /// The path of the client's JAR, which is missing only if the metadata names no download.
+    /// The path of the client's JAR, which is missing only if the metadata names no download. Installs the
+    /// version's files.
     fs::path get_game_jar(const LoadedVersion& version, const Job& job);
 
+    /// The client JAR, libraries, natives and assets, in one batch. Whichever of these two comes first does
+    /// it.
     void load_client_assets_and_libraries(const LoadedVersion& version, const Job& job);
     /// For a version whose assets were loaded and whose index asks for it.
     void place_resources(const LoadedVersion& version, const fs::path& game_dir, const Job& job) const;
@@ -59,8 +62,7 @@ private:
 
     std::shared_ptr<const VersionManifestAndList> versions_;
     std::map<std::string, std::shared_ptr<const ClientMeta>> client_metas_;
-    std::set<std::string> versions_with_jar_;
-    std::set<std::string> versions_with_assets_and_libraries_;
+    std::set<std::string> installed_versions_;
     std::map<std::string, AssetIndex> resource_indexes_;
     std::map<std::pair<JavaInstallationKind, std::uint16_t>, JavaInstallation> java_installations_;
 };

@@ -47,8 +47,11 @@ Artifact maven_artifact(const Library& library) {
 std::optional<LibraryFile> file_of(const Library& library, const Paths& paths,
                                    const platform::System& system) {
     const auto file_in = [&](const fs::path& folder, const Artifact& artifact) {
-        return LibraryFile{
-            &library, artifact.url, artifact.sha1.value_or(""), safe_join(folder, artifact.path)};
+        return LibraryFile{&library,
+                           artifact.url,
+                           artifact.sha1.value_or(""),
+                           artifact.size,
+                           safe_join(folder, artifact.path)};
     };
     const auto& [artifact, classifiers] = library.downloads;
 
@@ -81,7 +84,8 @@ json::Form<Artifact> describe(json::Tag<Artifact>) {
     return json::record("Artifact",
                         json::required("path", &Artifact::path),
                         json::required("url", &Artifact::url),
-                        json::optional("sha1", &Artifact::sha1));
+                        json::optional("sha1", &Artifact::sha1),
+                        json::optional("size", &Artifact::size));
 }
 
 json::Form<LibraryDownloads> describe(json::Tag<LibraryDownloads>) {

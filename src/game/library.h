@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "game/rules.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@ struct Artifact {
     std::string path;
     std::string url;
     std::optional<std::string> sha1;
+    std::optional<std::uint64_t> size;
 };
 
 struct LibraryDownloads {
@@ -45,6 +47,7 @@ struct LibraryFile {
     std::string url;
     /// Empty when none is known.
     std::string sha1;
+    std::optional<std::uint64_t> size;
     fs::path path;
 
     bool holds_natives() const { return !library->natives.empty(); }

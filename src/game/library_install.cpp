@@ -19,25 +19,6 @@ void download_library(const LibraryFile& file, const net::HttpClient& client, co
         fail("Downloaded library {} failed its hash check", file.library->name);
 }
 
-void download_libraries(std::span<const LibraryFile> files, const net::HttpClient& client, const Job& job) {
-    if (files.empty())
-        return;
-    auto& output = job.output;
-    output.show(TextKind::StartProcess, TranslationKey::StartDownloadingLibraries, {{"count", files.size()}});
-    output.show_progress(0, files.size(), "");
-
-    std::size_t done = 0;
-    const auto download = [&](std::size_t index, const std::stop_token& stop) {
-        download_library(files[index], client, stop);
-    };
-    const auto report = [&](std::size_t index) {
-        const auto& name = files[index].library->name;
-        output.show_progress(
-            ++done, files.size(), output.text(TranslationKey::LibraryDownloaded, {{"lib", name}}));
-    };
-    parallel_for({files.size(), get_transfer_limit(), download, report}, job.stop);
-}
-
 bool is_native_code(const fs::path& file) {
     const auto extension = file.extension();
     return extension == ".dll" || extension == ".so" || extension == ".dylib";
@@ -73,7 +54,7 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
             is_excluded(entry.name, jar.library->extract))
             return;
         const auto target = folder / *relative;
-        if (!updates.should_update_file(target))
+        if (!updates.should_update_hashed_file(target, "", entry.size))
             return;
         write_native(target, contents);
         output.show(TextKind::Simple, TranslationKey::NativeExtracted, {{"file", to_utf8(target)}}, debug);
@@ -82,24 +63,55 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
 
 } // namespace
 
-void get_libraries(const LoadedVersion& version, const InstallContext& context, const Job& job) {
-    const auto natives = natives_dir(context.paths, version.id);
+LibraryInstallation::LibraryInstallation(const LoadedVersion& version, const InstallContext& context)
+    : context_{context}, natives_{natives_dir(context.paths, version.id)} {
     create_folders(context.paths.libraries);
-    create_folders(natives);
+    create_folders(natives_);
+    files_ = select_library_files(version.meta->libraries, context.paths, context.system);
 
-    const auto files = select_library_files(version.meta->libraries, context.paths, context.system);
-    std::vector<LibraryFile> outdated;
-    std::ranges::copy_if(files, std::back_inserter(outdated), [&](const LibraryFile& file) {
-        return context.updates.should_update_hashed_file(file.path, file.sha1);
+    // At a full update each costs a digest.
+    std::vector<char> is_outdated(files_.size());
+    const auto inspect = [&](std::size_t index, const std::stop_token&) {
+        const auto& file = files_[index];
+        is_outdated[index] =
+            context.updates.should_update_hashed_file(file.path, file.sha1, file.size) ? 1 : 0;
+    };
+    parallel_for({files_.size(), context.updates.is_shallow() ? 1 : processor_count(), inspect}, {});
+    for (std::size_t index = 0; index < files_.size(); ++index)
+        if (is_outdated[index] != 0)
+            outdated_.push_back(&files_[index]);
+}
+
+void LibraryInstallation::announce(LauncherOutput& output) const {
+    if (!outdated_.empty())
+        output.show(
+            TextKind::StartProcess, TranslationKey::StartDownloadingLibraries, {{"count", outdated_.size()}});
+}
+
+void LibraryInstallation::start(FileBatch& batch) const {
+    for (const auto* file : outdated_) {
+        const auto download = [this, file](const std::stop_token& stop) {
+            with_context("Failed to get game libraries",
+                         [&] { download_library(*file, context_.client, stop); });
+        };
+        const auto report = [file, &batch] {
+            batch.show_done(
+                batch.output().text(TranslationKey::LibraryDownloaded, {{"lib", file->library->name}}));
+        };
+        // A size unknown comes last, as if small.
+        batch.add(file->size.value_or(0), download, report);
+    }
+    batch.expect(outdated_.size());
+}
+
+void LibraryInstallation::finish(LauncherOutput& output) const {
+    with_context("Failed to get game libraries", [&] {
+        for (const auto& file : files_)
+            if (file.holds_natives())
+                with_context("Failed to extract native library " + file.library->name,
+                             [&] { extract_natives(file, natives_, context_.updates, output); });
     });
-
-    const ProcessScope process{job.output};
-    download_libraries(outdated, context.client, job);
-    for (const auto& file : files)
-        if (file.holds_natives())
-            with_context("Failed to extract native library " + file.library->name,
-                         [&] { extract_natives(file, natives, context.updates, job.output); });
-    job.output.show(TextKind::Success, TranslationKey::LibrariesDownloaded);
+    output.show(TextKind::Success, TranslationKey::LibrariesDownloaded);
 }
 
 } // namespace zorv::game

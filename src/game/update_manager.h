@@ -3,6 +3,8 @@
 #include "base/paths.h"
 #include "common/update_depth.h"
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace zorv::game {
@@ -24,8 +26,11 @@ struct UpdateManager {
     /// For a file that cannot be checked: only when it is missing, or the update is forced.
     bool should_update_file(const fs::path& path) const;
 
-    /// A verifying update also fetches a file whose digest differs or, given a blank digest, that is empty.
-    bool should_update_hashed_file(const fs::path& path, std::string_view sha1) const;
+    /// Also fetches a file cut short, whose size is not `size` or, with no size known, is zero: the store is
+    /// not flushed, so a power cut can leave files empty or half written. A verifying update also fetches a
+    /// file whose digest differs. Costs one stat unless the digest is to be checked.
+    bool should_update_hashed_file(const fs::path& path, std::string_view sha1,
+                                   std::optional<std::uint64_t> size = {}) const;
 };
 
 } // namespace zorv::game

@@ -3,6 +3,9 @@
 #include "base/archive.h"
 #include "base/json/file.h"
 #include "base/text.h"
+#include "common/io_settings.h"
+#include "game/assets.h"
+#include "game/library_install.h"
 #include "game/store.h"
 #include "net/download.h"
 
@@ -61,7 +64,7 @@ std::optional<ClientMeta> read_stored_client_meta(const VersionEntry& entry, con
 std::optional<net::FileDownload> plan_download(const DownloadInfo& source, const fs::path& path,
                                                const UpdateManager& updates) {
     const auto sha1 = source.sha1.value_or("");
-    if (!updates.should_update_hashed_file(path, sha1))
+    if (!updates.should_update_hashed_file(path, sha1, source.size))
         return std::nullopt;
     return net::FileDownload{source.url, path, {{DigestKind::Sha1, sha1}}};
 }
@@ -89,22 +92,51 @@ ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manife
     return *std::move(meta);
 }
 
-void obtain_game_jar(const LoadedVersion& version, const InstallContext& context, const Job& job) {
+AssetIndex install_version_files(const LoadedVersion& version, const InstallContext& context,
+                                 const Job& job) {
     const auto& downloads = version.meta->downloads;
-    const auto jar = plan_download(downloads ? downloads->client : DownloadInfo{},
-                                   game_jar_path(context.paths, version.id),
-                                   context.updates);
-    if (!jar)
-        return;
+    const auto jar = downloads ? downloads->client : DownloadInfo{};
+    const auto jar_path = game_jar_path(context.paths, version.id);
+    const bool jar_is_outdated =
+        context.updates.should_update_hashed_file(jar_path, jar.sha1.value_or(""), jar.size);
+    AssetInstallation assets = with_context("Failed to get game assets", [&] {
+        return AssetInstallation{version, context};
+    });
+    const LibraryInstallation libraries = with_context("Failed to get game libraries", [&] {
+        return LibraryInstallation{version, context};
+    });
 
-    const ProcessScope process{job.output};
-    const auto label = job.output.text(TranslationKey::StartDownloadingGameJar, {{"side", "client"}});
-    job.output.show(TextKind::StartProcess, label);
-    if (!downloads)
-        return;
-    if (!net::download_file_streamed(*jar, label, context.client, job))
-        throw Error{"Downloaded client game jar failed its hash check"};
-    job.output.show(TextKind::Success, TranslationKey::GameJarDownloaded, {{"side", "Client"}});
+    auto& output = job.output;
+    const ProcessScope process{output};
+    FileBatch batch{get_transfer_limit(), output, job.stop};
+    if (jar_is_outdated) {
+        output.show(TextKind::StartProcess, TranslationKey::StartDownloadingGameJar, {{"side", "client"}});
+        if (downloads) {
+            const auto fetch = [&](const std::stop_token& stop) {
+                constexpr net::FailureTexts failures{.fetch = "Failed to get response",
+                                                     .write = "Failed to write downloaded bytes"};
+                const net::FileDownload file{jar.url, jar_path, {{DigestKind::Sha1, jar.sha1.value_or("")}}};
+                with_context("Failed to get the game JAR file", [&] {
+                    if (!net::download_verified(file, context.client, stop, failures))
+                        throw Error{"Downloaded client game jar failed its hash check"};
+                });
+            };
+            const auto report = [&] {
+                batch.show_done(output.text(TranslationKey::GameJarDownloaded, {{"side", "Client"}}));
+            };
+            batch.add(jar.size.value_or(0), fetch, report);
+            batch.expect(1);
+        }
+    }
+    libraries.announce(output);
+    libraries.start(batch);
+    batch.show_count();
+    assets.start(batch, job);
+    batch.run();
+
+    assets.finish(output);
+    libraries.finish(output);
+    return assets.index();
 }
 
 void obtain_log_config(const LoadedVersion& version, const InstallContext& context, const Job& job) {

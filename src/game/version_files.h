@@ -10,6 +10,8 @@
 
 namespace zorv::game {
 
+struct AssetIndex;
+
 /// A version whose metadata is at hand. Copies are cheap.
 struct LoadedVersion {
     std::string id;
@@ -26,8 +28,11 @@ struct LoadedVersion {
 ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manifest,
                               const InstallContext& context, const Job& job);
 
-/// Fetches the client's JAR to `game_jar_path`, if the metadata names one.
-void obtain_game_jar(const LoadedVersion& version, const InstallContext& context, const Job& job);
+/// Fetches what the version lacks of its client JAR, libraries and assets in one batch, largest first, and
+/// then unpacks its native code. Each file is checked as it arrives, in memory that the transfer limit
+/// bounds.
+/// Gives the asset index, which is empty when the version has none.
+AssetIndex install_version_files(const LoadedVersion& version, const InstallContext& context, const Job& job);
 
 /// Fetches the logging configuration to `log_config_path`, if the metadata names one.
 void obtain_log_config(const LoadedVersion& version, const InstallContext& context, const Job& job);

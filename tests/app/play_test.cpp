@@ -199,7 +199,9 @@ TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {
 
     write_file(jar, "damaged");
     app.web.spoil(StandInMojang::game_jar_url(), test::Fault::CutShort);
-    EXPECT_THAT(app.failure(OneClickInstallVersion{version}), HasSubstr("Could not download the game jar"));
+    EXPECT_THAT(
+        app.failure(OneClickInstallVersion{version}),
+        HasSubstr("Could not download the game files for 0.9 Classic: Failed to get the game JAR file"));
     EXPECT_FALSE(app.events.all<event::TaskFinished>().back().succeeded);
 }
 

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <latch>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace zorv {
 namespace {
@@ -51,6 +53,54 @@ TEST(ParallelFor, NestsBeyondThePoolsSize) {
     parallel_for({.count = 300, .limit = 300, .work = [&](auto, auto& stop) { parallel_for(inner, stop); }},
                  {});
     EXPECT_EQ(done, 3000);
+}
+
+TEST(GrowingBatch, TakesItemsFromItsItemsAndStartsTheLargestWaitingFirst) {
+    std::vector<std::string> started;
+    int finished = 0;
+    const auto caller = std::this_thread::get_id();
+    const auto count = [&] { finished += std::this_thread::get_id() == caller ? 1 : 0; };
+    // With one place, the first item holds it until it has added the rest.
+    GrowingBatch batch{1, {}};
+    batch.add(1, [&](const std::stop_token&) {
+        for (const auto& [size, name] : {std::pair{1, "a"}, {50, "b"}, {7, "c"}, {50, "d"}, {300, "e"}})
+            batch.add(
+                size, [&, name](const std::stop_token&) { started.emplace_back(name); }, count);
+    });
+    batch.run();
+    EXPECT_EQ(finished, 5);
+    EXPECT_EQ(started, (std::vector<std::string>{"e", "b", "d", "c", "a"}));
+}
+
+TEST(GrowingBatch, UsesItsLimitFully) {
+    std::latch four{4};
+    std::atomic<int> running = 0;
+    GrowingBatch batch{4, {}};
+    for (int item = 0; item < 100; ++item)
+        batch.add(item, [&, item](const std::stop_token&) {
+            EXPECT_LE(++running, 4);
+            if (item >= 96)
+                four.arrive_and_wait();
+            --running;
+        });
+    batch.run();
+}
+
+TEST(GrowingBatch, StopsAtTheFirstFailureOrWhenCancelled) {
+    GrowingBatch failing{3, {}};
+    for (int item = 0; item < 50; ++item)
+        failing.add(0, [item](const std::stop_token& stop) {
+            if (item == 2)
+                fail("Item {} broke", item);
+            pause_for(1h, stop);
+        });
+    EXPECT_EQ(test::failure_of([&] { failing.run(); }), "Item 2 broke");
+
+    std::stop_source source;
+    GrowingBatch cancelled{2, source.get_token()};
+    for (int item = 0; item < 50; ++item)
+        cancelled.add(1, [&](const std::stop_token&) { source.request_stop(); });
+    EXPECT_EQ(test::failure_of([&] { cancelled.run(); }), "Cancelled");
 }
 
 } // namespace

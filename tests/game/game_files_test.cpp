@@ -3,10 +3,13 @@
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace zorv::game {
 namespace {
@@ -30,14 +33,15 @@ constexpr std::string_view logger = "org/example/logger/1.0/logger-1.0.jar";
 
 struct GameFiles : testing::Test, test::GameServices {
     void install(std::string_view id, UpdateDepth depth,
-                 const platform::System& system = platform::linux_system) {
+                 const platform::System& system = platform::linux_system, const std::stop_token& stop = {}) {
         web.forget_requests();
         output.clear();
         auto core = new_core(system);
-        const auto version = core.get_version_info({.id = std::string{id}}, depth, output.job());
-        core.get_game_jar(version, output.job());
-        core.load_client_assets_and_libraries(version, output.job());
-        core.get_log_config(version, output.job());
+        const auto job = output.job(stop);
+        const auto version = core.get_version_info({.id = std::string{id}}, depth, job);
+        core.get_game_jar(version, job);
+        core.load_client_assets_and_libraries(version, job);
+        core.get_log_config(version, job);
     }
 
     /// The failure, if any, of installing a version with this one change.
@@ -67,7 +71,8 @@ TEST_F(GameFiles, OfANewVersionAreInstalledOnceForTheSystemAtHand) {
     EXPECT_EQ(read_file(object_path(R"({"b": 1, "a": 2})")), R"({"a":2,"b":1})");
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url("tap")), SizeIs(1));
     EXPECT_FALSE(path_exists(legacy_assets_dir(paths())));
-    EXPECT_TRUE(output.has_shown("[4/4] Downloaded asset"));
+    // One count for the JAR, the three libraries and the four assets.
+    EXPECT_TRUE(output.has_shown("[8/8] "));
 
     for (const auto depth : {Shallow, Full}) {
         install(new_version, depth, platform::windows_system);
@@ -85,6 +90,12 @@ TEST_F(GameFiles, OfAnOldVersionIncludeNativesAndAssetsByName) {
 
     install(old_version, Shallow, platform::windows_system);
     EXPECT_THAT(web.requested_urls(), IsEmpty());
+
+    // As a power cut leaves it.
+    const auto native = natives_dir(paths(), old_version) / "x64/sound.dll";
+    fs::resize_file(native, 0);
+    install(old_version, Shallow, platform::windows_system);
+    EXPECT_EQ(read_file(native), "more native code");
 
     install("13w48b", Shallow, platform::linux_system);
     EXPECT_THAT(files_below(natives_dir(paths(), "13w48b")), ElementsAre("libsound.so", "x64/libsound.so"));
@@ -122,7 +133,8 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
     const auto copy = legacy_assets_dir(paths()) / "music/calm.ogg";
     for (const auto& file :
          {game_jar_path(paths(), old_version), paths().libraries / logger, object_path("tap"), copy})
-        write_file(file, "damaged");
+        write_file(file,
+                   std::string(fs::file_size(file), '?')); // Of the same size, which only a digest tells.
 
     install(old_version, Shallow);
     EXPECT_THAT(web.requested_urls(), IsEmpty());
@@ -134,6 +146,27 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
                                      StandInMojang::asset_url("tap")));
     EXPECT_EQ(read_file(object_path("tap")), "tap");
     EXPECT_EQ(read_file(copy), StandInMojang::usual_assets().at("music/calm.ogg"));
+}
+
+TEST_F(GameFiles, AreFetchedWhileTheAssetIndexIsOnItsWayAndLeaveNoHalfOnCancelling) {
+    const auto index_url = json::read<std::string>(*mojang.new_metadata().find("assetIndex")->find("url"));
+    web.spoil(index_url, test::Fault::Silence);
+    std::stop_source stop;
+    auto installing = std::async(std::launch::async, [&] {
+        return failure_of([&] { install(new_version, Shallow, platform::linux_system, stop.get_token()); });
+    });
+    EXPECT_TRUE(test::eventually([&] {
+        return !web.requests_to(StandInMojang::game_jar_url()).empty() &&
+               !web.requests_to(StandInMojang::library_url(logger)).empty();
+    }));
+    stop.request_stop();
+    EXPECT_THAT(installing.get(), EndsWith(Error::cancellation().message()));
+    for (const auto& entry : fs::recursive_directory_iterator{paths().internal})
+        EXPECT_FALSE(is_work_file(entry.path())) << entry.path();
+
+    install(new_version, Shallow);
+    EXPECT_THAT(files_below(asset_objects_dir(paths())), SizeIs(3));
+    EXPECT_TRUE(path_exists(game_jar_path(paths(), new_version)));
 }
 
 TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
@@ -148,9 +181,11 @@ TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     };
     for (const auto& [url, path, failure] : cases) {
         const auto good = read_file(path);
-        web.spoil(url, test::Fault::Corrupt);
+        // Every answer: one that the last install cancelled may still reach the server.
+        web.spoil(url, test::Fault::Corrupt, 1'000);
         EXPECT_EQ(failure_of([&] { install(new_version, Force); }), failure);
         EXPECT_EQ(read_file(path), good);
+        web.spoil(url, test::Fault::None);
     }
 }
 
@@ -226,18 +261,24 @@ TEST(UpdateManager, FetchesByDepthPresenceAndDigest) {
     write_file(empty, "");
     write_file(abc, "abc");
     const std::string abc_sha1 = "a9993e364706816aba3e25717850c26c9cd0d89d";
-    const std::tuple<UpdateDepth, fs::path, std::string, bool> cases[] = {
-        {Shallow, abc, "wrong", false},
-        {Shallow, missing, abc_sha1, true},
-        {Full, abc, "  A9993E364706816ABA3E25717850C26C9CD0D89D ", false},
-        {Full, abc, "wrong", true},
-        {Full, abc, " ", false},
-        {Full, empty, "", true},
-        {Force, abc, abc_sha1, true},
+    const std::tuple<UpdateDepth, fs::path, std::string, std::optional<std::uint64_t>, bool> cases[] = {
+        {Shallow, abc, "wrong", {}, false},
+        {Shallow, abc, "wrong", 3, false},
+        {Shallow, abc, abc_sha1, 6, true},
+        {Shallow, empty, "", {}, true},
+        {Shallow, empty, "", 0, false},
+        {Shallow, missing, abc_sha1, {}, true},
+        {Full, abc, "  A9993E364706816ABA3E25717850C26C9CD0D89D ", 3, false},
+        {Full, abc, "wrong", {}, true},
+        {Full, abc, " ", {}, false},
+        {Full, abc, "", 2, true},
+        {Full, empty, "", {}, true},
+        {Force, abc, abc_sha1, 3, true},
     };
-    for (const auto& [depth, path, sha1, fetched] : cases)
-        EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1), fetched)
-            << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "'";
+    for (const auto& [depth, path, sha1, size, fetched] : cases)
+        EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1, size), fetched)
+            << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "' "
+            << size.value_or(999);
     EXPECT_FALSE(UpdateManager{Full}.should_update_file(empty));
     EXPECT_TRUE((UpdateManager{Shallow, true}.should_update_hashed_file(abc, "wrong")));
     EXPECT_FALSE((UpdateManager{Full, false}.should_update_hashed_file(abc, "wrong")));

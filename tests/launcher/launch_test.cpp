@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <map>
 
 namespace zorv::launcher {
 namespace {
@@ -71,6 +72,38 @@ TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
     game = play({.quick_play = game::parse_quick_play_target("server:example.org")});
     EXPECT_EQ(report_of(game).value_of("--quickPlayMultiplayer"), "example.org");
     EXPECT_THAT(web.requested_urls(), IsEmpty());
+}
+
+TEST_F(Launch, FetchesAgainOnlyTheGameFilesThatWereCutShort) {
+    using test::StandInMojang;
+    const auto object = [&](std::string_view contents) {
+        const auto url = StandInMojang::asset_url(contents);
+        return std::pair{game::asset_objects_dir(paths()) / url.substr(url.size() - 43), url};
+    };
+    const std::string library = "org/example/logger/1.0/logger-1.0.jar";
+    const std::pair<fs::path, std::string> files[] = {
+        {game::game_jar_path(paths(), StandInMojang::new_version), StandInMojang::game_jar_url()},
+        {paths().libraries / library, StandInMojang::library_url(library)},
+        object(StandInMojang::usual_assets().at("music/calm.ogg")),
+        object(StandInMojang::usual_assets().at("lang/fa.json")),
+    };
+    quit(play());
+
+    for (const auto kept : {0.0, 0.5}) {
+        std::vector<std::string> urls;
+        std::map<fs::path, std::string> whole;
+        for (const auto& [path, url] : files) {
+            whole[path] = read_file(path);
+            fs::resize_file(path,
+                            static_cast<std::uintmax_t>(kept * static_cast<double>(fs::file_size(path))));
+            urls.push_back(url);
+        }
+        web.forget_requests();
+        EXPECT_EQ(quit(play()), 0);
+        EXPECT_THAT(web.requested_urls(), testing::UnorderedElementsAreArray(urls)) << kept;
+        for (const auto& [path, contents] : whole)
+            EXPECT_EQ(read_file(path), contents) << path;
+    }
 }
 
 TEST_F(Launch, RunsAnOldVersionOnJava8InARelativeFolder) {

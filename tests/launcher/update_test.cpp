@@ -32,10 +32,12 @@ struct Update : testing::Test, test::PlayingUser {
 
 TEST_F(Update, ChecksThePresentFilesUntilOneHasSetTheInstanceUp) {
     const auto jar = game::game_jar_path(paths(), "9.1");
+    // Of the same size, which only a digest tells: a size that differs is fetched again at every depth.
     const auto spoiled_after = [&](UpdateDepth depth) {
-        write_file(jar, "spoiled");
+        const std::string spoiled(fs::file_size(jar), '?');
+        write_file(jar, spoiled);
         update(depth);
-        return read_file(jar) == "spoiled";
+        return read_file(jar) == spoiled;
     };
     plugin.recording("after_packages_installed").failing("on_instance_setup", "not today");
     EXPECT_THAT(failure_of([&] { update(Shallow); }),

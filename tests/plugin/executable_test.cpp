@@ -109,7 +109,8 @@ TEST_F(ExecutableHooks, SpeakThroughTheJobsOutputAndHearHowAPromptEnded) {
 TEST_F(ExecutableHooks, FailWhenWhatTheyAreToHearCannotBeWrittenToThem) {
     add("p").script("custom_action", R"(exec <&-; action '{"start_manual_files_prompt": []}'; result 1)");
     plugins.reload(job);
-    EXPECT_THAT(failure_of_action("p"), StartsWith("Failed to write input action to plugin: "));
+    // Whether the poll or the wait for the answer meets the closed pipe first is the system's to decide.
+    EXPECT_THAT(failure_of_action("p"), HasSubstr("Failed to write input action to plugin: "));
 }
 
 TEST_F(ExecutableHooks, AllRunBeforeAnyIsHeard) {

@@ -1,9 +1,11 @@
 // Does what the real program does only with a window, for a player who says yes to everything.
 //
 //     stress_driver play|update|add INSTANCE
+//     stress_driver account ACCOUNT
 
 #include "app/back_state.h"
 #include "app/game_folder.h"
+#include "app/ops/accounts.h"
 #include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
 #include "app/question.h"
@@ -28,7 +30,10 @@ void drive(std::string_view action, const std::string& id) {
     else if (action == "add")
         perform(back,
                 SaveConfig{{instance_for_version(id, "latest", "vanilla")}, {.id = id, .creating = true}});
-    else
+    else if (action == "account") {
+        perform(back, CreateAccount{.id = id});
+        perform(back, LoginAccount{.id = id});
+    } else
         fail("There is no action {}", action);
 }
 

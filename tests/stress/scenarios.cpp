@@ -1,5 +1,6 @@
 #include "stress/scenarios.h"
 
+#include "auth/database.h"
 #include "base/digest.h"
 #include "base/files.h"
 #include "game/store.h"
@@ -10,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <set>
 
 namespace zorv::test {
 namespace {
@@ -63,6 +65,54 @@ void FirstInstall::expect_whole_downloads(bool all_of_them) const {
         if (!name.ends_with(".json"))
             expect_whole(game::asset_objects_dir(paths()) / hash.substr(0, 2) / hash, contents);
     }
+}
+
+CutShortFiles::CutShortFiles() {
+    launch_game();
+    const auto file = [&](const fs::path& path, std::string url) {
+        files_[path] = {std::move(url), read_file(path)};
+    };
+    file(game::game_jar_path(paths(), StandInMojang::new_version), StandInMojang::game_jar_url());
+    for (const auto* library : {"logger", "asm"}) {
+        const auto path = fmt::format("org/example/{0}/1.0/{0}-1.0.jar", library);
+        file(paths().libraries / path, StandInMojang::library_url(path));
+    }
+    for (const auto& [name, contents] : StandInMojang::usual_assets()) {
+        const auto hash = hex_digest(DigestKind::Sha1, contents);
+        file(game::asset_objects_dir(paths()) / hash.substr(0, 2) / hash, StandInMojang::asset_url(contents));
+    }
+}
+
+std::vector<std::string> CutShortFiles::cut_some() {
+    std::vector<std::string> urls;
+    std::mt19937 random{std::random_device{}()};
+    for (const auto& [path, file] : files_) {
+        switch (random() % 3) {
+        case 0: continue;
+        case 1: fs::resize_file(path, 0); break;
+        default: fs::resize_file(path, fs::file_size(path) / 2);
+        }
+        urls.push_back(file.first);
+    }
+    return urls;
+}
+
+void CutShortFiles::expect_repair(const std::vector<std::string>& urls) {
+    web.forget_requests();
+    launch_game();
+    const auto asked = web.requested_urls();
+    EXPECT_EQ(std::set(asked.begin(), asked.end()), std::set(urls.begin(), urls.end()));
+    EXPECT_EQ(asked.size(), std::set(asked.begin(), asked.end()).size());
+    for (const auto& [path, file] : files_)
+        EXPECT_EQ(read_file(path), file.second) << path;
+}
+
+void AccountChange::expect_recovery() {
+    EXPECT_THAT(launcher::open_config_file(paths()).accounts, Contains(Key("me")));
+    EXPECT_NE(auth::AuthDatabase::open(paths().auth).get_valid_account("me"), nullptr);
+    ASSERT_EQ(run(command()).error, "");
+    EXPECT_EQ(launch_game().value_of("--username"), StandInMicrosoft::player_name);
+    EXPECT_NE(auth::AuthDatabase::open(paths().auth).get_valid_account("me"), nullptr);
 }
 
 PackageUpdate::PackageUpdate() {

@@ -33,6 +33,22 @@ private:
     std::string config_;
 };
 
+/// After a whole first install, the power fails before the store reached the disk.
+class CutShortFiles : public ProgramUser {
+public:
+    CutShortFiles();
+
+    /// Cuts some of the game's files to nothing or to half, as such a crash leaves them, and gives their
+    /// addresses.
+    std::vector<std::string> cut_some();
+    /// The next launch fetches those files alone, and runs the game.
+    void expect_repair(const std::vector<std::string>& urls);
+
+private:
+    /// By path, each file of the game with its address and contents.
+    std::map<fs::path, std::pair<std::string, std::string>> files_;
+};
+
 /// Mods are added, removed, replaced under another name and replaced under the same one.
 class PackageUpdate : public ProgramUser {
 public:
@@ -48,6 +64,14 @@ private:
     Files mods() const;
 
     StandInRepository shop_{web};
+};
+
+/// A second account is added, signed in and made the one that plays.
+class AccountChange : public ProgramUser {
+public:
+    platform::Command command() const { return driver("account", "other"); }
+    /// The first account keeps its login.
+    void expect_recovery();
 };
 
 class ConfigSave : public ProgramUser {

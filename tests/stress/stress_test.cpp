@@ -26,6 +26,11 @@ std::size_t rounds() {
     return std::stoul(platform::environment_variable("STRESS_ROUNDS").value_or("1"));
 }
 
+/// How often each scenario is killed.
+std::size_t kills() {
+    return std::stoul(platform::environment_variable("STRESS_KILLS").value_or(std::to_string(rounds())));
+}
+
 std::size_t random_below(std::size_t limit) {
     return std::random_device{}() % limit;
 }
@@ -66,18 +71,18 @@ struct Work : testing::Test {
     }
 };
 
-using Scenarios = testing::Types<FirstInstall, PackageUpdate, ConfigSave>;
+using Scenarios = testing::Types<FirstInstall, PackageUpdate, ConfigSave, AccountChange>;
 TYPED_TEST_SUITE(Work, Scenarios);
 
 TYPED_TEST(Work, SurvivesBeingKilled) {
     const auto steps = this->count_steps();
     // The number of steps varies a little from run to run, so a late kill may miss.
-    for (std::size_t kills = 0, tries = 0; kills < rounds(); ++tries) {
-        ASSERT_LT(tries, 2 * rounds() + 10);
+    for (std::size_t killed = 0, tries = 0; killed < kills(); ++tries) {
+        ASSERT_LT(tries, 2 * kills() + 10);
         TypeParam scenario;
         const auto step = random_below(steps);
         SCOPED_TRACE(fmt::format("killed at step {} of {}", step, steps));
-        kills +=
+        killed +=
             scenario.run(sabotaged(scenario.command(), "SABOTAGE_KILL_AT", step)).status == 128 + SIGKILL;
         expect_recovery(scenario);
     }
@@ -153,6 +158,15 @@ TYPED_TEST(Transfers, ThatStallUntilThePlayerGivesUpLeaveNoTrace) {
         launcher.kill();
         launcher.wait();
         expect_recovery(scenario);
+    }
+}
+
+TEST(CrashWithoutFlush, IsRepairedByFetchingTheFilesCutShortAlone) {
+    CutShortFiles scenario;
+    for (std::size_t round = 0; round < rounds(); ++round) {
+        const auto urls = scenario.cut_some();
+        SCOPED_TRACE(fmt::format("{} files cut short", urls.size()));
+        scenario.expect_repair(urls);
     }
 }
 

@@ -47,9 +47,9 @@ void OneClickInstallVersion::run(Context& context) const {
         return core.get_version_info({.id = version}, UpdateDepth::Full, job);
     });
     prepare_java(core, loaded.meta->java_major_version(), job);
-    with_context("Could not prepare the assets and libraries for " + version,
+    // The JAR, the libraries and the assets come in one batch.
+    with_context("Could not download the game files for " + version,
                  [&] { core.load_client_assets_and_libraries(loaded, job); });
-    with_context("Could not download the game jar for " + version, [&] { core.get_game_jar(loaded, job); });
     job.output.show(TextKind::Success, fmt::format("Minecraft {} is ready to play", version));
 }
 

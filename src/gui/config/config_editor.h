@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// Loads the configuration of an instance or template, holds it while the tabs edit it, and saves it.
-class ConfigEditor : public ViewModel {
+class ConfigEditor : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// An `app::ConfigTarget`. Set this or `instanceId`, once.

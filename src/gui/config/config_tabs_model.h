@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The editor's tabs: our own three, then one for each section of the plugins' controls.
-class ConfigTabsModel : public EditorTab {
+class ConfigTabsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)

@@ -114,7 +114,7 @@ void ContentModel::change_filter(const std::function<void(ContentFilter&)>& chan
     Q_EMIT changed();
 }
 
-void ContentModel::set_origin(int origin) {
+void ContentModel::set_origin(Origin origin) {
     change_filter([&](ContentFilter& filter) { filter.origin = static_cast<ContentFilter::Origin>(origin); });
 }
 

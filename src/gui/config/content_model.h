@@ -7,13 +7,12 @@
 namespace zorv::gui {
 
 /// The content tab: what an instance or template contains, and what can be done about it.
-class ContentModel : public EditorTab {
+class ContentModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorv::gui::RowList* rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ is_loading NOTIFY changed)
-    /// The number of a `ContentFilter::Origin`.
-    Q_PROPERTY(int origin READ origin WRITE set_origin NOTIFY changed)
+    Q_PROPERTY(Origin origin READ origin WRITE set_origin NOTIFY changed)
     /// Empty for any.
     Q_PROPERTY(QString type READ type WRITE set_type NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE set_search NOTIFY changed)
@@ -21,6 +20,14 @@ class ContentModel : public EditorTab {
     Q_PROPERTY(QVariant resolutionError READ resolution_error NOTIFY resolutionErrorChanged)
 
 public:
+    /// `ContentFilter::Origin` under names that QML can compare with.
+    enum Origin {
+        Configured = static_cast<int>(ContentFilter::Origin::Configured),
+        Dependencies = static_cast<int>(ContentFilter::Origin::Dependencies),
+        All = static_cast<int>(ContentFilter::Origin::All),
+    };
+    Q_ENUM(Origin)
+
     Q_INVOKABLE void toggleExpanded(const QString& name) { list_.toggle_expanded(name.toStdString()); }
     Q_INVOKABLE void remove(const QString& request);
     Q_INVOKABLE void browse();
@@ -35,8 +42,8 @@ private:
 
     RowList* rows() { return &list_.rows(); }
     bool is_loading() const { return loading_; }
-    int origin() const { return static_cast<int>(list_.filter().origin); }
-    void set_origin(int origin);
+    Origin origin() const { return static_cast<Origin>(list_.filter().origin); }
+    void set_origin(Origin origin);
     QString type() const;
     void set_type(const QString& type);
     QString search() const;

@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The base of the view models that show and change a part of a `ConfigEditor`'s draft.
-class EditorTab : public ViewModel {
+class EditorTab : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(zorv::gui::ConfigEditor* editor MEMBER editor_ NOTIFY changed)

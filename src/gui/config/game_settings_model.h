@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// Which game an instance or template is for. Settings are given by `show_setting`.
-class GameSettingsModel : public EditorTab {
+class GameSettingsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap side READ side NOTIFY changed)

@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// What an instance or template is called, and where it comes from. Settings are given by `show_setting`.
-class IdentitySettingsModel : public EditorTab {
+class IdentitySettingsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap icon READ icon NOTIFY changed)

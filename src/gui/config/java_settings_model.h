@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The Java that runs the game: a kind, or the path of an installation.
-class JavaSettingsModel : public EditorTab {
+class JavaSettingsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
     /// As from `show_setting`. The empty text stands for any path.

@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The instances or templates that pass the home page's filters, and the one that is selected.
-class HomeModel : public ViewModel {
+class HomeModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showsTemplates MEMBER shows_templates_ NOTIFY filterChanged)

@@ -8,7 +8,7 @@
 namespace zorv::gui {
 
 /// The output of an instance's game as it is written, or one of its stored logs.
-class InstanceConsoleModel : public ViewModel {
+class InstanceConsoleModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString instanceId MEMBER id_ REQUIRED)

@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// What the game has made inside an instance.
-class InstanceFilesModel : public ViewModel {
+class InstanceFilesModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString instanceId MEMBER id_ REQUIRED)

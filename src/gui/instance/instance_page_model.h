@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// What the head of an instance's page shows and offers.
-class InstancePageModel : public ViewModel {
+class InstancePageModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString instanceId MEMBER id_ NOTIFY changed REQUIRED)

@@ -9,7 +9,7 @@
 namespace zorv::gui {
 
 /// The start of the window: looks for a newer launcher, offers it and installs it.
-class LoadingModel : public ViewModel {
+class LoadingModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)

@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// The installation of the default plugins, which goes on while the player is at other steps.
-class DefaultPluginsModel : public ViewModel {
+class DefaultPluginsModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Phase phase MEMBER phase_ NOTIFY changed)

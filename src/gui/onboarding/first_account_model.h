@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// The onboarding's account step, which shows the code of a sign-in itself.
-class FirstAccountModel : public ViewModel {
+class FirstAccountModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Phase phase MEMBER phase_ NOTIFY changed)

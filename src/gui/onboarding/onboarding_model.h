@@ -5,7 +5,7 @@
 namespace zorv::gui {
 
 /// The way through the onboarding's steps.
-class OnboardingModel : public ViewModel {
+class OnboardingModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Step step MEMBER step_ NOTIFY stepChanged)

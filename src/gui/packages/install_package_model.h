@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// Where a package is to go: into an instance or a template or, for a modpack, into a new instance.
-class InstallPackageModel : public ViewModel {
+class InstallPackageModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString request READ request WRITE set_request NOTIFY changed REQUIRED)

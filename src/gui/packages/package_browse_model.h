@@ -8,7 +8,7 @@ namespace zorv::gui {
 
 /// A search for packages and the page of it that is shown. Any change to the search returns to its first
 /// page.
-class PackageBrowseModel : public ViewModel {
+class PackageBrowseModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Empty for all of them.

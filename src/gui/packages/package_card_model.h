@@ -5,7 +5,7 @@
 
 namespace zorv::gui {
 
-class PackageCardModel : public ViewModel {
+class PackageCardModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString request MEMBER request_ REQUIRED)

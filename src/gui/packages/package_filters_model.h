@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The loaders and game versions by which a search can be narrowed, as options for a select.
-class PackageFiltersModel : public ViewModel {
+class PackageFiltersModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantList loaderOptions READ loader_options NOTIFY changed)

@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// A package as the player knows it, or as it was requested until its details have come.
-class PackageLabelModel : public ViewModel {
+class PackageLabelModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString request READ request WRITE set_request NOTIFY changed)

@@ -8,7 +8,7 @@
 namespace zorv::gui {
 
 /// One package in full. Until its details have come it is shown as a package that says nothing of itself.
-class PackageViewModel : public ViewModel {
+class PackageViewModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString request READ request WRITE set_request NOTIFY detailsChanged REQUIRED)

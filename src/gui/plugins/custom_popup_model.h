@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The plugin's popup that is the open dialog.
-class CustomPopupModel : public ViewModel {
+class CustomPopupModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY changed)

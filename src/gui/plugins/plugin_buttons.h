@@ -12,7 +12,7 @@ namespace zorv::gui {
 ///     PluginButtons { id: extras; location: PluginButtons.InstanceMoreOptions; relatedId: root.instanceId }
 ///     ActionMenu { options: [...own, ...extras.options]; onChosen: value => extras.press(value) ||
 ///     act(value) }
-class PluginButtons : public ViewModel {
+class PluginButtons : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Location location MEMBER location_ REQUIRED)

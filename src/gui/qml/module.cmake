@@ -18,7 +18,7 @@ else()
 endif()
 
 qt_add_qml_module(zorv_gui URI Zorv VERSION 1.0 RESOURCE_PREFIX /qml OUTPUT_DIRECTORY Zorv
-                  NO_PLUGIN NO_LINT NO_IMPORT_SCAN ${interpreted} DEPENDENCIES QtQuick QML_FILES ${qml_files})
+                  NO_PLUGIN NO_IMPORT_SCAN ${interpreted} DEPENDENCIES QtQuick QML_FILES ${qml_files})
 
 # The generated registrations include each header by its bare name.
 file(GLOB_RECURSE header_folders "${CMAKE_CURRENT_SOURCE_DIR}/*.h")

@@ -9,7 +9,7 @@
 namespace zorv::gui {
 
 /// Watches the Downloads folder for the files that the player must fetch by hand.
-class ManualFilesModel : public ViewModel {
+class ManualFilesModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorv::app::ManualFilesPrompt prompt WRITE set_prompt READ prompt REQUIRED)

@@ -9,7 +9,7 @@ namespace zorv::gui {
 
 /// What tasks are waiting for the player to do, shown one at a time in the order of asking. An entry goes
 /// when it is answered or its task stops waiting, whatever else happens in the window.
-class QuestionQueue : public ViewModel {
+class QuestionQueue : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// The dialog for the first entry, for a `LazyView`.

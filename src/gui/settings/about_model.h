@@ -5,7 +5,7 @@
 
 namespace zorv::gui {
 
-class AboutModel : public ViewModel {
+class AboutModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Texts about this build and this system, each empty while it is not known.

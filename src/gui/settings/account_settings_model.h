@@ -9,7 +9,7 @@
 
 namespace zorv::gui {
 
-class AccountSettingsModel : public ViewModel {
+class AccountSettingsModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Each { id, username, uuid, loggedIn }; what is not known is empty.

@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The launcher's own log files, for a `Console`.
-class LauncherLogsModel : public ViewModel {
+class LauncherLogsModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(zorv::gui::ConsoleModel* lines READ lines CONSTANT)

@@ -11,7 +11,7 @@
 namespace zorv::gui {
 
 /// The installed plugins, or the verified ones that are not installed yet.
-class PluginSettingsModel : public ViewModel {
+class PluginSettingsModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showsAvailable READ shows_available WRITE set_shows_available NOTIFY changed)

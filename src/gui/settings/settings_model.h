@@ -10,7 +10,7 @@
 namespace zorv::gui {
 
 /// The general settings: what is stored, under the player's edits. Only `save` stores those.
-class SettingsModel : public ViewModel {
+class SettingsModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// Both built-in themes and the plugins', each { id, name, description, preview }.

@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// The account that the next launch uses. The empty id stands for none.
-class AccountSelectorModel : public ViewModel {
+class AccountSelectorModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// One { value, label, uuid } for each.

@@ -5,7 +5,7 @@
 
 namespace zorv::gui {
 
-class DeletionModel : public ViewModel {
+class DeletionModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// What the open dialog asks; empty until it is known whether the instance's folder would be kept.

@@ -7,7 +7,7 @@
 namespace zorv::gui {
 
 /// What the footer offers for the page's selection.
-class FooterModel : public ViewModel {
+class FooterModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Action action READ action NOTIFY changed)

@@ -11,7 +11,7 @@ namespace zorv::gui {
 void set_language(config::Language language);
 
 /// Keeps the window's theme, zoom and language as they are stored, whoever changes them.
-class PreferenceFollower : public ViewModel {
+class PreferenceFollower : public zorv::gui::ViewModel {
 public:
     /// Applies `first` at once, as far as it needs no plugin.
     PreferenceFollower(Appearance& appearance, const app::LauncherData& first);

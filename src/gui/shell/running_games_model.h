@@ -8,7 +8,7 @@
 
 namespace zorv::gui {
 
-class RunningGamesModel : public ViewModel {
+class RunningGamesModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     /// One { instanceId, icon } for each game that runs.

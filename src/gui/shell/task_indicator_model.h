@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// The running tasks, and the latest message of the busiest. Runs of one kind count as one task.
-class TaskIndicatorModel : public ViewModel {
+class TaskIndicatorModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool busy READ is_busy NOTIFY tasksChanged)

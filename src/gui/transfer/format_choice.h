@@ -6,7 +6,7 @@
 namespace zorv::gui {
 
 /// The choice among the plugins' transfer formats that work in one direction.
-class FormatChoice : public ViewModel {
+class FormatChoice : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ANONYMOUS
     /// Options for a `Select`.

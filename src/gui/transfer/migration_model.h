@@ -5,7 +5,7 @@
 namespace zorv::gui {
 
 /// The form that takes over another launcher's instances.
-class MigrationModel : public FormatChoice {
+class MigrationModel : public zorv::gui::FormatChoice {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QStringList found READ found NOTIFY checked)

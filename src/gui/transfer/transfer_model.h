@@ -5,7 +5,7 @@
 namespace zorv::gui {
 
 /// The form that imports or exports an instance.
-class TransferModel : public FormatChoice {
+class TransferModel : public zorv::gui::FormatChoice {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool exporting MEMBER exporting_ REQUIRED)

@@ -8,7 +8,7 @@
 namespace zorv::gui {
 
 /// The Java runtime that the latest release needs, and its preparation.
-class JavaRuntimeModel : public ViewModel {
+class JavaRuntimeModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int majorVersion READ major_version NOTIFY changed)

@@ -15,10 +15,10 @@ using app::VersionStatus;
 using app::event::TaskFinished;
 using app::event::TaskStarted;
 
-const char* state_name(VersionStatus status) {
-    return status == VersionStatus::Installed     ? "installed"
-           : status == VersionStatus::NeedsRepair ? "damaged"
-                                                  : "missing";
+VersionsModel::Stage stage_of(VersionStatus status) {
+    return status == VersionStatus::Installed     ? VersionsModel::Installed
+           : status == VersionStatus::NeedsRepair ? VersionsModel::Damaged
+                                                  : VersionsModel::Missing;
 }
 
 } // namespace
@@ -68,12 +68,12 @@ void VersionsModel::set_loaders(const QStringList& ids) {
     change_filter(&VersionFilter::loaders, from_loader_ids(ids));
 }
 
-void VersionsModel::set_installed(int filter) {
-    change_filter(&VersionFilter::installed, InstalledFilter{filter});
+void VersionsModel::set_installed(Installation filter) {
+    change_filter(&VersionFilter::installed, static_cast<InstalledFilter>(filter));
 }
 
-void VersionsModel::set_sort(int order) {
-    change_filter(&VersionFilter::sort, VersionSort{order});
+void VersionsModel::set_sort(Order order) {
+    change_filter(&VersionFilter::sort, static_cast<VersionSort>(order));
 }
 
 bool VersionsModel::is_narrowed() const {
@@ -172,7 +172,7 @@ VersionCell VersionsModel::cell_for(const VersionCatalogEntry& entry) const {
             .base_version = to_qt(entry.base_version.value_or("")),
             .loader = to_qt(entry.loader.value_or("vanilla")),
             .type = to_qt(entry.version_type),
-            .state = is_installing(entry) ? "installing" : state_name(status(entry)),
+            .state = is_installing(entry) ? Installing : stage_of(status(entry)),
             .local = entry.local};
 }
 

@@ -5,36 +5,17 @@
 
 namespace zorv::gui {
 
-/// What one cell of the versions page shows. A cell beyond the last version has no name.
-struct VersionCell {
-    Q_GADGET
-    QML_VALUE_TYPE(versionCell)
-    Q_PROPERTY(QString name MEMBER name)
-    Q_PROPERTY(QString baseVersion MEMBER base_version)
-    Q_PROPERTY(QString loader MEMBER loader)
-    Q_PROPERTY(QString type MEMBER type)
-    Q_PROPERTY(QString state MEMBER state)
-    Q_PROPERTY(bool local MEMBER local)
-
-public:
-    QString name{};
-    QString base_version{};
-    QString loader = "vanilla";
-    QString type{};
-    /// "missing", "installing", "installed" or "damaged".
-    QString state = "missing";
-    bool local = false;
-};
+struct VersionCell;
 
 /// The catalogue of game versions: searched, filtered, sorted and paged, each one press from being played.
-class VersionsModel : public ViewModel {
+class VersionsModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString search READ search WRITE set_search NOTIFY filterChanged)
     Q_PROPERTY(QStringList types READ types WRITE set_types NOTIFY filterChanged)
     Q_PROPERTY(QStringList loaders READ loaders WRITE set_loaders NOTIFY filterChanged)
-    Q_PROPERTY(int installed READ installed WRITE set_installed NOTIFY filterChanged)
-    Q_PROPERTY(int sort READ sort WRITE set_sort NOTIFY filterChanged)
+    Q_PROPERTY(Installation installed READ installed WRITE set_installed NOTIFY filterChanged)
+    Q_PROPERTY(Order sort READ sort WRITE set_sort NOTIFY filterChanged)
     Q_PROPERTY(bool narrowed READ is_narrowed NOTIFY filterChanged)
     Q_PROPERTY(int pageSize READ page_size CONSTANT)
     Q_PROPERTY(int page READ page WRITE set_page NOTIFY cellsChanged)
@@ -45,6 +26,23 @@ class VersionsModel : public ViewModel {
     Q_PROPERTY(QString failure READ failure NOTIFY cellsChanged)
 
 public:
+    /// `InstalledFilter` and `VersionSort` under names that QML can compare with.
+    enum Installation {
+        AllVersions = static_cast<int>(InstalledFilter::All),
+        InstalledOnly = static_cast<int>(InstalledFilter::Installed),
+        NotInstalled = static_cast<int>(InstalledFilter::NotInstalled),
+    };
+    Q_ENUM(Installation)
+    enum Order {
+        Newest = static_cast<int>(VersionSort::Newest),
+        Oldest = static_cast<int>(VersionSort::Oldest),
+        ByName = static_cast<int>(VersionSort::Name),
+    };
+    Q_ENUM(Order)
+    /// Where a version stands, as its card shows it.
+    enum Stage { Missing, Installing, Installed, Damaged };
+    Q_ENUM(Stage)
+
     static constexpr int page_size() { return 18; }
 
     QString search() const;
@@ -53,12 +51,10 @@ public:
     void set_types(const QStringList& types);
     QStringList loaders() const;
     void set_loaders(const QStringList& ids);
-    /// An `InstalledFilter`.
-    int installed() const { return static_cast<int>(filter_.installed); }
-    void set_installed(int filter);
-    /// A `VersionSort`.
-    int sort() const { return static_cast<int>(filter_.sort); }
-    void set_sort(int order);
+    Installation installed() const { return static_cast<Installation>(filter_.installed); }
+    void set_installed(Installation filter);
+    Order sort() const { return static_cast<Order>(filter_.sort); }
+    void set_sort(Order order);
     /// Whether a filter other than the search is set.
     bool is_narrowed() const;
 
@@ -110,6 +106,26 @@ private:
     std::shared_ptr<const VersionIndex> selected_from_;
     Query<FetchVersionIndex> index_{*this, [this] { select(); }};
     Query<app::FetchVersionStatuses> statuses_{*this, [this] { select(); }};
+};
+
+/// What one cell of the versions page shows. A cell beyond the last version has no name.
+struct VersionCell {
+    Q_GADGET
+    QML_VALUE_TYPE(versionCell)
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QString baseVersion MEMBER base_version)
+    Q_PROPERTY(QString loader MEMBER loader)
+    Q_PROPERTY(QString type MEMBER type)
+    Q_PROPERTY(zorv::gui::VersionsModel::Stage state MEMBER state)
+    Q_PROPERTY(bool local MEMBER local)
+
+public:
+    QString name{};
+    QString base_version{};
+    QString loader = "vanilla";
+    QString type{};
+    VersionsModel::Stage state = VersionsModel::Missing;
+    bool local = false;
 };
 
 } // namespace zorv::gui

@@ -7,7 +7,8 @@ FocusScope {
 
     default property alias content: inner.data
 
-    function wrap(from: Item, forward: bool) {
+    // `from` stays untyped: typed, it crashes the linter of Qt 6.4.
+    function wrap(from, forward: bool) {
         const next = from.nextItemInFocusChain(forward)
         const target = next === first || next === last ? inner : next
         target.forceActiveFocus(forward ? Qt.TabFocusReason : Qt.BacktabFocusReason)

@@ -18,7 +18,7 @@ Item {
         anchors.centerIn: parent
         width: pixels / Theme.zoom
         height: width
-        sourceSize: Qt.size(pixels, pixels)
+        sourceSize { width: pixels; height: pixels }
         // A fractional zoom puts it between pixels, where smoothing would blur it.
         smooth: Number.isInteger(Theme.zoom) || root.rotation !== 0
         source: root.name ? `image://icon/${root.color.toString().slice(1)}/${root.name}` : ""

@@ -12,8 +12,9 @@ QtObject {
 
     // Tab's reason when `reason` was the keyboard's, else another: whoever came by keyboard keeps the ring.
     function carriedReason(reason: int): int {
-        return [Qt.TabFocusReason, Qt.BacktabFocusReason, Qt.ShortcutFocusReason].includes(reason)
-            ? Qt.TabFocusReason : Qt.OtherFocusReason
+        const byKeyboard = reason === Qt.TabFocusReason || reason === Qt.BacktabFocusReason
+            || reason === Qt.ShortcutFocusReason
+        return byKeyboard ? Qt.TabFocusReason : Qt.OtherFocusReason
     }
 
     // The first shown and enabled control inside `item` that Tab would reach.

@@ -34,9 +34,9 @@ Item {
         spacing: 6
 
         Filter {
-            options: [{ value: 0, label: "Configured", icon: "gear" },
-                      { value: 1, label: "Dependencies", icon: "scale" },
-                      { value: 2, label: "All", icon: "asterisk" }]
+            options: [{ value: ContentModel.Configured, label: "Configured", icon: "gear" },
+                      { value: ContentModel.Dependencies, label: "Dependencies", icon: "scale" },
+                      { value: ContentModel.All, label: "All", icon: "asterisk" }]
             value: root.model.origin
             onChosen: origin => root.model.origin = origin
             Accessible.name: "Filter"

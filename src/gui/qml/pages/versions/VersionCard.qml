@@ -10,19 +10,19 @@ Surface {
     readonly property string name: cell.name
     readonly property string loader: cell.loader
     readonly property string type: cell.type
-    readonly property string stage: cell.state
-    readonly property bool installing: stage === "installing"
+    readonly property int stage: cell.state
+    readonly property bool installing: stage === VersionsModel.Installing
     readonly property color tint: Assets.loaderColor(loader) || Theme.primary
     property bool pressed
 
     readonly property var look: ({
-        missing: { icon: "download", text: Tr.text("Not installed", "نصب نشده"), tone: Tone.of(Theme.fg3, Tone.clear, Theme.item),
+        [VersionsModel.Missing]: { icon: "download", text: Tr.text("Not installed", "نصب نشده"), tone: Tone.of(Theme.fg3, Tone.clear, Theme.item),
                    actionIcon: "download", action: Tr.text("Install", "نصب") },
-        installing: { icon: "spinner", text: Tr.text("Installing...", "در حال نصب..."), tone: Tone.secondary,
+        [VersionsModel.Installing]: { icon: "spinner", text: Tr.text("Installing...", "در حال نصب..."), tone: Tone.secondary,
                       actionIcon: "spinner", action: Tr.text("Working...", "در حال کار...") },
-        installed: { icon: "check", text: Tr.text("Installed", "نصب شده"), tone: Tone.success,
+        [VersionsModel.Installed]: { icon: "check", text: Tr.text("Installed", "نصب شده"), tone: Tone.success,
                      actionIcon: "play", action: Tr.text("Play", "بازی") },
-        damaged: { icon: "error", text: Tr.text("Needs repair", "نیاز به ترمیم"), tone: Tone.warning,
+        [VersionsModel.Damaged]: { icon: "error", text: Tr.text("Needs repair", "نیاز به ترمیم"), tone: Tone.warning,
                    actionIcon: "refresh", action: Tr.text("Repair", "ترمیم") },
     })[stage]
 
@@ -93,7 +93,7 @@ Surface {
         iconName: root.look.actionIcon
         iconSize: 14
         bold: true
-        tone: root.stage === "installed" ? (root.pressed ? Tone.success : Tone.primary) : root.pressed ? Tone.secondary : Tone.item
+        tone: root.stage === VersionsModel.Installed ? (root.pressed ? Tone.success : Tone.primary) : root.pressed ? Tone.secondary : Tone.item
         disabledTone: Tone.secondary
         color: foreground
         onClicked: { root.pressed = true; root.activated() }

@@ -11,19 +11,30 @@ Surface {
     readonly property var loaders: ["vanilla", "fabric", "forge", "neoforged", "quilt", "paper", "folia", "sponge"]
 
     component Filter: ColumnLayout {
+        id: filter
         property alias title: title.text
         property alias iconName: title.iconName
-        property alias select: select
+        property var options: []
+        property var value
+        property var values
+
+        signal chosen(var value)
+        signal valuesChosen(var values)
 
         spacing: Theme.gap
 
         IconTitle { id: title }
         Select {
             id: select
+            options: filter.options
+            value: filter.value
+            values: filter.values
             face: multiple && Tr.persian ? { label: `${values.length} مورد انتخاب شده` } : undefined
             tone: Tone.field
             Layout.fillWidth: true
             Accessible.name: title.text
+            onChosen: value => filter.chosen(value)
+            onValuesChosen: values => filter.valuesChosen(values)
         }
     }
 
@@ -42,27 +53,27 @@ Surface {
         Filter {
             title: Tr.text("Version type", "نوع نسخه")
             iconName: "tag"
-            select.options: Object.entries(root.typeIcons).map(([type, icon]) => ({ value: type, label: Tr.versionType(type), icon }))
-            select.values: root.model.types
-            select.onValuesChosen: values => root.model.types = values
+            options: Object.entries(root.typeIcons).map(([type, icon]) => ({ value: type, label: Tr.versionType(type), icon }))
+            values: root.model.types
+            onValuesChosen: values => root.model.types = values
         }
         Filter {
             title: Tr.text("Loader", "لودر")
             iconName: "box_highlight"
-            select.options: root.loaders.map(id => ({ value: id, label: Assets.loaderName(id), picture: Assets.loaderPicture(id) }))
-            select.values: root.model.loaders
-            select.onValuesChosen: values => root.model.loaders = values
+            options: root.loaders.map(id => ({ value: id, label: Assets.loaderName(id), picture: Assets.loaderPicture(id) }))
+            values: root.model.loaders
+            onValuesChosen: values => root.model.loaders = values
         }
         Filter {
             title: Tr.text("Show", "نمایش")
             iconName: "check"
-            select.options: [
-                { value: 0, label: Tr.text("All versions", "همهٔ نسخه‌ها"), icon: "grid" },
-                { value: 1, label: Tr.text("Installed only", "فقط نصب‌شده‌ها"), icon: "check" },
-                { value: 2, label: Tr.text("Not installed", "نصب نشده"), icon: "download" },
+            options: [
+                { value: VersionsModel.AllVersions, label: Tr.text("All versions", "همهٔ نسخه‌ها"), icon: "grid" },
+                { value: VersionsModel.InstalledOnly, label: Tr.text("Installed only", "فقط نصب‌شده‌ها"), icon: "check" },
+                { value: VersionsModel.NotInstalled, label: Tr.text("Not installed", "نصب نشده"), icon: "download" },
             ]
-            select.value: root.model.installed
-            select.onChosen: value => root.model.installed = value
+            value: root.model.installed
+            onChosen: value => root.model.installed = value
         }
         Button {
             text: Tr.text("Reset filters", "بازنشانی فیلترها")

@@ -41,9 +41,9 @@ Rectangle {
             implicitWidth: 170
             framed: true
             options: [
-                { value: 0, label: Tr.text("Newest first", "جدیدترین اول"), icon: "angle_down" },
-                { value: 1, label: Tr.text("Oldest first", "قدیمی‌ترین اول"), icon: "angle_left" },
-                { value: 2, label: Tr.text("Name (A-Z)", "نام (A-Z)"), icon: "text" },
+                { value: VersionsModel.Newest, label: Tr.text("Newest first", "جدیدترین اول"), icon: "angle_down" },
+                { value: VersionsModel.Oldest, label: Tr.text("Oldest first", "قدیمی‌ترین اول"), icon: "angle_left" },
+                { value: VersionsModel.ByName, label: Tr.text("Name (A-Z)", "نام (A-Z)"), icon: "text" },
             ]
             value: root.model.sort
             onChosen: value => root.model.sort = value
