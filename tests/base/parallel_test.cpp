@@ -63,9 +63,11 @@ TEST(GrowingBatch, TakesItemsFromItsItemsAndStartsTheLargestWaitingFirst) {
     // With one place, the first item holds it until it has added the rest.
     GrowingBatch batch{1, {}};
     batch.add(1, [&](const std::stop_token&) {
-        for (const auto& [size, name] : {std::pair{1, "a"}, {50, "b"}, {7, "c"}, {50, "d"}, {300, "e"}})
+        for (const auto& item : {std::pair{1, "a"}, {50, "b"}, {7, "c"}, {50, "d"}, {300, "e"}}) {
+            const std::string name = item.second;
             batch.add(
-                size, [&, name](const std::stop_token&) { started.emplace_back(name); }, count);
+                item.first, [&, name](const std::stop_token&) { started.emplace_back(name); }, count);
+        }
     });
     batch.run();
     EXPECT_EQ(finished, 5);
