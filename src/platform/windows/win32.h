@@ -51,10 +51,9 @@ fs::path system_folder();
 /// Opens a file or folder only to ask about it, which nobody else's use of it hinders.
 Handle open_for_query(const fs::path& path, DWORD flags = 0);
 
-/// Virus scanners, indexers and pending deletions hold files for moments, so `call` is repeated for a
-/// while: briefly, since a file that stays held is no moment's doing.
+/// Virus scanners, indexers, readers and pending deletions hold files for moments, so `call` is repeated
+/// for up to a second: a file that stays held longer is no moment's doing.
 bool retry_while_busy(auto call) {
-    // Long enough for a scanner or an indexer that holds a file for a moment, as well as a reader.
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds{1};
     for (;;) {
         if (call())
