@@ -14,13 +14,14 @@ constexpr std::size_t size_width = 4;
 constexpr std::string_view channel_closed = "Channel closed";
 
 platform::Child start_node() {
-    const auto folder = platform::executable_path().parent_path();
-    const auto script = folder / "wasm-runtime" / "main.mjs";
+    const auto runtime = platform::executable_path().parent_path() / "wasm-runtime";
+    const auto script = runtime / "main.mjs";
     if (!path_exists(script))
         fail("{} is missing. Reinstall the launcher to use WebAssembly plugins", to_utf8(script));
 
+    // Windows builds carry their own, beside the scripts that it runs.
     const auto name = fmt::format("node{}", platform::host_system().executable_suffix);
-    const auto bundled = folder / to_path(name);
+    const auto bundled = runtime / to_path(name);
     try {
         // Options that the player has set for their own scripts are not meant for ours.
         return platform::Child::spawn({.program = path_exists(bundled) ? to_utf8(bundled) : name,
