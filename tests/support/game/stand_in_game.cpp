@@ -21,6 +21,10 @@ fs::path real_java() {
     return to_path(ZORV_JAVA);
 }
 
+fs::path stand_in_java() {
+    return to_path(ZORV_STAND_IN_JAVA);
+}
+
 GameReport GameReport::await(const fs::path& stdout_file, std::string_view line) {
     GameReport report;
     const bool printed = eventually([&] {

@@ -19,6 +19,8 @@ fs::path stand_in_game_jar();
 fs::path stand_in_loader_jar();
 /// This machine's own Java executable.
 fs::path real_java();
+/// A program that takes a JVM's arguments and behaves as the stand-in game, for systems where no JVM runs.
+fs::path stand_in_java();
 
 /// What a stand-in game has printed.
 class GameReport {

@@ -1,6 +1,7 @@
 #include "support/game/stand_in_java_vendors.h"
 
 #include "base/digest.h"
+#include "base/files.h"
 #include "base/json/value.h"
 #include "base/text.h"
 #include "support/base/archive_builder.h"
@@ -18,12 +19,20 @@ const platform::System& system_of(const WebRequest& request) {
     return request.fields.at("os") == "windows" ? platform::windows_system : platform::linux_system;
 }
 
+/// Runs here when `system` is this machine's: Linux's runs the real JVM, and Windows's is the stand-in for
+/// one.
+std::string java_program(const platform::System& system) {
+    if (&system == &platform::windows_system && &platform::host_system() == &platform::windows_system)
+        return read_file(stand_in_java());
+    return fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java()));
+}
+
 /// Gives the archive's digest.
 std::string serve_runtime(StandInWeb& web, const std::string& folder, const platform::System& system) {
     const auto archive =
         make_archive(system.java_archive,
                      {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
-                       .contents = fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java())),
+                       .contents = java_program(system),
                        .executable = true}});
     web.serve(StandInJavaVendors::archive_url(folder), archive);
     return hex_digest(DigestKind::Sha256, archive);
