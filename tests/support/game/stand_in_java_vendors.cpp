@@ -1,7 +1,6 @@
 #include "support/game/stand_in_java_vendors.h"
 
 #include "base/digest.h"
-#include "base/files.h"
 #include "base/json/value.h"
 #include "base/text.h"
 #include "support/base/archive_builder.h"
@@ -17,14 +16,6 @@ using json::Object;
 
 const platform::System& system_of(const WebRequest& request) {
     return request.fields.at("os") == "windows" ? platform::windows_system : platform::linux_system;
-}
-
-/// Runs here when `system` is this machine's: Linux's runs the real JVM, and Windows's is the stand-in for
-/// one.
-std::string java_program(const platform::System& system) {
-    if (&system == &platform::windows_system && &platform::host_system() == &platform::windows_system)
-        return read_file(stand_in_java());
-    return fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java()));
 }
 
 /// Gives the archive's digest.

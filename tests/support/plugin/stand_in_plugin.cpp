@@ -55,6 +55,27 @@ std::vector<json::Value> StandInPlugin::calls(std::string_view hook) const {
     return arguments;
 }
 
+StandInPlugin& StandInPlugin::arguments_to_game(const std::vector<std::string>& arguments,
+                                                bool through_script) {
+    const auto& system = platform::host_system();
+    const auto program = fmt::format("hook{}", system.executable_suffix);
+    write_file(folder_ / to_path(program), read_file(to_path(ZORV_STAND_IN_HOOK)), executable_file);
+    auto executable = "${PLUGIN_DIR}/" + program;
+    if (through_script) {
+        const bool is_batch = system.scripts == platform::ScriptKind::Windows;
+        const auto script = is_batch ? "hook.cmd" : "hook.sh";
+        write_file(folder_ / script,
+                   is_batch ? "@\"%~dp0hook.exe\" %*\r\n" : "#!/bin/sh\nexec \"${0%/*}/hook\" \"$@\"\n",
+                   executable_file);
+        executable = fmt::format("${{PLUGIN_DIR}}/{}", script);
+    }
+    json::Array args;
+    for (const auto& argument : arguments)
+        args.emplace_back(argument);
+    return handler("on_instance_setup",
+                   json::to_text(json::Value{json::Object{{"executable", executable}, {"args", args}}}));
+}
+
 StandInPlugin& StandInPlugin::failing(std::string_view hook, std::string_view error) {
     return script(hook, "action " + quoted_for_sh(json::Object{{"set_error", error}}));
 }

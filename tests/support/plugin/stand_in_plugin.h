@@ -32,6 +32,11 @@ public:
     StandInPlugin& recording(std::string_view hook, std::string_view answer = "null");
     std::vector<json::Value> calls(std::string_view hook) const;
 
+    /// Answers `on_instance_setup` with `arguments` for the game, as a program built for this system that its
+    /// handler gives them to, started as it is or, `through_script`, by a `.cmd` on Windows and `sh` on
+    /// Linux.
+    StandInPlugin& arguments_to_game(const std::vector<std::string>& arguments, bool through_script);
+
     /// Answers with an error of this text.
     StandInPlugin& failing(std::string_view hook, std::string_view error);
 
