@@ -1,6 +1,7 @@
 #include "support/common/throwaway_profile.h"
 
 #include "base/files.h"
+#include "platform/system.h"
 
 namespace zorv::test {
 
@@ -16,6 +17,11 @@ ThrowawayProfile::ThrowawayProfile() {
                              "ZORV_MINECRAFT_DIR",
                              "ZORV_TRANSFER_LIMIT"})
         variables_.emplace_back(name, std::nullopt);
+    // Windows's known folders follow no variable, so there the launcher is told where its own are.
+    if (platform::host_system().scripts == platform::ScriptKind::Windows)
+        for (const auto& [name, folder] :
+             {std::pair{"ZORV_CONFIG_PATH", "config"}, {"ZORV_DATA_PATH", "data"}})
+            variables_.emplace_back(name, to_utf8(home() / folder));
     paths_ = Paths::discover();
 }
 
