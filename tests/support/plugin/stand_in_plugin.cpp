@@ -41,6 +41,10 @@ StandInPlugin& StandInPlugin::script(std::string_view hook, std::string_view bod
 }
 
 StandInPlugin& StandInPlugin::recording(std::string_view hook, std::string_view answer) {
+    if (platform::host_system().scripts == platform::ScriptKind::Windows) {
+        file(fmt::format("{}.answer", hook), json::to_text(json::parse(answer)));
+        return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
+    }
     return script(hook,
                   fmt::format(R"(printf '%s\n' "$argument" >> "$dir/{}.calls"; result {})",
                               hook,
@@ -58,9 +62,7 @@ std::vector<json::Value> StandInPlugin::calls(std::string_view hook) const {
 StandInPlugin& StandInPlugin::arguments_to_game(const std::vector<std::string>& arguments,
                                                 bool through_script) {
     const auto& system = platform::host_system();
-    const auto program = fmt::format("hook{}", system.executable_suffix);
-    write_file(folder_ / to_path(program), read_file(to_path(ZORV_STAND_IN_HOOK)), executable_file);
-    auto executable = "${PLUGIN_DIR}/" + program;
+    auto executable = copy_program();
     if (through_script) {
         const bool is_batch = system.scripts == platform::ScriptKind::Windows;
         const auto script = is_batch ? "hook.cmd" : "hook.sh";
@@ -74,6 +76,12 @@ StandInPlugin& StandInPlugin::arguments_to_game(const std::vector<std::string>& 
         args.emplace_back(argument);
     return handler("on_instance_setup",
                    json::to_text(json::Value{json::Object{{"executable", executable}, {"args", args}}}));
+}
+
+std::string StandInPlugin::copy_program() const {
+    const auto program = fmt::format("hook{}", platform::host_system().executable_suffix);
+    write_file(folder_ / to_path(program), read_file(to_path(ZORV_STAND_IN_HOOK)), executable_file);
+    return "${PLUGIN_DIR}/" + program;
 }
 
 StandInPlugin& StandInPlugin::failing(std::string_view hook, std::string_view error) {

@@ -28,7 +28,8 @@ public:
     /// `action JSON` writes an action, `result JSON` sets the result, and `await FILE` waits for a file.
     StandInPlugin& script(std::string_view hook, std::string_view body);
 
-    /// Answers like `constant`, but as a program that keeps its arguments for `calls`.
+    /// Answers like `constant`, but as a program that keeps its arguments for `calls`: a script of `sh`, or
+    /// where there is none, a program built for this system.
     StandInPlugin& recording(std::string_view hook, std::string_view answer = "null");
     std::vector<json::Value> calls(std::string_view hook) const;
 
@@ -50,6 +51,8 @@ public:
 
 private:
     StandInPlugin& save();
+    /// Puts the program of `arguments_to_game` in the folder, and gives its path for a manifest.
+    std::string copy_program() const;
 
     fs::path folder_;
     json::Value manifest_;
