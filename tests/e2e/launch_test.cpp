@@ -254,6 +254,8 @@ TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
 }
 
 TEST_F(Program, ListsAMissingManualFileWithItsAddressAndTakesItOnceItIsThere) {
+    if (is_windows)
+        GTEST_SKIP() << "Windows's Downloads folder follows no variable, so it cannot be a throwaway one";
     StandInRepository repository{web};
     repository.add_declarative("rare", R"({"addons": {"mod": {"kind": "mod", "versions": [
         {"is_manual": true, "version": "1", "filename": "rare.jar", "url": "https://site.example/rare"}]}}})");
