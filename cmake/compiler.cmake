@@ -18,8 +18,13 @@ if(MSVC)
 endif()
 
 # Designated initialisers leave members out on purpose.
-add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual -Werror
+add_compile_options(-Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual
                     -Wno-missing-field-initializers)
+# On in the presets and CI; a distributor with another compiler may meet warnings that we have not.
+option(ZORV_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
+if(ZORV_WARNINGS_AS_ERRORS)
+    add_compile_options(-Werror)
+endif()
 
 # GCC 12's optimiser raises these three on correct uses of std::string, std::optional and std::variant.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)

@@ -21,7 +21,7 @@ void BackState::start_up() {
         GuiOutput output{*this};
         const Job job{output, stop};
         try {
-            attempt([&] { register_executable(paths.internal, platform::executable_path()); });
+            ignore_failure([&] { register_executable(paths.internal, platform::executable_path()); });
             load_plugins();
             // A first import may have to copy gigabytes. A window need not wait for that, but a launch
             // without one would download what is about to be there.
@@ -29,7 +29,7 @@ void BackState::start_up() {
                 instances.watch(output);
                 finish_start_up();
             }
-            attempt([&] { import_game_folder(*this, job); });
+            ignore_failure([&] { import_game_folder(*this, job); });
         } catch (const Error&) {
             // Cancelled: the program is closing.
         }

@@ -55,7 +55,7 @@ launcher::UpdateServices Context::update_services(const launcher::Config& config
 
 void Context::forget_resolution_error(const std::string& instance_id) {
     const auto forget = [&](LauncherData& data) { data.last_resolution_errors.erase(instance_id); };
-    attempt([&] { back.change_launcher_data(forget, output); });
+    ignore_failure([&] { back.change_launcher_data(forget, output); });
 }
 
 game::VersionManifestAndList Context::version_manifest() const {

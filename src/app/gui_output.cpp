@@ -45,7 +45,7 @@ void GuiOutput::display_resolution_error(const ResolutionError& error, std::stri
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;
     };
-    attempt([&] {
+    ignore_failure([&] {
         // Not worth replacing a damaged file for, which the player may yet repair.
         LauncherData::read(back_.paths.internal);
         back_.change_launcher_data(store, *this);
@@ -122,16 +122,15 @@ void GuiOutput::require_manual_files(const std::vector<ManualFile>& files) {
         fail("These files must be downloaded by hand into {}:{}", to_utf8(folder), missing);
 }
 
-// The sign-in tells of these two moments in no other way than by asking for their texts.
-std::string GuiOutput::translate(TranslationKey key) {
-    if (key == TranslationKey::AuthenticationSuccessful) {
-        back_.events.send(event::AuthenticationSuccessful{options_.run});
-    } else if (key == TranslationKey::PasskeyAccepted) {
-        const std::scoped_lock lock{passkey_mutex_};
-        if (auto accepted = std::exchange(unproven_passkey_, {}))
-            back_.passkeys.remember(accepted->first, std::move(accepted->second));
-    }
-    return LauncherOutput::translate(key);
+void GuiOutput::sign_in_finished() {
+    back_.events.send(event::AuthenticationSuccessful{options_.run});
+}
+
+void GuiOutput::passkey_accepted(std::string_view account_id) {
+    const std::scoped_lock lock{passkey_mutex_};
+    if (unproven_passkey_ && unproven_passkey_->first == account_id)
+        back_.passkeys.remember(unproven_passkey_->first, std::move(unproven_passkey_->second));
+    unproven_passkey_.reset();
 }
 
 std::unique_ptr<LauncherOutput> GuiOutput::boxed_clone() const {

@@ -38,7 +38,8 @@ public:
                                  const std::stop_token& stop) override;
     void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
 
-    std::string translate(TranslationKey key) override;
+    void sign_in_finished() override;
+    void passkey_accepted(std::string_view account_id) override;
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
 
 private:

@@ -19,7 +19,7 @@ void InstanceManager::watch(LauncherOutput& output) {
         try {
             for (;;) {
                 pause_for(refresh_period, stop);
-                attempt([this] { refresh(); });
+                ignore_failure([this] { refresh(); });
             }
         } catch (const Error&) {
             // Cancelled: the program is closing.

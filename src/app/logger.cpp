@@ -14,7 +14,7 @@ constexpr std::size_t old_logs_kept = 15;
 void remove_old_logs(const fs::path& logs) {
     const auto newest_first = list_gui_logs(logs);
     for (std::size_t i = old_logs_kept; i < newest_first.size(); ++i)
-        attempt([&] { remove_path(newest_first[i]); });
+        ignore_failure([&] { remove_path(newest_first[i]); });
 }
 
 std::string_view level_name(MessageLevel level) {
@@ -30,8 +30,8 @@ std::string_view level_name(MessageLevel level) {
 
 Logger::Logger(const fs::path& logs) {
     const auto folder = logs / "gui";
-    attempt([&] { create_folders(folder); });
-    attempt([&] { remove_old_logs(logs); });
+    ignore_failure([&] { create_folders(folder); });
+    ignore_failure([&] { remove_old_logs(logs); });
 
     const auto now = with_context("Failed to get log file path", utc_timestamp);
     run_log_ = folder / fmt::format("log-{}.txt", now);
@@ -41,7 +41,7 @@ Logger::Logger(const fs::path& logs) {
     // Replaced rather than emptied: a launcher that is still running writes on into the file it had, where
     // writing at its old offset into an emptied one would leave a run of zero bytes at the start.
     // Where the system will not replace a file that is open, emptying it is the next best.
-    attempt([&] {
+    ignore_failure([&] {
         const auto latest = folder / "latest.txt";
         const bool replaced = !attempt([&] { write_file(latest, ""); });
         files_.emplace_back(latest, replaced ? platform::OpenMode::Append : platform::OpenMode::Truncate);
@@ -78,7 +78,7 @@ void Logger::write(const std::vector<Message>& messages) {
         logged += fmt::format("[{}] {}\n", level_name(level), contents.log_format());
     }
     for (auto& file : files_)
-        attempt([&] { file.write(logged); });
+        ignore_failure([&] { file.write(logged); });
     platform::write_standard_output(printed);
 }
 

@@ -104,6 +104,7 @@ SensitiveAccountInfo DatabaseAccount::get_sensitive_info(const fs::path& auth_fo
     const auto key = with_context("Failed to get key", [&] { return ask_for_key(id, *passkey, job); });
     auto info = with_context("Failed to get sensitive account info using key",
                              [&] { return read_with_key(sensitive, key); });
+    job.output.passkey_accepted(id);
     job.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
     return info;
 }

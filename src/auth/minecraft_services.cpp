@@ -98,6 +98,7 @@ MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::
                                    const Job& job) {
     auto login = with_context("Failed to get Minecraft token",
                               [&] { return log_in(microsoft_token, client, job.stop); });
+    job.output.sign_in_finished();
     job.output.show(TextKind::Success, TranslationKey::AuthenticationSuccessful);
     return login;
 }

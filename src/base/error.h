@@ -74,7 +74,7 @@ decltype(auto) throwing_error(Work&& work) {
 /// Runs `work` and returns its failure, if any, for callers that go on regardless. Cancellation is no
 /// failure to go on from, so it is thrown.
 template <std::invocable Work>
-std::optional<Error> attempt(Work&& work) {
+[[nodiscard]] std::optional<Error> attempt(Work&& work) {
     try {
         std::forward<Work>(work)();
         return std::nullopt;
@@ -84,6 +84,13 @@ std::optional<Error> attempt(Work&& work) {
             throw Error{std::move(error)};
         return error;
     }
+}
+
+/// Runs `work` and drops its failure, for work that may fail without harm: tidying up, or reading what has a
+/// fallback. Cancellation is still thrown.
+template <std::invocable Work>
+void ignore_failure(Work&& work) {
+    static_cast<void>(attempt(std::forward<Work>(work)));
 }
 
 } // namespace zorv

@@ -61,7 +61,7 @@ void LauncherOutput::prompt_manual_files(const std::vector<ManualFile>& files, c
         pause_for(std::chrono::milliseconds{100}, stop);
 }
 
-std::string LauncherOutput::translate(TranslationKey key) {
+std::string LauncherOutput::translate(TranslationKey key) const {
     return std::string{default_text(key)};
 }
 

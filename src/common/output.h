@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/error.h"
 #include "common/manual_file.h"
 #include "common/message.h"
 #include "common/package_change.h"
 #include "common/resolution_error.h"
 #include "common/translation.h"
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <stop_token>
@@ -49,8 +51,13 @@ public:
     /// Returns once all the files are in the Downloads folder. By default, waits for them silently.
     virtual void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop);
 
+    /// A sign-in has finished, so whatever showed its code may close.
+    virtual void sign_in_finished() {}
+    /// The passkey last given for the account opened its logins, so it may be remembered.
+    virtual void passkey_accepted(std::string_view /*account_id*/) {}
+
     /// The key's text, with its placeholders still in it. By default, the English one.
-    virtual std::string translate(TranslationKey key);
+    std::string translate(TranslationKey key) const;
 
     /// An output that writes where this one does and may outlive it.
     virtual std::unique_ptr<LauncherOutput> boxed_clone() const = 0;
@@ -94,6 +101,13 @@ public:
     void display_text(std::string /*text*/, MessageLevel /*level*/) override {}
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
 };
+
+/// Runs `work`; a failure is shown as a warning under `context`, and the caller goes on.
+template <std::invocable Work>
+void warn_on_failure(LauncherOutput& output, std::string_view context, Work&& work) {
+    if (const auto failure = attempt(std::forward<Work>(work)))
+        output.show(TextKind::Warning, failure->under(std::string{context}).report());
+}
 
 /// Starts a process or a section of an output, and ends it however the scope is left.
 template <auto Start, auto End>

@@ -51,7 +51,7 @@ std::vector<Object> objects_of(const AssetIndex& index) {
 }
 
 std::string normalized_if_json(std::string bytes) {
-    attempt([&] { bytes = json::to_text(json::parse(bytes).normalized()); });
+    ignore_failure([&] { bytes = json::to_text(json::parse(bytes).normalized()); });
     return bytes;
 }
 

@@ -64,7 +64,7 @@ public:
         try {
             return {platform::Child::spawn(command, options), files_};
         } catch (const std::exception&) {
-            attempt([&] { files_.remove(); });
+            ignore_failure([&] { files_.remove(); });
             throw Error::current().under("Failed to spawn child process");
         }
     }

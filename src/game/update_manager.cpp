@@ -11,7 +11,7 @@ namespace {
 /// A file that cannot be read is not intact.
 bool is_intact(const fs::path& path, std::string_view sha1) {
     bool intact = false;
-    attempt([&] {
+    ignore_failure([&] {
         intact = sha1.empty() ? fs::file_size(path) > 0
                               : equals_ignoring_ascii_case(hex_digest_of_file(DigestKind::Sha1, path), sha1);
     });

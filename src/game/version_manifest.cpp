@@ -17,7 +17,7 @@ std::optional<VersionManifest> read_stored(const InstallContext& context) {
     const auto path = version_manifest_path(context.paths);
     std::optional<VersionManifest> stored;
     if (!context.updates.should_update_file(path))
-        attempt([&] { stored = json::read_text<VersionManifest>(read_file(path)); });
+        ignore_failure([&] { stored = json::read_text<VersionManifest>(read_file(path)); });
     return stored;
 }
 

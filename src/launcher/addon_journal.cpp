@@ -22,7 +22,8 @@ AddonJournal::AddonJournal(const fs::path& lockfile) : path_{journal_of(lockfile
     was_pending_ = text.has_value();
     if (text)
         for (const auto line : split_lines(*text))
-            attempt([&] { files_.push_back(json::read_text<std::string>(line)); });
+            // A line cut short by a kill names no file that was placed.
+            ignore_failure([&] { files_.push_back(json::read_text<std::string>(line)); });
 }
 
 bool AddonJournal::is_pending(const fs::path& lockfile) {
@@ -47,7 +48,7 @@ void AddonJournal::finish() {
 
 void AddonJournal::withdraw() noexcept {
     if (!was_pending_)
-        attempt([this] { finish(); });
+        ignore_failure([this] { finish(); });
 }
 
 } // namespace zorv::launcher

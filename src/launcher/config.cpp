@@ -121,7 +121,7 @@ Config Config::load(const Paths& paths, plugin::PluginManager& plugins, const ne
     Config loaded;
 
     if (warnings == Warnings::Show)
-        attempt([&] { check_files_version(paths, job.output); });
+        ignore_failure([&] { check_files_version(paths, job.output); });
     loaded.packages = std::make_shared<pkg::PkgRegistry>(
         list_repositories(document.preferences.repositories, paths, plugins, client, job));
     if (warnings == Warnings::Show)

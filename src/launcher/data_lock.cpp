@@ -30,7 +30,7 @@ void edit_data_lock(const Paths& paths, const std::invocable<DataLock&> auto& ch
     with_context("Failed to write to lockfile", [&] {
         const FileLock lock{file_path(paths)};
         DataLock data;
-        attempt([&] { data = read_data_lock(paths); });
+        ignore_failure([&] { data = read_data_lock(paths); });
         change(data);
         write_file(file_path(paths), json::to_pretty_text(data), player_data);
     });

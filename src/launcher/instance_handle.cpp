@@ -48,11 +48,12 @@ std::optional<int> await_exit(InstanceHandle& handle, const std::stop_token& sto
 int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, const Job& job) {
     std::optional<int> exit_code;
     while (!exit_code) {
+        // Each is tried again at the next turn, while the game runs on.
         for (auto& companion : handle.companions)
-            attempt([&] { companion.poll(job); });
-        attempt([&] { update_world_files(handle, plugins, job); });
+            ignore_failure([&] { companion.poll(job); });
+        ignore_failure([&] { update_world_files(handle, plugins, job); });
         exit_code = await_exit(handle, job.stop);
-        attempt([&] { echo_new_output(handle); });
+        ignore_failure([&] { echo_new_output(handle); });
     }
     return *exit_code;
 }
@@ -66,7 +67,7 @@ int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& 
 
     const ProcessScope process{job.output};
     job.output.show(TextKind::StartProcess, TranslationKey::StoppingInstance);
-    attempt([&] { unregister_running_instance(handle.entry, paths, job.output); });
+    ignore_failure([&] { unregister_running_instance(handle.entry, paths, job.output); });
     with_context("Failed to call on stop hook", [&] {
         plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
     });

@@ -201,7 +201,7 @@ private:
         std::vector<std::string> files;
         for (const auto kind : {Datapack, Mod, Plugin, ResourcePack, Shader}) {
             for (const auto& folder : folders_for(kind, {})) {
-                attempt([&] {
+                ignore_failure([&] {
                     for (const auto& entry : fs::directory_iterator{folder}) {
                         const auto name = to_utf8(entry.path().filename());
                         if (name.starts_with("zorv_") && contains(name, "addon") &&

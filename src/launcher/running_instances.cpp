@@ -52,7 +52,7 @@ RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& outpu
 
 void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
     if (game.stdin_file)
-        attempt([&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
+        ignore_failure([&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
 }
 
 RunningInstances without_dead(RunningInstances games, const Paths& paths) {
@@ -62,7 +62,7 @@ RunningInstances without_dead(RunningInstances games, const Paths& paths) {
         remove_input_pipe(game, paths);
         for (const auto& name : {game.stdin_file, game.stdout_file})
             if (name)
-                attempt([&] { remove_path(safe_join(paths.stdio, *name)); });
+                ignore_failure([&] { remove_path(safe_join(paths.stdio, *name)); });
         return true;
     });
     return games;
@@ -76,7 +76,7 @@ void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& pa
         const auto uses_it = [name = to_utf8(file.path().filename())](const RunningInstanceEntry& game) {
             return name == game.stdout_file || (game.stdin_file && name.starts_with(*game.stdin_file));
         };
-        attempt([&] {
+        ignore_failure([&] {
             if (std::ranges::none_of(games, uses_it) && file.last_write_time() < long_ago)
                 remove_path(file.path());
         });
@@ -111,7 +111,7 @@ RunningInstances open_running_instances(const Paths& paths, LauncherOutput& outp
 }
 
 RunningInstances refresh_running_instances(RunningInstances last, const Paths& paths) {
-    attempt([&] { last = read_registry(paths); });
+    ignore_failure([&] { last = read_registry(paths); });
     return without_dead(std::move(last), paths);
 }
 
@@ -119,7 +119,7 @@ void register_running_instance(const RunningInstanceEntry& game, const Paths& pa
     edit_registry(paths, output, [&](RunningInstances games) {
         games = without_dead(std::move(games), paths);
         games.push_back(game);
-        attempt([&] { remove_abandoned_stdio_files(games, paths); });
+        ignore_failure([&] { remove_abandoned_stdio_files(games, paths); });
         return games;
     });
 }
@@ -140,7 +140,7 @@ void kill_running_instance(const RunningInstanceEntry& game, const Paths& paths,
         with_context(fmt::format("Failed to end process {}", game.pid),
                      [&] { platform::kill_process(game.pid); });
     // The game is over either way, and whoever reads the file next passes over its entry.
-    attempt([&] { unregister_running_instance(game, paths, output); });
+    ignore_failure([&] { unregister_running_instance(game, paths, output); });
 }
 
 void write_instance_input(const RunningInstanceEntry& game, std::string_view text, const Paths& paths,

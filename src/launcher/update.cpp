@@ -62,7 +62,10 @@ void update_content(const Instance& instance, const game::LoadedVersion& version
         const SectionScope section{job.output};
         job.output.show(TextKind::Header, TranslationKey::StartUpdatingPackages);
         auto installed = install_instance_packages(instance, constants, package_services, version.depth, job);
-        attempt([&] { suggest_support(std::move(installed), services.packages, job); });
+        // Suggestions are a courtesy: the packages are installed either way.
+        warn_on_failure(job.output, "Failed to suggest support packages", [&] {
+            suggest_support(std::move(installed), services.packages, job);
+        });
     }
 }
 
@@ -93,7 +96,7 @@ void update_instance(Instance& instance, const UpdateServices& services, UpdateD
 
     // Should this fail, the next update is merely a full one again.
     if (stages.setup && !is_created)
-        attempt([&] { record_instance_created(instance.id, services.paths); });
+        ignore_failure([&] { record_instance_created(instance.id, services.paths); });
 }
 
 } // namespace zorv::launcher

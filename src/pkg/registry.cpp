@@ -56,7 +56,7 @@ void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const J
         const auto ids = ids_to_ask(*repository, missing);
         // A preload that cannot start costs only time: the query reports what is wrong.
         if (!ids.empty())
-            attempt([&] { preloads.push_back(repository->start_preload(ids, job)); });
+            ignore_failure([&] { preloads.push_back(repository->start_preload(ids, job)); });
     }
     for (const auto& wait : preloads)
         if (wait)

@@ -95,8 +95,8 @@ std::optional<PackageMetaAndProps> preview_of(const PkgRequest& request, PkgRegi
 
     PackageMetaAndProps preview{std::make_shared<PackageMetadata>(), std::make_shared<PackageProperties>()};
     if (!attempt([&] { package->ensure_parsed(job.stop); })) {
-        attempt([&] { preview.meta = package->get_metadata(job.stop); });
-        attempt([&] { preview.props = package->get_properties(job.stop); });
+        ignore_failure([&] { preview.meta = package->get_metadata(job.stop); });
+        ignore_failure([&] { preview.props = package->get_properties(job.stop); });
     }
     return preview;
 }

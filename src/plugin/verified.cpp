@@ -11,7 +11,8 @@ std::map<std::string, VerifiedPlugin> get_verified_plugins(std::string_view regi
                                                            const std::stop_token& stop) {
     std::map<std::string, VerifiedPlugin> plugins;
     if (const auto url = trim(registry_url); !url.empty())
-        attempt([&] { plugins = net::download_json<decltype(plugins)>(url, client, stop); });
+        // Without the list, no plugin is marked verified.
+        ignore_failure([&] { plugins = net::download_json<decltype(plugins)>(url, client, stop); });
     return plugins;
 }
 

@@ -94,8 +94,10 @@ TEST(Operations, OnlyAnAcceptedPasskeyIsRemembered) {
     const auto unlock = [&](bool right) {
         return app.perform(Doing{[right](Context& context) {
             auto passkey = context.output.prompt_account_passkey({}, "me", context.job.stop);
+            // Its text alone says nothing to the passkey cache.
+            context.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
             if (right)
-                context.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
+                context.output.passkey_accepted("me");
             return passkey;
         }});
     };

@@ -16,7 +16,7 @@ TEST(Error, ReportsItsCausesOutermostFirst) {
 }
 
 TEST(Error, CancellationPassesThroughContextAndAttempt) {
-    EXPECT_THROW(attempt([] { with_context("Outer", [] { throw Error::cancellation(); }); }), Error);
+    EXPECT_THROW(ignore_failure([] { with_context("Outer", [] { throw Error::cancellation(); }); }), Error);
 }
 
 } // namespace

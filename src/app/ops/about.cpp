@@ -10,7 +10,8 @@ AboutInfo FetchAbout::run(Context& /*context*/) const {
     AboutInfo info{.build_number = ZORV_BUILD_NUMBER,
                    .release_date = ZORV_RELEASE_DATE,
                    .system = platform::system_version()};
-    attempt([&] {
+    // A program folder that the system cannot name is not a portable one.
+    ignore_failure([&] {
         info.portable =
             path_exists(platform::executable_path().parent_path() / to_path(runtime_config_file_name));
     });

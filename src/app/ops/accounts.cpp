@@ -28,7 +28,10 @@ void authenticate(auth::AccountManager& accounts, std::string_view id, const Con
 std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
     auto accounts = context.load_config().accounts;
     auth::AuthDatabase logins;
-    attempt([&] { logins = auth::AuthDatabase::open(context.paths.auth); });
+    // Without the logins the accounts are still listed, under the names the configuration keeps.
+    warn_on_failure(context.output, "Failed to open account database", [&] {
+        logins = auth::AuthDatabase::open(context.paths.auth);
+    });
 
     NoOpOutput silence;
     std::vector<AccountInfo> listed;
@@ -40,7 +43,9 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
         }
         // Only its plugin knows who such an account is.
         if (!account.is_microsoft())
-            attempt([&, &id = id] { authenticate(accounts, id, context, {silence, context.job.stop}); });
+            ignore_failure([&, &id = id] {
+                authenticate(accounts, id, context, {silence, context.job.stop});
+            });
         listed.push_back({id, account.kind, account.username, account.uuid});
     }
     return listed;
@@ -57,7 +62,8 @@ void CreateAccount::run(Context& context) const {
 void LoginAccount::run(Context& context) const {
     auto accounts = context.load_config().accounts;
     require_account(accounts, id);
-    attempt([&] { auth::logout_account(id, context.paths.auth); });
+    // There may be no login to forget yet.
+    ignore_failure([&] { auth::logout_account(id, context.paths.auth); });
     authenticate(accounts, id, context, context.job);
     make_current(id, context);
 }
@@ -73,7 +79,8 @@ void DeleteAccount::run(Context& context) const {
         if (data.current_account == id)
             data.current_account.reset();
     };
-    attempt([&] { context.back.change_launcher_data(forget, context.output); });
+    // A current account that is gone is passed over wherever it is read.
+    ignore_failure([&] { context.back.change_launcher_data(forget, context.output); });
     context.back.passkeys.forget(id);
     auth::DatabaseEdit{context.paths.auth}.remove_account(id);
 }
@@ -83,7 +90,8 @@ void OnboardAccount::run(Context& context) const {
     auto accounts = context.load_config().accounts;
     accounts.add_account({.id = id});
     authenticate(accounts, id, context, context.job);
-    attempt([&] { make_current(id, context); });
+    // The account is signed in and kept; only the choice of it may be lost.
+    ignore_failure([&] { make_current(id, context); });
     context.write_config({launcher::AddAccount{id}});
 }
 

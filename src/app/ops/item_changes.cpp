@@ -73,7 +73,8 @@ void delete_instance(const launcher::Instance& instance, const launcher::Config&
         if (const auto folder = folder_to_delete(instance, config, context.paths))
             remove_path(*folder);
     });
-    attempt([&] { launcher::record_instance_deleted(instance.id, context.paths); });
+    // The record only tells plugins what was deleted; the instance is gone either way.
+    ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths); });
 
     if (hook)
         hook->result(context.job);

@@ -59,7 +59,7 @@ std::vector<fs::path> list_folder(const fs::path& folder, platform::EntryKind ki
     if (!path_exists(folder))
         return paths;
     for (const auto& entry : fs::directory_iterator{folder})
-        attempt([&] {
+        ignore_failure([&] {
             if (platform::entry_kind(entry) == kind)
                 paths.push_back(entry);
         });

@@ -31,7 +31,7 @@ void choose_account(auth::AccountManager& accounts, const std::optional<std::str
     if (asked)
         accounts.choose_account(*asked);
     else if (const auto current = LauncherData::read(paths.internal).current_account)
-        attempt([&] { accounts.choose_account(*current); });
+        ignore_failure([&] { accounts.choose_account(*current); });
 }
 
 config::InstanceConfig instance_for_catalog_entry(const std::string& name, Context& context) {

@@ -19,7 +19,7 @@ decltype(auto) filling_new_instance_folder(const fs::path& data_folder, const st
         return std::forward<Work>(work)();
     } catch (...) {
         if (!existed)
-            attempt([&] { remove_path(folder); });
+            ignore_failure([&] { remove_path(folder); });
         throw;
     }
 }

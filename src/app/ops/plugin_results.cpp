@@ -82,7 +82,8 @@ std::vector<plugin::AccountTypeInfo> FetchAccountTypes::run(Context& context) co
 
 std::vector<plugin::Theme> FetchPluginThemes::run(Context& context) const {
     std::vector<plugin::Theme> themes;
-    attempt([&] { themes = gather(hooks::add_themes, context, context.job); });
+    // The built-in themes serve without the plugins'.
+    ignore_failure([&] { themes = gather(hooks::add_themes, context, context.job); });
     return themes;
 }
 
@@ -98,13 +99,14 @@ std::map<std::string, pkg::RepoMetadata> FetchRepositoryMetadata::run(Context& c
           .description = "Mods, plugins, resource packs and datapacks from Modrinth",
           .package_types = {Mod, Plugin, ResourcePack, Datapack, Shader, Modpack}}},
     };
-    attempt([&] {
+    ignore_failure([&] {
         for (auto& added : gather(hooks::add_custom_package_repositories, context, context.job))
             repositories[added.id] = std::move(added.metadata);
     });
     for (const auto& repository : pkg::default_package_repositories(context.paths, context.back.http_client))
         if (!repositories.contains(repository->get_id()))
-            attempt([&] { repositories.emplace(repository->get_id(), repository->metadata(context.job)); });
+            ignore_failure(
+                [&] { repositories.emplace(repository->get_id(), repository->metadata(context.job)); });
     return repositories;
 }
 

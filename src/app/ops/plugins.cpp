@@ -71,7 +71,7 @@ std::vector<std::string> installed_ids(const fs::path& folder) {
 
 plugin::PluginManifest manifest_or_empty(const std::function<fs::path()>& locate) {
     plugin::PluginManifest manifest;
-    attempt([&] { manifest = plugin::PluginManifest::load(locate()); });
+    ignore_failure([&] { manifest = plugin::PluginManifest::load(locate()); });
     return manifest;
 }
 
@@ -99,7 +99,7 @@ void remove_data_folders(const std::string& id, const Paths& paths) {
     });
     for (const auto& folder : manifest.uninstall_dirs) {
         if (may_remove(folder, id, paths))
-            attempt([&] { remove_path(safe_join(paths.data, folder)); });
+            ignore_failure([&] { remove_path(safe_join(paths.data, folder)); });
         else
             platform::write_standard_error(
                 fmt::format("Not removing plugin dir {} as it is invalid\n", folder));

@@ -72,7 +72,7 @@ std::optional<std::string> CanonicalizeVersion::run(Context& context) const {
     if (version.kind == game::MinecraftVersion::Kind::Version)
         return version.id;
     std::optional<std::string> id;
-    attempt([&] { id = canonicalize(*this, context); });
+    ignore_failure([&] { id = canonicalize(*this, context); });
     return id;
 }
 
@@ -95,7 +95,8 @@ std::vector<VersionCatalogEntry> FetchVersionCatalog::run(Context& context) cons
 
 std::map<std::string, VersionStatus> FetchVersionStatuses::run(Context& context) const {
     std::map<std::string, VersionStatus> statuses;
-    attempt([&] {
+    // Without a readable store, every version is simply not installed yet.
+    ignore_failure([&] {
         for (const auto& [id, jar] : stored_jars(context.paths))
             if (is_usable_jar(jar))
                 statuses[id] = VersionStatus::Installed;

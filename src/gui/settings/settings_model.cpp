@@ -75,7 +75,7 @@ void SettingsModel::set_language(int language) {
 QString SettingsModel::game_folder() const {
     auto folder = edits_.game_folder.value_or(stored().custom_minecraft_dir.value_or(""));
     if (folder.empty())
-        attempt([&] { folder = to_utf8(minecraft_dir()); });
+        ignore_failure([&] { folder = to_utf8(minecraft_dir()); });
     return to_qt(folder);
 }
 

@@ -14,7 +14,7 @@ namespace {
 /// Failures pass in silence here: the queries that follow report them.
 app::LauncherData first_launcher_data(const Paths& paths) {
     app::LauncherData data;
-    attempt([&] { data = app::LauncherData::read(paths.internal); });
+    ignore_failure([&] { data = app::LauncherData::read(paths.internal); });
     return data;
 }
 
@@ -29,7 +29,7 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
       engine_{std::move(outside)},
       preferences_{std::make_unique<PreferenceFollower>(engine_.appearance(), data)} {
     engine_.setParent(this);
-    attempt([&] { set_language(launcher::open_config_file(back.paths).preferences.language); });
+    ignore_failure([&] { set_language(launcher::open_config_file(back.paths).preferences.language); });
 
     backend_.on<app::event::SuccessToast>(&front_, [this](const app::event::SuccessToast& event) {
         front_.push_toast(Toast::success(to_qt(event.text)));

@@ -79,7 +79,7 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
     const auto compiled_file = cache_file(id, runtime_.file_extension());
 
     std::shared_ptr<const WasmComponent> component;
-    attempt([&] {
+    ignore_failure([&] {
         if (stamp && parse_integer<std::uint64_t>(trim(read_file(stamp_file))) == stamp)
             component = runtime_.deserialize(read_file(compiled_file), stop);
     });
@@ -88,7 +88,7 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
 
     component = runtime_.compile(
         with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
-    attempt([&] {
+    ignore_failure([&] {
         // First, so that an old stamp never vouches for a new compiled file.
         remove_path(stamp_file);
         write_file(compiled_file, component->serialized());

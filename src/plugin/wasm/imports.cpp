@@ -35,7 +35,7 @@ Text get_persistent_state(State state) {
 }
 
 void set_persistent_state(State state, Text text) {
-    attempt([&] { state.call.plugin->state->set(json::parse(text).normalized()); });
+    ignore_failure([&] { state.call.plugin->state->set(json::parse(text).normalized()); });
 }
 
 template <fs::path PluginPaths::*Folder>
@@ -54,7 +54,7 @@ Text get_current_dir(State) {
 
 Text get_home_dir(State) {
     Text home = "/home/none";
-    attempt([&] { home = path_text(platform::home_folder()); });
+    ignore_failure([&] { home = path_text(platform::home_folder()); });
     return home;
 }
 
@@ -210,7 +210,7 @@ void display_text(State state, Text text, std::uint8_t level) {
 
 void display_message(State state, Text text, std::uint8_t level) {
     if (level < levels.size())
-        attempt([&] {
+        ignore_failure([&] {
             state.job.output.display_message({json::read_text<MessageContents>(text), levels[level]});
         });
 }
