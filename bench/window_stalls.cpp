@@ -2,7 +2,8 @@
 // the work that could make it stutter, and measures the longest time for which its thread did not turn the
 // event loop. Each figure is the longest of `ROUNDS` runs. docs/performance.md describes the method.
 //
-//   window_stalls_bench [PART...]   where the parts are search, download, home, content, log, filter, follow
+//   window_stalls_bench [PART...]   where the parts are search, download, home, content, log, filter, copy,
+//                                    follow
 
 #include "app/events.h"
 #include "app/ops/launch.h"
@@ -11,6 +12,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "figure.h"
+#include "gui/console/console_model.h"
 #include "launcher/instance_lockfile.h"
 #include "launcher/running_instances.h"
 #include "platform/process.h"
@@ -19,6 +21,7 @@
 #include "support/pkg/stand_in_repository.h"
 
 #include <QAbstractItemModel>
+#include <QClipboard>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QTest>
@@ -276,6 +279,7 @@ public:
             {"content", "opening a content tab of 500 packages", [&](int) { return open_content(); }},
             {"log", "opening a log of 500,000 lines", [&](int) { return open_log(); }},
             {"filter", "filtering a log of 500,000 lines", [&](int) { return filter_log(); }},
+            {"copy", "copying all of that log", [&](int) { return copy_log(); }},
             {"follow",
              "following a game that writes 500,000 lines",
              [&](int round) { return follow(round); }},
@@ -408,6 +412,24 @@ private:
                                           [&, count = rows] { return lines.rowCount() == count; }));
         }
         return longest;
+    }
+
+    Hold copy_log() {
+        open_log();
+        auto& lines = dynamic_cast<gui::ConsoleModel&>(
+            *ui_.property("consoleLines", "model").value<QAbstractItemModel*>());
+        bool copied = false;
+        const auto connection = QObject::connect(&lines, &gui::ConsoleModel::copied, [&] { copied = true; });
+        const auto hold = longest_hold(
+            [&] {
+                lines.selectAll();
+                lines.copyRows(lines.selection_first(), lines.selection_last());
+            },
+            [&] { return copied; });
+        QObject::disconnect(connection);
+        if (QGuiApplication::clipboard()->text().count('\n') != all_rows - 1)
+            fail("The clipboard does not hold the whole log");
+        return hold;
     }
 
     /// A game that a plugin started, which writes its output in pieces as fast as it can.

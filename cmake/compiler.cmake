@@ -26,6 +26,11 @@ if(ZORV_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
 endif()
 
+# Checks the mutexes' annotations (platform/mutex.h).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-Wthread-safety)
+endif()
+
 # GCC 12's optimiser raises these three on correct uses of std::string, std::optional and std::variant.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-free-nonheap-object)

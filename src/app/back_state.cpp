@@ -6,6 +6,7 @@
 #include "base/files.h"
 #include "common/executable_registry.h"
 #include "platform/environment.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 
@@ -21,7 +22,9 @@ void BackState::start_up() {
         GuiOutput output{*this};
         const Job job{output, stop};
         try {
-            ignore_failure([&] { register_executable(paths.internal, platform::executable_path()); });
+            warn_on_failure(output, "Failed to register the launcher", [&] {
+                register_executable(paths.internal, platform::executable_path());
+            });
             load_plugins();
             // A first import may have to copy gigabytes. A window need not wait for that, but a launch
             // without one would download what is about to be there.
@@ -44,14 +47,14 @@ void BackState::load_plugins(std::string_view failure_prefix) {
 }
 
 void BackState::finish_start_up() {
-    const std::scoped_lock lock{start_up_mutex_};
+    const MutexLock lock{start_up_mutex_};
     started_up_ = true;
     start_up_finished_.notify_all();
 }
 
 void BackState::await_start_up(const std::stop_token& stop) {
-    std::unique_lock lock{start_up_mutex_};
-    start_up_finished_.wait(lock, stop, [this] { return started_up_; });
+    MutexLock lock{start_up_mutex_};
+    start_up_finished_.wait(lock, stop, [this]() ZORV_REQUIRES(start_up_mutex_) { return started_up_; });
     throw_if_cancelled(stop);
 }
 
@@ -74,12 +77,16 @@ LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
 
 void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
                                      LauncherOutput& output) {
-    const FileLock lock{LauncherData::path(paths.internal)};
-    auto data = load_launcher_data(output);
+    const auto file = LauncherData::path(paths.internal);
+    const FileLock lock{file};
+    auto [data, damage] = json::read_rewritable_file<LauncherData>(file, LauncherData::reading);
     const auto before = json::write(data);
     change(data);
     if (json::write(data) == before)
         return;
+    if (damage)
+        if (const auto kept = keep_damaged_file(file))
+            output.show(TextKind::Warning, kept_damaged_message(file, *kept));
     data.write(paths.internal);
     invalidate(InvalidateTarget::LauncherData);
 }

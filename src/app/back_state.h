@@ -9,6 +9,7 @@
 #include "common/job.h"
 #include "common/paths.h"
 #include "net/http.h"
+#include "platform/mutex.h"
 #include "plugin/manager.h"
 #include "updater/installation.h"
 
@@ -53,9 +54,9 @@ private:
     void load_plugins(std::string_view failure_prefix = {});
     void finish_start_up();
 
-    std::mutex start_up_mutex_;
+    Mutex start_up_mutex_;
     std::condition_variable_any start_up_finished_;
-    bool started_up_ = false;
+    bool started_up_ ZORV_GUARDED_BY(start_up_mutex_) = false;
 
 public:
     /// Last, so that every operation has ended before anything else is destroyed.

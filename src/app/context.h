@@ -15,7 +15,8 @@ class Context {
 public:
     Context(BackState& back, const Reporting& reporting, RunId run, std::stop_token stop);
 
-    /// Tells the interface that the task is over, though the operation may go on. Only the first call counts.
+    /// Tells the interface that the task is over, with its success toast, though the operation may go on.
+    /// Only the first call counts.
     void end_task(bool succeeded);
 
     launcher::Config load_config() const;

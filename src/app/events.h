@@ -3,11 +3,13 @@
 #include "app/invalidation.h"
 #include "app/task_kind.h"
 #include "common/message.h"
+#include "platform/mutex.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
+#include <string>
 #include <variant>
 
 namespace zorv::app {
@@ -27,9 +29,15 @@ struct SuccessToast {
     std::string text;
 };
 
+/// A button on an error toast that disables the plugin named there.
+struct DisablePluginOffer {
+    std::string id;
+};
+
 struct ErrorToast {
     std::string title;
     std::string body;
+    std::optional<DisablePluginOffer> offer{};
 };
 
 struct Message {
@@ -51,6 +59,14 @@ struct TaskFinished {
 
 struct ProcessEnded {
     RunId run;
+};
+
+/// A game that this launcher followed has failed: it exited with another code than 0, and not by a Kill.
+struct GameFailed {
+    std::string instance;
+    int exit_code;
+    /// The end of what it wrote, which tends to say why.
+    std::string last_output{};
 };
 
 struct SectionEnded {
@@ -83,10 +99,11 @@ struct UpdateProgress {
 
 } // namespace event
 
-using OutputEvent = std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
-                                 event::TaskStarted, event::TaskFinished, event::ProcessEnded,
-                                 event::SectionEnded, event::MicrosoftLogin, event::AuthenticationSuccessful,
-                                 event::QuestionAsked, event::QuestionClosed, event::UpdateProgress>;
+using OutputEvent =
+    std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
+                 event::TaskStarted, event::TaskFinished, event::ProcessEnded, event::SectionEnded,
+                 event::MicrosoftLogin, event::AuthenticationSuccessful, event::QuestionAsked,
+                 event::QuestionClosed, event::UpdateProgress, event::GameFailed>;
 
 /// The back end's only way to the interface. No event is ever dropped on the way.
 class EventChannel {
@@ -96,19 +113,19 @@ public:
 
     /// Replaces the listener. Once this returns, the old one is not being called and will not be again.
     void listen(Listener listener) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         listener_ = std::move(listener);
     }
 
     void send(const OutputEvent& event) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         if (listener_)
             listener_(event);
     }
 
 private:
-    std::mutex mutex_;
-    Listener listener_;
+    Mutex mutex_;
+    Listener listener_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::app

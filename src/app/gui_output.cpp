@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/paths.h"
 #include "platform/console.h"
+#include "platform/mutex.h"
 
 #include <fmt/format.h>
 
@@ -52,6 +53,16 @@ void GuiOutput::display_resolution_error(const ResolutionError& error, std::stri
     });
 }
 
+void GuiOutput::display_missing_plugin(std::string_view id) {
+    auto text = LauncherOutput::text(TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    back_.logger.log(TextKind::Error, text, MessageLevel::Important);
+    back_.events.send(
+        event::ErrorToast{options_.error_title.empty() ? "Failed to load plugins" : options_.error_title,
+                          text,
+                          event::DisablePluginOffer{std::string{id}}});
+    back_.events.send(event::Message{MessageContents::text(TextKind::Error, std::move(text)), options_.run});
+}
+
 void GuiOutput::end_process() {
     back_.events.send(event::ProcessEnded{options_.run});
 }
@@ -82,7 +93,7 @@ std::string GuiOutput::prompt_password(const MessageContents& question, const st
 std::string GuiOutput::prompt_account_passkey(const MessageContents& question, std::string_view account_id,
                                               const std::stop_token& stop) {
     const std::string account{account_id};
-    std::unique_lock lock{passkey_mutex_};
+    MutexLock lock{passkey_mutex_};
     // Being asked again means that the last answer was wrong.
     if (const auto refused = std::exchange(unproven_passkey_, {}))
         back_.passkeys.forget(refused->first);
@@ -127,7 +138,7 @@ void GuiOutput::sign_in_finished() {
 }
 
 void GuiOutput::passkey_accepted(std::string_view account_id) {
-    const std::scoped_lock lock{passkey_mutex_};
+    const MutexLock lock{passkey_mutex_};
     if (unproven_passkey_ && unproven_passkey_->first == account_id)
         back_.passkeys.remember(unproven_passkey_->first, std::move(unproven_passkey_->second));
     unproven_passkey_.reset();

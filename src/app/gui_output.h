@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "app/question.h"
 #include "common/output.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 
@@ -26,6 +27,8 @@ public:
     void display_message(Message message) override;
     void display_microsoft_login(std::string_view url, std::string_view code) override;
     void display_resolution_error(const ResolutionError& error, std::string_view instance_id) override;
+    /// One toast that offers to disable it, in place of the error toast.
+    void display_missing_plugin(std::string_view id) override;
     void end_process() override;
     void end_section() override;
 
@@ -50,9 +53,9 @@ private:
 
     BackState& back_;
     const Options options_{};
-    std::mutex passkey_mutex_;
+    Mutex passkey_mutex_;
     /// The account and the passkey last given for it, until that is accepted.
-    std::optional<std::pair<std::string, std::string>> unproven_passkey_;
+    std::optional<std::pair<std::string, std::string>> unproven_passkey_ ZORV_GUARDED_BY(passkey_mutex_);
 };
 
 } // namespace zorv::app

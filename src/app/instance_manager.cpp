@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/parallel.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 namespace {
@@ -12,7 +13,7 @@ constexpr std::chrono::milliseconds refresh_period{75};
 
 void InstanceManager::watch(LauncherOutput& output) {
     {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         games_ = launcher::open_running_instances(paths_, output);
     }
     watcher_ = std::jthread{[this](const std::stop_token& stop) {
@@ -28,7 +29,7 @@ void InstanceManager::watch(LauncherOutput& output) {
 }
 
 void InstanceManager::refresh() {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     auto games = launcher::refresh_running_instances(games_, paths_);
     if (games == games_)
         return;
@@ -38,7 +39,7 @@ void InstanceManager::refresh() {
 }
 
 launcher::RunningInstances InstanceManager::get_running_instances() const {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     return games_;
 }
 
@@ -48,6 +49,23 @@ InstanceManager::find_running(std::string_view instance_id) const {
         if (game.matches(instance_id))
             return game;
     return std::nullopt;
+}
+
+void InstanceManager::follow(platform::ProcessId pid) {
+    const MutexLock lock{mutex_};
+    followed_[pid] = false;
+}
+
+void InstanceManager::note_kill(platform::ProcessId pid) {
+    const MutexLock lock{mutex_};
+    if (const auto found = followed_.find(pid); found != followed_.end())
+        found->second = true;
+}
+
+bool InstanceManager::take_kill(platform::ProcessId pid) {
+    const MutexLock lock{mutex_};
+    const auto node = followed_.extract(pid);
+    return !node.empty() && node.mapped();
 }
 
 } // namespace zorv::app

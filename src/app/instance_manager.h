@@ -2,9 +2,10 @@
 
 #include "common/paths.h"
 #include "launcher/running_instances.h"
+#include "platform/mutex.h"
 
 #include <functional>
-#include <mutex>
+#include <map>
 #include <thread>
 
 namespace zorv::app {
@@ -23,11 +24,20 @@ public:
     launcher::RunningInstances get_running_instances() const;
     std::optional<launcher::RunningInstanceEntry> find_running(std::string_view instance_id) const;
 
+    /// This launcher waits for the game to end, and wants to know whether the player ended it.
+    void follow(platform::ProcessId pid);
+    /// The player is ending this game, so its exit code says nothing about how it went.
+    void note_kill(platform::ProcessId pid);
+    /// Whether `note_kill` was called for a followed game, which is no longer followed.
+    bool take_kill(platform::ProcessId pid);
+
 private:
     const Paths& paths_;
     const std::function<void()> notify_changed_;
-    mutable std::mutex mutex_;
-    launcher::RunningInstances games_;
+    mutable Mutex mutex_;
+    launcher::RunningInstances games_ ZORV_GUARDED_BY(mutex_);
+    /// Whether each is being killed.
+    std::map<platform::ProcessId, bool> followed_ ZORV_GUARDED_BY(mutex_);
     std::jthread watcher_;
 };
 

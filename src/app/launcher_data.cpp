@@ -1,8 +1,8 @@
 #include "app/launcher_data.h"
 
 #include "base/error.h"
-#include "base/files.h"
 #include "base/json/choice.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 
 namespace zorv::app {
@@ -35,9 +35,13 @@ fs::path LauncherData::path(const fs::path& folder) {
     return folder / "launcher_data.json";
 }
 
+const json::Reading LauncherData::reading{
+    .open_context = "Failed to open file",
+    .way_out = "fix or delete it; until then the launcher uses its defaults",
+};
+
 LauncherData LauncherData::read(const fs::path& folder) {
-    const auto text = with_context("Failed to open file", [&] { return read_file_if_present(path(folder)); });
-    return text ? json::read_text<LauncherData>(*text) : LauncherData{};
+    return json::read_file_if_present<LauncherData>(path(folder), reading).value_or(LauncherData{});
 }
 
 void LauncherData::write(const fs::path& folder) const {

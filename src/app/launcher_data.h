@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/json/form.h"
+#include "base/json/file.h"
 #include "common/resolution_error.h"
 #include "plugin/documents/controls.h"
 
@@ -31,6 +31,9 @@ struct LauncherData {
     std::vector<std::string> overlay_themes;
     double zoom = 1.0;
     std::optional<std::string> custom_minecraft_dir;
+
+    /// How its readers word a failure: the file is not needed to play.
+    static const json::Reading reading;
 
     static std::filesystem::path path(const std::filesystem::path& folder);
     /// The defaults when there is no file.

@@ -5,6 +5,7 @@
 #include "common/log_files.h"
 #include "common/timestamp.h"
 #include "platform/console.h"
+#include "platform/mutex.h"
 
 namespace zorv::app {
 namespace {
@@ -51,7 +52,7 @@ Logger::Logger(const fs::path& logs) {
 }
 
 void Logger::log(Message message) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     waiting_.push_back(std::move(message));
     logged_.notify_one();
 }
@@ -61,8 +62,8 @@ void Logger::log(TextKind kind, std::string text, MessageLevel level) {
 }
 
 void Logger::write_until(const std::stop_token& stop) {
-    std::unique_lock lock{mutex_};
-    while (logged_.wait(lock, stop, [this] { return !waiting_.empty(); })) {
+    MutexLock lock{mutex_};
+    while (logged_.wait(lock, stop, [this]() ZORV_REQUIRES(mutex_) { return !waiting_.empty(); })) {
         const auto messages = std::exchange(waiting_, {});
         lock.unlock();
         write(messages);

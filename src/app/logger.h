@@ -2,10 +2,10 @@
 
 #include "common/message.h"
 #include "platform/file.h"
+#include "platform/mutex.h"
 
 #include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -30,9 +30,9 @@ private:
 
     std::filesystem::path run_log_;
     std::vector<platform::File> files_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any logged_;
-    std::vector<Message> waiting_;
+    std::vector<Message> waiting_ ZORV_GUARDED_BY(mutex_);
     std::jthread writer_;
 };
 

@@ -6,10 +6,12 @@
 namespace zorv::app {
 namespace {
 
+/// A task's own success text comes with its end instead.
 void report_success(BackState& back, const Reporting& reporting) {
-    const auto task_text = reporting.task ? reporting.task->success_text() : std::nullopt;
-    if (auto text = task_text.value_or(reporting.toasts.success_text); !text.empty())
-        back.events.send(event::SuccessToast{std::move(text)});
+    if (reporting.task && reporting.task->success_text())
+        return;
+    if (const auto& text = reporting.toasts.success_text; !text.empty())
+        back.events.send(event::SuccessToast{text});
 }
 
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/mutex.h"
+
 #include <map>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,8 @@ public:
     void forget(const std::string& account);
 
 private:
-    mutable std::mutex mutex_;
-    std::map<std::string, std::string> passkeys_;
+    mutable Mutex mutex_;
+    std::map<std::string, std::string> passkeys_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::app

@@ -2,9 +2,9 @@
 
 #include "common/manual_file.h"
 #include "common/package_change.h"
+#include "platform/mutex.h"
 
 #include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -56,9 +56,9 @@ private:
     void settle(Answer answer);
 
     const Prompt prompt_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any settled_;
-    std::optional<Answer> answer_;
+    std::optional<Answer> answer_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::app

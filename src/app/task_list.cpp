@@ -1,4 +1,5 @@
 #include "app/task_list.h"
+#include "platform/mutex.h"
 
 #include <utility>
 #include <vector>
@@ -9,15 +10,15 @@ TaskList::~TaskList() {
     closing_.request_stop();
     cancel_where([](RunId, const Entry&) { return true; });
 
-    std::unique_lock lock{mutex_};
-    retired_.wait(lock, [this] { return entries_.empty(); });
+    MutexLock lock{mutex_};
+    retired_.wait(lock, [this]() ZORV_REQUIRES(mutex_) { return entries_.empty(); });
     lock.unlock();
     if (last_retired_.joinable())
         last_retired_.join();
 }
 
 RunId TaskList::start(std::optional<TaskKind> kind, Work work) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     const RunId run{++runs_started_};
     Entry entry{.kind = std::move(kind)};
     if (closing_.stop_requested())
@@ -39,14 +40,14 @@ void TaskList::kill(const TaskKind& kind) {
 }
 
 void TaskList::hide(RunId run) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     entries_.at(run).kind.reset();
 }
 
 void TaskList::cancel_where(const std::function<bool(RunId, const Entry&)>& matches) {
     std::vector<std::stop_source> stops;
     {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         for (const auto& [run, entry] : entries_)
             if (matches(run, entry))
                 stops.push_back(entry.stop);
@@ -57,7 +58,7 @@ void TaskList::cancel_where(const std::function<bool(RunId, const Entry&)>& matc
 }
 
 void TaskList::retire(RunId run) {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     auto earlier = std::exchange(last_retired_, std::move(entries_.extract(run).mapped().thread));
     retired_.notify_all();
     lock.unlock();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "app/events.h"
+#include "platform/mutex.h"
 
 #include <condition_variable>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -41,12 +41,12 @@ private:
     void cancel_where(const std::function<bool(RunId, const Entry&)>& matches);
     void retire(RunId run);
 
-    std::mutex mutex_;
-    std::condition_variable retired_;
-    std::map<RunId, Entry> entries_;
+    Mutex mutex_;
+    std::condition_variable_any retired_;
+    std::map<RunId, Entry> entries_ ZORV_GUARDED_BY(mutex_);
     /// A thread cannot join itself, so each that ends joins the one that ended before it.
-    std::thread last_retired_;
-    std::uint64_t runs_started_ = 0;
+    std::thread last_retired_ ZORV_GUARDED_BY(mutex_);
+    std::uint64_t runs_started_ ZORV_GUARDED_BY(mutex_) = 0;
     std::stop_source closing_;
 };
 

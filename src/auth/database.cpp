@@ -1,6 +1,7 @@
 #include "auth/database.h"
 
 #include "base/error.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "common/timestamp.h"
 
@@ -17,12 +18,12 @@ fs::path database_file(const fs::path& auth_folder) {
 
 AuthDatabase AuthDatabase::open(const fs::path& auth_folder) {
     const auto file = database_file(auth_folder);
-    const auto text =
-        with_context("Failed to open database file", [&] { return read_file_if_present(file); });
-    if (!text)
-        return {};
-    return with_context("Failed to deserialize database contents",
-                        [&] { return json::read_text<AuthDatabase>(*text); });
+    return json::read_file_if_present<AuthDatabase>(
+               file,
+               {.open_context = "Failed to open database file",
+                .parse_context = "Failed to deserialize database contents",
+                .way_out = "fix it, or delete it and sign in to your accounts again"})
+        .value_or(AuthDatabase{});
 }
 
 const DatabaseAccount* AuthDatabase::get_valid_account(std::string_view id) const {

@@ -1,12 +1,12 @@
 #include "base/parallel.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <exception>
-#include <mutex>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -21,7 +21,7 @@ class Pool {
 public:
     /// False when every thread is taken.
     bool try_start(std::function<void()> task) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         if (idle_ > 0)
             --idle_;
         else if (!add_thread())
@@ -46,8 +46,8 @@ private:
     }
 
     void serve(const std::stop_token& stop) {
-        std::unique_lock lock{mutex_};
-        while (task_added_.wait(lock, stop, [this] { return !tasks_.empty(); })) {
+        MutexLock lock{mutex_};
+        while (task_added_.wait(lock, stop, [this]() ZORV_REQUIRES(mutex_) { return !tasks_.empty(); })) {
             const auto task = std::move(tasks_.front());
             tasks_.pop_front();
             lock.unlock();
@@ -57,10 +57,10 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any task_added_;
-    std::deque<std::function<void()>> tasks_;
-    std::size_t idle_ = 0;
+    std::deque<std::function<void()>> tasks_ ZORV_GUARDED_BY(mutex_);
+    std::size_t idle_ ZORV_GUARDED_BY(mutex_) = 0;
     std::vector<std::jthread> threads_;
 };
 
@@ -77,7 +77,7 @@ public:
 
     /// False when the pool had no thread to spare.
     bool start_workers() {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         const auto wanted = std::min(batch_.limit, batch_.count);
         while (workers_ < wanted && pool().try_start([this] { work(); }))
             ++workers_;
@@ -85,11 +85,12 @@ public:
     }
 
     void collect() {
-        std::unique_lock lock{mutex_};
+        MutexLock lock{mutex_};
         while (workers_ > 0 || !finished_.empty()) {
-            changed_.wait(lock, [this] { return workers_ == 0 || !finished_.empty(); });
+            changed_.wait(lock,
+                          [this]() ZORV_REQUIRES(mutex_) { return workers_ == 0 || !finished_.empty(); });
             const auto indexes = std::exchange(finished_, {});
-            guarded(lock, [&] { std::ranges::for_each(indexes, std::cref(batch_.finished)); });
+            guarded([&] { std::ranges::for_each(indexes, std::cref(batch_.finished)); });
         }
         if (failure_)
             std::rethrow_exception(failure_);
@@ -105,11 +106,11 @@ private:
 
     void work() {
         const auto stop = stop_.get_token();
-        std::unique_lock lock{mutex_};
+        MutexLock lock{mutex_};
         // The caller's token too: a second request to stop returns before the first has reached `stop`.
         while (next_ < batch_.count && !stop.stop_requested() && !caller_.stop_requested()) {
             const auto index = next_++;
-            if (guarded(lock, [&] { batch_.work(index, stop); }) && batch_.finished) {
+            if (guarded([&] { batch_.work(index, stop); }) && batch_.finished) {
                 finished_.push_back(index);
                 changed_.notify_one();
             }
@@ -120,14 +121,14 @@ private:
 
     /// Runs `step` without the lock. The first failure is kept and stops the others.
     template <class Step>
-    bool guarded(std::unique_lock<std::mutex>& lock, const Step& step) {
-        lock.unlock();
+    bool guarded(const Step& step) ZORV_REQUIRES(mutex_) {
+        mutex_.unlock();
         try {
             step();
-            lock.lock();
+            mutex_.lock();
             return true;
         } catch (...) {
-            lock.lock();
+            mutex_.lock();
             if (!failure_)
                 failure_ = std::current_exception();
             stop_.request_stop();
@@ -139,12 +140,12 @@ private:
     std::stop_token caller_;
     std::stop_source stop_;
     std::stop_callback<StopRelay> relay_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::size_t next_ = 0;
-    std::size_t workers_ = 0;
-    std::vector<std::size_t> finished_;
-    std::exception_ptr failure_;
+    Mutex mutex_;
+    std::condition_variable_any changed_;
+    std::size_t next_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::vector<std::size_t> finished_ ZORV_GUARDED_BY(mutex_);
+    std::exception_ptr failure_ ZORV_GUARDED_BY(mutex_);
 };
 
 void run_in_place(const Batch& batch, const std::stop_token& stop) {
@@ -171,8 +172,8 @@ std::size_t processor_count() {
 }
 
 void pause_for(std::chrono::milliseconds delay, const std::stop_token& stop) {
-    std::mutex mutex;
-    std::unique_lock lock{mutex};
+    Mutex mutex;
+    MutexLock lock{mutex};
     std::condition_variable_any{}.wait_for(lock, stop, delay, [] { return false; });
     throw_if_cancelled(stop);
 }

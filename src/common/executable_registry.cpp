@@ -1,8 +1,8 @@
 #include "common/executable_registry.h"
 
 #include "base/error.h"
-#include "base/files.h"
 #include "base/json/choice.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 
@@ -60,8 +60,8 @@ std::vector<std::string> ZorvExecutable::launch_arguments() const {
 }
 
 ExecutableRegistry ExecutableRegistry::open(const fs::path& internal) {
-    const auto text = read_file_if_present(registry_file(internal));
-    return {json::read_text<std::vector<ZorvExecutable>>(text.value_or("[]"))};
+    return {json::read_file_if_present<std::vector<ZorvExecutable>>(registry_file(internal))
+                .value_or(std::vector<ZorvExecutable>{})};
 }
 
 std::optional<ZorvExecutable> ExecutableRegistry::pick_launcher() const {

@@ -1,7 +1,7 @@
 #include "common/io_settings.h"
 
 #include "base/error.h"
-#include "base/json/form.h"
+#include "base/json/file.h"
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -15,8 +15,8 @@ constexpr std::size_t default_transfer_limit = 32;
 std::map<std::string, json::Value> read_settings_file() {
     std::map<std::string, json::Value> settings;
     const auto error = attempt([&] {
-        if (const auto text = read_file_if_present(platform::home_folder() / ".zorv.json"))
-            settings = json::read_text<decltype(settings)>(*text);
+        settings = json::read_file_if_present<decltype(settings)>(platform::home_folder() / ".zorv.json")
+                       .value_or(decltype(settings){});
     });
     if (error)
         platform::write_standard_error("Failed to load IO config from file: " + error->one_line() + '\n');

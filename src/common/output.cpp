@@ -27,6 +27,10 @@ void LauncherOutput::display_resolution_error(const ResolutionError& error, std:
          fmt::format("Failed to resolve packages for instance {}: {}", instance_id, error.text()));
 }
 
+void LauncherOutput::display_missing_plugin(std::string_view id) {
+    show(TextKind::Error, TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+}
+
 bool LauncherOutput::prompt_yes_no(bool default_answer, const MessageContents&, const std::stop_token&) {
     return default_answer;
 }

@@ -30,6 +30,8 @@ public:
     virtual void display_message(Message message);
     virtual void display_microsoft_login(std::string_view url, std::string_view code);
     virtual void display_resolution_error(const ResolutionError& error, std::string_view instance_id);
+    /// An enabled plugin whose files are not there.
+    virtual void display_missing_plugin(std::string_view id);
 
     // `ProcessScope` and `SectionScope` keep these in pairs.
     virtual void start_process() {}

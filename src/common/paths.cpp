@@ -33,7 +33,19 @@ Paths Paths::discover() {
 
 void Paths::create_dirs() const {
     std::error_code ignored;
-    for (const auto* folder : {&config, &data, &internal, &assets, &java, &jars, &auth, &logs, &stdio})
+    for (const auto* folder : {&config,
+                               &data,
+                               &internal,
+                               &addons,
+                               &pkg,
+                               &index,
+                               &logs,
+                               &plugins,
+                               &assets,
+                               &java,
+                               &jars,
+                               &auth,
+                               &stdio})
         fs::create_directories(*folder, ignored);
 }
 

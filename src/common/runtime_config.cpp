@@ -24,13 +24,21 @@ std::optional<fs::path> user_folder() {
 
 std::optional<ZorvRuntimeConfig> read_candidate(const fs::path& path) {
     std::optional<std::string> text;
-    if (attempt([&] { text = read_file_if_present(path); }) || !text || !is_valid_utf8(*text))
+    if (attempt([&] { text = read_file_if_present(path); }) || !text)
         return std::nullopt;
 
+    // Junk bytes are as much a damaged file as bad JSON, and as much worth saying.
     std::optional<ZorvRuntimeConfig> config;
-    if (const auto error = attempt([&] { config = json::read_text<ZorvRuntimeConfig>(*text); }))
-        platform::write_standard_error(fmt::format(
-            "Zorv Launcher config '{}' is invalid: {}; using defaults\n", to_utf8(path), error->one_line()));
+    const auto error = attempt([&] {
+        if (!is_valid_utf8(*text))
+            fail("The file is not UTF-8 text");
+        config = json::read_text<ZorvRuntimeConfig>(*text);
+    });
+    if (error)
+        platform::write_standard_error(
+            fmt::format("Zorv Launcher config '{}' is invalid: {}; fix or delete it; using defaults\n",
+                        to_utf8(path),
+                        error->one_line()));
     return config;
 }
 

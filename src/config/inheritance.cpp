@@ -14,7 +14,7 @@ void report_missing_parents(const TemplateConfigs& templates, LauncherOutput& ou
     Ids reported;
     for (const auto& [id, config] : templates)
         for (const auto& parent : config.instance.from)
-            if (!templates.contains(parent) && reported.insert(parent).second)
+            if (!templates.contains(parent) && parent != base_template_id && reported.insert(parent).second)
                 output.show(TextKind::Error, fmt::format("Parent template '{}' does not exist", parent));
 }
 
@@ -57,6 +57,10 @@ TemplateConfigs resolve_templates(const TemplateConfigs& templates,
     report_missing_parents(templates, output);
 
     TemplateConfigs resolved;
+    // Only while resolving: the base template is no template of its own.
+    const bool base_is_a_parent = !templates.contains(base_template_id);
+    if (base_is_a_parent)
+        resolved.emplace(base_template_id, base_template.value_or(TemplateConfig{}));
     Ids pending;
     for (const auto& [id, config] : templates) {
         if (config.instance.from.empty())
@@ -70,19 +74,25 @@ TemplateConfigs resolve_templates(const TemplateConfigs& templates,
         if (std::erase_if(pending, settles) == 0)
             throw Error{
                 "Max iterations exceeded while resolving templates. You likely have cyclic templates."};
+    if (base_is_a_parent)
+        resolved.erase(resolved.find(base_template_id));
     return resolved;
 }
 
-InstanceConfig resolve_instance(const InstanceConfig& own, const TemplateConfigs& resolved) {
+InstanceConfig resolve_instance(const InstanceConfig& own, const TemplateConfigs& resolved,
+                                const TemplateConfig& base_template) {
     InstanceConfig effective = own;
     std::vector<const TemplateConfig*> parents;
     for (const auto& id : own.from) {
-        const auto parent = resolved.find(id);
-        if (parent == resolved.end())
+        const auto found = resolved.find(id);
+        const auto* parent = found != resolved.end()  ? &found->second
+                             : id == base_template_id ? &base_template
+                                                      : nullptr;
+        if (!parent)
             fail("Derived template '{}' does not exist", id);
-        parents.push_back(&parent->second);
+        parents.push_back(parent);
 
-        InstanceConfig inherited = parent->second.instance;
+        InstanceConfig inherited = parent->instance;
         inherited.merge(effective);
         effective = std::move(inherited);
     }

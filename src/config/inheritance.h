@@ -8,6 +8,9 @@
 
 namespace zorv::config {
 
+/// As a parent, this names the base template, unless a template has this id.
+inline constexpr std::string_view base_template_id = "base";
+
 /// Every template with all its ancestors merged under it. Of several parents the last that resolves counts.
 /// A missing parent is reported, and a template that is left with none is left out. A cycle fails.
 TemplateConfigs resolve_templates(const TemplateConfigs& templates,
@@ -15,6 +18,7 @@ TemplateConfigs resolve_templates(const TemplateConfigs& templates,
 
 /// An instance's effective settings: its own over those of its parents among the `resolved` templates, with
 /// its loader settled and each package named once. Fails when a parent is missing.
-InstanceConfig resolve_instance(const InstanceConfig& own, const TemplateConfigs& resolved);
+InstanceConfig resolve_instance(const InstanceConfig& own, const TemplateConfigs& resolved,
+                                const TemplateConfig& base_template = {});
 
 } // namespace zorv::config

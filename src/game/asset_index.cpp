@@ -1,6 +1,6 @@
 #include "game/asset_index.h"
 
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"
@@ -26,14 +26,18 @@ json::Form<IndexEntry> describe(json::Tag<IndexEntry>) {
 }
 
 json::Form<AssetIndex> describe(json::Tag<AssetIndex>) {
-    return json::record("AssetIndex", json::required("objects", &AssetIndex::objects));
+    // Kept in the stored copy, which later launches read instead of the service's.
+    return json::record(
+        "AssetIndex",
+        json::required("objects", &AssetIndex::objects),
+        json::defaulted("map_to_resources", &AssetIndex::map_to_resources).omit_when_default());
 }
 
 AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, const InstallContext& context,
                            const Job& job) {
     const auto read_stored = [&] {
         return with_context("Failed to read asset index contents from file",
-                            [&] { return json::read_text<AssetIndex>(read_file(path)); });
+                            [&] { return json::read_file<AssetIndex>(path); });
     };
     const auto download = [&] {
         auto index = with_context("Failed to download asset index",

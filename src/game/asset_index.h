@@ -17,6 +17,8 @@ struct IndexEntry {
 struct AssetIndex {
     /// By the asset's name.
     std::map<std::string, IndexEntry> objects;
+    /// Versions before 1.6 read their sounds by name from `resources` in the game folder.
+    bool map_to_resources = false;
 };
 
 /// The index stored at `path`, unless the update is forced or that one cannot be read.

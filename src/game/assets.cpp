@@ -173,20 +173,47 @@ void install_all(std::span<Object> objects, const AssetStore& store, const Job& 
 
 } // namespace
 
-void get_assets(const LoadedVersion& version, const InstallContext& context, const Job& job) {
+AssetIndex get_assets(const LoadedVersion& version, const InstallContext& context, const Job& job) {
     const auto index_path = asset_index_path(context.paths, version.id);
     create_folders(index_path.parent_path());
     if (!version.meta->asset_index)
-        return;
+        return {};
     with_context("Failed to create directories for assets",
                  [&] { create_folders(asset_objects_dir(context.paths)); });
 
     const ProcessScope process{job.output};
-    const auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
+    auto index = get_asset_index(*version.meta->asset_index, index_path, context, job);
     const AssetStore store{version, context};
     if (auto objects = plan_installation(index, store, job.stop); !objects.empty())
         install_all(objects, store, job);
     job.output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
+    return index;
+}
+
+void place_resources(const AssetIndex& index, const Paths& paths, const fs::path& game_dir, const Job& job) {
+    if (!index.map_to_resources)
+        return;
+    const auto folder = game_dir / "resources";
+    const auto objects = asset_objects_dir(paths);
+    const auto method = get_link_method();
+    for (const auto& asset : index.objects) {
+        const auto& name = asset.first;
+        throw_if_cancelled(job.stop);
+        const auto failure = attempt([&] {
+            const auto link = safe_join(folder, name);
+            const auto object = safe_join(objects, Object{.hash = asset.second.hash}.relative_path());
+            // One that failed to download has been reported already.
+            if (path_exists(link) || !path_exists(object))
+                return;
+            create_folders(link.parent_path());
+            update_link(object, link, method);
+        });
+        if (failure)
+            job.output.show(
+                TextKind::Error,
+                failure->under(fmt::format("Failed to place asset {} in the resources folder", name))
+                    .one_line());
+    }
 }
 
 } // namespace zorv::game

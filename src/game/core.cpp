@@ -70,10 +70,18 @@ fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
 void Core::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
     if (versions_with_assets_and_libraries_.contains(version.id))
         return;
-    with_context("Failed to get game assets", [&] { get_assets(version, context(version.depth), job); });
+    auto index = with_context("Failed to get game assets",
+                              [&] { return get_assets(version, context(version.depth), job); });
     with_context("Failed to get game libraries",
                  [&] { get_libraries(version, context(version.depth), job); });
     versions_with_assets_and_libraries_.insert(version.id);
+    if (index.map_to_resources)
+        resource_indexes_.insert_or_assign(version.id, std::move(index));
+}
+
+void Core::place_resources(const LoadedVersion& version, const fs::path& game_dir, const Job& job) const {
+    if (const auto index = resource_indexes_.find(version.id); index != resource_indexes_.end())
+        game::place_resources(index->second, paths_, game_dir, job);
 }
 
 void Core::get_log_config(const LoadedVersion& version, const Job& job) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/asset_index.h"
 #include "game/java/installation.h"
 #include "game/version_files.h"
 
@@ -39,6 +40,8 @@ public:
     fs::path get_game_jar(const LoadedVersion& version, const Job& job);
 
     void load_client_assets_and_libraries(const LoadedVersion& version, const Job& job);
+    /// For a version whose assets were loaded and whose index asks for it.
+    void place_resources(const LoadedVersion& version, const fs::path& game_dir, const Job& job) const;
 
     void get_log_config(const LoadedVersion& version, const Job& job) const;
 
@@ -58,6 +61,7 @@ private:
     std::map<std::string, std::shared_ptr<const ClientMeta>> client_metas_;
     std::set<std::string> versions_with_jar_;
     std::set<std::string> versions_with_assets_and_libraries_;
+    std::map<std::string, AssetIndex> resource_indexes_;
     std::map<std::pair<JavaInstallationKind, std::uint16_t>, JavaInstallation> java_installations_;
 };
 

@@ -33,6 +33,7 @@ CoreInstance load_instance(Core& core, const LoadedVersion& version, InstanceSet
     const auto jar = provide_game_jar(core, version, settings.modifications, job);
     with_context("Failed to load client assets and libraries",
                  [&] { core.load_client_assets_and_libraries(version, job); });
+    core.place_resources(version, settings.game_dir, job);
     if (settings.options.use_log4j_config)
         core.get_log_config(version, job);
 

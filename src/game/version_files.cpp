@@ -1,6 +1,7 @@
 #include "game/version_files.h"
 
 #include "base/archive.h"
+#include "base/json/file.h"
 #include "base/text.h"
 #include "game/store.h"
 #include "net/download.h"
@@ -47,7 +48,7 @@ std::optional<ClientMeta> read_stored_client_meta(const VersionEntry& entry, con
     if (updates.should_update_hashed_file(path, entry.is_zipped ? "" : entry.sha1.value_or("")))
         return std::nullopt;
     std::optional<ClientMeta> meta;
-    if (const auto failure = attempt([&] { meta = json::read_text<ClientMeta>(read_file(path)); }))
+    if (const auto failure = attempt([&] { meta = json::read_file<ClientMeta>(path); }))
         output.show(TextKind::Warning,
                     fmt::format("Cached client metadata for {} is unreadable ({}); downloading it again",
                                 entry.id,

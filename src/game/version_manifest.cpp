@@ -1,7 +1,7 @@
 #include "game/version_manifest.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "common/runtime_config.h"
 #include "game/store.h"
@@ -17,7 +17,7 @@ std::optional<VersionManifest> read_stored(const InstallContext& context) {
     const auto path = version_manifest_path(context.paths);
     std::optional<VersionManifest> stored;
     if (!context.updates.should_update_file(path))
-        ignore_failure([&] { stored = json::read_text<VersionManifest>(read_file(path)); });
+        ignore_failure([&] { stored = json::read_file<VersionManifest>(path); });
     return stored;
 }
 

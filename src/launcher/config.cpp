@@ -99,8 +99,8 @@ void build_instances(Config& loaded, config::InstanceConfigs&& configs, const st
                      const Paths& paths, Warnings warnings, LauncherOutput& output) {
     for (auto& [id, own] : configs) {
         try {
-            auto instance =
-                Instance::from_config(id, std::move(own), loaded.consolidated_templates, paths.data);
+            auto instance = Instance::from_config(
+                id, std::move(own), loaded.consolidated_templates, paths.data, loaded.base_template);
             instance.loader_is_supported = std::ranges::find(loaders, instance.loader) != loaders.end();
             if (warnings == Warnings::Show)
                 instance.warn_if_loader_is_unsupported(output);
@@ -134,6 +134,7 @@ Config Config::load(const Paths& paths, plugin::PluginManager& plugins, const ne
     add_from_plugins(document.templates, "templates", hooks::add_templates, plugins, job);
     loaded.consolidated_templates =
         config::resolve_templates(document.templates, document.base_template, job.output);
+    loaded.base_template = document.base_template.value_or(config::TemplateConfig{});
     build_instances(
         loaded, std::move(document.instances), supported_loaders(plugins, job), paths, warnings, job.output);
 
@@ -142,7 +143,6 @@ Config Config::load(const Paths& paths, plugin::PluginManager& plugins, const ne
             job.output.show(TextKind::Error, fmt::format("Invalid ID for instance group '{}'", id));
 
     loaded.templates = std::move(document.templates);
-    loaded.base_template = std::move(document.base_template).value_or(config::TemplateConfig{});
     loaded.instance_groups = std::move(document.instance_groups);
     loaded.prefs = std::move(document.preferences);
     plugins.set_config_provider(std::make_shared<ConfigHookContext>(loaded, paths, plugins));

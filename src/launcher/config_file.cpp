@@ -1,7 +1,7 @@
 #include "launcher/config_file.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 
 namespace zorv::launcher {
 namespace {
@@ -23,8 +23,10 @@ constexpr std::string_view default_config = R"({
 
 std::optional<config::ConfigDeser> read_if_present(const fs::path& path) {
     return with_context("Failed to open config", [&]() -> std::optional<config::ConfigDeser> {
-        const auto text = with_context("Failed to open file", [&] { return read_file_if_present(path); });
-        return text ? std::optional{json::read_text<config::ConfigDeser>(*text)} : std::nullopt;
+        return json::read_file_if_present<config::ConfigDeser>(
+            path,
+            {.open_context = "Failed to open file",
+             .way_out = "fix it, or replace it with its copy zorv_write_backup.json beside it"});
     });
 }
 

@@ -1,7 +1,7 @@
 #include "launcher/data_lock.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 
 #include <set>
@@ -22,17 +22,20 @@ fs::path file_path(const Paths& paths) {
 }
 
 DataLock read_data_lock(const Paths& paths) {
-    const auto text = read_file_if_present(file_path(paths));
-    return text ? json::read_text<DataLock>(*text) : DataLock{};
+    return json::read_file_if_present<DataLock>(file_path(paths)).value_or(DataLock{});
 }
 
-void edit_data_lock(const Paths& paths, const std::invocable<DataLock&> auto& change) {
+void edit_data_lock(const Paths& paths, LauncherOutput& output,
+                    const std::invocable<DataLock&> auto& change) {
     with_context("Failed to write to lockfile", [&] {
-        const FileLock lock{file_path(paths)};
-        DataLock data;
-        ignore_failure([&] { data = read_data_lock(paths); });
+        const auto file = file_path(paths);
+        const FileLock lock{file};
+        auto [data, damage] = json::read_rewritable_file<DataLock>(file);
         change(data);
-        write_file(file_path(paths), json::to_pretty_text(data), player_data);
+        if (damage)
+            if (const auto kept = keep_damaged_file(file))
+                output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        write_file(file, json::to_pretty_text(data), player_data);
     });
 }
 
@@ -45,12 +48,12 @@ bool is_instance_created(const std::string& id, const Paths& paths, LauncherOutp
     return data.created_instances.contains(id);
 }
 
-void record_instance_created(const std::string& id, const Paths& paths) {
-    edit_data_lock(paths, [&](DataLock& data) { data.created_instances.insert(id); });
+void record_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output) {
+    edit_data_lock(paths, output, [&](DataLock& data) { data.created_instances.insert(id); });
 }
 
-void record_instance_deleted(const std::string& id, const Paths& paths) {
-    edit_data_lock(paths, [&](DataLock& data) { data.created_instances.erase(id); });
+void record_instance_deleted(const std::string& id, const Paths& paths, LauncherOutput& output) {
+    edit_data_lock(paths, output, [&](DataLock& data) { data.created_instances.erase(id); });
 }
 
 } // namespace zorv::launcher

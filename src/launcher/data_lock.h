@@ -12,8 +12,8 @@ namespace zorv::launcher {
 
 bool is_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output);
 
-void record_instance_created(const std::string& id, const Paths& paths);
+void record_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output);
 /// Else a new instance with this id would miss its first full update, and with that its modpack.
-void record_instance_deleted(const std::string& id, const Paths& paths);
+void record_instance_deleted(const std::string& id, const Paths& paths, LauncherOutput& output);
 
 } // namespace zorv::launcher

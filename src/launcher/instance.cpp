@@ -57,9 +57,10 @@ std::vector<pkg::PackageConfig> wanted_packages(const config::InstanceConfig& se
 } // namespace
 
 Instance Instance::from_config(std::string id, config::InstanceConfig own,
-                               const config::TemplateConfigs& templates, const fs::path& data_folder) {
+                               const config::TemplateConfigs& templates, const fs::path& data_folder,
+                               const config::TemplateConfig& base_template) {
     config::check_instance_id(id);
-    auto settings = config::resolve_instance(own, templates);
+    auto settings = config::resolve_instance(own, templates, base_template);
     if (!settings.type)
         throw Error{"Instance type was not specified"};
     if (settings.type == Side::Server)

@@ -40,7 +40,8 @@ struct Instance {
 
     /// `templates` have their own inheritance resolved. Touches no file.
     static Instance from_config(std::string id, config::InstanceConfig own,
-                                const config::TemplateConfigs& templates, const fs::path& data_folder);
+                                const config::TemplateConfigs& templates, const fs::path& data_folder,
+                                const config::TemplateConfig& base_template = {});
 
     /// Creates the `game_dir`, if the instance has one.
     void ensure_game_dir() const;

@@ -1,7 +1,7 @@
 #include "launcher/instance_lockfile.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "launcher/addon_folders.h"
 #include "launcher/instance.h"
@@ -13,11 +13,11 @@ namespace zorv::launcher {
 namespace {
 
 InstanceLockfileContents read_contents(const fs::path& path) {
-    const auto text = read_file_if_present(path);
-    if (!text)
-        return {};
-    return with_context("Failed to read instance lockfile",
-                        [&] { return json::read_text<InstanceLockfileContents>(*text); });
+    return json::read_file_if_present<InstanceLockfileContents>(
+               path,
+               {.parse_context = "Failed to read instance lockfile",
+                .way_out = "fix it, or delete it and update the instance"})
+        .value_or(InstanceLockfileContents{});
 }
 
 std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,

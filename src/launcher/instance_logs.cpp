@@ -14,6 +14,8 @@
 namespace zorv::launcher {
 namespace {
 
+constexpr std::string_view current_log = "latest.log";
+
 /// Empty when the plugin takes no part in the hook.
 template <class Argument, class Result>
 Result ask_logging_plugin(const Instance& instance, const plugin::Hook<Argument, Result>& hook,
@@ -35,7 +37,10 @@ std::vector<std::string> list_archived_logs(const fs::path& folder) {
     }
 
     std::vector<std::string> names;
-    names.reserve(oldest_first.size());
+    names.reserve(oldest_first.size() + 1);
+    // The game's current log, or the last run's: after a crash, the one to read.
+    if (platform::entry_kind(folder / current_log) == platform::EntryKind::File)
+        names.emplace_back(current_log);
     for (const auto& [created, name] : oldest_first)
         names.push_back(name);
     return names;

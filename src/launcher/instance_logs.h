@@ -16,7 +16,8 @@ namespace zorv::launcher {
 
 struct Instance;
 
-/// The ids of the logs. Those of the game are the names of its archived files, oldest first.
+/// The ids of the logs. Those of the game are "latest.log", if it is there, and then the names of its
+/// archived files, oldest first.
 std::vector<std::string> list_instance_logs(const Instance& instance, const plugin::PluginManager& plugins,
                                             const Job& job);
 

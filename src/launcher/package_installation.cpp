@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_map>
 
 namespace zorv::launcher {
 namespace {
@@ -58,6 +59,7 @@ public:
             keeps_installed ? configured_and_kept_packages(instance_, locked) : instance_.packages;
         const auto packages =
             resolve_instance_packages(wanted, instance_, locked, constants_, services_, job_);
+        check_that_no_two_write_one_file(packages);
         confirm(list_package_changes(packages, locked));
         instance_.ensure_game_dir();
         acquire(packages, depth);
@@ -160,11 +162,50 @@ private:
         journal.finish();
     }
 
-    std::vector<LockfileAddon> link_package(const ResolvedPackage& package, AddonLinker& linker) const {
+    /// Otherwise the second would overwrite the first, and the lock file would give the file to both.
+    void check_that_no_two_write_one_file(Packages packages) const {
+        struct Writer {
+            const ResolvedPackage* package;
+            std::string_view addon;
+        };
+        std::unordered_map<std::string, Writer> writers;
+        for (const auto& package : packages) {
+            const auto worlds = worlds_of(package);
+            for (const auto& addon : package.evaluation.addons) {
+                for (const auto& folder : folders_for(addon.kind, worlds)) {
+                    // A name that would leave its folder is refused where the addon is linked.
+                    std::optional<fs::path> file;
+                    ignore_failure([&] { file = safe_join(folder, addon.file_name); });
+                    if (!file)
+                        continue;
+                    const auto [writer, is_first] =
+                        writers.try_emplace(path_key(*file), Writer{&package, addon.id});
+                    const auto& first = writer->second;
+                    if (is_first || (first.package == &package && first.addon == addon.id))
+                        continue;
+                    if (first.package != &package)
+                        fail("Packages {} and {} both install the file '{}'",
+                             first.package->request.full_text(),
+                             package.request.full_text(),
+                             to_utf8(*file));
+                    fail("Addons '{}' and '{}' of package {} both install the file '{}'",
+                         first.addon,
+                         addon.id,
+                         package.request.full_text(),
+                         to_utf8(*file));
+                }
+            }
+        }
+    }
+
+    std::vector<std::string> worlds_of(const ResolvedPackage& package) const {
         const auto configured =
             std::ranges::find(instance_.packages, package.request, &pkg::PackageConfig::req);
-        const auto worlds =
-            configured != instance_.packages.end() ? configured->worlds : std::vector<std::string>{};
+        return configured != instance_.packages.end() ? configured->worlds : std::vector<std::string>{};
+    }
+
+    std::vector<LockfileAddon> link_package(const ResolvedPackage& package, AddonLinker& linker) const {
+        const auto worlds = worlds_of(package);
 
         std::vector<LockfileAddon> entries;
         for (const auto& addon : package.evaluation.addons) {

@@ -1,7 +1,7 @@
 #include "launcher/running_instances.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 #include "platform/input_pipe.h"
@@ -39,8 +39,7 @@ fs::path file_path(const Paths& paths) {
 }
 
 RunningInstances read_registry(const Paths& paths) {
-    const auto text = read_file_if_present(file_path(paths));
-    return text ? json::read_text<Registry>(*text).instances : RunningInstances{};
+    return json::read_file_if_present<Registry>(file_path(paths)).value_or(Registry{}).instances;
 }
 
 RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& output) {
@@ -87,9 +86,13 @@ void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& pa
 void edit_registry(const Paths& paths, LauncherOutput& output,
                    const std::function<RunningInstances(RunningInstances)>& change) {
     with_context("Failed to write to registry file", [&] {
-        const FileLock lock{file_path(paths)};
-        write_file(file_path(paths),
-                   json::to_pretty_text(Registry{change(read_registry_or_warn(paths, output))}));
+        const auto file = file_path(paths);
+        const FileLock lock{file};
+        auto [registry, damage] = json::read_rewritable_file<Registry>(file);
+        if (damage)
+            if (const auto kept = keep_damaged_file(file))
+                output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        write_file(file, json::to_pretty_text(Registry{change(std::move(registry.instances))}));
     });
 }
 

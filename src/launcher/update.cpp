@@ -96,7 +96,7 @@ void update_instance(Instance& instance, const UpdateServices& services, UpdateD
 
     // Should this fail, the next update is merely a full one again.
     if (stages.setup && !is_created)
-        ignore_failure([&] { record_instance_created(instance.id, services.paths); });
+        ignore_failure([&] { record_instance_created(instance.id, services.paths, job.output); });
 }
 
 } // namespace zorv::launcher

@@ -1,6 +1,7 @@
 #include "net/transfer_pool.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 
 namespace zorv::net {
 
@@ -18,12 +19,12 @@ Channel TransferPool::take() {
 
 void TransferPool::give_back(Channel channel) {
     curl_easy_reset(channel.easy.get());
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     idle_.push_back(std::move(channel));
 }
 
 Channel TransferPool::idle_or_new() {
-    if (const std::scoped_lock lock{mutex_}; !idle_.empty()) {
+    if (const MutexLock lock{mutex_}; !idle_.empty()) {
         auto channel = std::move(idle_.back());
         idle_.pop_back();
         return channel;

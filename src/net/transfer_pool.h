@@ -2,11 +2,11 @@
 
 #include "net/http.h"
 #include "net/trust_store.h"
+#include "platform/mutex.h"
 
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace zorv::net {
@@ -34,8 +34,8 @@ private:
 
     Timeouts timeouts_;
     TrustStore trust_;
-    std::mutex mutex_;
-    std::vector<Channel> idle_;
+    Mutex mutex_;
+    std::vector<Channel> idle_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::net

@@ -9,6 +9,7 @@
 #include "pkg/core_packages.h"
 #include "pkg/script/description.h"
 #include "pkg/script/parser.h"
+#include "platform/mutex.h"
 
 #include <algorithm>
 #include <set>
@@ -98,18 +99,19 @@ Package::Package(PkgRequest request, PackageLocation location, PackageContentTyp
 
 // Computes without the lock, so that nobody waits on another's download. The first result stays.
 template <class T, class Compute>
-T Package::once(std::optional<T>& cell, const Compute& compute) const {
-    if (const std::lock_guard lock{mutex_}; cell)
-        return *cell;
+T Package::once(std::optional<T> Cells::*cell, const Compute& compute) const {
+    if (const MutexLock lock{mutex_}; cells_.*cell)
+        return *(cells_.*cell);
     auto value = compute();
-    const std::lock_guard lock{mutex_};
-    if (!cell)
-        cell = std::move(value);
-    return *cell;
+    const MutexLock lock{mutex_};
+    auto& kept = cells_.*cell;
+    if (!kept)
+        kept = std::move(value);
+    return *kept;
 }
 
 ParsedPackage Package::ensure_parsed(const std::stop_token& stop) const {
-    return once(parsed_, [&] { return load(*this, stop); });
+    return once(&Cells::parsed, [&] { return load(*this, stop); });
 }
 
 std::shared_ptr<const DeclarativePackage> Package::parse(const std::stop_token& stop) const {
@@ -119,7 +121,7 @@ std::shared_ptr<const DeclarativePackage> Package::parse(const std::stop_token& 
 }
 
 std::shared_ptr<const PackageMetadata> Package::get_metadata(const std::stop_token& stop) const {
-    return once(metadata_, [&] {
+    return once(&Cells::metadata, [&] {
         return read_section(parsed_or_explain(*this, stop),
                             &DeclarativePackage::meta,
                             script::read_script_metadata,
@@ -128,7 +130,7 @@ std::shared_ptr<const PackageMetadata> Package::get_metadata(const std::stop_tok
 }
 
 std::shared_ptr<const PackageProperties> Package::get_properties(const std::stop_token& stop) const {
-    return once(properties_, [&] {
+    return once(&Cells::properties, [&] {
         return read_section(parsed_or_explain(*this, stop),
                             &DeclarativePackage::properties,
                             script::read_script_properties,

@@ -6,9 +6,9 @@
 #include "pkg/content_type.h"
 #include "pkg/declarative.h"
 #include "pkg/package_flag.h"
+#include "platform/mutex.h"
 
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <string>
 #include <variant>
@@ -68,18 +68,23 @@ public:
     std::vector<DeclarativeAddonVersion> get_content_versions(const std::stop_token& stop) const;
 
 private:
+    /// What is worked out once, then kept.
+    struct Cells {
+        std::optional<ParsedPackage> parsed;
+        std::optional<std::shared_ptr<const PackageMetadata>> metadata;
+        std::optional<std::shared_ptr<const PackageProperties>> properties;
+    };
+
     template <class T, class Compute>
-    T once(std::optional<T>& cell, const Compute& compute) const;
+    T once(std::optional<T> Cells::*cell, const Compute& compute) const;
 
     PkgRequest request_;
     PackageLocation location_;
     PackageContentType content_type_;
     PackageFlags flags_;
 
-    mutable std::mutex mutex_;
-    mutable std::optional<ParsedPackage> parsed_;
-    mutable std::optional<std::shared_ptr<const PackageMetadata>> metadata_;
-    mutable std::optional<std::shared_ptr<const PackageProperties>> properties_;
+    mutable Mutex mutex_;
+    mutable Cells cells_ ZORV_GUARDED_BY(mutex_);
 };
 
 /// Where a remote package is cached: always directly in `folder`, whatever the request holds.

@@ -1,9 +1,11 @@
 #include "pkg/registry.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <set>
 
 namespace zorv::pkg {
@@ -11,6 +13,21 @@ namespace {
 
 bool may_come_from(const PkgRequest& request, const PackageRepository& repository) {
     return !request.repository || *request.repository == repository.get_id();
+}
+
+/// Plain, since only the id and the repository tell packages apart.
+std::vector<PkgRequest> names_for(const PkgRequest& request, const std::vector<std::string>& aliases,
+                                  const std::string& repository) {
+    std::vector<PkgRequest> names;
+    const auto add = [&](PkgRequest name) {
+        if (std::ranges::find(names, name) == names.end())
+            names.push_back(std::move(name));
+    };
+    for (const auto& alias : aliases)
+        add({.id = alias, .repository = repository});
+    add({.id = request.id, .repository = repository});
+    add({.id = request.id, .repository = request.repository});
+    return names;
 }
 
 std::vector<std::string> ids_to_ask(const PackageRepository& repository,
@@ -63,6 +80,13 @@ void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const J
             wait();
 }
 
+std::vector<PkgRequest> PkgRegistry::names_of(const PkgRequest& request) {
+    const MutexLock lock{mutex_};
+    if (const auto names = names_.find(request); names != names_.end())
+        return *names->second;
+    return {PkgRequest{.id = request.id, .repository = request.repository}};
+}
+
 PkgRequest PkgRegistry::get_declarative_request(const PkgRequest& request, const Job& job) {
     const auto package = find_package(request, Ask::Everyone, job);
     if (!package || package->content_type() != PackageContentType::Declarative)
@@ -77,7 +101,7 @@ PkgRequest PkgRegistry::get_declarative_request(const PkgRequest& request, const
 std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& request, Ask ask, const Job& job) {
     throw_if_cancelled(job.stop);
     {
-        const std::lock_guard lock{mutex_};
+        const MutexLock lock{mutex_};
         if (const auto held = packages_.find(request); held != packages_.end())
             return held->second;
     }
@@ -85,16 +109,25 @@ std::shared_ptr<const Package> PkgRegistry::find_package(const PkgRequest& reque
     auto answer = query_repositories(request, ask, job);
     if (!answer)
         return nullptr;
+    auto& [result, repository] = *answer;
     auto package = std::make_shared<const Package>(
-        request, std::move(answer->location), answer->content_type, std::move(answer->flags));
+        request, std::move(result.location), result.content_type, std::move(result.flags));
+    const auto names = std::make_shared<const std::vector<PkgRequest>>(
+        names_for(request, result.aliases, repository->get_id()));
 
-    // Should another thread have been quicker, its package is the one that everybody shares.
-    const std::lock_guard lock{mutex_};
-    return packages_.try_emplace(request, std::move(package)).first->second;
+    // Should another thread have been quicker, its package is the one that everybody shares. Its other names
+    // cost no second query.
+    const MutexLock lock{mutex_};
+    auto held = packages_.try_emplace(request, std::move(package)).first->second;
+    for (const auto& name : *names) {
+        packages_.try_emplace(name, held);
+        names_.try_emplace(name, names);
+    }
+    return held;
 }
 
-std::optional<RepoQueryResult> PkgRegistry::query_repositories(const PkgRequest& request, Ask ask,
-                                                               const Job& job) {
+std::optional<PkgRegistry::Answer> PkgRegistry::query_repositories(const PkgRequest& request, Ask ask,
+                                                                   const Job& job) {
     for (const auto& repository : repositories_) {
         if (!may_come_from(request, *repository) || (ask == Ask::AllButPlugins && repository->is_custom()))
             continue;
@@ -106,7 +139,7 @@ std::optional<RepoQueryResult> PkgRegistry::query_repositories(const PkgRequest&
                                         repository->get_id(),
                                         failure->report()));
         if (answer)
-            return answer;
+            return Answer{std::move(*answer), repository.get()};
     }
     return std::nullopt;
 }

@@ -4,9 +4,9 @@
 #include "common/pkg_request.h"
 #include "pkg/package.h"
 #include "pkg/repo/repository.h"
+#include "platform/mutex.h"
 
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -27,6 +27,11 @@ public:
     /// repository that fails is reported and passed over.
     std::shared_ptr<const Package> get(const PkgRequest& request, const Job& job);
 
+    /// Every request that gets the same package as `request`, the one that names it for good first: the
+    /// repository's own names for it, and `request`. Only `request` while the registry does not hold the
+    /// package, since asking again for one that no repository has would cost a query of each.
+    std::vector<PkgRequest> names_of(const PkgRequest& request);
+
     /// Makes later calls of `get` for these requests cheap. Fails only when a plugin does.
     void preload_packages(std::span<const PkgRequest> requests, const Job& job);
 
@@ -38,12 +43,19 @@ private:
     enum class Ask { Everyone, AllButPlugins };
 
     std::shared_ptr<const Package> find_package(const PkgRequest& request, Ask ask, const Job& job);
-    std::optional<RepoQueryResult> query_repositories(const PkgRequest& request, Ask ask, const Job& job);
+    struct Answer {
+        RepoQueryResult result;
+        const PackageRepository* repository;
+    };
+    std::optional<Answer> query_repositories(const PkgRequest& request, Ask ask, const Job& job);
 
     RepositoryList repositories_;
 
-    std::mutex mutex_;
-    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_;
+    Mutex mutex_;
+    std::unordered_map<PkgRequest, std::shared_ptr<const Package>> packages_ ZORV_GUARDED_BY(mutex_);
+    /// Of each held package, by each of its names.
+    std::unordered_map<PkgRequest, std::shared_ptr<const std::vector<PkgRequest>>>
+        names_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg

@@ -15,6 +15,10 @@ void RegistryEvaluator::note_failure(const Error& failure) {
     job_.output.show(TextKind::Warning, failure.one_line(), MessageLevel::Debug);
 }
 
+std::vector<PkgRequest> RegistryEvaluator::names_of(const PkgRequest& request) {
+    return registry_.names_of(request);
+}
+
 PkgRequest RegistryEvaluator::get_declarative_request(const PkgRequest& request) {
     NoOpOutput silence;
     return registry_.get_declarative_request(request, {silence, job_.stop});

@@ -17,6 +17,7 @@ public:
         : registry_{registry}, plugins_{plugins}, job_{std::move(job)} {}
 
     void preload_packages(std::span<const PkgRequest> requests) override;
+    std::vector<PkgRequest> names_of(const PkgRequest& request) override;
     PkgRequest get_declarative_request(const PkgRequest& request) override;
     std::shared_ptr<const PackageProperties> get_package_properties(const PkgRequest& request) override;
     PackageRelations eval_package(const PkgRequest& request, const EvalParameters& parameters) override;

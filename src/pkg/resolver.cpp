@@ -22,7 +22,8 @@ enum class RequirementKind { Dependency, Bundled, User };
 
 /// All that is known of one required package.
 struct ResolutionEntry {
-    enum class State { Unresolved, Resolved, Dropped, Excluded };
+    /// A merged entry is another name's of the same package, which has taken its constraints.
+    enum class State { Unresolved, Resolved, Dropped, Excluded, Merged };
 
     /// The request that brought it in.
     PkgRequest request;
@@ -36,8 +37,8 @@ struct ResolutionEntry {
 
     bool is_present() const { return state == State::Unresolved || state == State::Resolved; }
     bool needs_resolving() const {
-        return state == State::Unresolved ||
-               (state != State::Excluded && declared_constraints.size() < constraints.size());
+        return state == State::Unresolved || ((state == State::Resolved || state == State::Dropped) &&
+                                              declared_constraints.size() < constraints.size());
     }
 };
 
@@ -164,10 +165,12 @@ public:
         while (!ready_.empty()) {
             for (; !ready_.empty(); ready_.pop_front())
                 run_task(ready_.front());
-            std::erase_if(waiting_, [&](const PkgRequest& task) { return excluded_.contains(task); });
+            std::erase_if(waiting_, [&](const PkgRequest& task) { return is_excluded(task); });
             if (!waiting_.empty())
                 preload(waiting_);
-            ready_.assign(waiting_.begin(), waiting_.end());
+            ready_.clear();
+            for (const PkgRequest& request : waiting_)
+                ready_.push_back(settle(request));
             waiting_.clear();
         }
         check_extensions();
@@ -190,18 +193,56 @@ private:
         });
         for (const PackageConfig* config : sorted) {
             add_entry(config->req, RequirementKind::User);
-            configured_[config->req] = config;
+            configured_[key(config->req)] = config;
         }
     }
 
+    /// Also learns the names of each package, which cost nothing once it is preloaded.
     void preload(const std::vector<PkgRequest>& requests) {
         or_unresolvable<ResolutionError::FailedToPreload>(evaluator_,
                                                           [&] { evaluator_.preload_packages(requests); });
-        preloaded_.insert(requests.begin(), requests.end());
+        for (const PkgRequest& request : requests)
+            if (!key_of_.contains(request))
+                learn_names(request);
+    }
+
+    void learn_names(const PkgRequest& request) {
+        auto names = evaluator_.names_of(request);
+        if (std::ranges::find(names, request) == names.end())
+            names.push_back(request);
+        const PkgRequest canonical{.id = names.front().id, .repository = names.front().repository};
+        for (const PkgRequest& name : names)
+            key_of_.try_emplace(name, canonical);
+        auto& known = names_of_[canonical];
+        for (PkgRequest& name : names)
+            if (!holds(known, name))
+                known.push_back(std::move(name));
+    }
+
+    /// The one request under which everything about a package is kept, whichever of its names is used.
+    PkgRequest key(const PkgRequest& request) const {
+        const auto found = key_of_.find(request);
+        return found == key_of_.end() ? request : found->second;
+    }
+
+    /// All the names of the package that `request` gets, as far as they are known.
+    std::vector<PkgRequest> names(const PkgRequest& request) const {
+        const auto found = names_of_.find(key(request));
+        return found == names_of_.end() ? std::vector{request} : found->second;
+    }
+
+    bool is_excluded(const PkgRequest& request) const {
+        return std::ranges::any_of(names(request),
+                                   [&](const PkgRequest& name) { return excluded_.contains(name); });
+    }
+
+    bool is_forced(const PkgRequest& request) const {
+        return std::ranges::any_of(names(request),
+                                   [&](const PkgRequest& name) { return forced_.contains(name); });
     }
 
     ResolutionEntry* find_entry(const PkgRequest& request) {
-        const auto found = entry_of_.find(request);
+        const auto found = entry_of_.find(key(request));
         return found == entry_of_.end() ? nullptr : found->second;
     }
 
@@ -210,11 +251,13 @@ private:
         return entry && entry->is_present();
     }
 
-    /// Queues the package if it is new, or if the request brings a constraint that is.
+    /// Queues the package if it is new, or if the request brings a constraint that is. Until the package is
+    /// preloaded, its names are not known, and its entry is kept under the name that the request gives.
     void add_entry(const PkgRequest& request, RequirementKind kind) {
-        if (excluded_.contains(request))
+        if (is_excluded(request))
             return;
-        ResolutionEntry*& entry = entry_of_[request];
+        const PkgRequest package = key(request);
+        ResolutionEntry*& entry = entry_of_[package];
         const bool is_new = !entry;
         if (is_new)
             entry = &entries_.emplace_back(ResolutionEntry{request});
@@ -227,10 +270,35 @@ private:
         else if (!is_new)
             return;
 
-        if (preloaded_.contains(request))
-            ready_.push_back(request);
+        if (key_of_.contains(request))
+            ready_.push_back(package);
         else
             waiting_.push_back(request);
+    }
+
+    /// Moves the entry of a package that has just been preloaded to its key, where another of its names may
+    /// have brought it in already, and gives that key.
+    PkgRequest settle(const PkgRequest& request) {
+        PkgRequest package = key(request);
+        const auto named = entry_of_.find(request);
+        if (named == entry_of_.end() || package == request)
+            return package;
+        ResolutionEntry* source = named->second;
+        entry_of_.erase(named);
+        ResolutionEntry*& target = entry_of_[package];
+        if (!target) {
+            target = source;
+        } else if (target != source) {
+            target->kind = std::max(target->kind, source->kind);
+            for (const VersionPattern& constraint : source->constraints)
+                if (!holds(target->constraints, constraint) &&
+                    !holds(target->declared_constraints, constraint))
+                    target->constraints.push_back(constraint);
+            source->state = ResolutionEntry::State::Merged;
+        }
+        if (is_excluded(package))
+            target->state = ResolutionEntry::State::Excluded;
+        return package;
     }
 
     void exclude(const PkgRequest& request) {
@@ -239,10 +307,12 @@ private:
             entry->state = ResolutionEntry::State::Excluded;
     }
 
-    void run_task(const PkgRequest& request) {
-        ResolutionEntry& entry = *find_entry(request);
+    void run_task(const PkgRequest& package) {
+        ResolutionEntry& entry = *find_entry(package);
         if (!entry.needs_resolving())
             return;
+        // Its evaluation is kept under this name, which is the one that the installation asks for.
+        const PkgRequest& request = entry.request;
         try {
             declare_constraints(entry);
             check_refused(request);
@@ -272,7 +342,7 @@ private:
             evaluator_, [&] { return evaluator_.get_package_properties(request); }, request);
 
         EvalParameters parameters = base_parameters_;
-        parameters.force = forced_.contains(request);
+        parameters.force = is_forced(request);
         if (const auto& releases = properties->content_versions; releases && !releases->empty()) {
             parameters.content_versions = allowed_releases(*releases, entry.declared_constraints);
             if (parameters.content_versions.empty())
@@ -282,7 +352,7 @@ private:
         for (const VersionPattern& constraint : entry.declared_constraints)
             if (constraint.kind == VersionPattern::Kind::Prefer)
                 parameters.preferred_content_versions.push_back(constraint.version);
-        if (const auto config = configured_.find(request); config != configured_.end())
+        if (const auto config = configured_.find(key(request)); config != configured_.end())
             or_unresolvable<ResolutionError::Misc>(
                 evaluator_, [&] { apply_config(parameters, *config->second, *properties); });
 
@@ -290,9 +360,16 @@ private:
             evaluator_, [&] { return evaluator_.eval_package(request, parameters); }, request);
     }
 
+    /// A refusal may have named the package by any of its names, even before they were known.
     void check_refused(const PkgRequest& request) const {
-        if (const auto refusal = refusers_.find(request); refusal != refusers_.end())
-            throw Unresolvable{{ResolutionError::IncompatiblePackage{request, refusal->second}}};
+        std::vector<std::string> refusers;
+        for (const PkgRequest& name : names(request))
+            if (const auto refusal = refusers_.find(name); refusal != refusers_.end())
+                for (const auto& refuser : refusal->second)
+                    if (!holds(refusers, refuser))
+                        refusers.push_back(refuser);
+        if (!refusers.empty())
+            throw Unresolvable{{ResolutionError::IncompatiblePackage{request, std::move(refusers)}}};
     }
 
     void check(const PkgRequest& package, const Demands& demands) {
@@ -302,7 +379,8 @@ private:
 
         const auto check_wanted = [&](const PkgRequest& wanted) {
             check_refused(wanted);
-            if (holds(demands.conflicts, wanted))
+            if (std::ranges::any_of(demands.conflicts,
+                                    [&](const PkgRequest& conflict) { return key(conflict) == key(wanted); }))
                 throw Unresolvable{{ResolutionError::IncompatiblePackage{wanted, {package.id}}}};
         };
         for (const auto& [dependency, is_explicit] : demands.dependencies) {
@@ -315,7 +393,7 @@ private:
 
     void record(const PkgRequest& package, const Demands& demands) {
         for (const PkgRequest& conflict : demands.conflicts)
-            if (auto& refusers = refusers_[conflict]; !holds(refusers, package.id))
+            if (auto& refusers = refusers_[key(conflict)]; !holds(refusers, package.id))
                 refusers.push_back(package.id);
         for (const auto& [dependency, is_explicit] : demands.dependencies)
             add_entry(dependency, RequirementKind::Dependency);
@@ -327,7 +405,7 @@ private:
             exclude(included);
 
         for (const auto& [first, second] : demands.compats) {
-            compats_of_[first].push_back(second);
+            compats_of_[key(first)].push_back(second);
             add_compats_of(first);
         }
         add_compats_of(package);
@@ -338,15 +416,16 @@ private:
         const auto* entry = find_entry(request);
         if (!entry || entry->state != ResolutionEntry::State::Resolved)
             return;
-        if (const auto compats = compats_of_.extract(request))
-            for (const PkgRequest& compat : compats.mapped())
-                if (!find_entry(compat))
-                    add_entry(compat, RequirementKind::Dependency);
+        for (const PkgRequest& name : names(request))
+            if (const auto compats = compats_of_.extract(name))
+                for (const PkgRequest& compat : compats.mapped())
+                    if (!find_entry(compat))
+                        add_entry(compat, RequirementKind::Dependency);
     }
 
     bool is_user_requested(const PkgRequest& request) {
         const auto* entry = find_entry(request);
-        return configured_.contains(request) ||
+        return configured_.contains(key(request)) ||
                (entry && entry->is_present() && entry->request.source.is_user_requested());
     }
 
@@ -357,10 +436,10 @@ private:
         while (root->source.parent)
             root = root->source.parent.get();
         const auto is_marked = [&](const PkgRequest& package) {
-            const auto config = configured_.find(package);
+            const auto config = configured_.find(key(package));
             return config != configured_.end() && config->second->optional;
         };
-        return configured_.contains(request) && (is_marked(request) || is_marked(*root));
+        return configured_.contains(key(request)) && (is_marked(request) || is_marked(*root));
     }
 
     void check_extensions() {
@@ -405,7 +484,7 @@ private:
 
         RequestSet reported;
         for (const auto& [request, invert] : recommendations_)
-            if (is_present(request) == invert && reported.insert(request).second)
+            if (is_present(request) == invert && reported.insert(key(request)).second)
                 result.recommendations.push_back({declared(request), invert});
         return result;
     }
@@ -420,7 +499,10 @@ private:
     std::deque<ResolutionEntry> entries_;
     RequestMap<ResolutionEntry*> entry_of_;
 
-    RequestSet preloaded_;
+    /// From each name of a package that has been preloaded to its key, and from the key to the names.
+    RequestMap<PkgRequest> key_of_;
+    RequestMap<std::vector<PkgRequest>> names_of_;
+    /// By key.
     std::deque<PkgRequest> ready_;
     /// Tasks for the next batch to preload.
     std::vector<PkgRequest> waiting_;

@@ -23,6 +23,9 @@ public:
 
     /// Announces a batch of packages that are about to be asked for.
     virtual void preload_packages(std::span<const PkgRequest> requests) = 0;
+    /// Every request that gets the same package, the one that names it for good first, as
+    /// `PkgRegistry::names_of`. Asked once of each preloaded request; never fails.
+    virtual std::vector<PkgRequest> names_of(const PkgRequest& request) { return {request}; }
     /// As `PkgRegistry::get_declarative_request`.
     virtual PkgRequest get_declarative_request(const PkgRequest& request) = 0;
     virtual std::shared_ptr<const PackageProperties> get_package_properties(const PkgRequest& request) = 0;

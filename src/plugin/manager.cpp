@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "common/launcher_version.h"
+#include "platform/mutex.h"
 #include "plugin/dispatch.h"
 #include "plugin/executable/worker.h"
 #include "plugin/executable/worker_exchange.h"
@@ -17,7 +18,7 @@
 namespace zorv::plugin {
 namespace {
 
-/// Null, after saying so, when the plugin's files are missing.
+/// Null when the plugin's files are missing.
 std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsConfig& config,
                                           const Paths& paths, LauncherOutput& output) {
     Plugin plugin{
@@ -29,10 +30,8 @@ std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsCo
     else
         plugin.directory = files.folder;
 
-    if (!path_exists(manifest)) {
-        output.show(TextKind::Error, TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    if (!path_exists(manifest))
         return nullptr;
-    }
     plugin.manifest = with_context("Failed to read plugin manifest from file",
                                    [&] { return PluginManifest::load(manifest); });
     if (const auto custom = config.config.find(id); custom != config.config.end())
@@ -63,15 +62,21 @@ PluginManager::~PluginManager() {
 }
 
 void PluginManager::reload(const Job& job) {
-    const std::scoped_lock reloading{reloading_};
+    const MutexLock reloading{reloading_};
     const auto config =
         with_context("Failed to open plugins config", [&] { return load_plugins_config(paths_.config); });
     unload_all();
 
     for (const auto& id : config.plugins) {
         const auto error = attempt([&] {
-            if (auto plugin = read_plugin(id, config, paths_, job.output))
-                with_context(fmt::format("Failed to add plugin '{}'", id), [&] { add(plugin, job); });
+            auto plugin = read_plugin(id, config, paths_, job.output);
+            // Named once in the manager's life, not at every reload, until its files come back.
+            if (!plugin && named_missing_.insert(id).second)
+                job.output.display_missing_plugin(id);
+            if (!plugin)
+                return;
+            named_missing_.erase(id);
+            with_context(fmt::format("Failed to add plugin '{}'", id), [&] { add(plugin, job); });
         });
         if (error)
             job.output.show(TextKind::Error, error->under("Failed to load plugin " + id).report());
@@ -80,7 +85,7 @@ void PluginManager::reload(const Job& job) {
 }
 
 void PluginManager::unload_all() {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     plugins_.clear();
     const auto workers = std::exchange(workers_, {});
     lock.unlock();
@@ -106,7 +111,7 @@ void PluginManager::add(std::shared_ptr<const Plugin> plugin, const Job& job) {
     auto worker = with_context("Failed to call start_worker hook of plugin",
                                [&] { return start_worker(call, *wasm_loader_, job); });
 
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     if (worker)
         workers_.emplace(plugin->id, std::move(worker));
     plugins_.push_back(std::move(plugin));
@@ -122,19 +127,19 @@ void PluginManager::check_dependencies(LauncherOutput& output) const {
 }
 
 void PluginManager::stop_worker(std::string_view id) {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     const auto worker = workers_.extract(std::string{id});
     // The worker is waited for as it is destroyed, which must not hold up other calls.
     lock.unlock();
 }
 
 void PluginManager::set_config_provider(std::shared_ptr<const HookContext> context) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     context_.swap(context);
 }
 
 std::vector<std::shared_ptr<const Plugin>> PluginManager::plugins() const {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     return plugins_;
 }
 
@@ -143,7 +148,7 @@ bool PluginManager::has_plugin(std::string_view id) const {
 }
 
 std::shared_ptr<const Plugin> PluginManager::find(std::string_view id) const {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     const auto found = std::ranges::find(plugins_, id, &Plugin::id);
     return found == plugins_.end() ? nullptr : *found;
 }
@@ -154,7 +159,7 @@ HookCall PluginManager::make_call(std::shared_ptr<const Plugin> plugin, AnyHook 
                   .hook = hook,
                   .argument = std::move(argument),
                   .paths = paths_.plugin_paths()};
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     for (const auto& loaded : plugins_)
         call.plugin_ids.push_back(loaded->id);
     call.context = context_;

@@ -2,13 +2,14 @@
 
 #include "common/job.h"
 #include "common/paths.h"
+#include "platform/mutex.h"
 #include "plugin/handles.h"
 #include "plugin/hook.h"
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -93,10 +94,13 @@ private:
 
     Paths paths_;
     /// Keeps two reloads from interleaving. Calls never take it.
-    std::mutex reloading_;
-    mutable std::mutex mutex_;
-    std::vector<std::shared_ptr<const Plugin>> plugins_;
-    std::shared_ptr<const HookContext> context_;
+    Mutex reloading_;
+    /// Enabled plugins whose missing files have been named; under `reloading_`, which the analysis cannot
+    /// follow into the work that a reload attempts.
+    std::set<std::string, std::less<>> named_missing_;
+    mutable Mutex mutex_;
+    std::vector<std::shared_ptr<const Plugin>> plugins_ ZORV_GUARDED_BY(mutex_);
+    std::shared_ptr<const HookContext> context_ ZORV_GUARDED_BY(mutex_);
     // Last, so that whatever still runs has ended before the members that it may reach are destroyed.
     std::map<std::string, std::unique_ptr<Worker>> workers_;
     std::unique_ptr<WasmLoader> wasm_loader_;

@@ -1,15 +1,14 @@
 #include "plugin/manifest.h"
 
 #include "base/error.h"
-#include "base/files.h"
 #include "base/json/choice.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 
 namespace zorv::plugin {
 
 PluginManifest PluginManifest::load(const fs::path& file) {
-    const auto text = with_context("Failed to open file", [&] { return read_file(file); });
-    return json::read_text<PluginManifest>(text);
+    return json::read_file<PluginManifest>(file, {.open_context = "Failed to open file"});
 }
 
 const HookHandler* PluginManifest::handler_for(std::string_view hook) const {

@@ -2,10 +2,10 @@
 
 #include "base/json/value.h"
 #include "base/paths.h"
+#include "platform/mutex.h"
 #include "plugin/manifest.h"
 
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -17,18 +17,18 @@ class WorkerExchange;
 class PersistentState {
 public:
     json::Value get() const {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         return value_;
     }
 
     void set(json::Value value) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         value_ = std::move(value);
     }
 
 private:
-    mutable std::mutex mutex_;
-    json::Value value_;
+    mutable Mutex mutex_;
+    json::Value value_ ZORV_GUARDED_BY(mutex_);
 };
 
 /// A loaded plugin. It is shared and never changed; what its calls do change is behind the two pointers.

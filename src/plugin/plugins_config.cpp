@@ -1,7 +1,7 @@
 #include "plugin/plugins_config.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 
 namespace zorv::plugin {
@@ -9,10 +9,7 @@ namespace {
 
 std::optional<PluginsConfig> read_if_present(const fs::path& file) {
     return with_context("Failed to load plugin config from file", [&]() -> std::optional<PluginsConfig> {
-        const auto text = with_context("Failed to open file", [&] { return read_file_if_present(file); });
-        if (!text)
-            return std::nullopt;
-        return json::read_text<PluginsConfig>(*text);
+        return json::read_file_if_present<PluginsConfig>(file, {.open_context = "Failed to open file"});
     });
 }
 

@@ -130,7 +130,7 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
               "Failed to delete instance: Plugin instance does not support deletion");
     EXPECT_THAT(app.failure(DeleteInstance{"wide"}), HasSubstr("Attempted to remove instances directory"));
     EXPECT_THAT(app.failure(DeleteTemplate{"t"}), HasSubstr("is still used by a, b, kept, own, wide"));
-    launcher::record_instance_created("own", app.paths());
+    launcher::record_instance_created("own", app.paths(), app.output);
     app.perform(DeleteInstance{"own"});
     EXPECT_FALSE(launcher::is_instance_created("own", app.paths(), app.output));
     app.perform(DeleteInstance{"a"});

@@ -1,7 +1,9 @@
 #include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
 #include "app/ops/one_click.h"
+#include "app/ops/settings.h"
 #include "app/ops/versions.h"
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "game/store.h"
 #include "support/app/attended_app.h"
@@ -61,6 +63,32 @@ protected:
     test::StandInRepository shop{app.web};
     const fs::path game_dir = app.paths().data / "instances/main/.minecraft";
 };
+
+// The launcher data is not needed to play; a damaged one is named, and kept when a choice replaces it.
+TEST_F(Play, ADamagedLauncherDataNeitherStopsAGameNorIsLostToTheNextChoice) {
+    const auto file = LauncherData::path(app.paths().internal);
+    const auto damaged = R"({"theme": "light", "base_theme": "dark"})";
+    write_file(file, damaged);
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const auto& message : app.events.all<event::Message>())
+            texts.push_back(message.contents.default_format());
+        return texts;
+    };
+    play();
+    EXPECT_THAT(shown(),
+                Contains(fmt::format(
+                    "Error: Failed to open launcher data: The file \"{}\" is damaged; fix or delete it; "
+                    "until then the launcher uses its defaults",
+                    to_utf8(file))));
+
+    app.perform(ChangeLauncherData{[](LauncherData& data) { data.current_account = "me"; }});
+    app.perform(ChangeLauncherData{[](LauncherData& data) { data.zoom = 2; }});
+    EXPECT_EQ(read_file(fs::path{file} += ".damaged"), damaged);
+    EXPECT_EQ(LauncherData::read(app.paths().internal).current_account, "me");
+    const auto kept = "Warning: " + kept_damaged_message(file, fs::path{file} += ".damaged");
+    EXPECT_EQ(std::ranges::count(shown(), kept), 1);
+}
 
 TEST_F(Play, KeepsExactlyTheConfirmedPackagesBesideThePlayersOwn) {
     const pkg::DeclarativeRelations needs_wire{.dependencies = {"wire"}};

@@ -1,6 +1,7 @@
 #include "app/ops/plugin_results.h"
 #include "app/ops/plugins.h"
 #include "base/files.h"
+#include "plugin/plugins_config.h"
 #include "support/app/attended_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
@@ -21,6 +22,30 @@ TEST(Plugins, AChangeTakesEffectBeforeItIsReported) {
     app.perform(EnablePlugin{"p"});
     EXPECT_THAT(app.perform(FetchSupportedLoaders{}), ElementsAre(Loader::Vanilla, Loader::Fabric));
     EXPECT_EQ(app.failure(RunCustomAction{"p", {"go"}}), "Custom action does not exist");
+}
+
+// A stray id in the enabled list is named by one toast in a run, which offers to disable it; no new
+// stray id can be enabled.
+TEST(Plugins, AnEnabledPluginWithoutFilesIsNamedOnceAndCannotBeEnabledAnew) {
+    test::AttendedApp app;
+    test::StandInPlugin{app.paths(), "p"}.constant("add_supported_loaders", R"(["fabric"])");
+    plugin::enable_plugin("gone", app.paths().config);
+    app.perform(DisablePlugin{"p"});
+    app.perform(EnablePlugin{"p"});
+    const auto offers = [&] {
+        std::vector<std::string> named;
+        for (const auto& toast : app.events.all<event::ErrorToast>())
+            if (toast.offer)
+                named.push_back(toast.offer->id + ": " + toast.body);
+        return named;
+    };
+    EXPECT_THAT(offers(), ElementsAre("gone: Could not find files for plugin gone"));
+    EXPECT_THAT(app.events.toasts(), testing::Contains(HasSubstr("Could not find files")).Times(1));
+
+    EXPECT_EQ(app.failure(EnablePlugin{"ghost"}),
+              "There is no plugin 'ghost' installed to enable; install it first");
+    app.perform(DisablePlugin{"gone"});
+    EXPECT_THAT(plugin::load_plugins_config(app.paths().config).plugins, ElementsAre("p"));
 }
 
 TEST(Plugins, UninstallingRemovesOnlyThePluginsOwnFolders) {

@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include "base/damaged_file.h"
 #include "base/json/file.h"
 #include "support/base/failure.h"
 #include "support/platform/temporary_folder.h"
@@ -13,6 +14,7 @@ namespace zorv {
 namespace {
 
 using test::files_below;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
@@ -26,6 +28,18 @@ TEST_F(Files, OnlyAMissingFileCountsAsAbsent) {
     EXPECT_EQ(read_file_if_present(file), std::nullopt);
     EXPECT_THAT(test::failure_of([&] { read_file(file); }), HasSubstr(to_utf8(file)));
     EXPECT_THROW(read_file_if_present(folder.path()), Error);
+}
+
+TEST_F(Files, ADamagedFileIsKeptAsideAndOnlyTheLatestOne) {
+    EXPECT_EQ(keep_damaged_file(file), std::nullopt);
+    for (const auto* damaged : {"first", "second"}) {
+        write_file(file, damaged);
+        EXPECT_EQ(keep_damaged_file(file), fs::path{file} += ".damaged");
+        EXPECT_EQ(read_file(folder / "deep/file.damaged"), damaged);
+    }
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file.damaged"));
+    EXPECT_THAT(kept_damaged_message(file, folder / "deep/file.damaged"),
+                AllOf(HasSubstr(fmt::format("\"{}\"", to_utf8(file))), HasSubstr("file.damaged")));
 }
 
 TEST_F(Files, AnUncommittedWriteLeavesTheOldFileAndNothingElse) {

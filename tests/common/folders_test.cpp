@@ -4,6 +4,7 @@
 #include "common/minecraft_dir.h"
 #include "platform/file_system.h"
 #include "support/base/failure.h"
+#include "support/common/throwaway_profile.h"
 #include "support/platform/eventually.h"
 #include "support/platform/temporary_folder.h"
 
@@ -25,6 +26,14 @@ struct Folders : testing::Test {
 
     test::TemporaryFolder folder;
 };
+
+// The plugin guide and the player's own hands rely on these being there from the first start.
+TEST(StartUp, MakesTheFoldersThatItNames) {
+    const test::ThrowawayProfile profile;
+    const auto& paths = profile.paths();
+    for (const auto& folder : {paths.addons, paths.pkg, paths.index, paths.logs, paths.plugins})
+        EXPECT_EQ(platform::entry_kind(folder), platform::EntryKind::Folder) << to_utf8(folder);
+}
 
 TEST_F(Folders, AGameFolderListsEachVersionOnceEvenABrokenOne) {
     EXPECT_TRUE(list_minecraft_dir_versions(folder.path()).empty());

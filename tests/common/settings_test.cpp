@@ -1,13 +1,17 @@
+#include "base/files.h"
 #include "common/io_settings.h"
 #include "common/runtime_config.h"
 #include "support/common/throwaway_profile.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace zorv {
 namespace {
 
 using test::ScopedVariable;
+using testing::HasSubstr;
+using testing::Not;
 using testing::StartsWith;
 
 struct Settings : testing::Test {
@@ -34,6 +38,33 @@ TEST_F(Settings, AnInvalidRuntimeConfigurationIsReportedAndTheNextPlaceUsed) {
     EXPECT_TRUE(config.updates.enabled && config.updates.check_on_startup);
     EXPECT_EQ(config.repositories.at(0).id, "std");
     EXPECT_EQ(config.launcher.name, "Zorv Launcher");
+}
+
+// Both files are read before there is anywhere else to say so, so standard error names them.
+TEST_F(Settings, ADamagedSettingsFileIsNamedWithTheWayOut) {
+    const auto runtime = profile.root() / "runtime.json";
+    const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(runtime)};
+    const std::pair<std::string, const char*> damages[]{
+        {"", "EOF while parsing a value at line 1 column 0"},
+        {R"({"launcher": {"name": "tok-3f9a)", "EOF while parsing a value"},
+        {std::string{"\xff\xfe\0tok-3f9a", 11}, ""},
+        {R"("tok-3f9a")", "invalid type: string, expected a map"},
+    };
+    for (const auto& [contents, cause] : damages) {
+        write_file(runtime, contents);
+        testing::internal::CaptureStderr();
+        load_runtime_config();
+        load_io(contents);
+        const auto told = testing::internal::GetCapturedStderr();
+        EXPECT_THAT(told, HasSubstr("Zorv Launcher config '" + to_utf8(runtime) + "' is invalid: "));
+        EXPECT_THAT(told, HasSubstr("; fix or delete it; using defaults\n"));
+        EXPECT_THAT(told,
+                    HasSubstr(fmt::format("Failed to load IO config from file: The file \"{}\" is damaged; "
+                                          "fix or delete it: ",
+                                          to_utf8(profile.home() / ".zorv.json"))));
+        EXPECT_THAT(told, HasSubstr(cause));
+        EXPECT_THAT(told, Not(HasSubstr("tok-3f9a")));
+    }
 }
 
 TEST_F(Settings, TheConfigPathVariableIsTheRuntimeFileOrTheFolderButNeverBoth) {

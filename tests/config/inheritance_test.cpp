@@ -9,6 +9,7 @@ namespace zorv::config {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::Key;
 
 template <class Settings>
@@ -125,6 +126,23 @@ TEST_F(Inheritance, ATemplateTakesItsLastParentThatResolves) {
     EXPECT_EQ(resolved.at("child").instance.icon, "late");
     EXPECT_EQ(resolved.at("child").instance.name, std::nullopt);
     EXPECT_THAT(output.lines(), ElementsAre("Error: Parent template 'gone' does not exist"));
+}
+
+TEST_F(Inheritance, TheBaseTemplateIsAParentByItsIdUnlessATemplateHasThatId) {
+    const auto* base = R"({"name": "from base", "loader": "fabric"})";
+    const auto resolved = resolve(R"({"t": {"from": "base", "icon": "t"}})", base);
+    EXPECT_THAT(resolved, ElementsAre(Key("t")));
+    EXPECT_EQ(resolved.at("t").instance.name, "from base");
+    EXPECT_THAT(output.lines(), IsEmpty());
+
+    const auto base_template = json::read_text<TemplateConfig>(base);
+    const auto instance = resolve_instance({.from = {"base"}}, resolved, base_template);
+    EXPECT_EQ(instance.name, "from base");
+    EXPECT_EQ(instance.loader, "fabric");
+
+    const auto named_base = resolve(R"({"base": {"name": "a template"}, "t": {"from": "base"}})", base);
+    EXPECT_EQ(named_base.at("t").instance.name, "a template");
+    EXPECT_EQ(resolve_instance({.from = {"base"}}, named_base, base_template).name, "a template");
 }
 
 TEST_F(Inheritance, ACycleFails) {

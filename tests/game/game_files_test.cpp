@@ -89,6 +89,22 @@ TEST_F(GameFiles, OfAnOldVersionIncludeNativesAndAssetsByName) {
     EXPECT_THAT(files_below(natives_dir(paths(), "13w48b")), ElementsAre("libsound.so", "x64/libsound.so"));
 }
 
+TEST_F(GameFiles, OfAVersionBefore16GoToItsResourcesAroundWhatThePlayerPutThere) {
+    auto metadata = mojang.old_metadata();
+    metadata.set("assetIndex", mojang.serve_assets(StandInMojang::usual_assets(), true));
+    mojang.publish(old_version, metadata);
+    const auto resources = paths().data / "game/resources";
+    write_file(resources / "sounds", "in the way");
+
+    auto core = new_core();
+    const auto version = core.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
+    core.load_client_assets_and_libraries(version, output.job());
+    core.place_resources(version, resources.parent_path(), output.job());
+    EXPECT_TRUE(output.has_shown("Failed to place asset sounds/step.ogg in the resources folder: "));
+    EXPECT_EQ(read_file(resources / "sounds"), "in the way");
+    EXPECT_THAT(files_below(resources), ElementsAre("lang/fa.json", "music/calm.ogg", "sounds"));
+}
+
 TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
     const test::ScopedVariable copies{"ZORV_LINK_METHOD", "copy"};
     install(old_version, Shallow);

@@ -1,4 +1,5 @@
 #include "app/ops/item_changes.h"
+#include "app/ops/items.h"
 #include "base/files.h"
 #include "gui/config/config_draft.h"
 #include "gui/config/config_editor.h"
@@ -175,7 +176,9 @@ TEST_F(ConfigEditorTest, ATemplateCannotBecomeItsOwnAncestor) {
         R"({"templates": {"a": {}, "b": {"from": "a"}, "c": {"from": "b"}, "d": {"from": ["c", "e"]}, "e": {}}})");
     ui.open();
     edit("a", ConfigKind::Template);
-    test::wait_until([&] { return options("Parent Templates") == QStringList{"b", "c", "d", "e"}; });
+    test::wait_until([&] {
+        return options("Parent Templates") == QStringList{"Base Template", "b", "c", "d", "e"};
+    });
 
     auto& editor = ui.make<ConfigEditor>(
         {{"target", QVariant::fromValue(app::ConfigTarget{"a", false, ConfigKind::Template})}});
@@ -201,6 +204,41 @@ TEST_F(ConfigEditorTest, ATemplatesClientLoaderLeavesTheServersAlone) {
     save();
     EXPECT_EQ(json::to_text(*ui.read_config().find("base_template")->find("loader")),
               R"({"client":"vanilla","server":"paper"})");
+}
+
+TEST_F(ConfigEditorTest, TheBaseTemplateIsAParentThatPassesItsSettingsOn) {
+    ui.write_config(R"({"base_template": {"launch": {"java": "system"}},
+        "instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.open();
+    edit("sky");
+    choose("Parent Templates", "Base Template");
+    save();
+    expect_stored("instances", "sky", R"({"type": "client", "version": "9.1", "from": "base"})");
+
+    ui.front().closeModal();
+    edit("sky");
+    ui.click("Launch Settings");
+    wait_until_shown("Java", "System");
+    const auto effective = ui.perform(app::FetchInstanceConfig{"sky"});
+    ASSERT_TRUE(effective);
+    EXPECT_EQ(effective->resolved.launch.java, "system");
+}
+
+TEST_F(ConfigEditorTest, OnlyTheExactTextOfABuiltInJavaKindNamesIt) {
+    ui.write_config(R"({"instances": {
+        "a": {"type": "client", "version": "9.1", "launch": {"java": "zulu"}},
+        "b": {"type": "client", "version": "9.1", "launch": {"java": "Zulu"}}}})");
+    ui.open();
+    for (const auto& [id, shown, path] : {std::tuple{"a", "Zulu", ""}, {"b", "Custom", "Zulu"}}) {
+        edit(id);
+        ui.click("Launch Settings");
+        wait_until_shown("Java", shown);
+        EXPECT_EQ(ui.shows("Custom Java Path"), *path != '\0') << id;
+        if (*path) {
+            EXPECT_EQ(ui.property("Custom Java Path", "text"), path);
+        }
+        ui.front().closeModal();
+    }
 }
 
 TEST_F(ConfigEditorTest, JavaIsAKindOrAPathAndAnEmptyPathIsUnset) {

@@ -2,6 +2,8 @@
 #include "support/gui/test_window.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -114,6 +116,80 @@ TEST_F(ConsoleTest, ScrollsFromTheKeyboardWithAMarkOnTheOutput) {
     ui.press(Qt::Key_End);
     ui.wait_for("line 999");
     EXPECT_EQ(output.property("contentY").toReal(), bottom);
+}
+
+TEST_F(ConsoleTest, SelectsFromAnAnchorToTheCurrentRowAndForgetsItWhenTheRowsChange) {
+    rows_of("a\nb\nc\nd\ne");
+    const auto selection = [&] {
+        return std::tuple{lines.selection_first(), lines.selection_last(), lines.current_row()};
+    };
+    struct Case {
+        std::function<void()> act;
+        std::tuple<int, int, int> selected;
+    };
+    const Case cases[] = {
+        {[&] { lines.select(1); }, {1, 1, 1}},
+        {[&] { lines.select(3, true); }, {1, 3, 3}},
+        {[&] { lines.move(-3, true); }, {0, 1, 0}},
+        {[&] { lines.move(9); }, {4, 4, 4}},
+        {[&] { lines.select(7); }, {4, 4, 4}},
+        {[&] { lines.clearSelection(); }, {-1, -1, -1}},
+        // With no current row, the first key starts at the edge of the view that it moves away from.
+        {[&] { EXPECT_TRUE(lines.moveByKey(Qt::Key_Up, true, 1, 3)); }, {2, 3, 2}},
+        {[&] { EXPECT_TRUE(lines.moveByKey(Qt::Key_PageDown, false, 1, 3)); }, {4, 4, 4}},
+        {[&] { EXPECT_FALSE(lines.moveByKey(Qt::Key_A, false, 1, 3)); }, {4, 4, 4}},
+        {[&] { lines.selectAll(); }, {0, 4, 4}},
+    };
+    for (const auto& [act, selected] : cases) {
+        act();
+        EXPECT_EQ(selection(), selected);
+    }
+
+    rows_of("a\nb\nc\nd\ne\nf");
+    EXPECT_EQ(selection(), (std::tuple{0, 4, 4}));
+    rows_under(ConsoleModel::Error);
+    EXPECT_EQ(selection(), (std::tuple{-1, -1, -1}));
+}
+
+TEST_F(ConsoleTest, OpensALineWholeAndCopiesLinesAsTheyAreByMouseAndKeyboard) {
+    test::TestWindow ui;
+    ui.expose("log", &lines);
+    ui.show("Console { width: 500; height: 400; lines: log }");
+    const std::string trace = "\tat org.example.Deep." + std::string(300, 'x') + "(Deep.java:1)";
+    set("[ERR] Crash\n" + trace + "  \nlast");
+    ui.wait_for("last");
+    const auto clipboard_becomes = [&](const std::string& text) {
+        wait_until([&] { return QGuiApplication::clipboard()->text() == QString::fromStdString(text); },
+                   [&] { return "the clipboard to hold " + QString::fromStdString(text); });
+    };
+
+    ui.double_click("consoleLines > [ERR] Crash");
+    EXPECT_EQ(ui.property("wholeLine", "text"), "[ERR] Crash");
+    ui.press(Qt::Key_Down);
+    EXPECT_EQ(ui.property("wholeLine", "text").toString().toStdString(), trace);
+    ui.screenshot("console-line");
+    ui.click("Copy line");
+    clipboard_becomes(trace);
+    ui.press(Qt::Key_Escape);
+    ui.wait_until_gone("lineViewer");
+
+    ui.click("consoleLines > last");
+    ui.press(Qt::Key_Up, Qt::ShiftModifier);
+    ui.press(Qt::Key_C, Qt::ControlModifier);
+    clipboard_becomes(trace + "\nlast");
+    ui.press(Qt::Key_A, Qt::ControlModifier);
+    ui.click("Copy lines");
+    clipboard_becomes("[ERR] Crash\n" + trace + "\nlast");
+    ui.press(Qt::Key_Escape);
+    EXPECT_FALSE(ui.find("Copy lines").isEnabled());
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(ui.property("wholeLine", "text"), "last");
+
+    ui.click("levelFilter");
+    ui.click("Errors");
+    ui.wait_until_gone("lineViewer");
+    ui.click("Copy all");
+    clipboard_becomes("[ERR] Crash");
 }
 
 TEST_F(ConsoleTest, SendsALineAndReportsTheChosenLog) {

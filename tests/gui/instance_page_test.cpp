@@ -68,6 +68,39 @@ TEST_F(InstancePage, LaunchTurnsIntoKillWhileTheConsoleFollowsTheGameAndDelivers
     }
 }
 
+TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed) {
+    write_file(game_folder / "logs" / "latest.log", "the last run's own words");
+    open();
+    ui.click("instanceTabs > Console");
+    const QString failed = "Instance sky stopped with exit code 3";
+    // A game that the player ends, or that ends well, has not failed.
+    for (const QString ending : {"kill", "exit", "exit 3"}) {
+        const auto launched = ui.toasts().count("Launched!");
+        choose("launchMenu", "Launch");
+        wait_for_launch_menu("Kill");
+        test::wait_until([&] { return ui.toasts().count("Launched!") == launched + 1; });
+        if (ending == "kill") {
+            choose("launchMenu", "Kill");
+        } else {
+            wait_for_line("ready");
+            ui.fill("consoleInput", ending);
+            ui.press(Qt::Key_Return);
+        }
+        wait_for_launch_menu("Launch");
+    }
+    // Its last words tell why, and may be gone from the log, which can be an older run's.
+    EXPECT_TRUE(ui.wait_for_toast(failed).endsWith("ready\necho: exit 3"));
+    EXPECT_EQ(ui.toasts().count("Launched!"), 3);
+    EXPECT_EQ(ui.toasts().filter("stopped with exit code").size(), 1);
+    ui.screenshot("game-failed");
+
+    ui.front().viewHome();
+    ui.click("Open log");
+    test::wait_until([&] { return ui.property("instanceConsole", "selectedLog") == "latest.log"; });
+    wait_for_line("the last run's own words");
+    EXPECT_FALSE(ui.shows("Open log"));
+}
+
 TEST_F(InstancePage, TheConsoleShowsStoredLogsAndWhyOneCannotBeRead) {
     write_file(game_folder / "logs" / "2026-01-01-1.log.gz", test::make_gzip("first \xff line\nlast line"));
     write_file(game_folder / "logs" / "2026-01-02-1.log.gz", "not compressed");

@@ -1,4 +1,5 @@
 #include "app/ops/settings.h"
+#include "plugin/plugins_config.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
@@ -52,6 +53,17 @@ TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     ui.click("Failed to save > Dismiss");
     EXPECT_EQ(ui.front().toasts()->rowCount(), 0);
     EXPECT_TRUE(ui.shows("dialog"));
+}
+
+TEST(Toasts, OfAPluginWithoutFilesOfferToDisableIt) {
+    TestApp ui;
+    plugin::enable_plugin("gone", ui.paths().config);
+    ui.open();
+    ui.click("Failed to load plugins");
+    ui.wait_for("Could not find files for plugin gone");
+    ui.click("Failed to load plugins > Disable");
+    wait_until([&] { return plugin::load_plugins_config(ui.paths().config).plugins.empty(); });
+    EXPECT_FALSE(ui.shows("Could not find files for plugin gone"));
 }
 
 TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {

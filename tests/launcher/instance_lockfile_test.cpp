@@ -12,7 +12,9 @@ namespace zorv::launcher {
 namespace {
 
 using test::failure_of;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::StartsWith;
 
 class Lockfile : public testing::Test {
@@ -63,8 +65,10 @@ TEST_F(Lockfile, IsWrittenCompactlyAndOnlyWhenEdited) {
 TEST_F(Lockfile, ThatIsDamagedIsRefusedAndLeftAlone) {
     auto lockfile = open();
     write_file(file, "{}");
-    EXPECT_THAT(failure_of([&] { open(); }),
-                StartsWith("Failed to read instance lockfile: missing field `loader`"));
+    EXPECT_THAT(
+        failure_of([&] { open(); }),
+        AllOf(StartsWith("Failed to read instance lockfile: The file"),
+              HasSubstr("is damaged; fix it, or delete it and update the instance: missing field `loader`")));
     EXPECT_THAT(failure_of([&] { lockfile.edit([](InstanceLockfileContents&) {}); }),
                 StartsWith("Failed to read instance lockfile"));
     EXPECT_EQ(read_file(file), "{}");

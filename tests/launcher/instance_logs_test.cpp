@@ -21,7 +21,7 @@ protected:
     const fs::path logs = *instance.game_dir / "logs";
 };
 
-TEST_F(InstanceLogs, AreTheGamesArchivesOldestFirst) {
+TEST_F(InstanceLogs, AreTheCurrentLogAndThenTheArchivesOldestFirst) {
     EXPECT_THAT(list(), IsEmpty());
     write_file(logs / "b.log.gz", test::make_gzip("caf\xe9"));
     // The clock of a file system ticks coarsely.
@@ -32,11 +32,18 @@ TEST_F(InstanceLogs, AreTheGamesArchivesOldestFirst) {
     create_folders(logs / "folder.log.gz");
     write_file(*instance.game_dir / "options.txt", "");
 
-    EXPECT_THAT(list(), ElementsAre("b.log.gz", "a.log.gz"));
+    EXPECT_THAT(list(), ElementsAre("latest.log", "b.log.gz", "a.log.gz"));
+    EXPECT_EQ(read("latest.log"), "now");
     EXPECT_EQ(read("b.log.gz"), "caf\uFFFD");
     EXPECT_THAT(failure_of([&] { read("a.log.gz"); }), testing::StartsWith("Failed to read archived log: "));
     EXPECT_EQ(failure_of([&] { read("folder.log.gz"); }), "Log is not a file");
     EXPECT_ANY_THROW(read("../options.txt"));
+}
+
+TEST_F(InstanceLogs, OfferTheCurrentLogOnlyWhenItIsAFile) {
+    create_folders(logs / "latest.log");
+    write_file(logs / "old.log.gz", "");
+    EXPECT_THAT(list(), ElementsAre("old.log.gz"));
 }
 
 TEST_F(InstanceLogs, ComeFromTheLoggingPluginWhenThereIsOne) {

@@ -1,8 +1,11 @@
+#include "base/digest.h"
 #include "base/files.h"
+#include "game/store.h"
 #include "launcher/config_file.h"
 #include "support/base/failure.h"
 #include "support/launcher/playing_user.h"
 #include "support/platform/eventually.h"
+#include "support/platform/scoped_variable.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -25,6 +28,7 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 using testing::StartsWith;
+using testing::UnorderedElementsAre;
 
 struct Launch : testing::Test, test::PlayingUser {
     RunningInstances running() { return open_running_instances(paths(), output); }
@@ -52,6 +56,7 @@ TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
     EXPECT_TRUE(path_exists(logging));
     EXPECT_THAT(report.text, Not(HasSubstr("${")));
     EXPECT_THAT(report.text, Not(HasSubstr("stored")));
+    EXPECT_THAT(report.all("resource"), IsEmpty());
     EXPECT_TRUE(output.has_shown("***"));
     EXPECT_FALSE(output.has_shown(StandInMicrosoft::secret_mark));
     EXPECT_THAT(running(), ElementsAre(game.entry));
@@ -75,6 +80,35 @@ TEST_F(Launch, RunsAnOldVersionOnJava8InARelativeFolder) {
     EXPECT_TRUE(to_path(report.value_of("--gameDir")).is_absolute());
     EXPECT_EQ(read_file(to_path(report.value_of("--assetsDir")) / "sounds/step.ogg"), "tap");
     EXPECT_TRUE(path_exists(paths().java / "adoptium/jdk-8.0.1-jre"));
+}
+
+TEST_F(Launch, PlacesTheSoundsOfAVersionBefore16WhereItReadsThemAndKeepsThePlayersOwn) {
+    const test::ScopedVariable links{"ZORV_LINK_METHOD", "hard"};
+    auto metadata = mojang.old_metadata();
+    metadata.set("assetIndex", mojang.serve_assets(test::StandInMojang::usual_assets(), true));
+    mojang.publish(test::StandInMojang::old_version, metadata);
+    configure(R"({"version": "0.9 Classic"})");
+    const auto resources = game_dir() / "resources";
+    write_file(resources / "music/calm.ogg", "my own music");
+    write_file(resources / "mine.ogg", "mine");
+
+    const auto sha1 = [](std::string_view contents) {
+        return std::string{hex_digest(DigestKind::Sha1, contents)};
+    };
+    const auto expected = UnorderedElementsAre("lang/fa.json " + sha1(R"({"a":2,"b":1})"),
+                                               "mine.ogg " + sha1("mine"),
+                                               "music/calm.ogg " + sha1("my own music"),
+                                               "sounds/step copy.ogg " + sha1("tap"),
+                                               "sounds/step.ogg " + sha1("tap"));
+    EXPECT_THAT(report_of(play()).all("resource"), expected);
+    const auto tap = sha1("tap");
+    EXPECT_TRUE(fs::equivalent(resources / "sounds/step.ogg",
+                               game::asset_objects_dir(paths()) / tap.substr(0, 2) / tap));
+
+    // The flag lives on in the stored index, which the next launch reads instead.
+    remove_path(resources / "sounds");
+    web.set_offline(true);
+    EXPECT_THAT(report_of(play()).all("resource"), expected);
 }
 
 TEST_F(Launch, StartsTheLoaderOfAPluginThroughItsWrapper) {

@@ -2,6 +2,8 @@
 #include "launcher/addon_journal.h"
 #include "launcher/package_changes.h"
 #include "launcher/package_commands.h"
+#include "pkg/modrinth/repository.h"
+#include "support/pkg/stand_in_modrinth.h"
 
 namespace zorv::launcher {
 namespace {
@@ -121,6 +123,57 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
         EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << package;
         EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << package;
     }
+}
+
+TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingAnything) {
+    publish_mod("lamp");
+    publish_addon("twin", "mod", {served("lamp-2.jar", "twin")});
+    publish("pair",
+            fmt::format(R"({{"addons": {{"left": {{"kind": "mod", "versions": [{{{}}}]}},
+                                     "right": {{"kind": "mod", "versions": [{{{}}}]}}}}}})",
+                        served("pair.jar", "left"),
+                        served("pair.jar", "right")));
+    want({"lamp@1"});
+    install();
+    const auto lock_text = read_file(game / "zorv_lock.json");
+    const auto file = to_utf8(game / "mods/lamp-2.jar");
+
+    const std::pair<std::vector<std::string_view>, std::string> failures[] = {
+        {{"lamp", "twin"}, "Packages lamp and twin both install the file '" + file + "'"},
+        {{"twin", "test:lamp"}, "Packages test:lamp and twin both install the file '" + file + "'"},
+        {{"lamp@1", "pair"},
+         "Addons 'left' and 'right' of package pair both install the file '" +
+             to_utf8(game / "mods/pair.jar") + "'"},
+    };
+    for (const auto& [requests, message] : failures) {
+        instance.packages.clear();
+        for (const auto request : requests)
+            instance.packages.push_back({.req = PkgRequest::parse(request)});
+        web.forget_requests();
+        EXPECT_THAT(try_install(), EndsWith(message));
+        EXPECT_THAT(web.requests(), IsEmpty()) << message;
+        EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << message;
+        EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << message;
+    }
+}
+
+TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
+    test::StandInModrinth{web}
+        .add({.id = "FAPI0001", .slug = "fapi", .versions = {{"1.0"}, {"2.0"}}})
+        .add({.id = "SODIUM01",
+              .slug = "sodium",
+              .versions = {{"1.0", {{"FAPI0001", "required", "FAPI0001v1"}}}}});
+    want({"modrinth:fapi", "modrinth:sodium"});
+    output.answer_yes_no(true);
+    pkg::PkgRegistry registry{{std::make_shared<pkg::ModrinthRepository>(client)}};
+    install_instance_packages(instance, constants, {registry, plugins, paths, client}, Full, output.job());
+
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
+    std::vector<std::string> keys;
+    for (const auto& [key, package] : locked().packages)
+        keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("modrinth:fapi", "modrinth:sodium"));
 }
 
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {

@@ -95,7 +95,7 @@ TEST_F(Transfer, AnExportNeedsAnInstalledInstanceAndAPluginThatDoesTheWork) {
     const fs::path destination = profile.home() / ".." / "out.zip";
     EXPECT_EQ(failure_of([&] { run_export(destination); }),
               "Instance has not done it's first update and is not ready for transfer");
-    record_instance_created("main", paths);
+    record_instance_created("main", paths, output);
     EXPECT_EQ(failure_of([&] { run_export(destination); }),
               "Version missing. Please update the instance before exporting.");
     InstanceLockfile::open(loaded_config().instances.at("main"), paths).edit([](auto& contents) {

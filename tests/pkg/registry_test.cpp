@@ -68,8 +68,14 @@ TEST_F(Repositories, AnIndexIsFetchedOnceAndAgainOnlyWhenItsCacheIsDamaged) {
     EXPECT_THAT(main_repository()->list(job), ElementsAre("a"));
     EXPECT_THAT(web.requested_urls(), ElementsAre(published.index_url()));
 
-    write_file(profile.paths().index / "main.json", "{\"pack");
+    const auto cache = profile.paths().index / "main.json";
+    write_file(cache, "{\"pack");
+    output.clear();
     EXPECT_THAT(main_repository()->list(job), ElementsAre("a", "b"));
+    EXPECT_EQ(read_file(fs::path{cache} += ".damaged"), "{\"pack");
+    EXPECT_THAT(output.lines(),
+                testing::Contains(
+                    StartsWith(fmt::format("Warning: The file \"{}\" could not be read", to_utf8(cache)))));
 }
 
 TEST_F(Repositories, ABadIndexIsNotCachedAndIsTriedAgain) {

@@ -8,7 +8,10 @@
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/pkg/stand_in_repository.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace zorv::pkg {
 namespace {
@@ -48,6 +51,82 @@ TEST(ResolutionFromRepositories, JoinsScriptsDeclarativePackagesAndModrinthProje
     EXPECT_THAT(files, testing::ElementsAre("map-2.jar", "fast-1.1.jar", "api-2.0+mc.jar"));
     EXPECT_EQ(web.requests().size(), 3U + 2 * 3U);
     EXPECT_THAT(output.lines(), testing::IsEmpty());
+}
+
+/// Modrinth's projects beside a repository of the player's, as each resolution of an instance finds them.
+struct OneModrinthProject : testing::Test {
+    OneModrinthProject() {
+        test::StandInModrinth{web}
+            .add({.id = "FAPI0001", .slug = "fapi", .versions = {{"1.0"}, {"2.0"}}})
+            .add({.id = "SODIUM01", .slug = "sodium", .versions = {{"1.0", {{"FAPI0001"}}}}})
+            .add({.id = "RIVAL001", .slug = "rival", .versions = {{"1.0", {{"FAPI0001", "incompatible"}}}}});
+        published.add_declarative("old", R"({"relations": {"conflicts": "modrinth:fapi"}})")
+            .add_declarative("lamp", R"({"relations": {"dependencies": "modrinth:fapi"}})");
+    }
+
+    /// The packages to install as their requests' texts, or the error's.
+    std::string outcome(const std::vector<std::string_view>& requests) {
+        auto repositories = default_package_repositories(profile.paths(), {}, {});
+        repositories.insert(repositories.begin(),
+                            std::make_shared<BasicPackageRepository>(
+                                "main", RemoteRepo{published.url()}, profile.paths(), net::HttpClient{}));
+        PkgRegistry registry{repositories};
+        const test::ScriptedPlugins plugins;
+        RegistryEvaluator evaluator{registry, plugins, output.job()};
+        std::vector<PackageConfig> configured;
+        configured.reserve(requests.size());
+        for (const auto request : requests)
+            configured.push_back({PkgRequest::parse(request)});
+        web.forget_requests();
+
+        const auto resolved = resolve(configured, parameters, {}, evaluator);
+        if (const auto* error = std::get_if<ResolutionError>(&resolved))
+            return error->text();
+        std::vector<std::string> texts;
+        for (const PkgRequest& package : std::get<ResolutionResult>(resolved).packages)
+            texts.push_back(package.text());
+        std::ranges::sort(texts);
+        return fmt::format("{}", fmt::join(texts, " "));
+    }
+
+    const test::ThrowawayProfile profile;
+    test::StandInWeb web;
+    test::StandInRepository published{web};
+    test::RecordingOutput output;
+    const EvalParameters parameters{
+        .constants = std::make_shared<EvalConstants>(EvalConstants{"1.21", {"1.21"}, Loader::Fabric})};
+};
+
+TEST_F(OneModrinthProject, IsOnePackageByItsSlugAndItsIdUnderTheNameThePlayerGave) {
+    // The project's own document names it both ways, so it is fetched once: three requests per project.
+    const std::tuple<std::vector<std::string_view>, std::string, std::size_t, std::size_t> cases[] = {
+        {{"modrinth:fapi", "modrinth:sodium"}, "modrinth:fapi modrinth:sodium", 0, 6},
+        {{"modrinth:sodium", "modrinth:fapi@2.0"}, "modrinth:fapi@2.0 modrinth:sodium", 0, 6},
+        {{"modrinth:sodium"}, "modrinth:FAPI0001 modrinth:sodium", 1, 6},
+        // Both names come up in one batch, neither known yet. The player's repository serves its index and
+        // lamp.
+        {{"lamp", "modrinth:sodium"}, "lamp modrinth:FAPI0001 modrinth:sodium", 0, 8},
+    };
+    for (const auto& [requests, installed, fetches_by_id, fetches] : cases) {
+        EXPECT_EQ(outcome(requests), installed);
+        EXPECT_EQ(web.requests_to(test::StandInModrinth::api_url("project/FAPI0001")).size(), fetches_by_id)
+            << installed;
+        EXPECT_EQ(web.requests().size(), fetches) << installed;
+    }
+}
+
+TEST_F(OneModrinthProject, IsRefusedByEitherName) {
+    const std::pair<std::vector<std::string_view>, std::string> cases[] = {
+        {{"modrinth:fapi", "modrinth:rival"},
+         "When resolving the package modrinth:rival.rival:\nPackage modrinth:fapi.FAPI0001 is incompatible "
+         "with "
+         "the packages modrinth:rival"},
+        {{"old", "modrinth:sodium"},
+         "When resolving the package modrinth:fapi.FAPI0001:\nPackage modrinth:fapi.FAPI0001 is incompatible "
+         "with the packages old"},
+    };
+    for (const auto& [requests, failure] : cases)
+        EXPECT_EQ(outcome(requests), failure);
 }
 
 } // namespace

@@ -42,6 +42,21 @@ TEST_F(Manager, ReportsAndSkipsEachBadPluginAndLoadsTheRest) {
                             "Warning: Dependency c is missing for plugin f"));
 }
 
+TEST_F(Manager, NamesAnEnabledPluginWithoutFilesOnceUntilTheyReturn) {
+    enable_plugin("d", config_dir);
+    plugins.reload(job);
+    plugins.reload(job);
+    EXPECT_THAT(output.lines(), ElementsAre("Error: Could not find files for plugin d"));
+
+    add("d");
+    plugins.reload(job);
+    remove_plugin_files("d", profile.paths().plugins);
+    output.clear();
+    plugins.reload(job);
+    plugins.reload(job);
+    EXPECT_THAT(output.lines(), ElementsAre("Error: Could not find files for plugin d"));
+}
+
 TEST_F(Manager, PrefersALoneManifestWhichHasNoFolder) {
     add("p").constant("custom_action", "1");
     write_file(profile.paths().plugins / "p.json", R"({"hooks": {"custom_action": {"wasm": true}}})");

@@ -74,7 +74,7 @@ void delete_instance(const launcher::Instance& instance, const launcher::Config&
             remove_path(*folder);
     });
     // The record only tells plugins what was deleted; the instance is gone either way.
-    ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths); });
+    ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths, context.output); });
 
     if (hook)
         hook->result(context.job);

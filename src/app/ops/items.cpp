@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "app/game_folder.h"
 #include "base/files.h"
+#include "config/inheritance.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -42,8 +43,10 @@ std::vector<ItemInfo> list_instances(const launcher::Config& config, Context& co
 }
 
 std::vector<ItemInfo> list_templates(const launcher::Config& config) {
-    std::vector<ItemInfo> items{
-        {.id = "base", .kind = ConfigKind::BaseTemplate, .name = "Base Template", .editable = true}};
+    std::vector<ItemInfo> items{{.id = std::string{config::base_template_id},
+                                 .kind = ConfigKind::BaseTemplate,
+                                 .name = "Base Template",
+                                 .editable = true}};
     for (const auto& [id, settings] : config.consolidated_templates) {
         auto& item = items.emplace_back(describe_item(id, ConfigKind::Template, settings.instance));
         for (const auto side : {Side::Server, Side::Client})
@@ -105,11 +108,14 @@ FetchInstanceOrTemplateConfig::run(Context& context) const {
 }
 
 std::vector<config::TemplateConfig> FetchParentConfigs::run(Context& context) const {
-    const auto templates = context.load_config().consolidated_templates;
+    const auto loaded = context.load_config();
+    const auto& templates = loaded.consolidated_templates;
     std::vector<config::TemplateConfig> parents;
     for (const auto& id : ids)
         if (const auto found = templates.find(id); found != templates.end())
             parents.push_back(found->second);
+        else if (id == config::base_template_id)
+            parents.push_back(loaded.base_template);
     return parents;
 }
 

@@ -5,6 +5,7 @@
 #include "app/ops/versions.h"
 #include "base/text.h"
 #include "launcher/launch.h"
+#include "platform/file.h"
 
 namespace zorv::app {
 namespace {
@@ -26,11 +27,12 @@ launcher::Config load_config_with(const std::string& id, Context& context) {
     return context.load_config();
 }
 
+/// The launcher data is not needed to play: a damaged file is named, and the game starts without it.
 void choose_account(auth::AccountManager& accounts, const std::optional<std::string>& asked,
-                    const Paths& paths) {
+                    Context& context) {
     if (asked)
         accounts.choose_account(*asked);
-    else if (const auto current = LauncherData::read(paths.internal).current_account)
+    else if (const auto current = context.back.load_launcher_data(context.output).current_account)
         ignore_failure([&] { accounts.choose_account(*current); });
 }
 
@@ -50,9 +52,33 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
         .value_or(instance_for_version(name, name, "vanilla"));
 }
 
+/// Its last lines, whole, from the output file that stays a while after the game.
+std::string last_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
+    constexpr std::uint64_t most = 4 * 1024;
+    std::string text;
+    ignore_failure([&] {
+        if (!game.stdout_file)
+            return;
+        auto file =
+            platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
+        if (!file)
+            return;
+        const auto size = file->size();
+        file->seek(size > most ? size - most : 0);
+        text.resize(std::min(size, most));
+        std::size_t filled = 0;
+        while (const auto count = file->read(std::span{text}.subspan(filled)))
+            filled += count;
+        text.resize(filled);
+        if (size > most)
+            text.erase(0, text.find('\n') + 1);
+    });
+    return to_valid_utf8(trim_end(text));
+}
+
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
-    choose_account(config.accounts, launch.account, context.paths);
+    choose_account(config.accounts, launch.account, context);
     auto core = context.setup_core();
     auto& instance = find_instance(config, launch.id);
     return with_context("Failed to launch instance", [&] {
@@ -72,16 +98,23 @@ void LaunchInstance::run(Context& context) const {
     if (!follow)
         return;
 
+    const auto entry = game.entry;
+    // At once: the player may kill it as soon as it shows.
+    context.back.instances.follow(entry.pid);
     context.back.instances.refresh();
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
+    int exit_code = 0;
     const auto follow_game = [&] {
-        launcher::run_instance_until_exit(std::move(game), context.back.plugins, context.paths, context.job);
+        exit_code = launcher::run_instance_until_exit(
+            std::move(game), context.back.plugins, context.paths, context.job);
     };
     if (const auto error = attempt(follow_game))
         context.output.show(TextKind::Warning, error->report());
     context.back.instances.refresh();
+    if (!context.back.instances.take_kill(entry.pid) && exit_code != 0)
+        context.back.events.send(event::GameFailed{id, exit_code, last_output(entry, context.paths)});
 }
 
 void LaunchVersion::run(Context& context) const {
@@ -98,6 +131,7 @@ void KillInstance::run(Context& context) const {
     for (const auto& game : manager.get_running_instances()) {
         if (!game.matches(id, account))
             continue;
+        manager.note_kill(game.pid);
         if (auto error =
                 attempt([&] { launcher::kill_running_instance(game, context.paths, context.output); }))
             failure = std::move(error);

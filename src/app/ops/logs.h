@@ -5,7 +5,8 @@
 
 namespace zorv::app {
 
-/// The ids of an instance's archived logs, oldest first, or those that its logging plugin has.
+/// The ids of an instance's logs, the current one first and then the archived ones oldest first, or those
+/// that its logging plugin has.
 struct FetchInstanceLogs {
     std::string id;
 

@@ -161,6 +161,10 @@ std::vector<PluginInfo> FetchConfigCreationPlugins::run(Context& context) const 
 }
 
 void EnablePlugin::run(Context& context) const {
+    // An id without files would only be named as missing at every start.
+    plugin::require_plain_id(id);
+    if (!path_exists(plugin::PluginFiles{id, context.paths.plugins}.manifest()))
+        fail("There is no plugin '{}' installed to enable; install it first", id);
     change_and_reload(context, [&] { plugin::enable_plugin(id, context.paths.config); });
 }
 

@@ -1,7 +1,7 @@
 #include "game/java/persistent_data.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/json/record.h"
 
 #include <map>
@@ -36,10 +36,10 @@ fs::path file_path(const Paths& paths) {
 
 PersistentData read_data(const Paths& paths) {
     return with_context("Failed to open persistent data file", [&] {
-        const auto text =
-            with_context("Failed to open file", [&] { return read_file_if_present(file_path(paths)); });
-        return with_context("Failed to get JSON contents",
-                            [&] { return text ? json::read_text<PersistentData>(*text) : PersistentData{}; });
+        return json::read_file_if_present<PersistentData>(
+                   file_path(paths),
+                   {.open_context = "Failed to open file", .parse_context = "Failed to get JSON contents"})
+            .value_or(PersistentData{});
     });
 }
 

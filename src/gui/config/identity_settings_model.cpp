@@ -67,8 +67,8 @@ QVariantList IdentitySettingsModel::parent_options() const {
     QVariantList options;
     auto missing = parents();
     for (const auto& item : items->templates) {
-        const bool itself = !draft().is_instance() && item.id == draft().target.id;
-        if (item.kind == app::ConfigKind::BaseTemplate || itself)
+        // A template cannot inherit from itself; the base template is a parent like any other.
+        if (!draft().is_instance() && item.kind == app::ConfigKind::Template && item.id == draft().target.id)
             continue;
         options.append(make_option(to_qt(item.id), to_qt(item.name.value_or(item.id)), "diagram"));
         missing.removeAll(to_qt(item.id));

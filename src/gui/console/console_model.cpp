@@ -3,6 +3,9 @@
 #include "base/text.h"
 #include "gui/qt_text.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <algorithm>
 
 namespace zorv::gui {
@@ -89,6 +92,8 @@ void ConsoleModel::show(std::shared_ptr<const Index> next) {
         beginResetModel();
         shown_ = std::move(next);
         endResetModel();
+        // Other rows now, which the selection never meant.
+        set_selection(-1, -1);
     } else {
         if (new_rows > old_rows)
             beginInsertRows({}, old_rows, new_rows - 1);
@@ -99,6 +104,94 @@ void ConsoleModel::show(std::shared_ptr<const Index> next) {
             Q_EMIT dataChanged(index(old_rows - 1), index(old_rows - 1));
     }
     Q_EMIT indexed();
+}
+
+std::string_view ConsoleModel::line_of(const Index& index, std::size_t row) {
+    return trim_end(first_line(std::string_view{*index.text}.substr(index.line_starts[row])));
+}
+
+void ConsoleModel::set_selection(int anchor, int current) {
+    if (anchor == anchor_ && current == current_)
+        return;
+    anchor_ = anchor;
+    current_ = current;
+    Q_EMIT selectionChanged();
+}
+
+void ConsoleModel::select(int row, bool extend) {
+    if (row < 0 || row >= rowCount())
+        return;
+    set_selection(extend && current_ >= 0 ? anchor_ : row, row);
+}
+
+void ConsoleModel::move(int rows, bool extend) {
+    if (rowCount() > 0)
+        select(std::clamp(current_ + rows, 0, rowCount() - 1), extend);
+}
+
+bool ConsoleModel::moveByKey(int key, bool extend, int firstInView, int lastInView) {
+    const int page = std::max(1, lastInView - firstInView);
+    const bool up = key == Qt::Key_Up || key == Qt::Key_PageUp || key == Qt::Key_Home;
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Up: step = -1; break;
+    case Qt::Key_Down: step = 1; break;
+    case Qt::Key_PageUp: step = -page; break;
+    case Qt::Key_PageDown: step = page; break;
+    case Qt::Key_Home: step = -rowCount(); break;
+    case Qt::Key_End: step = rowCount(); break;
+    default: return false;
+    }
+    if (rowCount() == 0)
+        return true;
+    if (current_ < 0) {
+        // From the edge that it moves away from, so the first press already shows where it is.
+        select(std::clamp(up ? lastInView : firstInView, 0, rowCount() - 1));
+    }
+    move(step, extend);
+    return true;
+}
+
+void ConsoleModel::selectAll() {
+    if (rowCount() > 0)
+        set_selection(0, rowCount() - 1);
+}
+
+void ConsoleModel::clearSelection() {
+    set_selection(-1, -1);
+}
+
+QString ConsoleModel::wholeLine(int row) const {
+    // Far more than a stack trace's longest line, and still quick to lay out.
+    constexpr std::size_t longest_shown = 64 * 1024;
+    if (row < 0 || row >= rowCount())
+        return {};
+    const auto line = line_of(*shown_, static_cast<std::size_t>(row));
+    if (line.size() <= longest_shown)
+        return to_qt(line);
+    return to_qt(line.substr(0, longest_shown)) + QString::fromUtf8(" …");
+}
+
+void ConsoleModel::copyRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (first > last)
+        return;
+    copying_.start(
+        [this, index = shown_, first, last](const std::stop_token& stop) -> BackgroundWork::Finish {
+            std::string text;
+            for (auto row = static_cast<std::size_t>(first); row <= static_cast<std::size_t>(last); ++row) {
+                if (stop.stop_requested())
+                    return {};
+                text.append(line_of(*index, row));
+                if (row < static_cast<std::size_t>(last))
+                    text += '\n';
+            }
+            return [this, clip = to_qt(text), count = last - first + 1] {
+                QGuiApplication::clipboard()->setText(clip);
+                Q_EMIT copied(count);
+            };
+        });
 }
 
 int ConsoleModel::rowCount(const QModelIndex& parent) const {

@@ -5,6 +5,7 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ class ConsoleModel : public QAbstractListModel {
     QML_ELEMENT
     Q_PROPERTY(Filter filter READ filter WRITE set_filter NOTIFY filterChanged)
     Q_PROPERTY(bool hasText READ has_text NOTIFY indexed)
+    /// The row that the keyboard moves and Enter opens, or -1. The selection runs from an anchor to it.
+    Q_PROPERTY(int currentRow READ current_row NOTIFY selectionChanged)
+    Q_PROPERTY(int selectionFirst READ selection_first NOTIFY selectionChanged)
+    Q_PROPERTY(int selectionLast READ selection_last NOTIFY selectionChanged)
 
 public:
     enum Filter { Info, Warning, Error, All };
@@ -35,6 +40,24 @@ public:
     Filter filter() const { return filter_; }
     void set_filter(Filter filter);
 
+    int current_row() const { return current_; }
+    int selection_first() const { return current_ < 0 ? -1 : std::min(anchor_, current_); }
+    int selection_last() const { return std::max(anchor_, current_); }
+
+    /// Makes the row current, and either the only one selected or, with `extend`, the end of the selection.
+    Q_INVOKABLE void select(int row, bool extend = false);
+    /// Moves the current row by so many, within the rows.
+    Q_INVOKABLE void move(int rows, bool extend = false);
+    /// Arrows, page keys, Home and End move the current row, or with none the row at that edge of the view
+    /// becomes current; false for other keys.
+    Q_INVOKABLE bool moveByKey(int key, bool extend, int firstInView, int lastInView);
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void clearSelection();
+    /// The row's line as it is, but for a line so long that no one reads it on screen.
+    Q_INVOKABLE QString wholeLine(int row) const;
+    /// Puts the lines from `first` to `last` on the clipboard, as they are, joined off the window's thread.
+    Q_INVOKABLE void copyRows(int first, int last);
+
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -43,6 +66,9 @@ Q_SIGNALS:
     void filterChanged();
     /// The rows have caught up with a text and filter.
     void indexed();
+    void selectionChanged();
+    /// The lines asked for are on the clipboard.
+    void copied(int lines);
 
 private:
     struct Index {
@@ -54,6 +80,8 @@ private:
     };
 
     static Index make_index(Text text, Filter filter, const Index& before);
+    static std::string_view line_of(const Index& index, std::size_t row);
+    void set_selection(int anchor, int current);
     void catch_up();
     void show(std::shared_ptr<const Index> next);
 
@@ -61,6 +89,9 @@ private:
     Filter filter_ = All;
     std::shared_ptr<const Index> shown_ = std::make_shared<Index>();
     BackgroundWork indexing_;
+    BackgroundWork copying_;
+    int anchor_ = -1;
+    int current_ = -1;
 };
 
 } // namespace zorv::gui

@@ -14,6 +14,12 @@ void InstanceConsoleModel::start() {
     running_.ask({id()});
 }
 
+void InstanceConsoleModel::logs_arrived() {
+    Q_EMIT logNamesChanged();
+    if (!wanted_log_.isEmpty() && log_names().contains(wanted_log_))
+        select_log(std::exchange(wanted_log_, {}));
+}
+
 void InstanceConsoleModel::follow_output() {
     if (following_ == app::RunId::None) {
         live_error_.reset();

@@ -12,6 +12,8 @@ class InstanceConsoleModel : public ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString instanceId MEMBER id_ REQUIRED)
+    /// Chosen as soon as the instance's logs are known to hold it.
+    Q_PROPERTY(QString wantedLog MEMBER wanted_log_)
     Q_PROPERTY(zorv::gui::ConsoleModel* lines READ lines CONSTANT)
     Q_PROPERTY(QStringList logNames READ log_names NOTIFY logNamesChanged)
     /// Empty for the current output.
@@ -41,12 +43,15 @@ private:
     void show();
     std::string id() const { return id_.toStdString(); }
 
+    void logs_arrived();
+
     QString id_;
+    QString wanted_log_;
     ConsoleModel lines_;
     app::LiveOutput live_;
     std::optional<Error> live_error_;
     app::RunId following_ = app::RunId::None;
-    Query<app::FetchInstanceLogs> logs_{*this, [this] { Q_EMIT logNamesChanged(); }};
+    Query<app::FetchInstanceLogs> logs_{*this, [this] { logs_arrived(); }};
     Query<app::FetchInstanceLog> log_{*this, [this] { show(); }};
     /// After a failure, following starts again with the next game.
     Query<app::FetchInstanceRunState> running_{*this, [this] { follow_output(); }};

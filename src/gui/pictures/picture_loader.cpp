@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "net/url.h"
+#include "platform/mutex.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -117,7 +118,7 @@ PictureLoader::PictureLoader(FetchPicture fetch) : fetch_{std::move(fetch)} {
 }
 
 std::optional<RenderedPicture> PictureLoader::find(const PictureRequest& request) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     const auto* picture = rendered_.object(key_of(request));
     return picture ? std::optional{*picture} : std::nullopt;
 }
@@ -130,7 +131,7 @@ RenderedPicture PictureLoader::load(const PictureRequest& request, std::stop_tok
         picture.image =
             with_round_corners(picture.image, place(picture.natural_size, request), request.radius);
 
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     rendered_.insert(
         key_of(request), std::make_unique<RenderedPicture>(picture).release(), picture.image.sizeInBytes());
     return picture;
@@ -145,12 +146,12 @@ QByteArray PictureLoader::read(const QString& source, std::stop_token stop) {
     const auto url = net::Url::parse(source.toStdString());
     if (!url)
         fail("Not a web address: {}", source.toStdString());
-    if (const std::scoped_lock lock{mutex_}; const auto* known = downloads_.object(source))
+    if (const MutexLock lock{mutex_}; const auto* known = downloads_.object(source))
         return *known;
     auto bytes = QByteArray::fromStdString(fetch_(url->text, std::move(stop)));
     if (may_name_files(bytes))
         fail("The drawing refers to other files: {}", url->text);
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     downloads_.insert(source, std::make_unique<QByteArray>(bytes).release(), bytes.size());
     return bytes;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/mutex.h"
+
 #include <QCache>
 #include <QImage>
 #include <QThreadPool>
 
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -48,9 +49,9 @@ private:
     QByteArray read(const QString& source, std::stop_token stop);
 
     FetchPicture fetch_;
-    std::mutex mutex_;
-    QCache<QString, QByteArray> downloads_{24 << 20};
-    QCache<QString, RenderedPicture> rendered_{16 << 20};
+    Mutex mutex_;
+    QCache<QString, QByteArray> downloads_ ZORV_GUARDED_BY(mutex_){24 << 20};
+    QCache<QString, RenderedPicture> rendered_ ZORV_GUARDED_BY(mutex_){16 << 20};
     QThreadPool workers_;
 };
 

@@ -1,9 +1,11 @@
 #include "gui/shell/shell.h"
 
 #include "app/back_state.h"
+#include "app/ops/plugins.h"
 #include "common/runtime_config.h"
 #include "gui/qt_text.h"
 #include "gui/shell/preference_follower.h"
+#include "gui/theme/ui_language.h"
 #include "launcher/config_file.h"
 
 #include <QCoreApplication>
@@ -35,7 +37,23 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
         front_.push_toast(Toast::success(to_qt(event.text)));
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
-        front_.push_toast(Toast::error(to_qt(event.title), to_qt(event.body)));
+        auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
+        if (event.offer) {
+            toast.action_label = "Disable";
+            toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
+        }
+        front_.push_toast(std::move(toast));
+    });
+    backend_.on<app::event::GameFailed>(&front_, [this](const app::event::GameFailed& event) {
+        const auto id = to_qt(event.instance);
+        const auto code = QString::number(event.exit_code);
+        auto toast =
+            Toast::error(translated("Instance %1 stopped with exit code %2", "بازی %1 با کد خروج %2 متوقف شد")
+                             .arg(id, code),
+                         to_qt(event.last_output));
+        toast.action_label = translated("Open log", "باز کردن لاگ");
+        toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
+        front_.push_toast(std::move(toast));
     });
     back.start_up();
     preferences_->start_in(*this);

@@ -1,8 +1,7 @@
 #include "gui/state/backend.h"
 
 #include "app/back_state.h"
-
-#include <mutex>
+#include "platform/mutex.h"
 
 namespace zorv::gui {
 
@@ -14,7 +13,7 @@ public:
     explicit Mailbox(Backend& owner) : owner_{&owner} {}
 
     void post(Letter letter) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         if (owner_ == nullptr)
             return;
         letters_.push_back(std::move(letter));
@@ -25,22 +24,22 @@ public:
     }
 
     void close() {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         owner_ = nullptr;
     }
 
 private:
     void deliver_all() {
-        std::unique_lock lock{mutex_};
+        MutexLock lock{mutex_};
         const auto letters = std::exchange(letters_, {});
         lock.unlock();
         for (const auto& letter : letters)
             letter(*owner_);
     }
 
-    std::mutex mutex_;
+    Mutex mutex_;
     Backend* owner_;
-    std::vector<Letter> letters_;
+    std::vector<Letter> letters_ ZORV_GUARDED_BY(mutex_);
 };
 
 Backend::Backend(app::BackState& back) : back_{back}, mailbox_{std::make_shared<Mailbox>(*this)} {

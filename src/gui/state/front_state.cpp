@@ -21,7 +21,10 @@ struct ViewOf {
         return view("PackageViewPage", {{"request", to_qt(to.request.text())}});
     }
     QVariantMap operator()(const route::Instance& to) const {
-        return view("InstancePage", {{"instanceId", to_qt(to.id)}});
+        if (!to.log)
+            return view("InstancePage", {{"instanceId", to_qt(to.id)}});
+        return view("InstancePage",
+                    {{"instanceId", to_qt(to.id)}, {"tab", "InstanceConsole"}, {"log", to_qt(*to.log)}});
     }
 
     QVariantMap operator()(std::monostate) const { return {}; }

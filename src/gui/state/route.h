@@ -37,6 +37,8 @@ struct PackageView {
 
 struct Instance {
     std::string id;
+    /// Opens its console on this stored log, if the instance has it.
+    std::optional<std::string> log{};
     bool operator==(const Instance&) const = default;
 };
 

@@ -20,6 +20,15 @@ void ToastList::remove(uint id) {
     endRemoveRows();
 }
 
+void ToastList::act(uint id) {
+    const auto found = std::ranges::find(entries_, id, &Entry::id);
+    if (found == entries_.end() || !found->toast.action)
+        return;
+    const auto action = found->toast.action;
+    remove(id);
+    action();
+}
+
 int ToastList::rowCount(const QModelIndex& /*parent*/) const {
     return static_cast<int>(entries_.size());
 }
@@ -31,12 +40,14 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case Kind: return static_cast<int>(toast.kind);
     case Text: return toast.text;
     case Detail: return toast.detail;
+    case ActionLabel: return toast.action_label;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
-    return {{Id, "toastId"}, {Kind, "kind"}, {Text, "title"}, {Detail, "detail"}};
+    return {
+        {Id, "toastId"}, {Kind, "kind"}, {Text, "title"}, {Detail, "detail"}, {ActionLabel, "actionLabel"}};
 }
 
 } // namespace zorv::gui

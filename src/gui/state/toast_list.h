@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <vector>
 
 namespace zorv::gui {
@@ -14,6 +15,9 @@ struct Toast {
     QString text{};
     /// Shown when the card is expanded.
     QString detail{};
+    /// A button's label, and what it does; the toast goes once it is pressed.
+    QString action_label{};
+    std::function<void()> action{};
 
     static Toast success(QString text) { return {ToastKind::Success, std::move(text)}; }
     static Toast error(QString text, QString detail = {}) {
@@ -30,10 +34,11 @@ class ToastList : public QAbstractListModel {
     QML_ANONYMOUS
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel };
 
     void push(Toast toast);
     Q_INVOKABLE void remove(uint id);
+    Q_INVOKABLE void act(uint id);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;

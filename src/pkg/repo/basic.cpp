@@ -1,10 +1,11 @@
 #include "pkg/repo/basic.h"
 
 #include "base/error.h"
-#include "base/files.h"
+#include "base/json/file.h"
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "net/download.h"
+#include "platform/mutex.h"
 
 namespace zorv::pkg {
 namespace {
@@ -25,8 +26,8 @@ BasicPackageRepository::BasicPackageRepository(std::string id, RepoLocation loca
 
 const RepoIndex& BasicPackageRepository::sync_index(const Job& job) {
     // One thread loads while the others wait, each only until it is cancelled.
-    std::unique_lock lock{mutex_};
-    if (!done_loading_.wait(lock, job.stop, [this] { return !loading_; }))
+    MutexLock lock{mutex_};
+    if (!done_loading_.wait(lock, job.stop, [this]() ZORV_REQUIRES(mutex_) { return !loading_; }))
         throw Error::cancellation();
     if (index_)
         return *index_;
@@ -75,10 +76,18 @@ std::vector<std::string> BasicPackageRepository::list(const Job& job) {
 }
 
 RepoIndex BasicPackageRepository::load_index(const Job& job) const {
+    const auto cache = get_index_cache_path();
     RepoIndex index;
-    const auto unusable_cache =
-        attempt([&] { index = json::read_text<RepoIndex>(read_file(get_index_cache_path())); });
-    if (unusable_cache)
+    std::optional<std::string> text;
+    auto unusable_cache = attempt([&] { text = read_file_if_present(cache); });
+    if (text && !unusable_cache) {
+        unusable_cache = attempt([&] { index = json::read_stored_text<RepoIndex>(cache, *text); });
+        // Fetched again, but not over the damaged one.
+        if (unusable_cache)
+            if (const auto kept = keep_damaged_file(cache))
+                job.output.show(TextKind::Warning, kept_damaged_message(cache, *kept));
+    }
+    if (!text || unusable_cache)
         index = with_context("Failed to sync index", [&] { return download_index(job); });
 
     if (const auto& required = index.metadata.zorv_version; required && is_newer_than_launcher(*required))

@@ -3,9 +3,9 @@
 #include "common/paths.h"
 #include "net/http.h"
 #include "pkg/repo/repository.h"
+#include "platform/mutex.h"
 
 #include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -46,10 +46,10 @@ private:
     fs::path package_folder_;
     net::HttpClient client_;
 
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any done_loading_;
-    bool loading_ = false;
-    std::optional<RepoIndex> index_;
+    bool loading_ ZORV_GUARDED_BY(mutex_) = false;
+    std::optional<RepoIndex> index_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg

@@ -18,6 +18,9 @@ struct RepoQueryResult {
     PackageLocation location{};
     PackageContentType content_type = PackageContentType::Script;
     PackageFlags flags{};
+    /// The ids by which the repository also knows the package, such as a project's id beside its slug, the
+    /// one that stays the same first. A request by any of them gets the same package.
+    std::vector<std::string> aliases{};
 };
 
 /// A source of packages. Any number of threads may use one at once.

@@ -3,12 +3,12 @@
 #include "platform/failure.h"
 #include "platform/linux/descriptor.h"
 #include "platform/linux/spawn.h"
+#include "platform/mutex.h"
 
 #include <array>
 #include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -66,7 +66,7 @@ public:
         // The id is given up only under the lock, so that `kill` cannot hit its next owner.
         siginfo_t end{};
         uninterrupted([&] { return ::waitid(P_PID, static_cast<id_t>(pid_), &end, WEXITED | WNOWAIT); });
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         ::waitpid(pid_, nullptr, 0);
         if (lifeline_)
             lifeline_->disarm();
@@ -76,8 +76,8 @@ public:
     }
 
     std::optional<int> wait(std::optional<std::chrono::milliseconds> limit, const std::stop_token& stop) {
-        std::unique_lock lock{mutex_};
-        const auto has_ended = [&] { return exit_code_.has_value(); };
+        MutexLock lock{mutex_};
+        const auto has_ended = [&]() ZORV_REQUIRES(mutex_) { return exit_code_.has_value(); };
         const bool ended =
             limit ? ended_.wait_for(lock, stop, *limit, has_ended) : ended_.wait(lock, stop, has_ended);
         if (!ended && stop.stop_requested())
@@ -86,7 +86,7 @@ public:
     }
 
     void kill() {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         if (!exit_code_)
             ::kill(lifeline_ ? -pid_ : pid_, SIGKILL);
     }
@@ -94,8 +94,8 @@ public:
 private:
     pid_t pid_;
     std::optional<Lifeline> lifeline_;
-    std::optional<int> exit_code_;
-    std::mutex mutex_;
+    std::optional<int> exit_code_ ZORV_GUARDED_BY(mutex_);
+    Mutex mutex_;
     std::condition_variable_any ended_;
 };
 

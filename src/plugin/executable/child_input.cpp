@@ -1,10 +1,11 @@
 #include "plugin/executable/child_input.h"
+#include "platform/mutex.h"
 
 namespace zorv::plugin {
 
 ChildInput::Receipt ChildInput::post(const InputAction& action) {
     auto line = input_line(action);
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     if (closing_ || failure_)
         return std::nullopt;
     lines_.push_back(std::move(line));
@@ -15,9 +16,9 @@ ChildInput::Receipt ChildInput::post(const InputAction& action) {
 }
 
 void ChildInput::await_delivery(Receipt receipt, const std::stop_token& stop) {
-    std::unique_lock lock{mutex_};
-    const auto taken = [&] { return receipt && written_ >= *receipt; };
-    changed_.wait(lock, stop, [&] { return taken() || !receipt || failure_; });
+    MutexLock lock{mutex_};
+    const auto taken = [&]() ZORV_REQUIRES(mutex_) { return receipt && written_ >= *receipt; };
+    changed_.wait(lock, stop, [&]() ZORV_REQUIRES(mutex_) { return taken() || !receipt || failure_; });
     if (taken())
         return;
     throw_if_cancelled(stop);
@@ -25,7 +26,7 @@ void ChildInput::await_delivery(Receipt receipt, const std::stop_token& stop) {
 }
 
 void ChildInput::close() {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     closing_ = true;
     if (!writer_.joinable())
         pipe_.close();
@@ -33,8 +34,9 @@ void ChildInput::close() {
 }
 
 void ChildInput::write_lines(const std::stop_token& stop) {
-    std::unique_lock lock{mutex_};
-    while (changed_.wait(lock, stop, [&] { return !lines_.empty() || closing_; }) && !lines_.empty()) {
+    MutexLock lock{mutex_};
+    while (changed_.wait(lock, stop, [&]() ZORV_REQUIRES(mutex_) { return !lines_.empty() || closing_; }) &&
+           !lines_.empty()) {
         const auto line = std::move(lines_.front());
         lines_.pop_front();
         lock.unlock();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/error.h"
+#include "platform/mutex.h"
 #include "platform/pipe.h"
 #include "plugin/executable/protocol.h"
 
 #include <condition_variable>
 #include <deque>
-#include <mutex>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -36,13 +36,13 @@ private:
     void write_lines(const std::stop_token& stop);
 
     platform::Pipe pipe_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any changed_;
-    std::deque<std::string> lines_;
-    std::size_t posted_ = 0;
-    std::size_t written_ = 0;
-    bool closing_ = false;
-    std::optional<Error> failure_;
+    std::deque<std::string> lines_ ZORV_GUARDED_BY(mutex_);
+    std::size_t posted_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::size_t written_ ZORV_GUARDED_BY(mutex_) = 0;
+    bool closing_ ZORV_GUARDED_BY(mutex_) = false;
+    std::optional<Error> failure_ ZORV_GUARDED_BY(mutex_);
     std::jthread writer_;
 };
 

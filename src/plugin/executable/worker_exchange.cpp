@@ -1,23 +1,24 @@
 #include "plugin/executable/worker_exchange.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 #include "plugin/executable/child_input.h"
 
 namespace zorv::plugin {
 
 void WorkerExchange::drop_commands() {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     status_ = Status::Dropping;
 }
 
 void WorkerExchange::connect(std::shared_ptr<ChildInput> worker) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     status_ = Status::Running;
     worker_ = std::move(worker);
 }
 
 void WorkerExchange::disconnect() {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     status_ = Status::Ended;
     worker_.reset();
     for (const auto& question : std::exchange(unanswered_, {}))
@@ -26,7 +27,7 @@ void WorkerExchange::disconnect() {
 }
 
 void WorkerExchange::join(const std::shared_ptr<ChildInput>& hook) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     std::erase_if(hooks_, [](const auto& other) { return other.expired(); });
     hooks_.push_back(hook);
     for (const auto& result : std::exchange(unclaimed_, {}))
@@ -35,27 +36,26 @@ void WorkerExchange::join(const std::shared_ptr<ChildInput>& hook) {
 
 void WorkerExchange::ask(const WorkerCommand& command, const std::shared_ptr<ChildInput>& asker,
                          const std::stop_token& stop) {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     if (status_ == Status::NoWorker)
         fail("Command was called on plugin worker, but the worker was not started");
     if (status_ == Status::Dropping)
         return;
 
-    with_context("Failed to send command to worker", [&] {
-        if (status_ == Status::Ended)
-            fail("The worker is not running");
-        std::erase_if(unanswered_, [](const Question& question) { return question.asker.expired(); });
-        unanswered_.push_back({command.command, asker});
-        const auto worker = worker_;
-        // Posted under the lock, so that the worker sees the commands in the order of `unanswered_`.
-        const auto receipt = worker->post(command);
-        lock.unlock();
-        worker->await_delivery(receipt, stop);
-    });
+    constexpr std::string_view context = "Failed to send command to worker";
+    if (status_ == Status::Ended)
+        throw Error{"The worker is not running"}.under(std::string{context});
+    std::erase_if(unanswered_, [](const Question& question) { return question.asker.expired(); });
+    unanswered_.push_back({command.command, asker});
+    const auto worker = worker_;
+    // Posted under the lock, so that the worker sees the commands in the order of `unanswered_`.
+    const auto receipt = with_context(context, [&] { return worker->post(command); });
+    lock.unlock();
+    with_context(context, [&] { worker->await_delivery(receipt, stop); });
 }
 
 void WorkerExchange::answer(CommandResult result) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     if (const auto recipient = take_recipient(result.command))
         recipient->post(std::move(result));
     else

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/mutex.h"
 #include "plugin/executable/protocol.h"
 
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -39,14 +39,14 @@ private:
         std::weak_ptr<ChildInput> asker;
     };
 
-    std::shared_ptr<ChildInput> take_recipient(const std::string& command);
+    std::shared_ptr<ChildInput> take_recipient(const std::string& command) ZORV_REQUIRES(mutex_);
 
-    std::mutex mutex_;
-    Status status_ = Status::NoWorker;
-    std::shared_ptr<ChildInput> worker_;
-    std::vector<std::weak_ptr<ChildInput>> hooks_;
-    std::deque<Question> unanswered_;
-    std::vector<CommandResult> unclaimed_;
+    Mutex mutex_;
+    Status status_ ZORV_GUARDED_BY(mutex_) = Status::NoWorker;
+    std::shared_ptr<ChildInput> worker_ ZORV_GUARDED_BY(mutex_);
+    std::vector<std::weak_ptr<ChildInput>> hooks_ ZORV_GUARDED_BY(mutex_);
+    std::deque<Question> unanswered_ ZORV_GUARDED_BY(mutex_);
+    std::vector<CommandResult> unclaimed_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::plugin

@@ -1,11 +1,12 @@
 #include "plugin/wasm/call_threads.h"
 
 #include "base/error.h"
+#include "platform/mutex.h"
 
 namespace zorv::plugin {
 
 CallThreads::~CallThreads() {
-    std::unique_lock lock{mutex_};
+    MutexLock lock{mutex_};
     closed_ = true;
     lock.unlock();
 
@@ -15,7 +16,7 @@ CallThreads::~CallThreads() {
 }
 
 std::stop_source CallThreads::start(std::function<void(const std::stop_token&)> work) {
-    const std::scoped_lock lock{mutex_};
+    const MutexLock lock{mutex_};
     // A call that is being stopped may still try to start another.
     if (closed_)
         throw Error::cancellation();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/mutex.h"
+
 #include <atomic>
 #include <functional>
 #include <list>
-#include <mutex>
 #include <stop_token>
 #include <thread>
 
@@ -25,8 +26,8 @@ private:
         std::jthread thread;
     };
 
-    std::mutex mutex_;
-    std::list<Call> calls_;
+    Mutex mutex_;
+    std::list<Call> calls_ ZORV_GUARDED_BY(mutex_);
     bool closed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/mutex.h"
 
 #include <chrono>
 
@@ -25,8 +26,9 @@ std::optional<std::uint64_t> stamp_of(const fs::path& file) {
 class ComponentCache::Turn {
 public:
     Turn(ComponentCache& cache, const std::string& id, const std::stop_token& stop) : cache_{cache}, id_{id} {
-        std::unique_lock lock{cache_.mutex_};
-        if (!cache_.turn_ended_.wait(lock, stop, [&] { return !cache_.busy_.contains(id_); }))
+        MutexLock lock{cache_.mutex_};
+        if (!cache_.turn_ended_.wait(
+                lock, stop, [&]() ZORV_REQUIRES(cache_.mutex_) { return !cache_.busy_.contains(id_); }))
             throw Error::cancellation();
         cache_.busy_.insert(id_);
         entry_ = &cache_.components_[id_];
@@ -34,7 +36,7 @@ public:
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
     ~Turn() {
-        const std::scoped_lock lock{cache_.mutex_};
+        const MutexLock lock{cache_.mutex_};
         cache_.busy_.erase(id_);
         cache_.turn_ended_.notify_all();
     }
@@ -64,8 +66,8 @@ void ComponentCache::invalidate(const std::string& id) {
 }
 
 void ComponentCache::clear() {
-    std::unique_lock lock{mutex_};
-    turn_ended_.wait(lock, [&] { return busy_.empty(); });
+    MutexLock lock{mutex_};
+    turn_ended_.wait(lock, [&]() ZORV_REQUIRES(mutex_) { return busy_.empty(); });
     components_.clear();
 }
 

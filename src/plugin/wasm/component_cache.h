@@ -1,12 +1,12 @@
 #pragma once
 
 #include "base/paths.h"
+#include "platform/mutex.h"
 #include "plugin/wasm/runtime.h"
 
 #include <condition_variable>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 
@@ -37,10 +37,10 @@ private:
 
     WasmRuntime& runtime_;
     fs::path folder_;
-    std::mutex mutex_;
+    Mutex mutex_;
     std::condition_variable_any turn_ended_;
-    std::set<std::string> busy_;
-    std::map<std::string, std::shared_ptr<const WasmComponent>> components_;
+    std::set<std::string> busy_ ZORV_GUARDED_BY(mutex_);
+    std::map<std::string, std::shared_ptr<const WasmComponent>> components_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::plugin

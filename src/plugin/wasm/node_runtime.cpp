@@ -3,13 +3,13 @@
 #include "base/error.h"
 #include "base/json/form.h"
 #include "platform/environment.h"
+#include "platform/mutex.h"
 #include "platform/system.h"
 #include "plugin/wasm/node_process.h"
 
 #include <algorithm>
 #include <atomic>
 #include <list>
-#include <mutex>
 #include <set>
 
 namespace zorv::plugin {
@@ -43,13 +43,13 @@ public:
     }
 
     void end_idle() {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         idle_.clear();
     }
 
 private:
     std::unique_ptr<Host> take_idle(ComponentKey wanted) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         idle_.remove_if([](const auto& host) { return !host->process.is_usable(); });
         if (idle_.empty())
             return nullptr;
@@ -63,13 +63,13 @@ private:
     }
 
     void give_back(std::unique_ptr<Host> host) {
-        const std::scoped_lock lock{mutex_};
+        const MutexLock lock{mutex_};
         if (host->process.is_usable() && idle_.size() < most_idle_hosts)
             idle_.push_front(std::move(host));
     }
 
-    std::mutex mutex_;
-    std::list<std::unique_ptr<Host>> idle_;
+    Mutex mutex_;
+    std::list<std::unique_ptr<Host>> idle_ ZORV_GUARDED_BY(mutex_);
 };
 
 class NodeInstance final : public WasmInstance {

@@ -107,13 +107,18 @@ void StandInMojang::publish(std::string_view id, const Value& metadata, std::str
     web_.serve(manifest_url, json::to_text(manifest_));
 }
 
-Value StandInMojang::serve_assets(const Assets& assets) {
+Value StandInMojang::serve_assets(const Assets& assets, bool map_to_resources) {
     Object objects;
     for (const auto& [name, contents] : assets) {
         web_.serve(asset_url(contents), contents);
         objects.push_back({name, Object{{"hash", sha1_of(contents)}, {"size", contents.size()}}});
     }
-    const auto index = json::to_text(Value{Object{{"objects", std::move(objects)}}});
+    // As the index of versions before 1.6 has it, ahead of the objects.
+    Object document;
+    if (map_to_resources)
+        document.push_back({"map_to_resources", true});
+    document.push_back({"objects", std::move(objects)});
+    const auto index = json::to_text(Value{std::move(document)});
     return serve_download(fmt::format("https://piston-meta.mojang.com/assets/{}.json", sha1_of(index)),
                           index);
 }

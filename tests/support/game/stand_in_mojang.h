@@ -36,8 +36,9 @@ public:
     /// Adds a version as the newest, or replaces the metadata of the one with this id.
     void publish(std::string_view id, const json::Value& metadata, std::string type = "release");
 
-    /// Serves the assets and their index; gives the value for "assetIndex".
-    json::Value serve_assets(const Assets& assets);
+    /// Serves the assets and their index; gives the value for "assetIndex". An index that maps to resources
+    /// is that of versions before 1.6.
+    json::Value serve_assets(const Assets& assets, bool map_to_resources = false);
     /// Serves a library's JAR; gives the value for "artifact" or a classifier.
     json::Value serve_artifact(std::string_view path, std::string contents);
 

@@ -16,8 +16,20 @@ ColumnLayout {
     signal logChosen(string name)
     signal inputSubmitted(string line) // Ends with a line feed.
 
+    // Shows the line whole, beneath the others, until it is closed; arrows move it on.
+    function openLine(row) {
+        lines.select(row, false)
+        viewer.open = true
+        Qt.callLater(() => list.positionViewAtIndex(lines.currentRow, ListView.Contain))
+    }
+
+    function closeLine() {
+        viewer.open = false
+        list.forceActiveFocus()
+    }
+
     spacing: Theme.gap
-    onSelectedLogChanged: list.following = true
+    onSelectedLogChanged: { list.following = true; viewer.open = false }
     Component.onCompleted: lines.filter = ConsoleModel.All
 
     RowLayout {
@@ -40,6 +52,22 @@ ColumnLayout {
 
         }
         Item { Layout.fillWidth: true }
+        Button {
+            text: "Copy lines"
+            iconName: "copy"
+            enabled: root.lines.selectionFirst >= 0
+            tip: "Copy the selected lines (Ctrl+C)"
+            focusPolicy: Qt.TabFocus // A click leaves the keyboard with the lines.
+            onClicked: root.lines.copyRows(root.lines.selectionFirst, root.lines.selectionLast)
+        }
+        Button {
+            text: "Copy all"
+            iconName: "copy"
+            enabled: root.lines.hasText
+            tip: "Copy every line shown (Ctrl+A, Ctrl+C)"
+            focusPolicy: Qt.TabFocus
+            onClicked: root.lines.copyRows(0, list.count - 1)
+        }
         Select {
             objectName: "logPicker"
             framed: true
@@ -76,7 +104,7 @@ ColumnLayout {
             }
 
             objectName: "consoleLines"
-            anchors { fill: parent; margins: Theme.gap2 }
+            anchors { fill: parent; margins: Theme.gap2; bottomMargin: viewer.visible ? viewer.height + 2 * Theme.gap2 : Theme.gap2 }
             model: root.lines
             reuseItems: true
             activeFocusOnTab: true
@@ -91,9 +119,84 @@ ColumnLayout {
                 lastY = contentY
             }
 
+            // Arrows scroll until a line is current; then they move it.
+            keyHandler: event => {
+                const extend = Boolean(event.modifiers & Qt.ShiftModifier)
+                const lines = root.lines
+                if (event.matches(StandardKey.SelectAll))
+                    lines.selectAll()
+                else if (event.matches(StandardKey.Copy) && lines.selectionFirst >= 0)
+                    lines.copyRows(lines.selectionFirst, lines.selectionLast)
+                else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                    root.openLine(lines.currentRow >= 0 ? lines.currentRow : lastInView())
+                else if (event.key === Qt.Key_Escape && (viewer.visible || lines.currentRow >= 0))
+                    viewer.visible ? root.closeLine() : lines.clearSelection()
+                else if ((lines.currentRow >= 0 || extend) && lines.moveByKey(event.key, extend, firstInView(), lastInView()))
+                    positionViewAtIndex(lines.currentRow, ListView.Contain)
+                else
+                    return
+                event.accepted = true
+            }
+
+            function firstInView() { return Math.max(0, indexAt(0, contentY)) }
+            function lastInView() { const row = indexAt(0, contentY + height - 1); return row < 0 ? count - 1 : row }
+
             Accessible.name: "Output"
 
-            delegate: ConsoleLine { width: list.rowWidth }
+            delegate: ConsoleLine {
+                width: list.rowWidth
+                selected: index >= root.lines.selectionFirst && index <= root.lines.selectionLast
+                current: index === root.lines.currentRow
+                onPressed: extend => { root.lines.select(index, extend); list.forceActiveFocus() }
+                onOpened: root.openLine(index)
+            }
+        }
+        Panel {
+            id: viewer
+
+            property bool open
+            readonly property string line: visible ? root.lines.wholeLine(root.lines.currentRow) : ""
+
+            objectName: "lineViewer"
+            visible: open && root.lines.currentRow >= 0
+            anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Theme.gap2 }
+            height: Math.min(implicitHeight, parent.height / 2)
+            padding: Theme.gap2
+
+            Accessible.role: Accessible.Pane
+            Accessible.name: "Whole line"
+            Keys.onEscapePressed: root.closeLine()
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: Theme.gap
+
+                RowLayout {
+                    spacing: 6
+
+                    Label { text: "Line " + (root.lines.currentRow + 1); font.bold: true; Layout.fillWidth: true }
+                    Button {
+                        text: "Copy line"
+                        iconName: "copy"
+                        focusPolicy: Qt.TabFocus
+                        onClicked: root.lines.copyRows(root.lines.currentRow, root.lines.currentRow)
+                    }
+                    IconButton { iconName: "delete"; tip: "Close the line"; onClicked: root.closeLine() }
+                }
+                ScrollArea {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.preferredHeight: contentHeight
+
+                    Paragraph {
+                        objectName: "wholeLine"
+                        text: viewer.line
+                        font.family: Theme.codeFamily
+                        font.pixelSize: Theme.font - 1
+                        wrapMode: Text.WrapAnywhere
+                    }
+                }
+            }
         }
         Placeholder {
             anchors.fill: parent

@@ -15,6 +15,7 @@ Surface {
     Accessible.name: Math.round(value * 100) + "%"
 
     Rectangle {
+        anchors.left: parent.left // So that it fills from the right where the layout is mirrored.
         width: root.width * Math.max(0, Math.min(1, root.value || 0))
         height: root.height
         radius: root.radius

@@ -7,6 +7,7 @@ ListView {
     id: root
 
     readonly property real rowWidth: width - leftMargin - rightMargin - (bar.visible ? bar.width : 0)
+    property var keyHandler // Sees a key first, and accepts it to keep it from scrolling.
 
     currentIndex: -1
     boundsBehavior: Flickable.StopAtBounds
@@ -16,7 +17,13 @@ ListView {
 
     T.ScrollBar.vertical: ScrollBar { id: bar }
     Accessible.role: Accessible.List
-    Keys.onPressed: event => scrolling.handleKey(event)
+    Keys.onPressed: event => {
+        event.accepted = false
+        if (keyHandler)
+            keyHandler(event)
+        if (!event.accepted)
+            scrolling.handleKey(event)
+    }
 
     Scrolling { id: scrolling; view: root }
     FocusRing { parent: root; visible: root.activeFocusOnTab && root.Window.activeFocusItem === root }

@@ -10,6 +10,7 @@ Pressable {
     required property int kind
     required property string title
     required property string detail
+    required property string actionLabel
     property bool expanded
     property real timeLeft: 1
 
@@ -64,6 +65,15 @@ Pressable {
             color: Theme.fg2
             font.pixelSize: Theme.font0
             Layout.margins: Theme.gap
+        }
+        Button {
+            visible: root.actionLabel !== ""
+            text: root.actionLabel
+            tone: Tone.of(root.foreground, root.foreground, Tone.clear)
+            focusPolicy: Qt.TabFocus
+            onClicked: Front.toasts.act(root.toastId)
+            Accessible.name: root.actionLabel
+            Layout.leftMargin: Theme.gap
         }
         Item {
             implicitHeight: 2

@@ -7,7 +7,12 @@ import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.PrintStream;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.security.MessageDigest;
+import java.security.NoSuchAlgorithmException;
 import java.util.Arrays;
+import java.util.stream.Stream;
 
 /**
  * Stands in for the game: says how it was started, then echoes its console until told "exit" or "exit N".
@@ -31,6 +36,7 @@ public final class Game {
                 out.println("environment: " + name + "=" + value);
         });
         out.println("directory: " + directory);
+        reportResources(out, arguments, directory);
         out.println("ready");
         if (Arrays.asList(arguments).contains("--exit"))
             return;
@@ -41,6 +47,31 @@ public final class Game {
             out.println("echo: " + line);
             if (line.matches("exit( \\d+)?"))
                 System.exit(line.equals("exit") ? 0 : Integer.parseInt(line.substring(5)));
+        }
+    }
+
+    /** Where versions before 1.6 read their sounds from: each file as "resource: NAME SHA1". */
+    private static void reportResources(PrintStream out, String[] arguments, File directory) throws IOException {
+        int option = Arrays.asList(arguments).indexOf("--gameDir");
+        File gameDir = option >= 0 && option + 1 < arguments.length ? new File(arguments[option + 1]) : directory;
+        Path resources = gameDir.toPath().resolve("resources");
+        if (!Files.isDirectory(resources))
+            return;
+        try (Stream<Path> files = Files.walk(resources)) {
+            for (Path file : (Iterable<Path>) files.filter(Files::isRegularFile).sorted()::iterator)
+                out.println("resource: " + resources.relativize(file).toString().replace(File.separatorChar, '/')
+                            + " " + sha1(Files.readAllBytes(file)));
+        }
+    }
+
+    private static String sha1(byte[] bytes) {
+        try {
+            StringBuilder text = new StringBuilder();
+            for (byte b : MessageDigest.getInstance("SHA-1").digest(bytes))
+                text.append(String.format("%02x", b));
+            return text.toString();
+        } catch (NoSuchAlgorithmException impossible) {
+            throw new IllegalStateException(impossible);
         }
     }
 

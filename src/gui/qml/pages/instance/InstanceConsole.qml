@@ -5,6 +5,7 @@ Console {
     id: root
 
     required property string instanceId
+    property string initialLog
 
     objectName: "instanceConsole"
     lines: output.lines
@@ -16,5 +17,5 @@ Console {
     onLogChosen: name => output.selectedLog = name
     onInputSubmitted: line => output.send(line)
 
-    InstanceConsoleModel { id: output; instanceId: root.instanceId }
+    InstanceConsoleModel { id: output; instanceId: root.instanceId; wantedLog: root.initialLog }
 }

@@ -8,6 +8,7 @@ ColumnLayout {
 
     required property string instanceId
     property string tab: "InstanceFilesView"
+    property string log // The stored log that the console opens on, if the instance has it.
 
     spacing: 0
 
@@ -29,7 +30,7 @@ ColumnLayout {
     }
     Divider { Layout.fillWidth: true }
     LazyView {
-        view: ({ component: root.tab, properties: { instanceId: root.instanceId } })
+        view: ({ component: root.tab, properties: root.tab === "InstanceConsole" ? { instanceId: root.instanceId, initialLog: root.log } : { instanceId: root.instanceId } })
 
         Layout.fillWidth: true
         Layout.fillHeight: true

@@ -10,9 +10,13 @@ Panel {
     readonly property bool failed: model.phase === LoadingModel.Failed
     readonly property bool downloading: model.phase === LoadingModel.Downloading
     readonly property bool working: downloading || model.phase === LoadingModel.Installing
-    readonly property int direction: Tr.persian ? Qt.RightToLeft : Qt.LeftToRight // Icons stay beside their paragraphs.
 
     signal declined()
+
+    // Persian reads the whole panel from the right; the version numbers are Latin text, so they still run
+    // from the left.
+    LayoutMirroring.enabled: Tr.persian
+    LayoutMirroring.childrenInherit: true
 
     ColumnLayout {
         width: root.availableWidth
@@ -20,7 +24,6 @@ Panel {
 
         RowLayout {
             spacing: Theme.gap2
-            layoutDirection: root.direction
 
             Surface {
                 implicitWidth: 44
@@ -50,13 +53,12 @@ Panel {
             spacing: Theme.gap2
 
             InfoRow { label: Tr.text("Current version", "نسخهٔ فعلی"); value: Front.launcherVersion }
-            Icon { name: "arrow_right"; color: Theme.fg3 }
+            Icon { name: Tr.persian ? "arrow_left" : "arrow_right"; color: Theme.fg3 }
             InfoRow { label: Tr.text("New version", "نسخهٔ جدید"); value: root.model.newVersion; highlighted: true }
         }
         RowLayout {
             visible: !root.failed
             spacing: Theme.gap
-            layoutDirection: root.direction
 
             Icon { name: "refresh"; size: 14; color: Theme.fg3 }
             Paragraph {
