@@ -86,6 +86,13 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
     EXPECT_TRUE(impostor.requests().empty());
 }
 
+// Linux and Windows keep their authorities differently, a bundle file and a store; neither knows the web's.
+TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
+    const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
+    EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
+    EXPECT_TRUE(web.requests().empty());
+}
+
 TEST_F(Http, ATimeLimitCoversTheBody) {
     const auto url = web.local_url("/slow");
     web.serve_answer(url, {.body = "0123456789", .fault = test::Fault::Stall});

@@ -1,12 +1,11 @@
 #include "common/executable_registry.h"
+#include "platform/process_table.h"
 #include "plugin/context.h"
 #include "plugin/plugin.h"
 #include "plugin_fixture.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/eventually.h"
 #include "support/plugin/stand_in_component.h"
-
-#include <csignal>
 
 namespace zorv::plugin {
 namespace {
@@ -141,7 +140,7 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
         json::parse(run("runCommand('sleep', ['30'], undefined, undefined, true, true, false)")));
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(path_exists("/proc" / to_path(std::to_string(pid)))) << "outlives the call";
-    ::kill(pid, SIGKILL);
+    platform::kill_process(static_cast<platform::ProcessId>(pid));
 
     const test::ScopedVariable late{"SET_BETWEEN_CALLS", "seen"};
     EXPECT_EQ(run("new Map(getEnvironment()).get('SET_BETWEEN_CALLS')"), "seen");

@@ -1,11 +1,10 @@
+#include "platform/process_table.h"
 #include "plugin/install.h"
 #include "plugin/wasm/loader.h"
 #include "plugin_fixture.h"
 #include "support/base/archive_builder.h"
 #include "support/platform/eventually.h"
 #include "support/plugin/stand_in_component.h"
-
-#include <csignal>
 
 namespace zorv::plugin {
 namespace {
@@ -164,7 +163,7 @@ TEST_F(Wasm, AGuestWhoseProcessIsKilledFailsAlone) {
     EXPECT_FALSE(looping.poll(job));
 
     for (const auto& process : node_processes()) {
-        ::kill(std::stoi(process.filename()), SIGKILL);
+        platform::kill_process(static_cast<platform::ProcessId>(std::stoi(process.filename())));
         ASSERT_TRUE(test::eventually([&] { return !path_exists(process); }));
     }
     wait_until([&] { return looping.poll(job); });

@@ -4,8 +4,6 @@
 #include "base/text.h"
 
 #include <httplib.h>
-#include <netinet/tcp.h>
-#include <poll.h>
 
 #include <future>
 #include <list>
@@ -16,7 +14,8 @@ namespace {
 /// A client's socket as httplib wants it, with TLS on top once a tunnel has been asked for.
 class Wire final : public httplib::Stream {
 public:
-    explicit Wire(int socket) : socket_{socket}, chain_{BIO_new_socket(socket, BIO_NOCLOSE), BIO_free_all} {}
+    explicit Wire(loopback::Socket socket)
+        : socket_{socket}, chain_{BIO_new_socket(static_cast<int>(socket), BIO_NOCLOSE), BIO_free_all} {}
 
     bool is_readable() const override { return true; }
     bool is_writable() const override { return true; }
@@ -29,11 +28,11 @@ public:
     }
     void get_remote_ip_and_port(std::string& /*ip*/, int& /*port*/) const override {}
     void get_local_ip_and_port(std::string& /*ip*/, int& /*port*/) const override {}
-    socket_t socket() const override { return socket_; }
+    socket_t socket() const override { return static_cast<socket_t>(socket_); }
 
     /// Accepts a CONNECT request, if that is what the client starts with.
     bool accept_tunnel(const CertificateAuthority& authority) {
-        if (char first = 0; recv(socket_, &first, 1, MSG_PEEK) != 1 || first != 'C')
+        if (!loopback::peek_is(socket_, 'C'))
             return false;
         std::string head;
         for (char byte = 0; !head.ends_with("\r\n\r\n") && read(&byte, 1) == 1;)
@@ -46,16 +45,11 @@ public:
         return true;
     }
 
-    void wait_for_hang_up() const {
-        pollfd watched{.fd = socket_, .events = POLLRDHUP};
-        while (poll(&watched, 1, -1) < 1) {
-        }
-    }
-
-    void hang_up() const { shutdown(socket_, SHUT_RDWR); }
+    void wait_for_hang_up() const { loopback::wait_for_hang_up(socket_); }
+    void hang_up() const { loopback::hang_up(socket_); }
 
 private:
-    int socket_;
+    loopback::Socket socket_;
     std::unique_ptr<BIO, decltype(&BIO_free_all)> chain_;
 };
 
@@ -107,9 +101,10 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
 /// One connection, from its first request until either side hangs up.
 class Conversation : httplib::Server {
 public:
-    Conversation(int socket, const WebServer::Responder& responder) : wire_{socket}, responder_{responder} {
+    Conversation(loopback::Socket socket, const WebServer::Responder& responder)
+        : wire_{socket}, responder_{responder} {
         // Without a socket of its own, httplib takes itself to be shutting down.
-        svr_sock_ = socket;
+        svr_sock_ = static_cast<socket_t>(socket);
         Get(".*", std::bind_front(&Conversation::respond, this));
         Post(".*", Handler{std::bind_front(&Conversation::respond, this)});
     }
@@ -136,44 +131,24 @@ private:
     std::string_view scheme_;
 };
 
-int descriptor(const platform::Handle& handle) {
-    return static_cast<int>(handle.native());
-}
-
-/// Returns the port.
-int listen_on_loopback(int socket) {
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    auto* const generic = reinterpret_cast<sockaddr*>(&address);
-    socklen_t size = sizeof address;
-    const int on = 1;
-    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    if (bind(socket, generic, size) != 0 || listen(socket, SOMAXCONN) != 0 ||
-        getsockname(socket, generic, &size) != 0)
-        throw std::system_error{errno, std::generic_category(), "Failed to listen on loopback"};
-    return ntohs(address.sin_port);
-}
-
 } // namespace
 
 WebServer::WebServer(Responder responder)
-    : responder_{std::move(responder)},
-      listener_{socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)},
-      port_{listen_on_loopback(descriptor(listener_))},
-      acceptor_{std::bind_front(&WebServer::accept_connections, this)} {}
+    : responder_{std::move(responder)}, acceptor_{std::bind_front(&WebServer::accept_connections, this)} {}
 
 void WebServer::accept_connections(const std::stop_token& stop) {
-    const std::stop_callback end{stop, [this] { shutdown(descriptor(listener_), SHUT_RDWR); }};
+    const std::stop_callback end{stop, [this] { listener_.stop(); }};
     std::list<std::future<void>> conversations;
     while (!stop.stop_requested()) {
-        const int client = accept4(descriptor(listener_), nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0)
+        const auto client = listener_.accept();
+        if (client == loopback::no_socket)
             continue;
         ++connection_count_;
         conversations.remove_if([](const auto& running) {
             return running.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
         });
         conversations.push_back(std::async(std::launch::async, [this, client, stop] {
-            const platform::Handle owner{client};
+            const loopback::Closer owner{client};
             Conversation{client, responder_}.run(authority_, stop);
         }));
     }

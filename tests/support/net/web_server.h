@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/handle.h"
 #include "support/net/certificate_authority.h"
+#include "support/net/loopback.h"
 #include "support/net/stand_in_web.h"
 
 #include <atomic>
@@ -19,7 +19,7 @@ public:
 
     explicit WebServer(Responder responder);
 
-    int port() const { return port_; }
+    int port() const { return listener_.port(); }
     const CertificateAuthority& authority() const { return authority_; }
     std::size_t connection_count() const { return connection_count_; }
 
@@ -28,8 +28,7 @@ private:
 
     Responder responder_;
     CertificateAuthority authority_;
-    platform::Handle listener_;
-    int port_;
+    loopback::Listener listener_;
     std::atomic<std::size_t> connection_count_ = 0;
     std::jthread acceptor_;
 };
