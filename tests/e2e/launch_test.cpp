@@ -168,16 +168,22 @@ TEST_F(Program, RefusesATamperedLibraryAndLeavesNothingOfIt) {
     EXPECT_THAT(left, IsEmpty());
 }
 
-TEST_F(Program, TakesArgumentsForTheGameFromAPluginProgramAndScriptAsTheyWereGiven) {
-    const std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
-    for (const bool through_script : {false, true}) {
-        // Wine expands what a batch file's "%*" stands for once more, as Windows does not.
-        auto expected = arguments;
-        if (is_windows && through_script)
-            std::erase(expected, "100%");
-        StandInPlugin{paths(), "arguer"}.arguments_to_game(expected, through_script);
-        EXPECT_THAT(arguments_like(launch_game(), expected), ElementsAreArray(expected)) << through_script;
-    }
+/// Gives the game arguments that need quoting, through a plugin's program, started as it is or by a script.
+void expect_arguments_to_arrive(Program& user, bool through_script) {
+    std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
+    // Wine expands what a batch file's "%*" stands for once more, as Windows does not.
+    if (is_windows && through_script)
+        std::erase(arguments, "100%");
+    StandInPlugin{user.paths(), "arguer"}.arguments_to_game(arguments, through_script);
+    EXPECT_THAT(arguments_like(user.launch_game(), arguments), ElementsAreArray(arguments));
+}
+
+TEST_F(Program, TakesArgumentsForTheGameFromAPluginProgramAsTheyWereGiven) {
+    expect_arguments_to_arrive(*this, false);
+}
+
+TEST_F(Program, TakesArgumentsForTheGameFromAPluginScriptAsTheyWereGiven) {
+    expect_arguments_to_arrive(*this, true);
 }
 
 TEST_F(Program, RunsAWebAssemblyHookOnTheNodeJsThatItFinds) {
@@ -227,9 +233,12 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
                    executable_file);
         configure(fmt::format(R"({{"launch": {{"java": {}}}}})", way.setting));
         launch_game();
-        remove_path(way.runtime);
-        for (const auto& game : running())
+        // Windows keeps a running program's file.
+        for (const auto& game : running()) {
             launcher::kill_running_instance(game, paths(), output);
+            EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
+        }
+        remove_path(way.runtime);
         EXPECT_THAT(launch().error, HasSubstr("Java")) << way.name;
     }
 }
