@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,14 @@ struct System {
     ScriptKind scripts;
     /// File names ignore case, and devices, streams and trailing full stops give some a meaning.
     bool windows_names;
+    /// What a started program can be given, in the system's own characters less the closing NUL: its whole
+    /// command line, as a program and as a batch file (0 where the system sets no such limit), and any one
+    /// argument or `NAME=value`.
+    std::size_t longest_command_line;
+    std::size_t longest_batch_command_line;
+    std::size_t longest_text;
+    /// Whether those characters are UTF-16 units rather than bytes.
+    bool counts_utf16;
 };
 
 inline constexpr System windows_system{
@@ -45,6 +54,11 @@ inline constexpr System windows_system{
     .root_folder = "C:\\",
     .scripts = ScriptKind::Windows,
     .windows_names = true,
+    .longest_command_line = 32'766,
+    // cmd.exe's own, which is less.
+    .longest_batch_command_line = 8'191,
+    .longest_text = 32'766,
+    .counts_utf16 = true,
 };
 
 inline constexpr System linux_system{
@@ -59,6 +73,11 @@ inline constexpr System linux_system{
     .root_folder = "/",
     .scripts = ScriptKind::Posix,
     .windows_names = false,
+    // The arguments and environment together may fill a quarter of the stack, which only the kernel knows.
+    .longest_command_line = 0,
+    .longest_batch_command_line = 0,
+    .longest_text = 131'071,
+    .counts_utf16 = false,
 };
 
 inline constexpr std::string_view architecture = "x86_64";

@@ -1,9 +1,14 @@
 #include "base/files.h"
 #include "base/json/value.h"
+#include "base/text.h"
 #include "e2e/program_user.h"
 #include "launcher/config_file.h"
+#include "launcher/running_instances.h"
+#include "platform/system.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/eventually.h"
+#include "support/platform/scoped_variable.h"
+#include "support/plugin/stand_in_component.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -16,7 +21,10 @@ using launcher::RunningInstanceEntry;
 using testing::AllOf;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::EndsWith;
 using testing::Field;
+using testing::Gt;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -34,6 +42,24 @@ std::size_t count_of(std::string_view part, std::string_view text) {
     return count;
 }
 
+const auto& system = platform::host_system();
+const bool is_windows = system.scripts == platform::ScriptKind::Windows;
+
+/// The value of a system property that the game was given, or "missing".
+std::string property_of(const GameReport& report, std::string_view name) {
+    for (const auto& property : report.all("property"))
+        if (const auto parts = split_once(property, "="); parts && parts->first == name)
+            return std::string{parts->second};
+    return "missing";
+}
+
+/// The game's arguments from the first that is `expected`'s first, as many as `expected` has.
+std::vector<std::string> arguments_like(const GameReport& report, const std::vector<std::string>& expected) {
+    const auto arguments = report.all("argument");
+    const auto first = std::find(arguments.begin(), arguments.end(), expected.front());
+    return {first, first + std::min<std::ptrdiff_t>(arguments.end() - first, expected.size())};
+}
+
 TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
     remove_path(paths().data);
     const auto report = launch_game({"--quick-play", "world:My world"});
@@ -45,6 +71,15 @@ TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
     EXPECT_EQ(report.value_of("--gameDir"), to_utf8(game_dir()));
     EXPECT_EQ(report.value_of("--quickPlaySingleplayer"), "My world");
     EXPECT_THAT(report.text, Not(HasSubstr("${")));
+
+    // The files it was given are all there, joined as this system joins them, and only this system's.
+    const auto classpath = report.all("classpath");
+    EXPECT_THAT(classpath,
+                AllOf(Contains(EndsWith(is_windows ? "glass-1.0.jar" : "penguin-1.0.jar")),
+                      Not(Contains(EndsWith(is_windows ? "penguin-1.0.jar" : "glass-1.0.jar")))));
+    for (const auto& entry : classpath)
+        EXPECT_TRUE(path_exists(to_path(entry))) << entry;
+    EXPECT_EQ(property_of(report, "standin.system"), is_windows ? "windows" : "missing");
 
     // Any launcher may type into its console.
     type(game, "hello");
@@ -158,6 +193,102 @@ TEST_F(Program, NamesADamagedSettingsFileInTheLogAsWell) {
     EXPECT_EQ(ended.error.find(problem, told + 1), std::string::npos) << ended.error;
 }
 
+TEST_F(Program, StartsAnOldVersionWithThisSystemsNatives) {
+    configure(fmt::format(R"({{"version": "{}"}})", StandInMojang::old_version));
+    const auto report = launch_game();
+    const auto natives = to_path(property_of(report, "java.library.path"));
+    EXPECT_TRUE(path_exists(natives / (is_windows ? "sound.dll" : "libsound.so"))) << report.text;
+    EXPECT_THAT(report.text, Not(HasSubstr("${")));
+}
+
+TEST_F(Program, RefusesATamperedLibraryAndLeavesNothingOfIt) {
+    web.spoil(StandInMojang::library_url("org/example/logger/1.0/logger-1.0.jar"), Fault::Corrupt);
+    const auto ended = launch();
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_THAT(ended.error, HasSubstr("org.example:logger:1.0 failed its hash check"));
+    EXPECT_THAT(running(), IsEmpty());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::recursive_directory_iterator{paths().internal})
+        if (!entry.is_directory() && contains(to_utf8(entry.path().filename()), "logger"))
+            left.push_back(to_utf8(entry.path()));
+    EXPECT_THAT(left, IsEmpty());
+}
+
+/// Gives the game arguments that need quoting, through a plugin's program, started as it is or by a script.
+void expect_arguments_to_arrive(Program& user, bool through_script) {
+    std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
+    // Wine expands what a batch file's "%*" stands for once more, as Windows does not.
+    if (is_windows && through_script)
+        std::erase(arguments, "100%");
+    StandInPlugin{user.paths(), "arguer"}.arguments_to_game(arguments, through_script);
+    EXPECT_THAT(arguments_like(user.launch_game(), arguments), ElementsAreArray(arguments));
+}
+
+TEST_F(Program, TakesArgumentsForTheGameFromAPluginProgramAsTheyWereGiven) {
+    expect_arguments_to_arrive(*this, false);
+}
+
+TEST_F(Program, TakesArgumentsForTheGameFromAPluginScriptAsTheyWereGiven) {
+    expect_arguments_to_arrive(*this, true);
+}
+
+TEST_F(Program, RunsAWebAssemblyHookOnTheNodeJsThatItFinds) {
+    answering_wasm_plugin(paths(), "tuner", "on_instance_setup", R"({"game_args": ["--tuned", "yes"]})");
+    EXPECT_EQ(launch_game().value_of("--tuned"), "yes");
+}
+
+TEST_F(Program, EndsARunningGameThroughItsEntry) {
+    launch_game();
+    const auto game = running().front();
+    launcher::kill_running_instance(game, paths(), output);
+    EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
+    EXPECT_THAT(running(), IsEmpty());
+}
+
+TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
+    launch_game();
+    const auto script = paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh");
+    // Windows runs a batch file through cmd.exe.
+    const auto ended =
+        run(is_windows ? platform::Command{.program = to_utf8(script), .arguments = {"main"}}
+                       : platform::Command{.program = "sh", .arguments = {to_utf8(script), "main"}});
+    EXPECT_EQ(ended.status, 0) << ended.error;
+    EXPECT_THAT(running(), SizeIs(2));
+}
+
+TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
+    struct Way {
+        std::string_view name;
+        fs::path runtime;
+        std::string setting;
+        std::optional<std::string> java_home;
+    };
+    const auto mine = profile.root() / "my java";
+    const auto home = profile.root() / "jdk-21";
+    std::vector<Way> ways{
+        {"the instance's setting", mine, json::to_text(to_utf8(mine)), std::nullopt},
+        {"JAVA_HOME", home, R"("system")", to_utf8(home)},
+    };
+    // Only there is the system's folder a throwaway one.
+    if (is_windows)
+        ways.push_back({"the system's folder", to_path(system.java_folder) / "jdk-21", R"("system")", ""});
+    for (const auto& way : ways) {
+        const ScopedVariable java_home{"JAVA_HOME", way.java_home};
+        write_file(way.runtime / "bin" / to_path(fmt::format("java{}", system.executable_suffix)),
+                   java_program(),
+                   executable_file);
+        configure(fmt::format(R"({{"launch": {{"java": {}}}}})", way.setting));
+        launch_game();
+        // Windows keeps a running program's file.
+        for (const auto& game : running()) {
+            launcher::kill_running_instance(game, paths(), output);
+            EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
+        }
+        remove_path(way.runtime);
+        EXPECT_THAT(launch().error, HasSubstr("Java")) << way.name;
+    }
+}
+
 TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
     StandInRepository repository{web};
     repository.add_mod("lamp");
@@ -181,6 +312,8 @@ TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
 }
 
 TEST_F(Program, ListsAMissingManualFileWithItsAddressAndTakesItOnceItIsThere) {
+    if (is_windows)
+        GTEST_SKIP() << "Windows's Downloads folder follows no variable, so it cannot be a throwaway one";
     StandInRepository repository{web};
     repository.add_declarative("rare", R"({"addons": {"mod": {"kind": "mod", "versions": [
         {"is_manual": true, "version": "1", "filename": "rare.jar", "url": "https://site.example/rare"}]}}})");

@@ -159,7 +159,7 @@ TEST_F(ExecutableHooks, SayWhyTheyCouldNotStart) {
                 StartsWith("Failed to start hook handles: Failed to spawn command: "));
     const UploadSkinArg huge{.data = std::vector<std::uint8_t>(100'000, 255)};
     EXPECT_THAT(test::failure_of([&] { plugins.call(hooks::upload_skin, huge, job).all_results(job); }),
-                HasSubstr("too long for this system's command line"));
+                HasSubstr("The argument of hook 'upload_skin' is "));
 }
 
 TEST_F(ExecutableHooks, ThatHangEndWhenTheJobIsCancelled) {

@@ -1,5 +1,6 @@
 #include "platform/windows/command_line.h"
 
+#include "platform/command_limits.h"
 #include "platform/environment.h"
 #include "platform/windows/win32.h"
 
@@ -7,13 +8,6 @@
 
 namespace zorv::platform {
 namespace {
-
-constexpr std::size_t longest_command_line = 32766;
-constexpr std::size_t longest_batch_command_line = 8191;
-
-/// cmd.exe has no escape for "%" inside quotes. An empty slice of a variable after it uses up the "%" that
-/// it could otherwise pair with.
-constexpr std::string_view batch_percent = "%%cd:~,%";
 
 int compare_ignoring_case(const std::wstring& first, const std::wstring& second) {
     return CompareStringOrdinal(first.c_str(), -1, second.c_str(), -1, TRUE);
@@ -70,66 +64,22 @@ fs::path find_program(const std::string& program, const Variables& variables) {
     throw_error(std::errc::no_such_file_or_directory, program);
 }
 
-bool is_batch_file(const fs::path& program) {
-    // Not `extension()`, for which a file named just ".bat" has none.
-    const auto& name = program.native();
-    const auto ending = name.substr(name.size() - std::min<std::size_t>(name.size(), 4));
-    return compare_ignoring_case(ending, L".bat") == CSTR_EQUAL ||
-           compare_ignoring_case(ending, L".cmd") == CSTR_EQUAL;
-}
-
-/// In quotes, with each quote inside preceded by `escape`. Backslashes are literal except before a quote.
-std::string quoted(std::string_view argument, char escape) {
-    std::string text = "\"";
-    std::size_t backslashes = 0;
-    for (const char character : argument) {
-        if (character == '"')
-            text.append(backslashes, '\\') += escape;
-        backslashes = character == '\\' ? backslashes + 1 : 0;
-        text += character;
-    }
-    return text.append(backslashes, '\\') + '"';
-}
-
-std::string word_for_program(std::string_view argument) {
-    const bool is_plain = !argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos;
-    return is_plain ? std::string{argument} : quoted(argument, '\\');
-}
-
-std::string word_for_batch_file(std::string_view argument) {
-    if (argument.find_first_of("\r\n") != std::string_view::npos)
-        throw_error(std::errc::invalid_argument,
-                    "A batch file cannot be given an argument with a line break");
-    constexpr std::string_view harmless =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-./:_";
-    if (!argument.empty() && argument.find_first_not_of(harmless) == std::string_view::npos)
-        return std::string{argument};
-    // A doubled quote keeps cmd.exe inside the quotes, where "&", "|" and the like mean nothing.
-    std::string word;
-    for (const char character : quoted(argument, '"'))
-        word += character == '%' ? batch_percent : std::string_view{&character, 1};
-    return word;
-}
-
 } // namespace
 
 Invocation invocation_of(const Command& command) {
     const auto variables = variables_of(command);
     auto application = find_program(command.program, variables);
-    const bool is_batch = is_batch_file(application);
-
-    auto line = is_batch ? word_for_batch_file(to_utf8(application)) : '"' + to_utf8(application) + '"';
-    for (const auto& argument : command.arguments) {
+    for (const auto& argument : command.arguments)
         refuse_nul(argument);
-        line += ' ' + (is_batch ? word_for_batch_file(argument) : word_for_program(argument));
-    }
-    if (is_batch) {
+    const auto line = windows_command_line(to_utf8(application), command.arguments);
+    const bool is_batch = is_batch_file_name(to_utf8(application));
+    if (is_batch)
         application = system_folder() / "cmd.exe";
-        line = "cmd.exe /d /e:on /v:off /s /c \"" + line + '"';
-    }
 
     Invocation invocation{application.native(), widen(line), environment_block(variables)};
-    if (invocation.command_line.size() > (is_batch ? longest_batch_command_line : longest_command_line))
+    const auto& system = host_system();
+    if (invocation.command_line.size() >
+        (is_batch ? system.longest_batch_command_line : system.longest_command_line))
         throw_command_too_long(command.program);
     return invocation;
 }

@@ -1,10 +1,14 @@
 #include "plugin/executable/command.h"
 
+#include "base/error.h"
 #include "base/text.h"
 #include "common/launcher_version.h"
+#include "platform/command_limits.h"
 #include "plugin/context.h"
 #include "plugin/diagnostics.h"
 #include "plugin/plugin.h"
+
+#include <fmt/core.h>
 
 namespace zorv::plugin {
 namespace {
@@ -36,14 +40,41 @@ std::string debug_text(const platform::Command& command) {
     return text;
 }
 
+/// Windows caps the command line and each variable, and Linux each text, far below what a plugin's state or a
+/// large instance's argument can reach; told now, the player knows which plugin to blame.
+void refuse_overlong(const platform::Command& command, const HookCall& call, const platform::System& system) {
+    const auto overlong = platform::find_overlong(command, system);
+    if (!overlong)
+        return;
+    const auto unit = system.counts_utf16 ? "characters" : "bytes";
+    if (const auto* name = std::get_if<std::string>(&overlong->part))
+        fail("{} for hook '{}' is {} {} too long for {}'s environment ({} at most)",
+             *name,
+             call.hook.name,
+             overlong->excess,
+             unit,
+             system.display_name,
+             overlong->limit);
+    const auto index = std::get<std::size_t>(overlong->part);
+    const auto what =
+        index + 1 == command.arguments.size()
+            ? fmt::format("The argument of hook '{}'", call.hook.name)
+            : fmt::format("Argument {} of the command for hook '{}'", index + 1, call.hook.name);
+    fail("{} is {} {} too long for {}'s command line ({} at most)",
+         what,
+         overlong->excess,
+         unit,
+         system.display_name,
+         overlong->limit);
+}
+
 } // namespace
 
-platform::Command prepare_command(const ExecuteHandler& handler, const HookCall& call,
-                                  LauncherOutput& output) {
+platform::Command prepare_command(const ExecuteHandler& handler, const HookCall& call, LauncherOutput& output,
+                                  const platform::System& system) {
     platform::Command command{
-        .program = replace_all(call.plugin->with_directory(handler.executable),
-                               "${EXE_EXTENSION}",
-                               platform::host_system().executable_suffix),
+        .program = replace_all(
+            call.plugin->with_directory(handler.executable), "${EXE_EXTENSION}", system.executable_suffix),
         .environment = environment_of(handler, call),
     };
     for (const auto& argument : handler.args)
@@ -53,6 +84,7 @@ platform::Command prepare_command(const ExecuteHandler& handler, const HookCall&
 
     if (plugin_debug_enabled())
         output.show(TextKind::Simple, debug_text(command));
+    refuse_overlong(command, call, system);
     return command;
 }
 

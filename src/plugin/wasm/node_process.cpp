@@ -14,19 +14,22 @@ constexpr std::size_t size_width = 4;
 constexpr std::string_view channel_closed = "Channel closed";
 
 platform::Child start_node() {
-    const auto folder = platform::executable_path().parent_path();
-    const auto script = folder / "wasm-runtime" / "main.mjs";
+    const auto runtime = platform::executable_path().parent_path() / "wasm-runtime";
+    const auto script = runtime / "main.mjs";
     if (!path_exists(script))
         fail("{} is missing. Reinstall the launcher to use WebAssembly plugins", to_utf8(script));
 
+    // Windows builds carry their own, beside the scripts that it runs.
     const auto name = fmt::format("node{}", platform::host_system().executable_suffix);
-    const auto bundled = folder / to_path(name);
+    const auto bundled = runtime / to_path(name);
     try {
-        // Options that the player has set for their own scripts are not meant for ours.
-        return platform::Child::spawn({.program = path_exists(bundled) ? to_utf8(bundled) : name,
-                                       .arguments = {"--no-warnings", to_utf8(script)},
-                                       .environment = {{"NODE_OPTIONS", ""}}},
-                                      {.channel = true});
+        // Options that the player has set for their own scripts are not meant for ours. Without a title of
+        // its own, Node.js on Windows asks its console for one and stops on an assertion where that has none.
+        return platform::Child::spawn(
+            {.program = path_exists(bundled) ? to_utf8(bundled) : name,
+             .arguments = {"--title=zorv-wasm-runtime", "--no-warnings", to_utf8(script)},
+             .environment = {{"NODE_OPTIONS", ""}}},
+            {.channel = true});
     } catch (const std::system_error& error) {
         if (error.code() == std::errc::no_such_file_or_directory)
             fail("WebAssembly plugins need Node.js. Install version 20 or later from https://nodejs.org");

@@ -20,6 +20,13 @@ ThrowawayProfile::ThrowawayProfile() {
                              "ZORV_MINECRAFT_DIR",
                              "ZORV_TRANSFER_LIMIT"})
         variables_.emplace_back(name, std::nullopt);
+    // Windows's known folders follow no variable, so there the launcher is told where its own are. APPDATA,
+    // where it looks for its settings file, it needs.
+    if (platform::host_system().scripts == platform::ScriptKind::Windows)
+        for (const auto& [name, folder] : {std::pair{"ZORV_CONFIG_PATH", "config"},
+                                           {"ZORV_DATA_PATH", "data"},
+                                           {"APPDATA", "AppData/Roaming"}})
+            variables_.emplace_back(name, to_utf8(home() / folder));
     paths_ = Paths::discover();
 }
 

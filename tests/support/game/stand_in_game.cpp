@@ -5,6 +5,8 @@
 #include "base/text.h"
 #include "support/platform/eventually.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 
 namespace zorv::test {
@@ -19,6 +21,16 @@ fs::path stand_in_loader_jar() {
 
 fs::path real_java() {
     return to_path(ZORV_JAVA);
+}
+
+fs::path stand_in_java() {
+    return to_path(ZORV_STAND_IN_JAVA);
+}
+
+std::string java_program(const platform::System& system) {
+    if (&system == &platform::windows_system && &platform::host_system() == &platform::windows_system)
+        return read_file(stand_in_java());
+    return fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java()));
 }
 
 GameReport GameReport::await(const fs::path& stdout_file, std::string_view line) {

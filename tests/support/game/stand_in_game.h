@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/paths.h"
+#include "platform/system.h"
 
 #include <string>
 #include <string_view>
@@ -19,6 +20,11 @@ fs::path stand_in_game_jar();
 fs::path stand_in_loader_jar();
 /// This machine's own Java executable.
 fs::path real_java();
+/// A program that takes a JVM's arguments and behaves as the stand-in game, for systems where no JVM runs.
+fs::path stand_in_java();
+/// The contents of `bin/java` in a runtime for `system`. One for this machine's system runs here: Linux's
+/// runs the real JVM, and Windows's is `stand_in_java`.
+std::string java_program(const platform::System& system = platform::host_system());
 
 /// What a stand-in game has printed.
 class GameReport {

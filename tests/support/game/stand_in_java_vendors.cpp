@@ -23,7 +23,7 @@ std::string serve_runtime(StandInWeb& web, const std::string& folder, const plat
     const auto archive =
         make_archive(system.java_archive,
                      {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
-                       .contents = fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java())),
+                       .contents = java_program(system),
                        .executable = true}});
     web.serve(StandInJavaVendors::archive_url(folder), archive);
     return hex_digest(DigestKind::Sha256, archive);

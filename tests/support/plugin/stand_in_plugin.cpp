@@ -41,6 +41,10 @@ StandInPlugin& StandInPlugin::script(std::string_view hook, std::string_view bod
 }
 
 StandInPlugin& StandInPlugin::recording(std::string_view hook, std::string_view answer) {
+    if (platform::host_system().scripts == platform::ScriptKind::Windows) {
+        file(fmt::format("{}.answer", hook), json::to_text(json::parse(answer)));
+        return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
+    }
     return script(hook,
                   fmt::format(R"(printf '%s\n' "$argument" >> "$dir/{}.calls"; result {})",
                               hook,
@@ -53,6 +57,31 @@ std::vector<json::Value> StandInPlugin::calls(std::string_view hook) const {
     for (const auto line : split_lines(text))
         arguments.push_back(json::parse(line));
     return arguments;
+}
+
+StandInPlugin& StandInPlugin::arguments_to_game(const std::vector<std::string>& arguments,
+                                                bool through_script) {
+    const auto& system = platform::host_system();
+    auto executable = copy_program();
+    if (through_script) {
+        const bool is_batch = system.scripts == platform::ScriptKind::Windows;
+        const auto script = is_batch ? "hook.cmd" : "hook.sh";
+        write_file(folder_ / script,
+                   is_batch ? "@\"%~dp0hook.exe\" %*\r\n" : "#!/bin/sh\nexec \"${0%/*}/hook\" \"$@\"\n",
+                   executable_file);
+        executable = fmt::format("${{PLUGIN_DIR}}/{}", script);
+    }
+    json::Array args;
+    for (const auto& argument : arguments)
+        args.emplace_back(argument);
+    return handler("on_instance_setup",
+                   json::to_text(json::Value{json::Object{{"executable", executable}, {"args", args}}}));
+}
+
+std::string StandInPlugin::copy_program() const {
+    const auto program = fmt::format("hook{}", platform::host_system().executable_suffix);
+    write_file(folder_ / to_path(program), read_file(to_path(ZORV_STAND_IN_HOOK)), executable_file);
+    return "${PLUGIN_DIR}/" + program;
 }
 
 StandInPlugin& StandInPlugin::failing(std::string_view hook, std::string_view error) {

@@ -28,9 +28,15 @@ public:
     /// `action JSON` writes an action, `result JSON` sets the result, and `await FILE` waits for a file.
     StandInPlugin& script(std::string_view hook, std::string_view body);
 
-    /// Answers like `constant`, but as a program that keeps its arguments for `calls`.
+    /// Answers like `constant`, but as a program that keeps its arguments for `calls`: a script of `sh`, or
+    /// where there is none, a program built for this system.
     StandInPlugin& recording(std::string_view hook, std::string_view answer = "null");
     std::vector<json::Value> calls(std::string_view hook) const;
+
+    /// Answers `on_instance_setup` with `arguments` for the game, as a program built for this system that its
+    /// handler gives them to, started as it is or, `through_script`, by a `.cmd` on Windows and `sh` on
+    /// Linux.
+    StandInPlugin& arguments_to_game(const std::vector<std::string>& arguments, bool through_script);
 
     /// Answers with an error of this text.
     StandInPlugin& failing(std::string_view hook, std::string_view error);
@@ -45,6 +51,8 @@ public:
 
 private:
     StandInPlugin& save();
+    /// Puts the program of `arguments_to_game` in the folder, and gives its path for a manifest.
+    std::string copy_program() const;
 
     fs::path folder_;
     json::Value manifest_;

@@ -23,3 +23,9 @@ add_dependencies(zorv_plugin_test_support small_components)
 add_dependencies(plugin_tests scripted_components)
 set_source_files_properties("${CMAKE_CURRENT_LIST_DIR}/stand_in_component.cpp" PROPERTIES COMPILE_DEFINITIONS
                             "ZORV_COMPONENT_FOLDER=\"${component_folder}\";ZORV_NODE=\"${ZORV_NODE}\"")
+
+add_executable(stand_in_hook "${CMAKE_CURRENT_LIST_DIR}/hook/stand_in_hook.cpp")
+target_link_libraries(stand_in_hook PRIVATE zorv_platform)
+add_dependencies(zorv_plugin_test_support stand_in_hook)
+set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/stand_in_plugin.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+             "ZORV_STAND_IN_HOOK=\"$<TARGET_FILE:stand_in_hook>\"")
