@@ -5,6 +5,8 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "common/executable_registry.h"
+#include "common/io_settings.h"
+#include "common/runtime_config.h"
 #include "platform/environment.h"
 #include "platform/mutex.h"
 
@@ -22,6 +24,7 @@ void BackState::start_up() {
         GuiOutput output{*this};
         const Job job{output, stop};
         try {
+            show_settings_problems(output);
             warn_on_failure(output, "Failed to register the launcher", [&] {
                 register_executable(paths.internal, platform::executable_path());
             });
@@ -38,6 +41,18 @@ void BackState::start_up() {
         }
         finish_start_up();
     });
+}
+
+// These files are read before there is a window or a log, and standard error is lost on a window.
+void BackState::show_settings_problems(LauncherOutput& output) {
+    auto problems = runtime_config_problems();
+    if (const auto& problem = io_settings_problem())
+        problems.push_back(*problem);
+    for (const auto& problem : problems)
+        if (attendance == Attendance::Attended)
+            output.show(TextKind::Warning, problem);
+        else
+            logger.log(TextKind::Warning, problem, MessageLevel::Important);
 }
 
 void BackState::load_plugins(std::string_view failure_prefix) {

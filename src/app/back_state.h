@@ -51,6 +51,7 @@ public:
     std::function<updater::Installation()> locate_installation = updater::Installation::current;
 
 private:
+    void show_settings_problems(LauncherOutput& output);
     void load_plugins(std::string_view failure_prefix = {});
     void finish_start_up();
 

@@ -26,6 +26,10 @@ public:
     /// The game versions, found without a word to the player.
     game::VersionManifestAndList version_manifest() const;
 
+    /// In place of the one that the operation's reporting gives, when it succeeds.
+    void replace_success_text(std::string text) { success_text_ = std::move(text); }
+    const std::optional<std::string>& replaced_success_text() const { return success_text_; }
+
     /// The instance's packages have resolved after all.
     void forget_resolution_error(const std::string& instance_id);
 
@@ -37,6 +41,7 @@ public:
 private:
     RunId run_;
     std::optional<TaskKind> task_;
+    std::optional<std::string> success_text_;
 };
 
 /// Fails with "Instance does not exist".

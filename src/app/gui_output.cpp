@@ -107,9 +107,14 @@ std::string GuiOutput::prompt_account_passkey(const MessageContents& question, s
 }
 
 bool GuiOutput::confirm_package_changes(const std::vector<PackageChange>& changes,
-                                        const std::stop_token& stop) {
-    if (!is_attended())
-        return LauncherOutput::confirm_package_changes(changes, stop);
+                                        std::string_view instance_id, const std::stop_token& stop) {
+    if (!is_attended()) {
+        // Listed for the player, and refused, which reads as if they had refused unless it says why.
+        LauncherOutput::confirm_package_changes(changes, instance_id, stop);
+        fail("The package changes of instance {0} need confirming once in the window: open the launcher, "
+             "play {0} there and confirm them. Nothing has been changed.",
+             instance_id);
+    }
     note("Prompting for package diffs");
     return ask(PackageChangesPrompt{changes}, stop).accepted;
 }

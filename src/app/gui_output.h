@@ -37,7 +37,7 @@ public:
     std::string prompt_password(const MessageContents& question, const std::stop_token& stop) override;
     std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
                                        const std::stop_token& stop) override;
-    bool confirm_package_changes(const std::vector<PackageChange>& changes,
+    bool confirm_package_changes(const std::vector<PackageChange>& changes, std::string_view instance_id,
                                  const std::stop_token& stop) override;
     void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
 

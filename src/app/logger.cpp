@@ -52,8 +52,16 @@ Logger::Logger(const fs::path& logs) {
 }
 
 void Logger::log(Message message) {
+    add({std::move(message), true});
+}
+
+void Logger::record(Message message) {
+    add({std::move(message), false});
+}
+
+void Logger::add(Entry entry) {
     const MutexLock lock{mutex_};
-    waiting_.push_back(std::move(message));
+    waiting_.push_back(std::move(entry));
     logged_.notify_one();
 }
 
@@ -71,11 +79,13 @@ void Logger::write_until(const std::stop_token& stop) {
     }
 }
 
-void Logger::write(const std::vector<Message>& messages) {
+void Logger::write(const std::vector<Entry>& entries) {
     std::string printed;
     std::string logged;
-    for (const auto& [contents, level] : messages) {
-        printed += contents.default_format() + '\n';
+    for (const auto& [message, prints] : entries) {
+        const auto& [contents, level] = message;
+        if (prints)
+            printed += contents.default_format() + '\n';
         logged += fmt::format("[{}] {}\n", level_name(level), contents.log_format());
     }
     for (auto& file : files_)

@@ -20,19 +20,27 @@ public:
 
     void log(Message message);
     void log(TextKind kind, std::string text, MessageLevel level);
+    /// Writes to the files only, for what is printed in another way.
+    void record(Message message);
 
     /// This run's own file, which is not the newest once another launcher has started.
     const std::filesystem::path& run_log() const { return run_log_; }
 
 private:
     void write_until(const std::stop_token& stop);
-    void write(const std::vector<Message>& messages);
+    struct Entry {
+        Message message;
+        bool printed;
+    };
+
+    void add(Entry entry);
+    void write(const std::vector<Entry>& entries);
 
     std::filesystem::path run_log_;
     std::vector<platform::File> files_;
     Mutex mutex_;
     std::condition_variable_any logged_;
-    std::vector<Message> waiting_ ZORV_GUARDED_BY(mutex_);
+    std::vector<Entry> waiting_ ZORV_GUARDED_BY(mutex_);
     std::jthread writer_;
 };
 

@@ -6,30 +6,39 @@
 namespace zorv::app {
 namespace {
 
-/// A task's own success text comes with its end instead.
-void report_success(BackState& back, const Reporting& reporting) {
-    if (reporting.task && reporting.task->success_text())
+/// A task's own success text comes with its end instead, unless the operation has replaced it.
+void report_success(BackState& back, const Reporting& reporting, const std::optional<std::string>& replaced) {
+    if (!replaced && reporting.task && reporting.task->success_text())
         return;
-    if (const auto& text = reporting.toasts.success_text; !text.empty())
-        back.events.send(event::SuccessToast{text});
+    if (auto text = replaced.value_or(reporting.toasts.success_text); !text.empty())
+        back.events.send(event::SuccessToast{std::move(text)});
 }
 
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
     const auto report = error.report();
-    back.logger.log(TextKind::Error, "Query or mutation failed: " + report, MessageLevel::Debug);
+    // Without a window, the one who waits for the operation prints its failure, once.
+    const auto log = [&](std::string text, MessageLevel level) {
+        Message message{MessageContents::text(TextKind::Error, std::move(text)), level};
+        if (back.attendance == Attendance::Attended)
+            back.logger.log(std::move(message));
+        else
+            back.logger.record(std::move(message));
+    };
+    log("Query or mutation failed: " + report, MessageLevel::Debug);
     const auto& task = reporting.task;
     // A task's end is news for the player even when it makes no toast, so the log has it at their level.
     if (task)
-        back.logger.log(TextKind::Error, report, MessageLevel::Important);
+        log(report, MessageLevel::Important);
     if (task && task->success_text())
         back.events.send(event::ErrorToast{task->failure_text(), report});
     else if (!reporting.toasts.error_title.empty())
         back.events.send(event::ErrorToast{reporting.toasts.error_title, report});
 }
 
-void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error) {
+void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,
+            const Context& context) {
     if (!error)
-        report_success(back, reporting);
+        report_success(back, reporting, context.replaced_success_text());
     else if (!error->is_cancellation())
         report_failure(back, reporting, *error);
     else if (reporting.task)
@@ -52,7 +61,7 @@ RunId run_on_back(BackState& back, Reporting reporting, std::function<void(Conte
         } catch (...) {
             error = Error::current();
         }
-        report(back, reporting, error);
+        report(back, reporting, error, context);
         context.end_task(!error);
         done(std::move(error));
     };

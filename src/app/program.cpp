@@ -10,17 +10,23 @@
 namespace zorv::app {
 namespace {
 
+/// Follows the game to its end, as the window does, so that the hooks that run beside it and after it run.
+int launch_without_window(BackState& back, const Cli& cli) {
+    // A launch script's console need not stay open for as long as the game runs.
+    back.events.listen([](const OutputEvent& event) {
+        const auto* finished = std::get_if<event::TaskFinished>(&event);
+        if (finished && finished->succeeded && finished->kind.type == TaskKind::LaunchInstance)
+            platform::release_console();
+    });
+    back.start_up();
+    perform(back, LaunchInstance{.id = *cli.launch, .quick_play = cli.quick_play, .account = cli.account});
+    return EXIT_SUCCESS;
+}
+
 int run_with_back_state(const Cli& cli, const Window& window) {
     BackState back{with_context("Failed to create core paths", Paths::discover),
                    cli.launch ? Attendance::Unattended : Attendance::Attended};
-    if (!cli.launch)
-        return window(back);
-
-    back.start_up();
-    perform(back,
-            LaunchInstance{
-                .id = *cli.launch, .quick_play = cli.quick_play, .account = cli.account, .follow = false});
-    return EXIT_SUCCESS;
+    return cli.launch ? launch_without_window(back, cli) : window(back);
 }
 
 } // namespace

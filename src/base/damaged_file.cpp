@@ -32,7 +32,7 @@ std::optional<fs::path> keep_damaged_file(const fs::path& file) {
 
 std::string kept_damaged_message(const fs::path& file, const fs::path& kept) {
     return fmt::format(
-        "The file \"{}\" could not be read and is written anew; the damaged one is kept as \"{}\"",
+        R"(The file "{}" could not be read and is written anew; the damaged one is kept as "{}")",
         shown_path(file),
         shown_path(kept));
 }

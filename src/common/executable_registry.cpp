@@ -33,11 +33,13 @@ void write_launch_script(const fs::path& internal, const ZorvExecutable& launche
                          const platform::System& system) {
     const auto arguments = join(launcher.launch_arguments(), " ");
     const bool is_batch = system.scripts == platform::ScriptKind::Windows;
-    const auto script = is_batch
-                            ? fmt::format("\"{}\" {} %*\n", replace_all(launcher.path, "%", "%%"), arguments)
-                            : fmt::format("#!/bin/sh\nexec '{}' {} \"$@\"\n",
-                                          replace_all(launcher.path, "'", "'\\''"),
-                                          arguments);
+    const auto script =
+        is_batch
+            // Started rather than waited for, so that no console window stays open for as
+            // long as the game runs.
+            ? fmt::format("@start \"\" /b \"{}\" {} %*\n", replace_all(launcher.path, "%", "%%"), arguments)
+            : fmt::format(
+                  "#!/bin/sh\nexec '{}' {} \"$@\"\n", replace_all(launcher.path, "'", "'\\''"), arguments);
     with_context("Failed to write script", [&] {
         write_if_changed(
             internal / (is_batch ? "launch_instance.bat" : "launch_instance.sh"), script, executable_file);

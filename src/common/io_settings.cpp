@@ -12,14 +12,16 @@ namespace {
 
 constexpr std::size_t default_transfer_limit = 32;
 
-std::map<std::string, json::Value> read_settings_file() {
+std::map<std::string, json::Value> read_settings_file(std::optional<std::string>& problem) {
     std::map<std::string, json::Value> settings;
     const auto error = attempt([&] {
         settings = json::read_file_if_present<decltype(settings)>(platform::home_folder() / ".zorv.json")
                        .value_or(decltype(settings){});
     });
-    if (error)
-        platform::write_standard_error("Failed to load IO config from file: " + error->one_line() + '\n');
+    if (error) {
+        problem = "Failed to load IO config from file: " + error->one_line();
+        platform::write_standard_error(*problem + '\n');
+    }
     return settings;
 }
 
@@ -41,7 +43,7 @@ const IoConfig& io_config() {
 
 IoConfig IoConfig::load() {
     IoConfig config;
-    for (const auto& [key, value] : read_settings_file()) {
+    for (const auto& [key, value] : read_settings_file(config.problem_)) {
         if (const auto* text = value.as<std::string>())
             config.texts_.emplace(key, *text);
         else if (key == "transfer_limit")
@@ -80,6 +82,10 @@ std::size_t get_transfer_limit() {
 
 LinkMethod get_link_method() {
     return io_config().link_method();
+}
+
+const std::optional<std::string>& io_settings_problem() {
+    return io_config().problem();
 }
 
 void update_link(const fs::path& target, const fs::path& link, LinkMethod method) {

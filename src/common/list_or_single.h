@@ -7,12 +7,16 @@
 
 namespace zorv {
 
-/// A list that JSON may also give as its only element, and that is written so when it has just one.
+/// A list that JSON may also give as its only element, and that is written so when it has just one, unless
+/// it is to be written as a list whatever its length.
 template <class T>
 struct DeserListOrSingle : std::vector<T> {
     DeserListOrSingle() = default;
     DeserListOrSingle(std::initializer_list<T> items) : std::vector<T>(items) {}
     DeserListOrSingle(std::vector<T> items) : std::vector<T>(std::move(items)) {}
+
+    /// Not compared.
+    bool written_as_list = false;
 };
 
 template <class T>
@@ -23,7 +27,10 @@ json::Form<DeserListOrSingle<T>> describe(json::Tag<DeserListOrSingle<T>>) {
             const auto read_single = [](const json::Value& single) { return List{json::read<T>(single)}; };
             return json::first_fit<List>(value, "DeserListOrSingle", read_single, json::read<List>);
         },
-        [](const List& list) { return list.size() == 1 ? json::write(list.front()) : json::write(list); }};
+        [](const DeserListOrSingle<T>& list) {
+            return list.size() == 1 && !list.written_as_list ? json::write(list.front())
+                                                             : json::write(static_cast<const List&>(list));
+        }};
 }
 
 } // namespace zorv

@@ -51,7 +51,7 @@ std::string LauncherOutput::prompt_account_passkey(const MessageContents& questi
 }
 
 bool LauncherOutput::confirm_package_changes(const std::vector<PackageChange>& changes,
-                                             const std::stop_token& stop) {
+                                             std::string_view /*instance_id*/, const std::stop_token& stop) {
     show(TextKind::Header, "Package changes:");
     for (const auto& change : changes)
         display_important(change.to_message());

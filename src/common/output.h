@@ -47,9 +47,10 @@ public:
     virtual std::string prompt_new_password(const MessageContents& question, const std::stop_token& stop);
     virtual std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
                                                const std::stop_token& stop);
-    /// By default, lists the changes and asks `prompt_yes_no`, defaulting to no.
+    /// The changes to the packages of one instance. By default, lists them and asks `prompt_yes_no`,
+    /// defaulting to no.
     virtual bool confirm_package_changes(const std::vector<PackageChange>& changes,
-                                         const std::stop_token& stop);
+                                         std::string_view instance_id, const std::stop_token& stop);
     /// Returns once all the files are in the Downloads folder. By default, waits for them silently.
     virtual void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop);
 

@@ -22,7 +22,7 @@ std::optional<fs::path> user_folder() {
     return std::nullopt;
 }
 
-std::optional<ZorvRuntimeConfig> read_candidate(const fs::path& path) {
+std::optional<ZorvRuntimeConfig> read_candidate(const fs::path& path, std::vector<std::string>* problems) {
     std::optional<std::string> text;
     if (attempt([&] { text = read_file_if_present(path); }) || !text)
         return std::nullopt;
@@ -34,19 +34,36 @@ std::optional<ZorvRuntimeConfig> read_candidate(const fs::path& path) {
             fail("The file is not UTF-8 text");
         config = json::read_text<ZorvRuntimeConfig>(*text);
     });
-    if (error)
-        platform::write_standard_error(
-            fmt::format("Zorv Launcher config '{}' is invalid: {}; fix or delete it; using defaults\n",
+    if (error) {
+        auto problem =
+            fmt::format("Zorv Launcher config '{}' is invalid: {}; fix or delete it; using defaults",
                         to_utf8(path),
-                        error->one_line()));
+                        error->one_line());
+        platform::write_standard_error(problem + '\n');
+        if (problems)
+            problems->push_back(std::move(problem));
+    }
     return config;
+}
+
+struct Loaded {
+    std::vector<std::string> problems;
+    ZorvRuntimeConfig config = load_runtime_config(&problems);
+};
+
+const Loaded& loaded() {
+    static const Loaded loaded;
+    return loaded;
 }
 
 } // namespace
 
 const ZorvRuntimeConfig& runtime_config() {
-    static const ZorvRuntimeConfig config = load_runtime_config();
-    return config;
+    return loaded().config;
+}
+
+const std::vector<std::string>& runtime_config_problems() {
+    return loaded().problems;
 }
 
 std::vector<fs::path> runtime_config_candidates() {
@@ -66,9 +83,9 @@ std::vector<fs::path> runtime_config_candidates() {
     return candidates;
 }
 
-ZorvRuntimeConfig load_runtime_config() {
+ZorvRuntimeConfig load_runtime_config(std::vector<std::string>* problems) {
     for (const auto& path : runtime_config_candidates())
-        if (auto config = read_candidate(path))
+        if (auto config = read_candidate(path, problems))
             return *std::move(config);
     return {};
 }

@@ -57,8 +57,12 @@ const ZorvRuntimeConfig& runtime_config();
 /// The places where the file is looked for, in order. None of them needs to exist.
 std::vector<fs::path> runtime_config_candidates();
 
-/// The first candidate that is valid, else the defaults. Invalid ones are reported on standard error.
-ZorvRuntimeConfig load_runtime_config();
+/// The first candidate that is valid, else the defaults. Invalid ones are reported on standard error, and
+/// in `problems` when it is given.
+ZorvRuntimeConfig load_runtime_config(std::vector<std::string>* problems = nullptr);
+
+/// What was wrong with the files that `runtime_config` passed over, for the window to say again.
+const std::vector<std::string>& runtime_config_problems();
 
 json::Form<ZorvRuntimeConfig> describe(json::Tag<ZorvRuntimeConfig>);
 

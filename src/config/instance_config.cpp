@@ -31,6 +31,7 @@ void merge_json(json::Value& parent, const json::Value& child) {
 
 void InstanceConfig::merge(const InstanceConfig& child) {
     append(from, child.from);
+    from.written_as_list = true;
     override_if_set(type, child.type);
     override_if_set(name, child.name);
     override_if_set(icon, child.icon);
@@ -65,11 +66,9 @@ json::Form<ClientWindowConfig> describe(json::Tag<ClientWindowConfig>) {
 
 json::Form<InstanceConfig> describe(json::Tag<InstanceConfig>) {
     using Config = InstanceConfig;
-    const auto one_or_many =
-        json::via<std::vector<std::string>, DeserListOrSingle<std::string>>(std::identity{}, std::identity{});
     return json::record(
         "InstanceConfig",
-        json::defaulted("from", &Config::from).omit_when_empty().with(one_or_many),
+        json::defaulted("from", &Config::from).omit_when_empty(),
         json::optional("type", &Config::type),
         json::optional("name", &Config::name).omit_when_empty(),
         json::optional("icon", &Config::icon).omit_when_empty(),

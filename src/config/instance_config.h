@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/form.h"
+#include "common/list_or_single.h"
 #include "common/loader.h"
 #include "common/package_kinds.h"
 #include "common/side.h"
@@ -27,8 +28,8 @@ struct ClientWindowConfig {
 
 /// The settings of an instance, which are also the greater part of a template.
 struct InstanceConfig {
-    /// The ids of the templates to inherit from.
-    std::vector<std::string> from;
+    /// The ids of the templates to inherit from. Once merged, always written as a list.
+    DeserListOrSingle<std::string> from;
     std::optional<Side> type;
     std::optional<std::string> name;
     std::optional<std::string> icon;

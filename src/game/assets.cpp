@@ -6,6 +6,7 @@
 #include "game/asset_index.h"
 #include "game/store.h"
 #include "net/download.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -171,6 +172,16 @@ void install_all(std::span<Object> objects, const AssetStore& store, const Job& 
         output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", total - done}});
 }
 
+/// Whether something other than a link of ours that leads nowhere, as after the objects moved, is at `place`.
+/// A player's link is kept even when its target is missing, as on a drive that is not there.
+bool is_taken(const fs::path& place, std::string_view hash) {
+    const auto kind = platform::entry_kind(place);
+    if (kind != platform::EntryKind::Link)
+        return kind != platform::EntryKind::Missing;
+    std::error_code error;
+    return path_exists(place) || fs::read_symlink(place, error).filename() != fs::path{hash};
+}
+
 } // namespace
 
 AssetIndex get_assets(const LoadedVersion& version, const InstallContext& context, const Job& job) {
@@ -203,7 +214,7 @@ void place_resources(const AssetIndex& index, const Paths& paths, const fs::path
             const auto link = safe_join(folder, name);
             const auto object = safe_join(objects, Object{.hash = asset.second.hash}.relative_path());
             // One that failed to download has been reported already.
-            if (path_exists(link) || !path_exists(object))
+            if (is_taken(link, asset.second.hash) || !path_exists(object))
                 return;
             create_folders(link.parent_path());
             update_link(object, link, method);

@@ -41,9 +41,9 @@ const VersionManifestAndList& Core::get_version_manifest(const std::optional<Min
     return *versions_;
 }
 
-LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateDepth depth, const Job& job) {
+LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateManager updates, const Job& job) {
     with_context("Failed to ensure version manifest exists",
-                 [&] { get_version_manifest(version, depth, job); });
+                 [&] { get_version_manifest(version, updates.depth, job); });
     const auto id = versions_->manifest.resolve(version);
     if (!id)
         throw Error{"Latest release or snapshot is not present in manifest"};
@@ -52,16 +52,16 @@ LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateDept
     if (!meta)
         meta = with_context("Failed to get or install version", [&] {
             return std::make_shared<const ClientMeta>(with_context("Failed to get client meta", [&] {
-                return obtain_client_meta(*id, versions_->manifest, context(depth), job);
+                return obtain_client_meta(*id, versions_->manifest, context(updates), job);
             }));
         });
-    return {*id, meta, versions_, depth};
+    return {*id, meta, versions_, updates.depth, updates.verifies_present};
 }
 
 fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
     if (!versions_with_jar_.contains(version.id)) {
         with_context("Failed to get the game JAR file",
-                     [&] { obtain_game_jar(version, context(version.depth), job); });
+                     [&] { obtain_game_jar(version, context(version.updates()), job); });
         versions_with_jar_.insert(version.id);
     }
     return game_jar_path(paths_, version.id);
@@ -71,9 +71,9 @@ void Core::load_client_assets_and_libraries(const LoadedVersion& version, const 
     if (versions_with_assets_and_libraries_.contains(version.id))
         return;
     auto index = with_context("Failed to get game assets",
-                              [&] { return get_assets(version, context(version.depth), job); });
+                              [&] { return get_assets(version, context(version.updates()), job); });
     with_context("Failed to get game libraries",
-                 [&] { get_libraries(version, context(version.depth), job); });
+                 [&] { get_libraries(version, context(version.updates()), job); });
     versions_with_assets_and_libraries_.insert(version.id);
     if (index.map_to_resources)
         resource_indexes_.insert_or_assign(version.id, std::move(index));
@@ -86,7 +86,7 @@ void Core::place_resources(const LoadedVersion& version, const fs::path& game_di
 
 void Core::get_log_config(const LoadedVersion& version, const Job& job) const {
     with_context("Failed to get the logging configuration",
-                 [&] { obtain_log_config(version, context(version.depth), job); });
+                 [&] { obtain_log_config(version, context(version.updates()), job); });
 }
 
 JavaInstallation Core::get_java_installation(const JavaInstallationKind& kind, std::uint16_t major_version,

@@ -34,7 +34,7 @@ public:
     const VersionManifestAndList& get_version_manifest(const std::optional<MinecraftVersion>& requested,
                                                        UpdateDepth depth, const Job& job);
 
-    LoadedVersion get_version_info(const MinecraftVersion& version, UpdateDepth depth, const Job& job);
+    LoadedVersion get_version_info(const MinecraftVersion& version, UpdateManager updates, const Job& job);
 
     /// The path of the client's JAR, which is missing only if the metadata names no download.
     fs::path get_game_jar(const LoadedVersion& version, const Job& job);
@@ -49,7 +49,7 @@ public:
                                            UpdateDepth depth, const Job& job);
 
 private:
-    InstallContext context(UpdateDepth depth) const { return {paths_, client_, *system_, {depth}}; }
+    InstallContext context(UpdateManager updates) const { return {paths_, client_, *system_, updates}; }
 
     Paths paths_;
     net::HttpClient client_;

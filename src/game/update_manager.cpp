@@ -25,7 +25,7 @@ bool UpdateManager::should_update_file(const fs::path& path) const {
 }
 
 bool UpdateManager::should_update_hashed_file(const fs::path& path, std::string_view sha1) const {
-    return should_update_file(path) || (!is_shallow() && !is_intact(path, trim(sha1)));
+    return should_update_file(path) || (verifies_present && !is_intact(path, trim(sha1)));
 }
 
 } // namespace zorv::game

@@ -17,6 +17,9 @@ struct LoadedVersion {
     std::shared_ptr<const VersionManifestAndList> versions;
     /// How thoroughly its files are to be checked.
     UpdateDepth depth = UpdateDepth::Shallow;
+    bool verifies_present = false;
+
+    UpdateManager updates() const { return {depth, verifies_present}; }
 };
 
 /// The version's metadata, from its stored copy if the update allows that.

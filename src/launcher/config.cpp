@@ -1,5 +1,6 @@
 #include "launcher/config.h"
 
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "common/identifier.h"
@@ -21,11 +22,26 @@ namespace {
 namespace hooks = plugin::hooks;
 using config::ConfigDeser;
 
+/// What a launcher writes there, such as "0.0.1-beta" or "1.2.0+build.5".
+bool is_version_text(std::string_view text) {
+    constexpr std::string_view allowed =
+        "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-+_~";
+    return text.find_first_not_of(allowed) == std::string_view::npos &&
+           compare_versions(text, launcher_version) != std::partial_ordering::unordered;
+}
+
 /// Warns if a later launcher has used these files; otherwise records that this one has.
 void check_files_version(const Paths& paths, LauncherOutput& output) {
     const auto file = paths.internal / "zorv_version";
     const auto text = read_file_if_present(file);
     const auto stored = text ? trim_end(*text) : "0";
+    if (!is_version_text(stored)) {
+        // Left as it is, it would never be written again, nor say why.
+        if (const auto kept = keep_damaged_file(file))
+            output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        write_file(file, launcher_version);
+        return;
+    }
     const auto order = compare_versions(stored, launcher_version);
     if (std::is_gt(order))
         output.show(TextKind::Warning,

@@ -21,12 +21,18 @@ constexpr std::string_view default_config = R"({
   }
 })";
 
+fs::path backup_path(const fs::path& path) {
+    return path.parent_path() / "zorv_write_backup.json";
+}
+
 std::optional<config::ConfigDeser> read_if_present(const fs::path& path) {
     return with_context("Failed to open config", [&]() -> std::optional<config::ConfigDeser> {
+        // The copy is made at the first save, so a file edited only by hand has none.
+        const auto way_out = path_exists(backup_path(path))
+                                 ? "fix it, or replace it with its copy zorv_write_backup.json beside it"
+                                 : "fix it; a deleted one is made anew with only the example instance";
         return json::read_file_if_present<config::ConfigDeser>(
-            path,
-            {.open_context = "Failed to open file",
-             .way_out = "fix it, or replace it with its copy zorv_write_backup.json beside it"});
+            path, {.open_context = "Failed to open file", .way_out = way_out});
     });
 }
 
@@ -67,8 +73,7 @@ void edit_config_file(const Paths& paths, const std::function<void(config::Confi
     const auto lock = with_context("Failed to write modified configuration", [&] { return FileLock{path}; });
     auto document = read_or_create(path);
     change(document);
-    with_context("Failed to backup config",
-                 [&] { copy_whole_file(path, paths.config / "zorv_write_backup.json", player_data); });
+    with_context("Failed to backup config", [&] { copy_whole_file(path, backup_path(path), player_data); });
     with_context("Failed to write modified configuration",
                  [&] { write_text(path, json::to_pretty_text(document)); });
 }

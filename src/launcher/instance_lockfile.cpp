@@ -32,6 +32,17 @@ std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,
     return released;
 }
 
+/// Lock files may also hold a known loader as its number in the order of `Loader::Kind`.
+json::Form<Loader> lockfile_loader() {
+    auto form = describe(json::Tag<Loader>{});
+    form.read = [by_name = std::move(form.read)](const json::Value& value) {
+        if (const auto* number = value.as<std::uint64_t>(); number && *number < Loader::Other)
+            return Loader{static_cast<Loader::Kind>(*number)};
+        return by_name(value);
+    };
+    return form;
+}
+
 } // namespace
 
 std::unordered_set<std::string> InstanceLockfileContents::keys_of_files_in_use() const {
@@ -134,14 +145,14 @@ json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>) {
 json::Form<PackagesTarget> describe(json::Tag<PackagesTarget>) {
     return json::record("PackagesTarget",
                         json::optional("minecraft_version", &PackagesTarget::minecraft_version),
-                        json::required("loader", &PackagesTarget::loader));
+                        json::required("loader", &PackagesTarget::loader).with(lockfile_loader()));
 }
 
 json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>) {
     using Contents = InstanceLockfileContents;
     return json::record("InstanceLockfileContents",
                         json::optional("minecraft_version", &Contents::minecraft_version),
-                        json::required("loader", &Contents::loader),
+                        json::required("loader", &Contents::loader).with(lockfile_loader()),
                         json::optional("loader_version", &Contents::loader_version),
                         json::required("packages", &Contents::packages),
                         json::defaulted("configured_packages", &Contents::configured_packages),

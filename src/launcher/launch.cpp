@@ -18,6 +18,12 @@ void warn_on_failure(LauncherOutput& output, std::string_view context, const std
         output.show(TextKind::Warning, failure->one_line());
 }
 
+/// Recorded beside the id, which another process may take once the game has ended.
+std::optional<std::uint64_t> start_time_of(platform::ProcessId pid) {
+    const auto process = platform::find_process(pid);
+    return process ? process->start_time : std::nullopt;
+}
+
 void note_streams(InstanceHandle& handle, const game::StdioFiles& stdio) {
     handle.argument.stdout_path = to_utf8(stdio.stdout_path);
     handle.argument.stdin_path = to_utf8(stdio.stdin_path);
@@ -34,6 +40,8 @@ void start_with_core(InstanceHandle& handle, const Instance& instance, const gam
     auto process = game::launch_core_instance(core, core_instance, accounts, offline, job);
 
     handle.argument.pid = handle.entry.pid = process.child.id();
+    // Until it is reaped, the child's id cannot be another's.
+    handle.entry.start_time = start_time_of(handle.entry.pid);
     handle.argument.classpath = core_instance.classpath;
     note_streams(handle, process.stdio);
     handle.child = std::move(process.child);
@@ -55,6 +63,7 @@ void start_with_plugin(InstanceHandle& handle, const UpdateServices& services, c
 
     const auto stdout_path = result->stdout_path ? to_path(*result->stdout_path) : stdio.stdout_path;
     handle.argument.pid = handle.entry.pid = result->pid.value_or(0);
+    handle.entry.start_time = start_time_of(handle.entry.pid);
     handle.entry.is_java = false;
     handle.entry.stdout_file =
         stdout_path.has_filename() ? std::optional{to_utf8(stdout_path.filename())} : std::nullopt;

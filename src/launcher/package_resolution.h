@@ -24,7 +24,8 @@ pkg::EvalParameters base_eval_parameters(const Instance& instance, const pkg::Ev
 PkgRequest locked_request(std::string_view key);
 
 /// The configured packages, and whatever else is installed and has not been taken out of the configuration,
-/// preferably in the version that it has now.
+/// preferably in the version that it has now. The configured ones come last, so that the name by which the
+/// player knows a package is the one that counts.
 std::vector<pkg::PackageConfig> configured_and_kept_packages(const Instance& instance,
                                                              const InstanceLockfileContents& locked);
 

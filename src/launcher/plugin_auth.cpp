@@ -1,6 +1,7 @@
 #include "launcher/plugin_auth.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
 
@@ -23,14 +24,25 @@ std::vector<Result> ask_all(const plugin::PluginManager& plugins, const plugin::
 
 std::optional<auth::MinecraftUserProfile>
 PluginAuthFunctions::handle_auth(const auth::Account& account, const std::stop_token& stop) const {
+    NoOpOutput silent;
+    const Job job{silent, stop};
     std::optional<auth::MinecraftUserProfile> profile;
-    for (auto& answer : ask_all(plugins_,
-                                hooks::handle_auth,
-                                {account.id, account.kind},
-                                "Failed to call handle auth hook",
-                                stop))
-        if (answer.handled)
-            profile = std::move(answer.profile);
+    std::vector<std::string> asked;
+    with_context("Failed to call handle auth hook", [&] {
+        for (auto& handle : plugins_.call(hooks::handle_auth, {account.id, account.kind}, job)) {
+            asked.push_back(handle.plugin_id());
+            if (auto answer = handle.result(job); answer.handled)
+                profile = std::move(answer.profile);
+        }
+    });
+    // Else the game would start under an empty name.
+    if (asked.empty())
+        fail("No plugin signs in accounts of type {}", account.kind);
+    if (!profile || profile->name.empty())
+        fail("{} {} did not sign account {} in: no answer to handle_auth gave a player's profile",
+             asked.size() == 1 ? "Plugin" : "Plugins",
+             join(asked, ", "),
+             account.id);
     return profile;
 }
 

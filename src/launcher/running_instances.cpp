@@ -21,7 +21,8 @@ json::Form<RunningInstanceEntry> describe(json::Tag<RunningInstanceEntry>) {
                         json::defaulted("is_java", &Entry::is_java),
                         json::defaulted("stdin_file", &Entry::stdin_file),
                         json::defaulted("stdout_file", &Entry::stdout_file),
-                        json::defaulted("account", &Entry::account).alias("user"));
+                        json::defaulted("account", &Entry::account).alias("user"),
+                        json::defaulted("start_time", &Entry::start_time));
 }
 
 namespace {
@@ -105,8 +106,9 @@ bool RunningInstanceEntry::matches(std::string_view instance,
 
 bool RunningInstanceEntry::is_alive() const {
     const auto process = platform::find_process(pid);
-    return process &&
-           (!is_java || contains(process->name, "java") || contains(process->command_line, "java"));
+    if (!process || (start_time && process->start_time && start_time != process->start_time))
+        return false;
+    return !is_java || contains(process->name, "java") || contains(process->command_line, "java");
 }
 
 RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output) {

@@ -25,11 +25,15 @@ struct RunningInstanceEntry {
     std::optional<std::string> stdin_file;
     std::optional<std::string> stdout_file;
     std::optional<std::string> account;
+    /// The process's own (`platform::ProcessInfo::start_time`), so that a process that takes the id later is
+    /// not taken for the game. Entries written before it was recorded have none.
+    std::optional<std::uint64_t> start_time;
 
     /// Of this instance and, if one is given, of this account.
     bool matches(std::string_view instance, const std::optional<std::string>& wanted_account = {}) const;
 
-    /// A Java game's id counts only while its process still has to do with Java, since ids are reused.
+    /// Ids are reused: a recorded start time must match, and a Java game's process must still have to do with
+    /// Java.
     bool is_alive() const;
 
     bool operator==(const RunningInstanceEntry&) const = default;

@@ -34,12 +34,13 @@ void suggest_support(std::vector<PkgRequest> installed, pkg::PkgRegistry& regist
         job.output.display_important(std::move(item));
 }
 
-game::LoadedVersion update_game(Instance& instance, const UpdateServices& services, UpdateDepth depth,
-                                UpdateStages stages, const Job& job) {
+game::LoadedVersion update_game(Instance& instance, const UpdateServices& services,
+                                game::UpdateManager updates, UpdateStages stages, const Job& job) {
     const SectionScope section{job.output};
     job.output.show(TextKind::Header, TranslationKey::StartUpdatingInstance, {{"inst", instance.id}});
-    auto version = with_context("Failed to set up core version",
-                                [&] { return services.core.get_version_info(instance.version, depth, job); });
+    auto version = with_context("Failed to set up core version", [&] {
+        return services.core.get_version_info(instance.version, updates, job);
+    });
     if (stages.setup)
         with_context("Failed to create instance",
                      [&] { setup_instance(instance, version, services, stages.packages, job); });
@@ -61,7 +62,10 @@ void update_content(const Instance& instance, const game::LoadedVersion& version
     if (stages.packages) {
         const SectionScope section{job.output};
         job.output.show(TextKind::Header, TranslationKey::StartUpdatingPackages);
-        auto installed = install_instance_packages(instance, constants, package_services, version.depth, job);
+        // An update that checks what is present does not take the lock file's word for it either.
+        const auto depth =
+            version.verifies_present ? std::max(version.depth, UpdateDepth::Full) : version.depth;
+        auto installed = install_instance_packages(instance, constants, package_services, depth, job);
         // Suggestions are a courtesy: the packages are installed either way.
         warn_on_failure(job.output, "Failed to suggest support packages", [&] {
             suggest_support(std::move(installed), services.packages, job);
@@ -83,18 +87,19 @@ void announce_packages(const Instance& instance, const game::LoadedVersion& vers
 void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth,
                      UpdateStages stages, const Job& job) {
     const bool is_created = is_instance_created(instance.id, services.paths, job.output);
-    if (!is_created)
-        depth = UpdateDepth::Full;
-    if (depth == UpdateDepth::Shallow)
+    // The first update checks the files that are there, and installs everything, but at the depth asked for,
+    // so that it still keeps what need not be fetched again, such as a Java runtime.
+    const game::UpdateManager updates{depth, !is_created || depth != UpdateDepth::Shallow};
+    if (depth == UpdateDepth::Shallow && is_created)
         stages.modpack = false;
     else
         stages.packages = true;
 
-    const auto version = update_game(instance, services, depth, stages, job);
+    const auto version = update_game(instance, services, updates, stages, job);
     update_content(instance, version, services, stages, job);
     announce_packages(instance, version, services, job);
 
-    // Should this fail, the next update is merely a full one again.
+    // Should this fail, the next update merely checks the present files again.
     if (stages.setup && !is_created)
         ignore_failure([&] { record_instance_created(instance.id, services.paths, job.output); });
 }

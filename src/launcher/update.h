@@ -15,7 +15,8 @@ struct UpdateStages {
 };
 
 /// Brings the instance in line with its configuration, and gathers its launch modifications. Until an update
-/// has set the instance up, every update is a full one, whatever `depth` says.
+/// has set the instance up, every update checks the files that are present and installs the modpack and the
+/// packages, whatever `depth` says.
 void update_instance(Instance& instance, const UpdateServices& services, UpdateDepth depth,
                      UpdateStages stages, const Job& job);
 

@@ -18,15 +18,17 @@ struct Heading {
     std::string_view description;
 };
 
-CorePackage script(const Heading& heading, std::string_view install, std::string_view more_meta = "") {
+/// Without `install`, the package has no install routine, and so fails to evaluate.
+CorePackage script(const Heading& heading, std::optional<std::string_view> install,
+                   std::string_view more_meta = "") {
     return {heading.id,
             PackageContentType::Script,
-            fmt::format(R"(@meta {{ name "{}"; description "{}"; authors "{}"; {} }} @install {{ {} }})",
+            fmt::format(R"(@meta {{ name "{}"; description "{}"; authors "{}"; {} }}{})",
                         heading.name,
                         heading.description,
                         author,
                         more_meta,
-                        install)};
+                        install ? fmt::format(" @install {{ {} }}", *install) : "")};
 }
 
 /// Runs the instructions of the first row that names the instance's loader, and fails on any other loader.
@@ -144,7 +146,7 @@ std::vector<CorePackage> make_core_packages() {
                 "Natural Textures Support",
                 "Installs mods to ensure support for natural textures in resource packs"},
                optifine_before("1.8")),
-        script({"none", "None", "Does nothing; used for testing"}, ""),
+        script({"none", "None", "Does nothing; used for testing"}, std::nullopt),
         script({"optifine-resource-packs",
                 "Optifine Resource Packs Support",
                 "Bundles all the mods necessary to support features in Optifine resource packs"},

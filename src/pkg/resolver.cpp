@@ -195,6 +195,16 @@ private:
             add_entry(config->req, RequirementKind::User);
             configured_[key(config->req)] = config;
         }
+        // Of two configurations that name one package differently, the later is the one whose name and
+        // settings count: an instance's own follow those kept from its lock file.
+        for (const PackageConfig& config : configured) {
+            const PackageConfig*& held = configured_[key(config.req)];
+            if (held->req == config.req)
+                continue;
+            held = &config;
+            if (auto* entry = find_entry(config.req))
+                entry->request = config.req;
+        }
     }
 
     /// Also learns the names of each package, which cost nothing once it is preloaded.

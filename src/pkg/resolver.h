@@ -53,7 +53,8 @@ struct ResolutionResult {
 };
 
 /// Turns an instance's configured packages into the complete and consistent set to install, or finds the
-/// first reason why there is none.
+/// first reason why there is none. Of two configurations that name one package by different names, the later
+/// gives the package its name and settings.
 std::variant<ResolutionResult, ResolutionError> resolve(std::span<const PackageConfig> configured,
                                                         const EvalParameters& base_parameters,
                                                         const config::PackageOverrides& overrides,

@@ -13,6 +13,9 @@ struct ProcessInfo {
     std::string name;
     /// The program and its arguments in one text; empty when we may not read it.
     std::string command_line;
+    /// When it started, in the system's own units: another process that takes the id later has another.
+    /// Nothing when we may not read it.
+    std::optional<std::uint64_t> start_time;
 };
 
 ProcessId current_process_id();

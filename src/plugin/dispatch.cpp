@@ -74,8 +74,17 @@ std::any immediate_result(const HandlerForm& form, const HookCall& call) {
         const auto text = read_plugin_file(*call.plugin, handler->file);
         std::any result;
         // What does not fit as a document may be meant as a text, such as a log.
-        if (attempt([&] { result = read(json::parse(text)); }))
-            result = with_context("Failed to deserialize hook result", [&] { return read(text); });
+        const auto as_document = attempt([&] { result = read(json::parse(text)); });
+        if (!as_document)
+            return result;
+        if (const auto as_text = attempt([&] { result = read(text); })) {
+            // Under the text's failure, what was wrong with the document, which its author more likely meant.
+            auto error = *as_document;
+            const auto& messages = as_text->chain();
+            for (auto message = messages.rbegin(); message != messages.rend(); ++message)
+                error = error.under(*message);
+            throw error.under("Failed to deserialize hook result");
+        }
         return result;
     }
     return with_context("Failed to deserialize native hook result", [&] { return read(nullptr); });

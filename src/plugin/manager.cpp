@@ -120,10 +120,12 @@ void PluginManager::add(std::shared_ptr<const Plugin> plugin, const Job& job) {
 void PluginManager::check_dependencies(LauncherOutput& output) const {
     for (const auto& plugin : plugins())
         for (const auto& dependency : plugin->manifest.dependencies)
-            if (!has_plugin(dependency))
-                output.show(TextKind::Warning,
-                            TranslationKey::PluginDependencyMissing,
-                            {{"dependency", dependency}, {"plugin", plugin->id}});
+            if (!has_plugin(dependency)) {
+                // In turn, so that a "%plugin" in the dependency's id is filled too.
+                const auto text =
+                    output.text(TranslationKey::PluginDependencyMissing, {{"dependency", dependency}});
+                output.show(TextKind::Warning, fill_placeholders(text, {{"plugin", plugin->id}}));
+            }
 }
 
 void PluginManager::stop_worker(std::string_view id) {

@@ -70,6 +70,12 @@ TEST_F(DamagedFiles, NameTheFileAndTheWayOut) {
          "fix it, or delete it and sign in to your accounts again"},
         {launcher::get_config_path(paths),
          failure([&] { launcher::open_config_file(paths); }),
+         "fix it; a deleted one is made anew with only the example instance"},
+        {launcher::get_config_path(paths),
+         failure([&] {
+             write_file(paths.config / "zorv_write_backup.json", "{}");
+             launcher::open_config_file(paths);
+         }),
          "fix it, or replace it with its copy zorv_write_backup.json beside it"},
         {paths.data / "instances/a/zorv_lock.json",
          failure([&] { launcher::InstanceLockfile{paths.data / "instances/a/zorv_lock.json"}; }),

@@ -112,7 +112,7 @@ TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {
 }
 
 TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
-    const auto shared = app.profile.root() / "shared";
+    const auto shared = app.paths().data / "instances" / "shared";
     const auto in = [](const fs::path& dir) {
         return fmt::format(R"({{"from": "t", "dir": "{}"}})", to_utf8(dir));
     };
@@ -128,8 +128,11 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
 
     EXPECT_EQ(app.failure(DeleteInstance{"kept"}),
               "Failed to delete instance: Plugin instance does not support deletion");
-    EXPECT_THAT(app.failure(DeleteInstance{"wide"}), HasSubstr("Attempted to remove instances directory"));
     EXPECT_THAT(app.failure(DeleteTemplate{"t"}), HasSubstr("is still used by a, b, kept, own, wide"));
+    // Its folder holds the launcher's own.
+    app.perform(DeleteInstance{"wide"});
+    EXPECT_TRUE(path_exists(instances / "own/.minecraft/options.txt"));
+    EXPECT_EQ(app.perform(FetchKeptFolder{"a"}), (KeptFolder{path_text(shared), true}));
     launcher::record_instance_created("own", app.paths(), app.output);
     app.perform(DeleteInstance{"own"});
     EXPECT_FALSE(launcher::is_instance_created("own", app.paths(), app.output));
@@ -141,6 +144,43 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
     app.perform(DeleteInstance{"b"});
     EXPECT_FALSE(path_exists(shared));
     EXPECT_EQ(stored("instances", "b"), "none");
+}
+
+TEST_F(Items, DeletingAnInstanceKeepsAFolderOutsideTheInstancesFolderAndSaysSoBeforeAndAfter) {
+    const auto instances = app.paths().data / "instances";
+    const auto elsewhere = app.profile.root() / "elsewhere";
+    create_folders(instances);
+    create_folders(elsewhere);
+    fs::create_directory_symlink(elsewhere, instances / "link");
+    fs::create_directory_symlink(instances, app.profile.root() / "to-instances");
+    const std::pair<std::string, fs::path> outside[] = {
+        {"player", minecraft_dir()},
+        {"sibling", app.paths().data / "instances-old" / "x"},
+        {"linked", instances / "link" / "game"},
+    };
+    const auto inside = app.profile.root() / "to-instances" / "inside" / "game";
+    json::Value config = json::Object{};
+    auto& entries = config.set("instances", json::Object{});
+    for (const auto& [id, folder] : outside)
+        entries.set(id, json::Object{{"type", "client"}, {"version", "9.1"}, {"dir", to_utf8(folder)}});
+    entries.set("inside", json::Object{{"type", "client"}, {"version", "9.1"}, {"dir", to_utf8(inside)}});
+    app.write_config(json::to_text(config));
+
+    for (const auto& [id, folder] : outside) {
+        write_file(folder / "options.txt", "mine");
+        EXPECT_EQ(app.perform(FetchKeptFolder{id}), (KeptFolder{path_text(folder), false})) << id;
+        app.perform(DeleteInstance{id});
+        EXPECT_EQ(read_file(folder / "options.txt"), "mine");
+        EXPECT_EQ(stored("instances", id), "none");
+        EXPECT_EQ(app.events.toasts().back(),
+                  fmt::format("Instance deleted; its folder {} was kept", path_text(folder)));
+    }
+
+    write_file(inside / "options.txt", "theirs");
+    EXPECT_EQ(app.perform(FetchKeptFolder{"inside"}), std::nullopt);
+    app.perform(DeleteInstance{"inside"});
+    EXPECT_FALSE(path_exists(inside));
+    EXPECT_EQ(app.events.toasts().back(), "Instance deleted");
 }
 
 TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited) {

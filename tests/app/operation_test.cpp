@@ -28,7 +28,7 @@ template <class Body>
 Doing(Body) -> Doing<Body>;
 
 const auto confirm = [](Context& context) {
-    return context.output.confirm_package_changes({}, context.job.stop);
+    return context.output.confirm_package_changes({}, "main", context.job.stop);
 };
 
 TEST(Operations, ATaskReportsItsTrueOutcomeOnce) {

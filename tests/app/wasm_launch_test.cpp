@@ -4,9 +4,12 @@
 #include "launcher/config_file.h"
 #include "launcher/running_instances.h"
 #include "support/launcher/playing_user.h"
+#include "support/platform/eventually.h"
 #include "support/plugin/stand_in_component.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace zorv::app {
 namespace {
@@ -23,11 +26,19 @@ TEST(WasmLaunch, ComponentsAddAnInstanceAndChangeItsCommandLine) {
     test::answering_wasm_plugin(paths, "tuner", "on_instance_setup", R"({"game_args": ["--tuned", "yes"]})");
     test::wasm_plugin(paths, "maker", "creates_an_instance", "on_instance_launch");
 
-    ASSERT_EQ(run_program({"--launch", "added"}, {}), 0);
+    // It follows the game until the game ends.
+    auto status = std::async(std::launch::async, [] { return run_program({"--launch", "added"}, {}); });
+    launcher::RunningInstances games;
+    ASSERT_TRUE(test::eventually([&] {
+        games = launcher::open_running_instances(paths, user.output);
+        return !games.empty() || status.wait_for(std::chrono::seconds{}) == std::future_status::ready;
+    }));
+    ASSERT_THAT(games, testing::SizeIs(1));
 
-    const auto game = launcher::open_running_instances(paths, user.output).at(0);
+    const auto& game = games.front();
     const auto report = test::GameReport::await(paths.stdio / to_path(game.stdout_file.value()));
     launcher::kill_running_instance(game, paths, user.output);
+    EXPECT_EQ(status.get(), 0);
     EXPECT_EQ(game.instance_id, "added");
     EXPECT_EQ(report.value_of("--tuned"), "yes");
     EXPECT_TRUE(json::parse(read_file(launcher::get_config_path(paths))).find("instances")->find("made"));

@@ -67,7 +67,7 @@ TEST_F(Folders, TheLaunchScriptQuotesThePathOfTheProgramThatRanLast) {
         register_executable(folder.path(), started, platform::windows_system);
     EXPECT_EQ(ExecutableRegistry::open(folder.path()).entries.size(), 2U);
     EXPECT_EQ(read_file(folder / "launch_instance.bat"),
-              '"' + to_utf8(folder.path()) + "/it's 100%% zorv\" --launch %*\n");
+              "@start \"\" /b \"" + to_utf8(folder.path()) + "/it's 100%% zorv\" --launch %*\n");
 
     register_executable(folder.path(), program, platform::linux_system);
     EXPECT_THAT(read_file(folder / "launch_instance.sh"), EndsWith("/it'\\''s 100% zorv' --launch \"$@\"\n"));

@@ -91,7 +91,9 @@ TEST(Output, UnansweredPackageChangesAreListedAndDeclined) {
     test::RecordingOutput output;
     const auto sodium = PkgRequest::parse("sodium");
     EXPECT_FALSE(output.confirm_package_changes(
-        {{Added, sodium}, {.kind = RemovedCount, .count = 60}, {VersionChanged, sodium, 0, "5", "6"}}, {}));
+        {{Added, sodium}, {.kind = RemovedCount, .count = 60}, {VersionChanged, sodium, 0, "5", "6"}},
+        "main",
+        {}));
     EXPECT_THAT(
         output.lines(),
         ElementsAre("# Package changes:", "[sodium] Added", "Removed 60 packages", "[sodium] 5 -> 6"));

@@ -53,9 +53,14 @@ TEST_F(Settings, ADamagedSettingsFileIsNamedWithTheWayOut) {
     for (const auto& [contents, cause] : damages) {
         write_file(runtime, contents);
         testing::internal::CaptureStderr();
-        load_runtime_config();
-        load_io(contents);
+        std::vector<std::string> problems;
+        load_runtime_config(&problems);
+        const auto io = load_io(contents);
         const auto told = testing::internal::GetCapturedStderr();
+        // The same, to be said again where a window's player sees it.
+        ASSERT_EQ(problems.size(), 1);
+        ASSERT_TRUE(io.problem());
+        EXPECT_EQ(told, problems[0] + '\n' + *io.problem() + '\n');
         EXPECT_THAT(told, HasSubstr("Zorv Launcher config '" + to_utf8(runtime) + "' is invalid: "));
         EXPECT_THAT(told, HasSubstr("; fix or delete it; using defaults\n"));
         EXPECT_THAT(told,

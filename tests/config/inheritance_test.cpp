@@ -49,6 +49,17 @@ TEST(Merging, AChildOverridesExtendsOrIgnoresEachSettingOfItsParent) {
         "p": {"a": 0, "x": 1, "y": 3}, "q": [2], "r": 1})"));
 }
 
+TEST(Merging, TheMergedFromIsAListEvenOfOneWhileTheFileKeepsItsShortForm) {
+    const std::array<std::string_view, 3> cases[] = {
+        {"{}", R"({"from": "a"})", R"({"from":["a"],"type":null})"},
+        {R"({"from": ["a"]})", "{}", R"({"from":["a"],"type":null})"},
+        {"{}", "{}", R"({"type":null})"},
+    };
+    for (const auto& [parent, child, expected] : cases)
+        EXPECT_EQ(merged<InstanceConfig>(parent, child), expected) << parent << " " << child;
+    EXPECT_EQ(as_written<InstanceConfig>(R"({"from": ["a"]})"), R"({"from":"a","type":null})");
+}
+
 TEST(Merging, TemplatesMergeSideBySide) {
     const std::array<std::string_view, 3> cases[] = {
         {R"({"loader": "fabric"})",

@@ -53,17 +53,18 @@ std::vector<std::string> arguments_like(const GameReport& report, const std::vec
     return {first, first + std::min<std::ptrdiff_t>(arguments.end() - first, expected.size())};
 }
 
+std::size_t count_of(std::string_view part, std::string_view text) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
 TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
     remove_path(paths().data);
-    const auto first = launch({"--quick-play", "world:My world"});
-    ASSERT_EQ(first.status, 0) << first.error;
-    EXPECT_THAT(first.output,
-                AllOf(HasSubstr(StandInMicrosoft::verification_uri), HasSubstr(StandInMicrosoft::user_code)));
-    EXPECT_THAT(first.output + first.error + log(), Not(HasSubstr(StandInMicrosoft::secret_mark)));
-
+    const auto report = launch_game({"--quick-play", "world:My world"});
     ASSERT_THAT(running(), SizeIs(1));
     const auto game = running().front();
-    const auto report = report_of(game);
     EXPECT_EQ(report.value_of("--username"), StandInMicrosoft::player_name);
     EXPECT_EQ(report.value_of("--uuid"), StandInMicrosoft::player_uuid);
     EXPECT_EQ(report.value_of("--accessToken"), microsoft.access_token());
@@ -81,8 +82,17 @@ TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
     EXPECT_EQ(property_of(report, "standin.system"), is_windows ? "windows" : "missing");
 
     // Its launcher is gone, and its console is still there for the next one.
+    // Any launcher may type into its console.
     type(game, "hello");
     report_of(game, "echo: hello");
+    const auto first = quit_game();
+    ASSERT_EQ(first.status, 0) << first.error;
+    EXPECT_THAT(first.output,
+                AllOf(HasSubstr(StandInMicrosoft::verification_uri), HasSubstr(StandInMicrosoft::user_code)));
+    // Then comes the game's output, in which the stand-in prints its arguments.
+    const auto launchers_own = first.output.substr(0, first.output.find("argument: "));
+    EXPECT_THAT(launchers_own + first.error + log(), Not(HasSubstr(StandInMicrosoft::secret_mark)));
+    EXPECT_THAT(first.output, HasSubstr("echo: hello"));
 
     web.forget_requests();
     web.set_offline(true);
@@ -93,7 +103,8 @@ TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
 TEST_F(Program, StartsALoaderFromItsPluginAndWarnsWithoutOne) {
     configure(R"({"loader": "fabric"})");
     EXPECT_THAT(launch_game().all("loader"), IsEmpty());
-    EXPECT_THAT(log(), HasSubstr("A plugin is needed to support Fabric"));
+    quit_game();
+    EXPECT_THAT(log(), HasSubstr("A plugin is needed to support fabric installation"));
 
     const auto jar = to_utf8(stand_in_loader_jar());
     StandInPlugin{paths(), "loader"}
@@ -105,6 +116,7 @@ TEST_F(Program, StartsALoaderFromItsPluginAndWarnsWithoutOne) {
     const auto report = launch_game();
     EXPECT_THAT(report.all("loader"), ElementsAre("started"));
     EXPECT_THAT(report.all("classpath"), Contains(jar));
+    quit_game();
     EXPECT_THAT(log(), Not(HasSubstr("A plugin is needed")));
 }
 
@@ -116,12 +128,32 @@ TEST_F(Program, RegistersBothOfTwoSimultaneousFirstLaunchesUnderTheirAccounts) {
 
     Started mine{launch_command()};
     Started theirs{launch_command({"--account", "other"})};
-    EXPECT_EQ(mine.wait().error + theirs.wait().error, "");
+    ASSERT_TRUE(eventually([&] { return running().size() == 2 || mine.has_ended() || theirs.has_ended(); }));
     EXPECT_THAT(running(),
                 testing::UnorderedElementsAre(Field(&RunningInstanceEntry::account, "me"),
                                               Field(&RunningInstanceEntry::account, "other")));
-    for (const auto& game : running())
+    for (const auto& game : running()) {
         report_of(game);
+        type(game, "exit");
+    }
+    EXPECT_EQ(mine.wait().error + theirs.wait().error, "");
+}
+
+TEST_F(Program, FollowsTheGameToItsEndAndThenStopsItsPluginsAndUnregistersIt) {
+    write_file(game_dir() / "world_files/datapacks/pack.zip", "pack");
+    StandInPlugin plugin{paths(), "companion"};
+    plugin.recording("on_instance_stop")
+        .script("while_instance_launch", R"(read -r line; touch "$dir/input ended"; result null)");
+    launch_game();
+    create_folders(game_dir() / "saves/New world");
+    EXPECT_TRUE(eventually([&] { return path_exists(game_dir() / "saves/New world/datapacks/pack.zip"); }));
+    EXPECT_FALSE(path_exists(plugin.folder() / "input ended"));
+
+    const auto ended = quit_game("exit 3");
+    EXPECT_EQ(ended.status, 0) << ended.error;
+    EXPECT_THAT(ended.output, HasSubstr("echo: exit 3"));
+    EXPECT_THAT(plugin.calls("on_instance_stop"), SizeIs(1));
+    EXPECT_THAT(read_file(paths().internal / "running_instances.json"), Not(HasSubstr(R"("main")")));
 }
 
 TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
@@ -138,6 +170,7 @@ TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
         const auto ended = run(command);
         EXPECT_EQ(ended.status, 1) << reason;
         EXPECT_THAT(ended.error, AllOf(StartsWith("Error: "), HasSubstr(reason)));
+        EXPECT_EQ(count_of(reason, ended.output + ended.error), 1) << ended.output << ended.error;
         EXPECT_THAT(log(), HasSubstr(reason));
     }
     EXPECT_THAT(running(), IsEmpty());
@@ -168,7 +201,8 @@ TEST_F(Program, RefusesATamperedLibraryAndLeavesNothingOfIt) {
     EXPECT_THAT(left, IsEmpty());
 }
 
-/// Gives the game arguments that need quoting, through a plugin's program, started as it is or by a script.
+/// Gives the game arguments that need quoting, through a plugin's program, started as it is or by a
+/// script.
 void expect_arguments_to_arrive(Program& user, bool through_script) {
     std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
     // Wine expands what a batch file's "%*" stands for once more, as Windows does not.
@@ -197,17 +231,6 @@ TEST_F(Program, EndsARunningGameThroughItsEntry) {
     launcher::kill_running_instance(game, paths(), output);
     EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
     EXPECT_THAT(running(), IsEmpty());
-}
-
-TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
-    launch_game();
-    const auto script = paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh");
-    // Windows runs a batch file through cmd.exe.
-    const auto ended =
-        run(is_windows ? platform::Command{.program = to_utf8(script), .arguments = {"main"}}
-                       : platform::Command{.program = "sh", .arguments = {to_utf8(script), "main"}});
-    EXPECT_EQ(ended.status, 0) << ended.error;
-    EXPECT_THAT(running(), SizeIs(2));
 }
 
 TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
@@ -243,6 +266,20 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
     }
 }
 
+// A window has no standard error to show, so the log says it too; a terminal is told once.
+TEST_F(Program, NamesADamagedSettingsFileInTheLogAsWell) {
+    write_file(profile.home() / ".zorv.json", "{\"link_method\": ");
+    const auto problem = fmt::format("The file \"{}\" is damaged; fix or delete it: EOF while parsing",
+                                     to_utf8(profile.home() / ".zorv.json"));
+
+    const auto ended = run(program({"--launch", "nothing"}));
+
+    EXPECT_THAT(log(), HasSubstr(problem));
+    const auto told = ended.error.find(problem);
+    EXPECT_NE(told, std::string::npos) << ended.error;
+    EXPECT_EQ(ended.error.find(problem, told + 1), std::string::npos) << ended.error;
+}
+
 TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
     StandInRepository repository{web};
     repository.add_mod("lamp");
@@ -252,7 +289,10 @@ TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
     const auto ended = launch();
     EXPECT_EQ(ended.status, 1);
     EXPECT_THAT(ended.output, AllOf(HasSubstr("Package changes:"), HasSubstr("lamp")));
-    EXPECT_THAT(ended.error, HasSubstr("Package update aborted"));
+    EXPECT_THAT(ended.error,
+                HasSubstr("The package changes of instance main need confirming once in the window: open the "
+                          "launcher, play main there and confirm them. Nothing has been changed."));
+    EXPECT_THAT(ended.error, Not(HasSubstr("Package update aborted")));
     EXPECT_FALSE(path_exists(game_dir() / "mods"));
     EXPECT_THAT(running(), IsEmpty());
 

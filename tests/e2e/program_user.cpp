@@ -4,6 +4,8 @@
 #include "base/lists.h"
 #include "launcher/config_file.h"
 
+#include "support/platform/eventually.h"
+
 #include <array>
 
 namespace zorv::test {
@@ -11,16 +13,38 @@ namespace zorv::test {
 using platform::Stream;
 
 Started::Started(const platform::Command& command)
-    : child_{platform::Child::spawn(command, {Stream::Null, Stream::Pipe, Stream::Pipe})} {}
+    : child_{platform::Child::spawn(command, {Stream::Null, Stream::Pipe, Stream::Pipe})},
+      output_reader_{[this](const std::stop_token& stop) { read(child_.output(), ended_.output, stop); }},
+      error_reader_{[this](const std::stop_token& stop) { read(child_.error(), ended_.error, stop); }} {}
+
+Started::~Started() {
+    output_reader_.request_stop();
+    error_reader_.request_stop();
+}
+
+void Started::read(platform::Pipe& pipe, std::string& into, const std::stop_token& stop) {
+    std::array<char, 4096> buffer{};
+    try {
+        while (const auto count = pipe.read(buffer, stop)) {
+            const std::scoped_lock lock{mutex_};
+            into.append(buffer.data(), count);
+        }
+    } catch (const std::system_error&) {
+        // Stopped, or the pipe has gone.
+    }
+}
 
 Ended Started::wait() {
-    Ended ended{.output = child_.output().read_to_end()};
-    ended.status = child_.wait();
+    const auto status = child_.wait();
+    output_reader_.join();
     // This stream has no end while a game runs, which inherits it.
+    error_reader_.request_stop();
+    error_reader_.join();
     std::array<char, 4096> buffer{};
     while (const auto count = child_.error().read_for(buffer, {}).value_or(0))
-        ended.error.append(buffer.data(), count);
-    return ended;
+        ended_.error.append(buffer.data(), count);
+    ended_.status = status;
+    return ended_;
 }
 
 ProgramUser::ProgramUser() : program_{to_path(ZORV_PROGRAM)} {}
@@ -47,11 +71,35 @@ GameReport ProgramUser::report_of(const launcher::RunningInstanceEntry& game, st
 
 GameReport ProgramUser::launch_game(const std::vector<std::string>& options) {
     const auto before = running().size();
-    const auto ended = launch(options);
-    const auto games = running();
-    if (ended.status != 0 || games.size() != before + 1)
+    auto program = std::make_unique<Started>(launch_command(options));
+    launcher::RunningInstances games;
+    const bool settled = eventually([&] {
+        games = running();
+        return games.size() > before || program->has_ended();
+    });
+    if (!settled || games.size() != before + 1) {
+        program->kill();
+        const auto ended = program->wait();
         fail("The launch ended with status {} and {} games: {}", ended.status, games.size(), ended.error);
-    return report_of(games.back());
+    }
+    const auto& game = followers_.emplace_back(std::move(program), games.back()).second;
+    return report_of(game);
+}
+
+Ended ProgramUser::quit_game(std::string_view line) {
+    if (followers_.empty())
+        fail("No game has been launched");
+    auto [program, game] = std::move(followers_.back());
+    followers_.pop_back();
+    type(game, line);
+    return program->wait();
+}
+
+GameReport ProgramUser::launch_to_end(const std::vector<std::string>& options) const {
+    const auto ended = launch(options);
+    if (ended.status != 0)
+        fail("The launch ended with status {}: {}", ended.status, ended.error);
+    return {ended.output};
 }
 
 void ProgramUser::use_repository(const std::string& url) const {

@@ -3,6 +3,10 @@
 #include "platform/process.h"
 #include "support/launcher/playing_user.h"
 
+#include <memory>
+#include <mutex>
+#include <thread>
+
 namespace zorv::test {
 
 struct Ended {
@@ -11,16 +15,26 @@ struct Ended {
     std::string error;
 };
 
-/// A program under way, with its output captured.
+/// A program under way, with its output captured as it comes, so that it never waits for a full pipe.
 class Started {
 public:
     explicit Started(const platform::Command& command);
+    ~Started();
+    Started(const Started&) = delete;
+    Started& operator=(const Started&) = delete;
 
     Ended wait();
+    bool has_ended() { return child_.try_wait().has_value(); }
     void kill() { child_.kill(); }
 
 private:
+    void read(platform::Pipe& pipe, std::string& into, const std::stop_token& stop);
+
     platform::Child child_;
+    std::mutex mutex_;
+    Ended ended_;
+    std::jthread output_reader_;
+    std::jthread error_reader_;
 };
 
 /// A `PlayingUser` who starts the real program, on a machine without a display.
@@ -41,8 +55,14 @@ public:
 
     launcher::RunningInstances running();
     GameReport report_of(const launcher::RunningInstanceEntry& game, std::string_view line = "ready") const;
-    /// Launches, and fails with the program's error unless a game has come of it.
+    /// Launches, and fails with the program's error unless a game has come of it. The program goes on
+    /// following the game, until `quit_game` or the end of the test.
     GameReport launch_game(const std::vector<std::string>& options = {});
+    /// Types `line` into the last launched game's console and waits for its program to end.
+    Ended quit_game(std::string_view line = "exit");
+    /// Launches a game that ends by itself, and fails unless that went well. The report is of the game's
+    /// output, which the program passes on.
+    GameReport launch_to_end(const std::vector<std::string>& options = {}) const;
 
     /// Makes `url` the repository "shop", until the next `configure`.
     void use_repository(const std::string& url) const;
@@ -50,6 +70,8 @@ public:
 private:
     fs::path program_;
     fs::path directory_;
+    /// Of `launch_game`, in order, each with its game.
+    std::vector<std::pair<std::unique_ptr<Started>, launcher::RunningInstanceEntry>> followers_;
     ScopedVariable no_x11_{"DISPLAY", std::nullopt};
     ScopedVariable no_wayland_{"WAYLAND_DISPLAY", std::nullopt};
     ScopedVariable no_offscreen_{"QT_QPA_PLATFORM", std::nullopt};

@@ -1,3 +1,4 @@
+#include "base/digest.h"
 #include "game/store.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
@@ -95,6 +96,13 @@ TEST_F(GameFiles, OfAVersionBefore16GoToItsResourcesAroundWhatThePlayerPutThere)
     mojang.publish(old_version, metadata);
     const auto resources = paths().data / "game/resources";
     write_file(resources / "sounds", "in the way");
+    // A link of the player's that leads nowhere, to a drive that is not there, say.
+    create_folders(resources / "music");
+    fs::create_symlink("elsewhere/calm.ogg", resources / "music/calm.ogg");
+    // One of ours to where the objects were before they moved.
+    const auto hash = std::string{hex_digest(DigestKind::Sha1, R"({"b": 1, "a": 2})")};
+    create_folders(resources / "lang");
+    fs::create_symlink("/moved/objects/" + hash.substr(0, 2) + "/" + hash, resources / "lang/fa.json");
 
     auto core = new_core();
     const auto version = core.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
@@ -102,6 +110,9 @@ TEST_F(GameFiles, OfAVersionBefore16GoToItsResourcesAroundWhatThePlayerPutThere)
     core.place_resources(version, resources.parent_path(), output.job());
     EXPECT_TRUE(output.has_shown("Failed to place asset sounds/step.ogg in the resources folder: "));
     EXPECT_EQ(read_file(resources / "sounds"), "in the way");
+    EXPECT_EQ(fs::read_symlink(resources / "music/calm.ogg"), "elsewhere/calm.ogg");
+    EXPECT_FALSE(output.has_shown("Failed to place asset music/calm.ogg"));
+    EXPECT_EQ(read_file(resources / "lang/fa.json"), R"({"a":2,"b":1})");
     EXPECT_THAT(files_below(resources), ElementsAre("lang/fa.json", "music/calm.ogg", "sounds"));
 }
 
@@ -228,6 +239,8 @@ TEST(UpdateManager, FetchesByDepthPresenceAndDigest) {
         EXPECT_EQ(UpdateManager{depth}.should_update_hashed_file(path, sha1), fetched)
             << static_cast<int>(depth) << ' ' << to_utf8(path.filename()) << " '" << sha1 << "'";
     EXPECT_FALSE(UpdateManager{Full}.should_update_file(empty));
+    EXPECT_TRUE((UpdateManager{Shallow, true}.should_update_hashed_file(abc, "wrong")));
+    EXPECT_FALSE((UpdateManager{Full, false}.should_update_hashed_file(abc, "wrong")));
 }
 
 } // namespace

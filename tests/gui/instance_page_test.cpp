@@ -83,6 +83,13 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
             choose("launchMenu", "Kill");
         } else {
             wait_for_line("ready");
+            // Once the game has ended, any look at the running games may remove its output file.
+            if (ending == "exit 3")
+                for (const auto& file : fs::directory_iterator{ui.paths().stdio})
+                    if (file.path().filename().string().starts_with("stdout")) {
+                        std::error_code kept_on_some_systems;
+                        fs::remove(file.path(), kept_on_some_systems);
+                    }
             ui.fill("consoleInput", ending);
             ui.press(Qt::Key_Return);
         }

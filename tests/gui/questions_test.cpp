@@ -19,7 +19,7 @@ using testing::ElementsAre;
 /// An update that fails unless the change is confirmed.
 ScriptedTask update_with(std::string id, PackageChange change) {
     return {std::move(id), [change = std::move(change)](LauncherOutput& output, const std::stop_token& stop) {
-                if (!output.confirm_package_changes({change}, stop))
+                if (!output.confirm_package_changes({change}, "main", stop))
                     throw Error{"declined"};
             }};
 }

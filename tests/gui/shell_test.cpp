@@ -1,7 +1,12 @@
 #include "app/ops/settings.h"
+#include "base/files.h"
+#include "base/json/value.h"
+#include "gui/qt_text.h"
 #include "plugin/plugins_config.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
+
+#include <fmt/core.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -92,6 +97,23 @@ TEST(Deletion, OfAnInstanceLeavesItsPage) {
     EXPECT_EQ(ui.front().route(), Route{route::Home{}});
     ui.wait_for_toast("Instance deleted");
     EXPECT_TRUE(ui.perform(app::FetchItems{}).instances.empty());
+}
+
+TEST(Deletion, OfAnInstanceWhoseFolderIsThePlayersSaysBeforeAndAfterThatTheFolderIsKept) {
+    TestApp ui;
+    const auto folder = ui.profile.home() / "games";
+    write_file(folder / "options.txt", "mine");
+    ui.write_config(
+        fmt::format(R"({{"instances": {{"sky": {{"type": "client", "version": "9.1", "dir": {}}}}}}})",
+                    json::to_text(to_utf8(folder))));
+    ui.open();
+    ui.front().set_modal(modal::DeleteInstance{"sky"});
+    const auto path = to_qt(path_text(folder));
+    ui.wait_for("Are you sure you want to delete this instance? Its folder " + path +
+                " lies outside the launcher's instances folder, so it will be kept with all its files.");
+    ui.click("Confirm");
+    ui.wait_for_toast("Instance deleted; its folder " + path + " was kept");
+    EXPECT_EQ(read_file(folder / "options.txt"), "mine");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "launcher/config.h"
 
+#include "base/damaged_file.h"
 #include "configuration_fixture.h"
 #include "launcher/config_hook_context.h"
 #include "launcher/core_setup.h"
@@ -11,10 +12,12 @@ namespace zorv::launcher {
 namespace {
 
 using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Key;
+using testing::Not;
 using testing::StartsWith;
 
 class ConfigLoading : public ConfigurationFixture {
@@ -83,12 +86,35 @@ TEST_F(ConfigLoading, WarnsOnlyWhenAsked) {
                 ElementsAre(HasSubstr("are version 0.0.2, but you are running version 0.0.1-beta"),
                             "Warning: An instance uses deprecated generic packages",
                             "Warning: No accounts are available",
-                            "Warning: A plugin is needed to support Fabric installation"));
+                            "Warning: A plugin is needed to support fabric installation"));
     EXPECT_EQ(read_file(version_file), "0.0.2\n");
 
     write_file(version_file, "0.0.0");
     load(Warnings::Show);
     EXPECT_EQ(read_file(version_file), "0.0.1-beta");
+}
+
+// A files version that no launcher wrote would otherwise never be written again, or be shown as a version.
+TEST_F(ConfigLoading, ADamagedFilesVersionIsKeptAsideAndWrittenAnew) {
+    const auto version_file = paths.internal / "zorv_version";
+    const auto kept = fs::path{version_file} += ".damaged";
+    const std::string damages[]{"",
+                                std::string{"\x7f"
+                                            "ELF\x02\x01\0\0 9\xff",
+                                            11},
+                                R"({"version": 9})",
+                                "beta"};
+    for (const auto& damaged : damages) {
+        write_file(version_file, damaged);
+        output.clear();
+        load(Warnings::Show);
+        EXPECT_THAT(output.lines(MessageLevel::Important),
+                    Contains("Warning: " + kept_damaged_message(version_file, kept)))
+            << damaged;
+        EXPECT_THAT(output.lines(), Not(Contains(HasSubstr("are version"))));
+        EXPECT_EQ(read_file(kept), damaged);
+        EXPECT_EQ(read_file(version_file), "0.0.1-beta");
+    }
 }
 
 TEST_F(ConfigLoading, RepositoriesStandInFiveTiers) {
@@ -160,6 +186,26 @@ TEST_F(ConfigLoading, TheLastPluginThatHandlesAnAccountAuthenticatesIt) {
 
     EXPECT_EQ(accounts.get_chosen_account()->username, "Second");
     EXPECT_EQ(json::to_text(first.calls("handle_auth")), R"([{"account_id":"me","account_type":"guest"}])");
+}
+
+TEST_F(ConfigLoading, AnAccountThatNoPluginSignsInIsAFailureThatNamesThePlugins) {
+    configure(R"({"accounts": {"me": "guest"}, "default_account": "me"})");
+    const auto failure = [&] {
+        load_plugins();
+        auto accounts = load().accounts;
+        return test::failure_of(
+            [&] { accounts.authenticate_chosen_account(paths, client, false, output.job()); });
+    };
+    constexpr auto nameless =
+        R"({"handled": true, "profile": {"name": "", "id": "U", "skins": [], "capes": []}})";
+    EXPECT_THAT(failure(), testing::EndsWith("No plugin signs in accounts of type guest"));
+    test::StandInPlugin{paths, "a"}.constant("handle_auth", "{}");
+    EXPECT_THAT(
+        failure(),
+        testing::EndsWith("Plugin a did not sign account me in: no answer to handle_auth gave a player's "
+                          "profile"));
+    test::StandInPlugin{paths, "b"}.constant("handle_auth", nameless);
+    EXPECT_THAT(failure(), HasSubstr("Plugins a, b did not sign account me in"));
 }
 
 TEST_F(ConfigLoading, CosmeticsComeFromAndGoToEveryPlugin) {

@@ -62,6 +62,26 @@ TEST_F(Lockfile, IsWrittenCompactlyAndOnlyWhenEdited) {
     EXPECT_EQ(open().path(), paths.internal / "lock" / "instances" / "main.json");
 }
 
+TEST_F(Lockfile, TakesALoaderByNameOrByNumber) {
+    const std::pair<std::string_view, std::string_view> cases[]{
+        {"3", "fabric"},
+        {"0", "vanilla"},
+        {"17", "any"},
+        {R"({"quilt": null})", "quilt"},
+        {R"("neoforge")", "neoforged"},
+        {R"("homemade")", "homemade"},
+        {"18", "data did not match any variant of untagged enum Loader"},
+        {"-3", "data did not match any variant of untagged enum Loader"},
+        {"3.5", "data did not match any variant of untagged enum Loader"},
+    };
+    for (const auto& [loader, read] : cases) {
+        write_file(file, fmt::format(R"({{"loader": {}, "packages": {{}}}})", loader));
+        std::string found;
+        const auto failure = attempt([&] { found = open().contents().loader.id(); });
+        EXPECT_THAT(failure ? failure->one_line() : found, testing::HasSubstr(std::string{read})) << loader;
+    }
+}
+
 TEST_F(Lockfile, ThatIsDamagedIsRefusedAndLeftAlone) {
     auto lockfile = open();
     write_file(file, "{}");

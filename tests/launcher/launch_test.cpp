@@ -61,6 +61,8 @@ TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
     EXPECT_FALSE(output.has_shown(StandInMicrosoft::secret_mark));
     EXPECT_THAT(running(), ElementsAre(game.entry));
     EXPECT_EQ(game.entry.account, "me");
+    ASSERT_TRUE(game.entry.start_time);
+    EXPECT_EQ(game.entry.start_time, platform::find_process(game.entry.pid)->start_time);
     EXPECT_EQ(quit(std::move(game), "exit 3"), 3);
     EXPECT_THAT(running(), IsEmpty());
 
@@ -127,7 +129,7 @@ TEST_F(Launch, StartsTheLoaderOfAPluginThroughItsWrapper) {
     EXPECT_THAT(report.all("loader"), ElementsAre("started"));
     EXPECT_THAT(report.all("environment"), ElementsAre("STAND_IN_WRAPPED=1"));
     EXPECT_EQ(report.value_of("--late"), "yes");
-    EXPECT_TRUE(output.has_shown("A plugin is needed to support Fabric installation"));
+    EXPECT_TRUE(output.has_shown("A plugin is needed to support fabric installation"));
 }
 
 TEST_F(Launch, KeepsTwoGamesAndTheirConsolesApart) {
@@ -200,6 +202,7 @@ TEST_F(Launch, CanBeLeftToAPlugin) {
     auto game = play();
     EXPECT_TRUE(output.has_shown("Warning: Launch hook did not open an stdout file"));
     EXPECT_THAT(running(), ElementsAre(game.entry));
+    EXPECT_EQ(game.entry.start_time, platform::find_process(process.id())->start_time);
 
     type(game.entry, "one");
     type(game.entry, "two");

@@ -3,6 +3,7 @@
 #include "launcher/package_changes.h"
 #include "launcher/package_commands.h"
 #include "pkg/modrinth/repository.h"
+#include "platform/system.h"
 #include "support/pkg/stand_in_modrinth.h"
 
 namespace zorv::launcher {
@@ -157,6 +158,20 @@ TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingA
     }
 }
 
+TEST_F(PackageInstallation, TakesNamesThatDifferOnlyInCaseForOneFileWhereTheSystemDoes) {
+    publish_mod("lamp");
+    publish_addon("shout", "mod", {served("Lamp-2.jar", "shout")});
+    want({"lamp", "shout"});
+    if (platform::host_system().windows_names) {
+        EXPECT_THAT(try_install(),
+                    EndsWith("Packages lamp and shout both install the file '" +
+                             to_utf8(game / "mods/Lamp-2.jar") + "'"));
+    } else {
+        install();
+        EXPECT_EQ(files_in("mods"), (Files{{"Lamp-2.jar", "shout"}, {"lamp-2.jar", "lamp 2"}}));
+    }
+}
+
 TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
     test::StandInModrinth{web}
         .add({.id = "FAPI0001", .slug = "fapi", .versions = {{"1.0"}, {"2.0"}}})
@@ -174,6 +189,21 @@ TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
     for (const auto& [key, package] : locked().packages)
         keys.push_back(key);
     EXPECT_THAT(keys, testing::ElementsAre("modrinth:fapi", "modrinth:sodium"));
+
+    // A dependency that the lock file holds by its id takes the name that the player gives it later.
+    want({"modrinth:sodium"});
+    output.answer_yes_no(true);
+    install_instance_packages(instance, constants, {registry, plugins, paths, client}, Full, output.job());
+    want({"modrinth:sodium", "modrinth:fapi"});
+    pkg::PkgRegistry fresh{{std::make_shared<pkg::ModrinthRepository>(client)}};
+    output.answer_yes_no(true);
+    install_instance_packages(instance, constants, {fresh, plugins, paths, client}, Shallow, output.job());
+    keys.clear();
+    for (const auto& [key, package] : locked().packages)
+        keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("modrinth:fapi", "modrinth:sodium"));
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
 }
 
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {

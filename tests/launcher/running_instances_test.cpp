@@ -53,6 +53,26 @@ TEST_F(RunningGames, WhoseIdNowBelongsToAnotherProgramAreDroppedWithTheirFilesAn
     EXPECT_TRUE(path_exists(paths.internal / "precious"));
 }
 
+TEST_F(RunningGames, WhoseProcessStartedAtAnotherTimeHaveEndedAndAreNeverKilled) {
+    const auto started = platform::find_process(platform::current_process_id())->start_time;
+    ASSERT_TRUE(started);
+    const auto game = [](std::string id, std::optional<std::uint64_t> start_time) {
+        auto entry = living(std::move(id));
+        entry.start_time = start_time;
+        return entry;
+    };
+    // One registered before start times were recorded is judged as it was then.
+    for (const auto& entry :
+         {game("same", started), game("unknown", std::nullopt), game("other", *started + 1)})
+        register_running_instance(entry, paths, output);
+    EXPECT_THAT(read_file(file), testing::HasSubstr(fmt::format(R"("start_time": {})", *started)));
+
+    ASSERT_THAT(open_running_instances(paths, output),
+                ElementsAre(game("same", started), game("unknown", std::nullopt)));
+    kill_running_instance(game("other", *started + 1), paths, output);
+    EXPECT_THAT(open_running_instances(paths, output), SizeIs(2));
+}
+
 TEST_F(RunningGames, ClearAwayTheOldFilesOfThoseThatHaveEndedWhenTheyStart) {
     const auto start = [&](const std::string& id) {
         auto game = living(id);

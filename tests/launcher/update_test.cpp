@@ -1,4 +1,5 @@
 #include "base/files.h"
+#include "game/store.h"
 #include "launcher/config_file.h"
 #include "support/base/failure.h"
 #include "support/launcher/playing_user.h"
@@ -29,21 +30,27 @@ struct Update : testing::Test, test::PlayingUser {
     StandInPlugin plugin{paths(), "loader"};
 };
 
-TEST_F(Update, IsFullUntilOneHasSetTheInstanceUp) {
+TEST_F(Update, ChecksThePresentFilesUntilOneHasSetTheInstanceUp) {
+    const auto jar = game::game_jar_path(paths(), "9.1");
+    const auto spoiled_after = [&](UpdateDepth depth) {
+        write_file(jar, "spoiled");
+        update(depth);
+        return read_file(jar) == "spoiled";
+    };
     plugin.recording("after_packages_installed").failing("on_instance_setup", "not today");
     EXPECT_THAT(failure_of([&] { update(Shallow); }),
                 HasSubstr("Failed to create instance: Failed to call instance setup hook"));
     plugin.constant("on_instance_setup", "{}");
     update(Force, {.setup = false});
-    update(Shallow);
-    update(Shallow);
+    EXPECT_FALSE(spoiled_after(Shallow));
+    EXPECT_TRUE(spoiled_after(Shallow));
 
     write_file(paths().internal / "lock.json", "torn");
-    update(Shallow);
+    EXPECT_FALSE(spoiled_after(Shallow));
     EXPECT_TRUE(output.has_shown("Warning: Failed to open lockfile"));
-    update(Shallow);
+    EXPECT_TRUE(spoiled_after(Shallow));
     EXPECT_THAT(told("after_packages_installed", "update_depth"),
-                ElementsAre(R"("full")", R"("full")", R"("shallow")", R"("full")", R"("shallow")"));
+                ElementsAre(R"("force")", R"("shallow")", R"("shallow")", R"("shallow")", R"("shallow")"));
 }
 
 TEST_F(Update, HasTheOldLoaderRemovedWhenTheLoaderOrTheVersionChanges) {

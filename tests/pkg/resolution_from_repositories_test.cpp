@@ -103,6 +103,8 @@ TEST_F(OneModrinthProject, IsOnePackageByItsSlugAndItsIdUnderTheNameThePlayerGav
         {{"modrinth:fapi", "modrinth:sodium"}, "modrinth:fapi modrinth:sodium", 0, 6},
         {{"modrinth:sodium", "modrinth:fapi@2.0"}, "modrinth:fapi@2.0 modrinth:sodium", 0, 6},
         {{"modrinth:sodium"}, "modrinth:FAPI0001 modrinth:sodium", 1, 6},
+        // As an update lists what the lock file holds by its id ahead of what the player asks for.
+        {{"modrinth:FAPI0001@~1.0", "modrinth:fapi"}, "modrinth:fapi", 1, 3},
         // Both names come up in one batch, neither known yet. The player's repository serves its index and
         // lamp.
         {{"lamp", "modrinth:sodium"}, "lamp modrinth:FAPI0001 modrinth:sodium", 0, 8},

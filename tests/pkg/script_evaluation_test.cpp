@@ -191,13 +191,14 @@ TEST_F(ScriptEvaluation, EveryCorePackageDescribesItselfAndServesQuilt) {
     for (const auto& entry : list_core_packages()) {
         const Package package{PkgRequest::parse(entry.id), BuiltInPackage{}, entry.content_type};
         EXPECT_TRUE(package.get_metadata({})->description) << entry.id;
-        EXPECT_EQ(test::failure_of([&] { evaluate(package); }) == "no failure", entry.id != "fail")
+        EXPECT_EQ(test::failure_of([&] { evaluate(package); }) == "no failure",
+                  entry.id != "fail" && entry.id != "none")
             << entry.id;
     }
 }
 
 TEST_F(ScriptEvaluation, CorePackagesChooseByLoaderAndVersion) {
-    EXPECT_EQ(core("none").relations, PackageRelations{});
+    EXPECT_EQ(test::failure_of([&] { core("none"); }), "Routine install does not exist");
     EXPECT_EQ(core("hd-fonts-support").relations, PackageRelations{});
     EXPECT_EQ(core("shader-support").relations, (PackageRelations{.deps = {{{"iris", true}}}}));
     EXPECT_EQ(core("optifine-resource-packs").relations.bundled.size(), 13U);

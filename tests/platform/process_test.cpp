@@ -172,6 +172,8 @@ TEST(Process, ADetachedChildRunsOnUntilItIsKilledById) {
     ASSERT_TRUE(found);
     EXPECT_THAT(found->name, HasSubstr("platform_probe"));
     EXPECT_THAT(found->command_line, HasSubstr(" hang"));
+    ASSERT_TRUE(found->start_time);
+    EXPECT_EQ(find_process(id)->start_time, found->start_time);
 
     kill_process(id);
     EXPECT_TRUE(eventually([&] { return !find_process(id); }));

@@ -75,6 +75,24 @@ TEST_F(HookCalls, FillConstantsAndReadFilesAfreshEachTime) {
     EXPECT_EQ(log(), "42");
 }
 
+TEST_F(HookCalls, SayWhyAnAnswerFileIsNoDocument) {
+    const std::pair<std::string_view, std::string_view> cases[]{
+        {R"({"title": "a", "title": "b"})", "duplicate field `title` at line 1 column 27"},
+        {R"({"title": "a",})", "invalid syntax at line 1 column 15"},
+    };
+    auto plugin = add("p").handler("get_popup", R"({"file": "popup.json"})");
+    plugins.reload(job);
+    for (const auto& [text, cause] : cases) {
+        plugin.file("popup.json", text);
+        const auto failure =
+            test::failure_of([&] { plugins.call_on("p", hooks::get_popup, {}, job)->result(job); });
+        EXPECT_THAT(failure,
+                    StartsWith("Plugin hook failed: Failed to deserialize hook result: invalid type: string, "
+                               "expected struct Popup: "));
+        EXPECT_THAT(failure, testing::EndsWith(cause));
+    }
+}
+
 TEST_F(HookCalls, NameThePluginWhoseHandlerCannotAnswer) {
     const std::pair<std::string_view, std::string_view> cases[]{
         {R"({"constant": null})", "invalid type"},

@@ -106,10 +106,10 @@ TEST_F(ExecutableHooks, SpeakThroughTheJobsOutputAndHearHowAPromptEnded) {
             "<section>", "<process>", "plain", "Warning: careful", "</process>", "</section>", "a.jar: u"));
 }
 
-TEST_F(ExecutableHooks, SucceedThoughTheyNoLongerReadWhatIsWrittenToThem) {
+TEST_F(ExecutableHooks, FailWhenWhatTheyAreToHearCannotBeWrittenToThem) {
     add("p").script("custom_action", R"(exec <&-; action '{"start_manual_files_prompt": []}'; result 1)");
     plugins.reload(job);
-    EXPECT_EQ(action_of("p"), "1");
+    EXPECT_THAT(failure_of_action("p"), StartsWith("Failed to write input action to plugin: "));
 }
 
 TEST_F(ExecutableHooks, AllRunBeforeAnyIsHeard) {

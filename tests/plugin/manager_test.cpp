@@ -25,7 +25,9 @@ TEST_F(Manager, ReportsAndSkipsEachBadPluginAndLoadsTheRest) {
     add("c").failing("on_load", "boom");
     enable_plugin("d", config_dir);
     add("e").handler("start_worker", R"({"executable": "${PLUGIN_DIR}/missing"})");
-    add("f").manifest_key("zorv_version", R"("99.0")").manifest_key("dependencies", R"(["c"])");
+    add("f")
+        .manifest_key("zorv_version", R"("99.0")")
+        .manifest_key("dependencies", R"(["c", "%plugin-extra"])");
     plugins.reload(job);
 
     EXPECT_THAT(plugins.plugins(), ElementsAre(testing::Pointee(testing::Field(&Plugin::id, "f"))));
@@ -39,7 +41,8 @@ TEST_F(Manager, ReportsAndSkipsEachBadPluginAndLoadsTheRest) {
                             "Error: Could not find files for plugin d",
                             skipped("e", "Failed to call start_worker hook of plugin"),
                             "Warning: Plugin f is made for a newer version of Zorv Launcher",
-                            "Warning: Dependency c is missing for plugin f"));
+                            "Warning: Dependency c is missing for plugin f",
+                            "Warning: Dependency f-extra is missing for plugin f"));
 }
 
 TEST_F(Manager, NamesAnEnabledPluginWithoutFilesOnceUntilTheyReturn) {

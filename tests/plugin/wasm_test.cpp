@@ -124,6 +124,43 @@ TEST_F(Wasm, AComponentThatDoesNotFitTheWorldIsNeverRun) {
                 cause)));
 }
 
+TEST_F(Wasm, ComponentsOfOtherToolchainsRun) {
+    // componentize-qjs emits extended constant expressions, and the text uses relaxed SIMD as well.
+    const std::pair<std::string, std::string_view> cases[]{
+        {"answers", R"(["custom_action",1,"asked",42])"},
+        {"uses_flagged_features", "42"},
+    };
+    for (const auto& [name, answer] : cases) {
+        test::answering_wasm_plugin(profile.paths(), name, "custom_action", "42");
+        add_component(name, name);
+    }
+    plugins.reload(job);
+
+    for (const auto& [name, answer] : cases)
+        EXPECT_EQ(action_of(name, {.payload = "asked"}), answer) << name;
+    EXPECT_THAT(output.lines(), ElementsAre("custom_action in QuickJS"));
+}
+
+TEST_F(Wasm, AComponentThatNeedsAMissingFeatureFailsUntilItChanges) {
+    const auto component = add_answering("p");
+    write_file(component, read_file(test::component_file("uses_64_bit_memory")));
+    plugins.reload(job);
+    const auto failure = failure_of_action("p");
+    EXPECT_THAT(failure,
+                StartsWith("Failed to load WASM component: Plugin p uses the WebAssembly feature \"64-bit "
+                           "memories\", which Node.js "));
+    EXPECT_THAT(failure, HasSubstr("Install a newer Node.js, or build the plugin without that feature: "));
+
+    // Without Node.js, only what it said before can fail the same way.
+    fs::rename(profile.root() / "bin", profile.root() / "elsewhere");
+    plugins.reload(job);
+    EXPECT_EQ(failure_of_action("p"), failure);
+
+    fs::rename(profile.root() / "elsewhere", profile.root() / "bin");
+    replace_unnoticed(component, read_file(test::component_file("answers_its_config")));
+    EXPECT_EQ(action_of("p"), "42");
+}
+
 TEST_F(Wasm, AMissingOrCorruptComponentFailsToLoad) {
     remove_path(add_answering("missing"));
     write_file(add_answering("text"), "(component)");

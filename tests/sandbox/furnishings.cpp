@@ -33,6 +33,10 @@ void publish_versions(StandInMojang& mojang) {
         publish(fmt::format("99w{}a", ++week), "snapshot");
         publish(id, "release");
     }
+    // As old as the versions that read their sounds from the game folder.
+    auto old = mojang.old_metadata();
+    old.set("assetIndex", mojang.serve_assets(StandInMojang::usual_assets(), true));
+    mojang.publish(StandInMojang::old_version, old);
 }
 
 /// A picture in a colour of its own for each seed.

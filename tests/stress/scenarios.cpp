@@ -33,7 +33,9 @@ platform::Command driver(std::string action, std::string instance) {
     return {ZORV_DRIVER, {std::move(action), std::move(instance)}};
 }
 
-FirstInstall::FirstInstall() : config_{config_text(paths())} {
+FirstInstall::FirstInstall() {
+    configure(settings);
+    config_ = config_text(paths());
     remove_path(paths().data);
     write_file(game_dir() / "saves/Home/level.dat", "home");
 }
@@ -42,7 +44,7 @@ void FirstInstall::expect_recovery() {
     EXPECT_EQ(config_text(paths()), config_);
     expect_whole_downloads(false);
 
-    const auto report = launch_game();
+    const auto report = launch_to_end();
     EXPECT_EQ(report.value_of("--username"), StandInMicrosoft::player_name);
     for (const auto& jar : report.all("classpath"))
         EXPECT_TRUE(path_exists(to_path(jar))) << jar;

@@ -19,6 +19,9 @@ platform::Command driver(std::string action, std::string instance = "main");
 /// The real program, for a player who has a world but has not signed in or installed anything.
 class FirstInstall : public ProgramUser {
 public:
+    /// Its games end at once, and so do its launches, which follow them.
+    static constexpr std::string_view settings = R"({"launch": {"args": {"game": "--exit"}}})";
+
     FirstInstall();
 
     platform::Command command() const { return launch_command(); }

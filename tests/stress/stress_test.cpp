@@ -2,6 +2,7 @@
 #include "base/text.h"
 #include "stress/scenarios.h"
 #include "support/base/failure.h"
+#include "support/platform/eventually.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -164,10 +165,25 @@ TEST(Patience, EndsWithAStalledTransfer) {
 
 TEST(EightLaunchers, InstallTheSameGameAndAreAllRegistered) {
     FirstInstall scenario;
-    expect_all_to_succeed([&](int) { return scenario.command(); });
+    // Games that wait to be told to exit, so that all of them are seen running at once.
+    scenario.configure();
+    std::list<Started> launchers;
+    for (int number = 0; number < launchers_at_once; ++number)
+        launchers.emplace_back(scenario.command());
+    ASSERT_TRUE(eventually([&] {
+        return scenario.running().size() == launchers_at_once ||
+               std::ranges::any_of(launchers, &Started::has_ended);
+    }));
     EXPECT_THAT(scenario.running(), SizeIs(launchers_at_once));
-    for (const auto& game : scenario.running())
+    for (const auto& game : scenario.running()) {
         scenario.report_of(game);
+        scenario.type(game, "exit");
+    }
+    for (auto& launcher : launchers) {
+        const auto ended = launcher.wait();
+        EXPECT_EQ(ended.status, 0) << ended.error;
+    }
+    scenario.configure(FirstInstall::settings);
     expect_recovery(scenario);
 }
 

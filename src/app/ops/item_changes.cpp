@@ -38,27 +38,50 @@ void refuse_cycle(const std::string& id, std::vector<std::string> ancestors,
     }
 }
 
+/// Links resolved, so that none leads into or out of a folder unseen. Nothing when the system cannot say.
+std::optional<fs::path> real_path(const fs::path& path) {
+    std::error_code error;
+    auto real = fs::weakly_canonical(fs::absolute(path, error), error);
+    return error ? std::nullopt : std::optional{std::move(real)};
+}
+
 bool holds(const fs::path& folder, const fs::path& path) {
     return is_same_path(path, folder) || is_inside(path, folder);
 }
 
-/// What goes with the instance. Nothing, if other instances keep their files there too.
-std::optional<fs::path> folder_to_delete(const launcher::Instance& instance, const launcher::Config& config,
-                                         const Paths& paths) {
+/// What deleting an instance would do to its folder.
+struct FolderPlan {
+    std::optional<fs::path> deleted;
+    std::optional<KeptFolder> kept;
+};
+
+/// Only what lies strictly inside the instances folder is the launcher's to delete: a `dir` may name the
+/// player's own game folder, or any other.
+FolderPlan plan_folder(const launcher::Instance& instance, const launcher::Config& config,
+                       const Paths& paths) {
     if (!instance.game_dir)
-        return std::nullopt;
+        return {};
     const auto folder =
         instance.config.dir ? *instance.game_dir : config::instance_dir(paths.data, instance.id);
-    if (holds(folder, paths.data / "instances") || holds(folder, paths.config))
-        fail("Attempted to remove instances directory");
+    const auto keep = [&](bool shared) { return FolderPlan{.kept = KeptFolder{path_text(folder), shared}}; };
+    const auto real = real_path(folder);
+    const auto instances = real_path(paths.data / "instances");
+    if (!real || !instances || !is_inside(*real, *instances))
+        return keep(false);
 
     const auto shares_it = [&](const auto& other) {
-        return other.first != instance.id && other.second.game_dir && holds(folder, *other.second.game_dir);
+        if (other.first == instance.id || !other.second.game_dir)
+            return false;
+        const auto theirs = real_path(*other.second.game_dir);
+        return !theirs || holds(*real, *theirs) || holds(*theirs, *real);
     };
-    return std::ranges::any_of(config.instances, shares_it) ? std::nullopt : std::optional{folder};
+    if (std::ranges::any_of(config.instances, shares_it))
+        return keep(true);
+    return {.deleted = folder};
 }
 
-void delete_instance(const launcher::Instance& instance, const launcher::Config& config, Context& context) {
+std::optional<KeptFolder> delete_instance(const launcher::Instance& instance, const launcher::Config& config,
+                                          Context& context) {
     const auto& stored = instance.original_config;
     if (stored.source_plugin && !stored.is_deletable)
         fail("Plugin instance does not support deletion");
@@ -69,9 +92,10 @@ void delete_instance(const launcher::Instance& instance, const launcher::Config&
                   *stored.source_plugin, plugin::hooks::delete_instance, {instance.id, stored}, context.job)
             : std::nullopt;
 
+    const auto plan = plan_folder(instance, config, context.paths);
     with_context("Failed to delete files", [&] {
-        if (const auto folder = folder_to_delete(instance, config, context.paths))
-            remove_path(*folder);
+        if (plan.deleted)
+            remove_path(*plan.deleted);
     });
     // The record only tells plugins what was deleted; the instance is gone either way.
     ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths, context.output); });
@@ -81,6 +105,7 @@ void delete_instance(const launcher::Instance& instance, const launcher::Config&
     if (!stored.source_plugin)
         with_context("Failed to modify and write config",
                      [&] { context.write_config({launcher::RemoveInstance{instance.id}}); });
+    return plan.kept;
 }
 
 std::vector<std::string> items_derived_from(const std::string& id, const launcher::Config& config) {
@@ -131,8 +156,19 @@ void DeleteInstance::run(Context& context) const {
     // instance half deleted.
     if (context.back.instances.find_running(id))
         fail("Instance {} is running; stop it before deleting it", id);
-    with_context("Failed to delete instance", [&] { delete_instance(found->second, config, context); });
+    const auto kept = with_context("Failed to delete instance",
+                                   [&] { return delete_instance(found->second, config, context); });
     context.forget_resolution_error(id);
+    if (kept)
+        context.replace_success_text(fmt::format("Instance deleted; its folder {} was kept", kept->path));
+}
+
+std::optional<KeptFolder> FetchKeptFolder::run(Context& context) const {
+    const auto config = context.load_config();
+    const auto found = config.instances.find(id);
+    if (found == config.instances.end())
+        fail("Instance not found");
+    return plan_folder(found->second, config, context.paths).kept;
 }
 
 void DeleteTemplate::run(Context& context) const {

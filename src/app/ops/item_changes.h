@@ -16,7 +16,17 @@ struct SaveConfig {
     }
 };
 
-/// Deletes the instance and its files.
+/// A folder that deleting an instance leaves as it is.
+struct KeptFolder {
+    /// As the player would type it.
+    std::string path;
+    /// Other instances use it too. Otherwise it lies outside the launcher's instances folder.
+    bool shared = false;
+
+    bool operator==(const KeptFolder&) const = default;
+};
+
+/// Deletes the instance, and its files unless they are kept: then its success text names the folder.
 struct DeleteInstance {
     std::string id;
 
@@ -26,6 +36,15 @@ struct DeleteInstance {
                 .toasts = {"Failed to delete instance", "Instance deleted"},
                 .changes = InvalidateTarget::Items};
     }
+};
+
+/// What deleting the instance would keep, for its confirmation to say beforehand.
+struct FetchKeptFolder {
+    std::string id;
+
+    static constexpr auto depends_on = InvalidateTarget::Items;
+    std::optional<KeptFolder> run(Context& context) const;
+    bool operator==(const FetchKeptFolder&) const = default;
 };
 
 struct DeleteTemplate {

@@ -52,15 +52,22 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
         .value_or(instance_for_version(name, name, "vanilla"));
 }
 
-/// Its last lines, whole, from the output file that stays a while after the game.
-std::string last_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
+/// Opened while the game runs: once it has ended, any look at the running games may remove the file.
+std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
+    std::optional<platform::File> file;
+    ignore_failure([&] {
+        if (game.stdout_file)
+            file =
+                platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
+    });
+    return file;
+}
+
+/// Its last lines, whole.
+std::string last_output(std::optional<platform::File>& file) {
     constexpr std::uint64_t most = 4 * 1024;
     std::string text;
     ignore_failure([&] {
-        if (!game.stdout_file)
-            return;
-        auto file =
-            platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
         if (!file)
             return;
         const auto size = file->size();
@@ -99,6 +106,7 @@ void LaunchInstance::run(Context& context) const {
         return;
 
     const auto entry = game.entry;
+    auto output = open_output(entry, context.paths);
     // At once: the player may kill it as soon as it shows.
     context.back.instances.follow(entry.pid);
     context.back.instances.refresh();
@@ -114,7 +122,7 @@ void LaunchInstance::run(Context& context) const {
         context.output.show(TextKind::Warning, error->report());
     context.back.instances.refresh();
     if (!context.back.instances.take_kill(entry.pid) && exit_code != 0)
-        context.back.events.send(event::GameFailed{id, exit_code, last_output(entry, context.paths)});
+        context.back.events.send(event::GameFailed{id, exit_code, last_output(output)});
 }
 
 void LaunchVersion::run(Context& context) const {

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 
 #include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,19 @@ std::string read_command_line(ProcessId id) {
     return command_line;
 }
 
+/// The start time, in clock ticks since boot, is the 22nd field; `rest` begins with the third.
+std::optional<std::uint64_t> read_start_time(std::string_view rest) {
+    std::istringstream fields{std::string{rest}};
+    std::string field;
+    for (int number = 3; fields >> field; ++number)
+        if (number == 22) {
+            std::uint64_t ticks = 0;
+            const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), ticks);
+            return error == std::errc{} ? std::optional{ticks} : std::nullopt;
+        }
+    return std::nullopt;
+}
+
 } // namespace
 
 ProcessId current_process_id() {
@@ -57,7 +71,9 @@ std::optional<ProcessInfo> find_process(ProcessId id) {
     if (command_line.ends_with('\0'))
         command_line.pop_back();
     std::ranges::replace(command_line, '\0', ' ');
-    return ProcessInfo{.name = status.substr(open + 1, close - open - 1), .command_line = command_line};
+    return ProcessInfo{.name = status.substr(open + 1, close - open - 1),
+                       .command_line = command_line,
+                       .start_time = read_start_time(std::string_view{status}.substr(close + 2))};
 }
 
 void kill_process(ProcessId id) {

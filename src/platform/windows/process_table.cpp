@@ -45,6 +45,18 @@ std::string command_line_of(const Handle& process) {
                                                                                            : "";
 }
 
+/// Limited rights suffice, so that it is known even of processes that we may not read.
+std::optional<std::uint64_t> creation_time(ProcessId id) {
+    const auto process = open_process(id, PROCESS_QUERY_LIMITED_INFORMATION);
+    FILETIME created{};
+    FILETIME exited{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!process || !GetProcessTimes(raw(process), &created, &exited, &kernel, &user))
+        return std::nullopt;
+    return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
 } // namespace
 
 ProcessId current_process_id() {
@@ -58,7 +70,9 @@ std::optional<ProcessInfo> find_process(ProcessId id) {
     auto name = listed_name(id);
     if (!name)
         return std::nullopt;
-    return ProcessInfo{.name = std::move(*name), .command_line = process ? command_line_of(process) : ""};
+    return ProcessInfo{.name = std::move(*name),
+                       .command_line = process ? command_line_of(process) : "",
+                       .start_time = creation_time(id)};
 }
 
 void kill_process(ProcessId id) {

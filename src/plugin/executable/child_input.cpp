@@ -4,7 +4,7 @@
 namespace zorv::plugin {
 
 ChildInput::Receipt ChildInput::post(const InputAction& action) {
-    auto line = input_line(action);
+    Line line{input_line(action), std::holds_alternative<action::Terminate>(action)};
     const MutexLock lock{mutex_};
     if (closing_ || failure_)
         return std::nullopt;
@@ -25,6 +25,20 @@ void ChildInput::await_delivery(Receipt receipt, const std::stop_token& stop) {
     throw failure_.value_or(Error{"The input is closed"}).under("Failed to write input action to plugin");
 }
 
+void ChildInput::confirm_delivery(const std::stop_token& stop) {
+    MutexLock lock{mutex_};
+    changed_.wait(lock, stop, [&]() ZORV_REQUIRES(mutex_) { return written_ >= posted_ || failure_; });
+    throw_if_cancelled(stop);
+    lock.unlock();
+    throw_if_failed();
+}
+
+void ChildInput::throw_if_failed() {
+    const MutexLock lock{mutex_};
+    if (failure_ && !farewell_failed_)
+        throw failure_->under("Failed to write input action to plugin");
+}
+
 void ChildInput::close() {
     const MutexLock lock{mutex_};
     closing_ = true;
@@ -42,12 +56,13 @@ void ChildInput::write_lines(const std::stop_token& stop) {
         lock.unlock();
         std::optional<Error> failure;
         try {
-            pipe_.write(line, stop);
+            pipe_.write(line.text, stop);
         } catch (const std::exception&) {
             failure = Error::current();
         }
         lock.lock();
         failure_ = std::move(failure);
+        farewell_failed_ = failure_ && line.is_farewell;
         changed_.notify_all();
         if (failure_)
             break;

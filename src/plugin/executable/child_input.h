@@ -29,6 +29,11 @@ public:
     Receipt post(const InputAction& action);
     /// Waits until the program's pipe has taken the action, and fails if it will not.
     void await_delivery(Receipt receipt, const std::stop_token& stop);
+    /// Fails if an action that the program was to act on could not be written, once every action posted so
+    /// far has been written or has failed. A `Terminate` that the program did not wait for is no failure.
+    void confirm_delivery(const std::stop_token& stop);
+    /// Fails if such an action has failed by now.
+    void throw_if_failed();
     /// Ends the input after what has been posted.
     void close();
 
@@ -38,11 +43,17 @@ private:
     platform::Pipe pipe_;
     Mutex mutex_;
     std::condition_variable_any changed_;
-    std::deque<std::string> lines_ ZORV_GUARDED_BY(mutex_);
+    struct Line {
+        std::string text;
+        /// Only asks the program to end.
+        bool is_farewell = false;
+    };
+    std::deque<Line> lines_ ZORV_GUARDED_BY(mutex_);
     std::size_t posted_ ZORV_GUARDED_BY(mutex_) = 0;
     std::size_t written_ ZORV_GUARDED_BY(mutex_) = 0;
     bool closing_ ZORV_GUARDED_BY(mutex_) = false;
     std::optional<Error> failure_ ZORV_GUARDED_BY(mutex_);
+    bool farewell_failed_ ZORV_GUARDED_BY(mutex_) = false;
     std::jthread writer_;
 };
 

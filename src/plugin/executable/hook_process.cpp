@@ -68,6 +68,8 @@ void HookProcess::serve(const Job& job) {
 }
 
 void HookProcess::await_success(const std::stop_token& stop) {
+    // An answer that the program never got may be why it has gone wrong.
+    input_->confirm_delivery(stop);
     if (const int code = child_.wait(stop); code != 0)
         fail("Hook from plugin '{}' returned a non-zero exit code of {}", call_.plugin->id, code);
 }
@@ -79,6 +81,7 @@ std::any HookProcess::take_result() {
 }
 
 void HookProcess::receive(std::string_view bytes, const Job& job) {
+    input_->throw_if_failed();
     output_ended_ = bytes.empty();
     for (const auto& line : output_ended_ ? cutter_.finish() : cutter_.feed(bytes))
         handle_line(line, job);

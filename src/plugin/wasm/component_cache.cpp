@@ -31,7 +31,7 @@ public:
                 lock, stop, [&]() ZORV_REQUIRES(cache_.mutex_) { return !cache_.busy_.contains(id_); }))
             throw Error::cancellation();
         cache_.busy_.insert(id_);
-        entry_ = &cache_.components_[id_];
+        entry_ = &cache_.entries_[id_];
     }
     Turn(const Turn&) = delete;
     Turn& operator=(const Turn&) = delete;
@@ -41,26 +41,32 @@ public:
         cache_.turn_ended_.notify_all();
     }
 
-    /// Null while the component is not in memory.
-    std::shared_ptr<const WasmComponent>& entry() const { return *entry_; }
+    Entry& entry() const { return *entry_; }
 
 private:
     ComponentCache& cache_;
     const std::string& id_;
-    std::shared_ptr<const WasmComponent>* entry_;
+    Entry* entry_;
 };
 
 std::shared_ptr<const WasmComponent> ComponentCache::load(const std::string& id, const fs::path& wasm_file,
                                                           const std::stop_token& stop) {
     const Turn turn{*this, id, stop};
-    if (!turn.entry())
-        turn.entry() = throwing_error([&] { return load_file(id, wasm_file, stop); });
-    return turn.entry();
+    auto& entry = turn.entry();
+    if (!entry.component)
+        entry.component = throwing_error([&] { return load_file(id, wasm_file, entry.refusal, stop); });
+    return entry.component;
+}
+
+std::optional<ComponentCache::FileVersion> ComponentCache::version_of(const fs::path& file) {
+    std::error_code error;
+    const FileVersion version{fs::last_write_time(file, error), error ? 0 : fs::file_size(file, error)};
+    return error ? std::nullopt : std::optional{version};
 }
 
 void ComponentCache::invalidate(const std::string& id) {
     const Turn turn{*this, id, {}};
-    turn.entry().reset();
+    turn.entry() = {};
     if (const auto stamp_file = cache_file(id, stamp_extension); path_exists(stamp_file))
         with_context("Failed to discard the compiled plugin", [&] { remove_path(stamp_file); });
 }
@@ -68,11 +74,19 @@ void ComponentCache::invalidate(const std::string& id) {
 void ComponentCache::clear() {
     MutexLock lock{mutex_};
     turn_ended_.wait(lock, [&]() ZORV_REQUIRES(mutex_) { return busy_.empty(); });
-    components_.clear();
+    // A refusal is small, and the file that it is about has not changed.
+    for (auto entry = entries_.begin(); entry != entries_.end();)
+        if (entry->second.refusal) {
+            entry->second.component.reset();
+            ++entry;
+        } else {
+            entry = entries_.erase(entry);
+        }
 }
 
 std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string& id,
                                                                const fs::path& wasm_file,
+                                                               std::optional<Refusal>& refusal,
                                                                const std::stop_token& stop) const {
     if (!path_exists(wasm_file))
         fail("Plugin WASM file does not exist");
@@ -88,8 +102,18 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
     if (component)
         return component;
 
-    component = runtime_.compile(
-        with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
+    const auto version = version_of(wasm_file);
+    if (refusal && version == refusal->file)
+        throw refusal->error;
+    refusal.reset();
+    auto compiled = runtime_.compile(
+        id, with_context("Failed to read WASM file", [&] { return read_file(wasm_file); }), stop);
+    if (auto* error = std::get_if<Error>(&compiled)) {
+        if (version)
+            refusal = {*version, *error};
+        throw std::move(*error);
+    }
+    component = std::get<0>(std::move(compiled));
     ignore_failure([&] {
         // First, so that an old stamp never vouches for a new compiled file.
         remove_path(stamp_file);

@@ -139,19 +139,21 @@ class NodeRuntime final : public WasmRuntime {
 public:
     std::string_view file_extension() const override { return ".jco"; }
 
-    std::shared_ptr<const WasmComponent> compile(std::string_view binary,
-                                                 const std::stop_token& stop) override {
+    WasmCompilation compile(std::string_view name, std::string_view binary,
+                            const std::stop_token& stop) override {
         const auto key = ++last_key_;
         NodeProcess::Frame compiled;
         {
             auto host = pool_.lease(key);
             try {
-                compiled = host->process.ask(json::Object{{"do", "compile"}}, binary, stop);
+                compiled = host->process.ask(json::Object{{"do", "compile"}, {"name", name}}, binary, stop);
             } catch (const Error& error) {
                 // The compiler's verdict on the component comes back as an answer; anything else is Node.js
                 // failing at the work, which says nothing about the component.
-                if (error.is_cancellation() || host->process.is_usable())
+                if (error.is_cancellation())
                     throw;
+                if (host->process.is_usable())
+                    return error;
                 throw error.under("Failed to compile WASM file");
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/json/value.h"
 
 #include <functional>
@@ -46,6 +47,9 @@ public:
     virtual std::unique_ptr<WasmInstance> instantiate(WasmImports imports, std::stop_token stop) const = 0;
 };
 
+/// A compiled component, or why the runtime will not run those bytes.
+using WasmCompilation = std::variant<std::shared_ptr<const WasmComponent>, Error>;
+
 /// For any thread.
 class WasmRuntime {
 public:
@@ -54,8 +58,9 @@ public:
     /// For files that hold a serialized component, with its full stop.
     virtual std::string_view file_extension() const = 0;
 
-    virtual std::shared_ptr<const WasmComponent> compile(std::string_view binary,
-                                                         const std::stop_token& stop) = 0;
+    /// Throws when it fails at the work, which says nothing of the bytes. Messages call the component `name`.
+    virtual WasmCompilation compile(std::string_view name, std::string_view binary,
+                                    const std::stop_token& stop) = 0;
     /// Fails for bytes that are damaged, or that another version has written.
     virtual std::shared_ptr<const WasmComponent> deserialize(std::string serialized,
                                                              const std::stop_token& stop) = 0;

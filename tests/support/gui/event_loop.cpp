@@ -16,7 +16,14 @@ void PrintTo(const QString& text, std::ostream* stream) {
 namespace zorv::test {
 namespace {
 
+/// Qt 6.4's animation timer says this now and then on a loaded machine, of its own driver, not of our code.
+bool is_qt_timing_note(const QString& message) {
+    return message == "QUnifiedTimer::stopAnimationDriver: driver is not running";
+}
+
 void fail_on_warning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (is_qt_timing_note(message))
+        return;
     if (type == QtDebugMsg || type == QtInfoMsg)
         std::printf("%s\n", message.toStdString().c_str());
     else

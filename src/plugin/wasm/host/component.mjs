@@ -3,6 +3,7 @@ import { readFileSync } from 'node:fs';
 import { deserialize, serialize } from 'node:v8';
 
 import { callLauncher } from './channel.mjs';
+import { failToCompile } from './features.mjs';
 import { closeSandbox, openSandbox } from './sandbox.mjs';
 import { checkWorld, pluginWorld, readWorld } from './world.mjs';
 
@@ -30,8 +31,8 @@ export class Component {
     #modules;
     #bindings;
 
-    /** The bytes for `deserialize`. */
-    static async compile(binary) {
+    /** The bytes for `deserialize`. Messages call the component by `name`. */
+    static async compile(binary, name) {
         // The transpiler would take anything else for the text format.
         if (binary.toString('latin1', 0, 4) !== '\0asm') throw new Error('The file is not WebAssembly');
         // Loaded late: with a filled cache they are never needed, and they are slow to start.
@@ -44,6 +45,14 @@ export class Component {
             base64Cutoff: 0,
             perfSyncFastPath: true,
         });
+        // Here, where the failure is the component's own, rather than when it is loaded.
+        for (const [file, bytes] of Object.entries(files))
+            if (file.endsWith('.wasm') && !WebAssembly.validate(bytes))
+                try {
+                    new WebAssembly.Module(bytes);
+                } catch (error) {
+                    failToCompile(name, error);
+                }
         const contents = serialize({ wit: await componentWit(binary), files });
         return Buffer.concat([digestOf(contents), contents]);
     }

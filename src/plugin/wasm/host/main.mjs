@@ -1,9 +1,11 @@
 // The Node.js side of node_runtime.cpp. Serves one request at a time until the launcher closes the channel.
 
 import { receive, send } from './channel.mjs';
+import { enableFinishedFeatures } from './features.mjs';
 import { keepStandardStreamsBlocking } from './standard_streams.mjs';
 
 keepStandardStreamsBlocking();
+enableFinishedFeatures();
 const { Component } = await import('./component.mjs');
 
 const components = new Map();
@@ -11,8 +13,8 @@ let instance;
 
 /** Each gives the answer's message and, optionally, its bytes. */
 const requests = {
-    async compile(_, binary) {
-        return [{}, await Component.compile(binary)];
+    async compile({ name }, binary) {
+        return [{}, await Component.compile(binary, name)];
     },
     async load({ key }, compiled) {
         components.set(key, await Component.deserialize(compiled));

@@ -1,10 +1,13 @@
-// build.mjs FOLDER SOURCE...: makes FOLDER/<name>.wasm of each component text or JavaScript module.
+// build.mjs FOLDER SOURCE...: makes FOLDER/<name>.wasm of each component text or JavaScript module. A module
+// named <name>.qjs.js is built with componentize-qjs, any other with componentize-js.
 
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { join, parse as parsePath } from 'node:path';
+import { basename, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 const repository = new URL('../../../../', import.meta.url);
 const read = (path) => readFileSync(new URL(path, repository), 'utf8');
+const publishedWorld = new URL('src/plugin/wasm/plugin.wit', repository);
 
 /** The published world and the parts of WASI that JavaScript has no words for, as one text. */
 function scriptedWorld() {
@@ -22,7 +25,7 @@ function scriptedWorld() {
             '$1 {$2}',
         ),
     );
-    const world = read('src/plugin/wasm/plugin.wit').replace(/^world .*/m, `$&${imports.join('')}`);
+    const world = readFileSync(publishedWorld, 'utf8').replace(/^world .*/m, `$&${imports.join('')}`);
     // The toolchain leaves out the class of a resource that has no functions, and then misses it.
     return [world, ...packages].join('\n').replace('resource network;', 'resource network { constructor(); }');
 }
@@ -37,11 +40,17 @@ const builders = {
         const options = { witWorld: scriptedWorld(), worldName: 'plugin', disableFeatures: ['fetch-event'] };
         return (await componentize(text, options)).component;
     },
+    async '.qjs.js'(text) {
+        const { componentize } = await import('componentize-qjs');
+        // Without the component model's asynchronous calls, which the transpiler does not bind synchronously.
+        const options = { witPath: fileURLToPath(publishedWorld), jsSource: text, sync: true };
+        return (await componentize(options)).component;
+    },
 };
 
 const [folder, ...sources] = process.argv.slice(2);
 mkdirSync(folder, { recursive: true });
 for (const source of sources) {
-    const { name, ext } = parsePath(source);
-    writeFileSync(join(folder, `${name}.wasm`), await builders[ext](readFileSync(source, 'utf8')));
+    const [, name, extension] = basename(source).match(/^([^.]*)(.*)$/);
+    writeFileSync(join(folder, `${name}.wasm`), await builders[extension](readFileSync(source, 'utf8')));
 }
