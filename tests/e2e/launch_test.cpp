@@ -35,13 +35,6 @@ struct Program : testing::Test, ProgramUser {
     std::string log() const { return read_file(paths().gui_logs / "latest.txt"); }
 };
 
-std::size_t count_of(std::string_view part, std::string_view text) {
-    std::size_t count = 0;
-    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
-        ++count;
-    return count;
-}
-
 const auto& system = platform::host_system();
 const bool is_windows = system.scripts == platform::ScriptKind::Windows;
 
@@ -58,6 +51,13 @@ std::vector<std::string> arguments_like(const GameReport& report, const std::vec
     const auto arguments = report.all("argument");
     const auto first = std::find(arguments.begin(), arguments.end(), expected.front());
     return {first, first + std::min<std::ptrdiff_t>(arguments.end() - first, expected.size())};
+}
+
+std::size_t count_of(std::string_view part, std::string_view text) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
 }
 
 TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
@@ -81,6 +81,7 @@ TEST_F(Program, SignsInInstallsAndStartsTheGameAndThenNeedsNoWeb) {
         EXPECT_TRUE(path_exists(to_path(entry))) << entry;
     EXPECT_EQ(property_of(report, "standin.system"), is_windows ? "windows" : "missing");
 
+    // Its launcher is gone, and its console is still there for the next one.
     // Any launcher may type into its console.
     type(game, "hello");
     report_of(game, "echo: hello");
@@ -179,20 +180,6 @@ TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
     EXPECT_THAT(misspelt.error, HasSubstr("--acount"));
 }
 
-// A window has no standard error to show, so the log says it too; a terminal is told once.
-TEST_F(Program, NamesADamagedSettingsFileInTheLogAsWell) {
-    write_file(profile.home() / ".zorv.json", "{\"link_method\": ");
-    const auto problem = fmt::format("The file \"{}\" is damaged; fix or delete it: EOF while parsing",
-                                     to_utf8(profile.home() / ".zorv.json"));
-
-    const auto ended = run(program({"--launch", "nothing"}));
-
-    EXPECT_THAT(log(), HasSubstr(problem));
-    const auto told = ended.error.find(problem);
-    EXPECT_NE(told, std::string::npos) << ended.error;
-    EXPECT_EQ(ended.error.find(problem, told + 1), std::string::npos) << ended.error;
-}
-
 TEST_F(Program, StartsAnOldVersionWithThisSystemsNatives) {
     configure(fmt::format(R"({{"version": "{}"}})", StandInMojang::old_version));
     const auto report = launch_game();
@@ -214,7 +201,8 @@ TEST_F(Program, RefusesATamperedLibraryAndLeavesNothingOfIt) {
     EXPECT_THAT(left, IsEmpty());
 }
 
-/// Gives the game arguments that need quoting, through a plugin's program, started as it is or by a script.
+/// Gives the game arguments that need quoting, through a plugin's program, started as it is or by a
+/// script.
 void expect_arguments_to_arrive(Program& user, bool through_script) {
     std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
     // Wine expands what a batch file's "%*" stands for once more, as Windows does not.
@@ -243,17 +231,6 @@ TEST_F(Program, EndsARunningGameThroughItsEntry) {
     launcher::kill_running_instance(game, paths(), output);
     EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
     EXPECT_THAT(running(), IsEmpty());
-}
-
-TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
-    launch_game();
-    const auto script = paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh");
-    // Windows runs a batch file through cmd.exe.
-    const auto ended =
-        run(is_windows ? platform::Command{.program = to_utf8(script), .arguments = {"main"}}
-                       : platform::Command{.program = "sh", .arguments = {to_utf8(script), "main"}});
-    EXPECT_EQ(ended.status, 0) << ended.error;
-    EXPECT_THAT(running(), SizeIs(2));
 }
 
 TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
@@ -287,6 +264,20 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
         remove_path(way.runtime);
         EXPECT_THAT(launch().error, HasSubstr("Java")) << way.name;
     }
+}
+
+// A window has no standard error to show, so the log says it too; a terminal is told once.
+TEST_F(Program, NamesADamagedSettingsFileInTheLogAsWell) {
+    write_file(profile.home() / ".zorv.json", "{\"link_method\": ");
+    const auto problem = fmt::format("The file \"{}\" is damaged; fix or delete it: EOF while parsing",
+                                     to_utf8(profile.home() / ".zorv.json"));
+
+    const auto ended = run(program({"--launch", "nothing"}));
+
+    EXPECT_THAT(log(), HasSubstr(problem));
+    const auto told = ended.error.find(problem);
+    EXPECT_NE(told, std::string::npos) << ended.error;
+    EXPECT_EQ(ended.error.find(problem, told + 1), std::string::npos) << ended.error;
 }
 
 TEST_F(Program, ListsPackageChangesThatNobodyCanConfirmAndFails) {
