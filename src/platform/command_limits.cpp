@@ -79,9 +79,12 @@ std::string windows_command_line(std::string_view program, const std::vector<std
 }
 
 std::optional<Overlong> find_overlong(const Command& command, const System& system) {
-    for (const auto& [name, value] : command.environment)
-        if (const auto length = length_on(name + '=' + value, system); length > system.longest_text)
+    for (const auto& [name, value] : command.environment) {
+        std::string variable = name;
+        variable.append("=").append(value);
+        if (const auto length = length_on(variable, system); length > system.longest_text)
             return Overlong{name, length - system.longest_text, system.longest_text};
+    }
     for (std::size_t index = 0; index < command.arguments.size(); ++index)
         if (const auto length = length_on(command.arguments[index], system); length > system.longest_text)
             return Overlong{index, length - system.longest_text, system.longest_text};
