@@ -24,7 +24,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::EndsWith;
 using testing::Field;
-using testing::Gt;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
@@ -50,7 +49,8 @@ std::string property_of(const GameReport& report, std::string_view name) {
 std::vector<std::string> arguments_like(const GameReport& report, const std::vector<std::string>& expected) {
     const auto arguments = report.all("argument");
     const auto first = std::find(arguments.begin(), arguments.end(), expected.front());
-    return {first, first + std::min<std::ptrdiff_t>(arguments.end() - first, expected.size())};
+    const auto taken = std::min(static_cast<std::size_t>(arguments.end() - first), expected.size());
+    return {first, first + static_cast<std::ptrdiff_t>(taken)};
 }
 
 std::size_t count_of(std::string_view part, std::string_view text) {
