@@ -54,7 +54,10 @@ Pressable {
         }
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component { id: spinner; Spinner { size: root.iconSize; color: root.color } }
     Component { id: picture; Picture { source: root.picture; radius: 3 } }
     Component { id: icon; Icon { name: root.iconName; size: root.iconSize; color: root.color } }
+    // qmllint enable unqualified
 }

@@ -62,6 +62,8 @@ Item {
             item.forceActiveFocus(Qt.PopupFocusReason)
         }
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: FocusTrap {
             readonly property point position: root.place(width, height)
 
@@ -98,5 +100,6 @@ Item {
             }
             HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
         }
+        // qmllint enable unqualified
     }
 }

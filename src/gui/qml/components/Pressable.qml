@@ -44,6 +44,9 @@ T.AbstractButton {
         anchors.fill: parent
         z: 1
         active: root.visualFocus
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: FocusRing { radius: Math.max(0, root.radius - inset) }
+        // qmllint enable unqualified
     }
 }

@@ -26,6 +26,8 @@ FormSection {
         Layout.fillWidth: [field, dropdown, buttons].includes(sourceComponent)
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: toggle
 
@@ -87,4 +89,5 @@ FormSection {
             color: root.definition.kind === "unsupported" ? Theme.disabled : Theme.fg
         }
     }
+    // qmllint enable unqualified
 }

@@ -4,7 +4,10 @@ import Zorv.Preferences
 
 // Texts that exist in both languages. A binding that calls these follows a change of language.
 QtObject {
+    // The window registers its preferences as it starts, out of the lint's sight.
+    // qmllint disable unqualified
     readonly property bool persian: UiLanguage.persian
+    // qmllint enable unqualified
 
     function text(english: string, farsi: string): string {
         return persian ? farsi : english

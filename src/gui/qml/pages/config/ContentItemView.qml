@@ -34,7 +34,10 @@ Column {
             Loader {
                 active: root.row.isAddon
                 visible: active
+                // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+                // qmllint disable unqualified
                 sourceComponent: Icon { name: Assets.packageTypeIcon(root.row.type); size: 24; color: Theme.fg3 }
+                // qmllint enable unqualified
                 Layout.rightMargin: Theme.gap
             }
             Column {
@@ -66,12 +69,14 @@ Column {
             Loader {
                 active: root.row.isModpack && root.canUpdate
                 visible: active
+                // qmllint disable unqualified
                 sourceComponent: IconButton {
                     iconName: "cycle"
                     tone: Tone.primary
                     tip: "Update the modpack and all packages"
                     onClicked: root.updateRequested()
                 }
+                // qmllint enable unqualified
             }
             // A light button stands in for the menu until it is first used: a whole drop-down in each row
             // would double what a page of rows costs to build.
@@ -107,6 +112,7 @@ Column {
                     anchors.fill: parent
                     active: false
 
+                    // qmllint disable unqualified
                     sourceComponent: ActionMenu {
                         readonly property var info: ({ value: "info", label: "Info", icon: "popout" })
                         readonly property var remove: ({ value: "remove", label: "Remove", icon: "trash" })
@@ -119,6 +125,7 @@ Column {
                             action === "remove" ? root.removeRequested() : Front.viewPackage(root.row.request)
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -127,6 +134,7 @@ Column {
     Repeater {
         model: root.row.lines.length
 
+        // qmllint disable unqualified
         ContentRow {
             required property int index
             readonly property var line: root.row.lines[index] ?? {}
@@ -139,5 +147,6 @@ Column {
             picture: line.picture ?? ""
             onClicked: Front.viewPackage(line.request)
         }
+        // qmllint enable unqualified
     }
 }

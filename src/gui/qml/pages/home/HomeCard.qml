@@ -75,6 +75,8 @@ Card {
         anchors { top: parent.top; right: parent.right; margins: Theme.gap }
         active: Boolean(root.item.plugin)
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: IconChip {
             width: 28
             height: 28
@@ -85,5 +87,6 @@ Card {
 
             Tip { id: origin; text: `From the ${root.item.plugin} plugin` }
         }
+        // qmllint enable unqualified
     }
 }

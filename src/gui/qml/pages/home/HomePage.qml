@@ -46,6 +46,8 @@ Item {
         Keys.onDownPressed: focusCell(currentIndex + columns)
 
         delegate: FocusScope {
+            // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+            // qmllint disable unqualified
             id: cell
 
             required property int index
@@ -64,6 +66,7 @@ Item {
                 item: cell.row
                 onClicked: home.press(cell.index)
             }
+            // qmllint enable unqualified
         }
     }
 
@@ -73,6 +76,7 @@ Item {
         anchors { fill: grid; topMargin: grid.cellHeight; bottomMargin: grid.cellHeight / 2 }
         active: home.cards.count === 1
 
+        // qmllint disable unqualified
         sourceComponent: Placeholder {
             loading: home.loading
             failed: home.error !== ""
@@ -90,5 +94,6 @@ Item {
                 onClicked: home.reload()
             }
         }
+        // qmllint enable unqualified
     }
 }
