@@ -21,7 +21,8 @@ Pressable {
     disabledTone: Qt.colorEqual(tone.border, Tone.clear) ? tone : Tone.disabled
     opacity: down ? 0.75 : 1
 
-    contentItem: Item {
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: symbol.width + (symbol.width && label.text ? root.spacing : 0)
                        + Math.ceil(label.implicitWidth)
 

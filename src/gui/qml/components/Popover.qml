@@ -52,7 +52,7 @@ Item {
     width: parent.width
     height: parent.height
     onVisibleChanged: open = false
-    onFocusedChanged: if (open) Qt.callLater(closeUnlessFocused)
+    onFocusedChanged: if (open) Qt.callLater(closeUnlessFocused) // qmllint disable type
 
     data: Loader {
         id: panel
@@ -98,7 +98,7 @@ Item {
                 focus: true
                 sourceComponent: root.content
             }
-            HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
+            HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) } // qmllint disable type
         }
         // qmllint enable unqualified
     }

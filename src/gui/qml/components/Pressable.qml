@@ -18,7 +18,8 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
-    background: Surface {
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    background: Surface { // qmllint disable deferred-property-id
         id: surface
         tone: root.enabled ? root.tone : root.disabledTone
         hovered: root.hovered && root.enabled

@@ -23,7 +23,7 @@ FormSection {
 
         sourceComponent: (root.wrongShape ? null : kinds[root.definition.kind]) ?? notice
 
-        Layout.fillWidth: [field, dropdown, buttons].includes(sourceComponent)
+        Layout.fillWidth: sourceComponent === field || sourceComponent === dropdown || sourceComponent === buttons
     }
 
     // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.

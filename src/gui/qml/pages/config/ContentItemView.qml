@@ -27,7 +27,8 @@ Column {
 
         Accessible.name: root.row.title
 
-        contentItem: RowLayout {
+        // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+        contentItem: RowLayout { // qmllint disable deferred-property-id
             spacing: 6
 
             ContentItemSymbol { row: root.row; Layout.rightMargin: Theme.gap }
@@ -91,7 +92,8 @@ Column {
                         // Taken before the menu hides this button, and its focus with it.
                         const reason = visualFocus ? Qt.TabFocusReason : Qt.MouseFocusReason
                         menu.active = true
-                        menu.item.forceActiveFocus(reason)
+                        // A Loader's item is a QObject to the lint, and on Qt 6.4 a cast to the loaded type gives null.
+                        menu.item.forceActiveFocus(reason) // qmllint disable type
                         menu.item.open = true
                     }
 

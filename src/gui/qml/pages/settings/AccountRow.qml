@@ -36,8 +36,10 @@ AccountPanel {
     ActionMenu {
         alignRight: true
         popupWidth: 128
-        options: [{ value: "delete", label: "Delete", icon: "trash" },
-                  root.uuid && { value: "copy", label: "Copy UUID", icon: "copy" }].filter(Boolean)
+        readonly property var deletion: ({ value: "delete", label: "Delete", icon: "trash" })
+        readonly property var copy: ({ value: "copy", label: "Copy UUID", icon: "copy" })
+
+        options: root.uuid ? [deletion, copy] : [deletion]
         onChosen: action => {
             open = false // After a deletion this row shows the next account.
             action === "delete" ? root.deleteRequested() : Desktop.copy(root.uuid)
