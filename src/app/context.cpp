@@ -1,6 +1,6 @@
 #include "app/context.h"
 
-#include "launcher/core_setup.h"
+#include "launcher/plugin_services/core_setup.h"
 
 namespace zorv::app {
 namespace {

@@ -4,9 +4,9 @@
 #include "app/gui_output.h"
 #include "app/operation.h"
 #include "game/core.h"
-#include "launcher/config.h"
-#include "launcher/config_modification.h"
-#include "launcher/update_services.h"
+#include "launcher/configuration/config.h"
+#include "launcher/configuration/modification.h"
+#include "launcher/instances/update_services.h"
 
 namespace zorv::app {
 

@@ -4,10 +4,10 @@
 #include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "launcher/config_file.h"
-#include "launcher/data_lock.h"
-#include "launcher/transfer.h"
-#include "launcher/update.h"
+#include "launcher/configuration/file.h"
+#include "launcher/instances/data_lock.h"
+#include "launcher/instances/transfer.h"
+#include "launcher/instances/update.h"
 #include "plugin/hooks.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/game_folder.h"
 #include "base/text.h"
-#include "launcher/instance_lockfile.h"
+#include "launcher/instances/lockfile.h"
 
 #include <algorithm>
 #include <span>

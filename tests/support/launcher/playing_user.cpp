@@ -1,9 +1,9 @@
 #include "support/launcher/playing_user.h"
 
 #include "base/files.h"
-#include "launcher/config.h"
-#include "launcher/config_file.h"
-#include "launcher/core_setup.h"
+#include "launcher/configuration/config.h"
+#include "launcher/configuration/file.h"
+#include "launcher/plugin_services/core_setup.h"
 
 namespace zorv::test {
 namespace {
