@@ -31,18 +31,19 @@ void note_streams(InstanceHandle& handle, const game::StdioFiles& stdio) {
     handle.entry.stdin_file = to_utf8(stdio.stdin_path.filename());
 }
 
-void start_with_core(InstanceHandle& handle, const Instance& instance, const game::LoadedVersion& version,
-                     auth::AccountManager& accounts, bool offline, game::Core& core, const Job& job) {
-    const auto core_instance = with_context("Failed to create core instance", [&] {
-        return game::create_core_instance(
-            core, version, {*instance.game_dir, instance.launch, instance.modifications}, job);
+void start_with_game_files(InstanceHandle& handle, const Instance& instance,
+                           const game::LoadedVersion& version, auth::AccountManager& accounts, bool offline,
+                           game::GameFiles& game_files, const Job& job) {
+    const auto launchable = with_context("Failed to create core instance", [&] {
+        return game::create_launchable_instance(
+            game_files, version, {*instance.game_dir, instance.launch, instance.modifications}, job);
     });
-    auto process = game::launch_core_instance(core, core_instance, accounts, offline, job);
+    auto process = game::launch_game(game_files, launchable, accounts, offline, job);
 
     handle.argument.pid = handle.entry.pid = process.child.id();
     // Until it is reaped, the child's id cannot be another's.
     handle.entry.start_time = start_time_of(handle.entry.pid);
-    handle.argument.classpath = core_instance.classpath;
+    handle.argument.classpath = launchable.classpath;
     note_streams(handle, process.stdio);
     handle.child = std::move(process.child);
     handle.world_files.emplace(*instance.game_dir);
@@ -52,7 +53,7 @@ void start_with_core(InstanceHandle& handle, const Instance& instance, const gam
 }
 
 void start_with_plugin(InstanceHandle& handle, const UpdateServices& services, const Job& job) {
-    const auto stdio = game::StdioFiles::named_now(services.core.paths().stdio);
+    const auto stdio = game::StdioFiles::named_now(services.game_files.paths().stdio);
     note_streams(handle, stdio);
     const auto result = with_context("Failed to call custom launch hook", [&] {
         return services.plugins.call(hooks::replace_instance_launch, handle.argument, job)
@@ -88,7 +89,7 @@ InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings
                                const Job& job) {
     instance.warn_if_loader_is_unsupported(job.output);
     instance.launch.quick_play = settings.quick_play;
-    const auto version = services.core.get_version_info(instance.version, UpdateDepth::Shallow, job);
+    const auto version = services.game_files.get_version_info(instance.version, UpdateDepth::Shallow, job);
     {
         const ProcessScope process{job.output};
         with_context("Failed to update instance",
@@ -106,7 +107,8 @@ InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings
     });
 
     if (instance.game_dir && !instance.config.custom_launch)
-        start_with_core(handle, instance, version, accounts, settings.offline, services.core, job);
+        start_with_game_files(
+            handle, instance, version, accounts, settings.offline, services.game_files, job);
     else
         start_with_plugin(handle, services, job);
 

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/files.h"
-#include "game/core_instance.h"
+#include "game/launchable_instance.h"
 #include "launcher/instances/lockfile.h"
 #include "launcher/plugin_services/hook_arguments.h"
 #include "plugin/hooks.h"
@@ -129,31 +129,31 @@ private:
 
 void setup_instance(Instance& instance, const game::LoadedVersion& version, const UpdateServices& services,
                     bool will_update_packages, const Job& job) {
-    auto& core = services.core;
+    auto& game_files = services.game_files;
     instance.ensure_game_dir();
     instance.modifications = {};
-    const auto java = core.get_java_installation(
+    const auto java = game_files.get_java_installation(
         instance.launch.java, version.meta->java_major_version(), version.depth, job);
 
     auto argument = hook_argument_for<OnInstanceSetupArg>(instance, version);
     argument.loader = instance.loader;
     argument.desired_loader_version = instance.loader_version.value_or(VersionPattern{});
-    argument.internal_dir = to_utf8(core.paths().internal);
+    argument.internal_dir = to_utf8(game_files.paths().internal);
     argument.update_depth = version.depth;
     argument.will_update_packages = will_update_packages;
-    argument.jvm_path = to_utf8(game::java_executable_path(java.path, core.system()));
-    argument.game_jar_path = to_utf8(core.get_game_jar(version, job));
+    argument.jvm_path = to_utf8(game::java_executable_path(java.path, game_files.system()));
+    argument.game_jar_path = to_utf8(game_files.get_game_jar(version, job));
 
     LoaderSetup setup{instance, std::move(argument), services, job};
     setup.remove_outdated_loader();
     setup.install_loader();
     if (!instance.game_dir)
         return;
-    auto core_instance = with_context("Failed to create core instance", [&] {
-        return game::create_core_instance(
-            core, version, {*instance.game_dir, instance.launch, instance.modifications}, job);
+    auto launchable = with_context("Failed to create core instance", [&] {
+        return game::create_launchable_instance(
+            game_files, version, {*instance.game_dir, instance.launch, instance.modifications}, job);
     });
-    setup.finish(std::move(core_instance.classpath));
+    setup.finish(std::move(launchable.classpath));
 }
 
 } // namespace zorv::launcher

@@ -39,7 +39,7 @@ game::LoadedVersion update_game(Instance& instance, const UpdateServices& servic
     const SectionScope section{job.output};
     job.output.show(TextKind::Header, TranslationKey::StartUpdatingInstance, {{"inst", instance.id}});
     auto version = with_context("Failed to set up core version", [&] {
-        return services.core.get_version_info(instance.version, updates, job);
+        return services.game_files.get_version_info(instance.version, updates, job);
     });
     if (stages.setup)
         with_context("Failed to create instance",
@@ -77,7 +77,7 @@ void announce_packages(const Instance& instance, const game::LoadedVersion& vers
                        const UpdateServices& services, const Job& job) {
     auto argument = hook_argument_for<plugin::AfterPackagesInstalledArg>(instance, version);
     argument.loader = instance.loader;
-    argument.internal_dir = to_utf8(services.core.paths().internal);
+    argument.internal_dir = to_utf8(services.game_files.paths().internal);
     argument.update_depth = version.depth;
     services.plugins.call(plugin::hooks::after_packages_installed, argument, job).all_results(job);
 }

@@ -2,7 +2,7 @@
 
 #include "common/paths.h"
 #include "config/language.h"
-#include "game/core.h"
+#include "game/game_files.h"
 #include "net/http.h"
 
 namespace zorv::pkg {
@@ -23,7 +23,7 @@ struct UpdateServices {
     config::Language language;
     const Paths& paths;
     const net::HttpClient& client;
-    game::Core& core;
+    game::GameFiles& game_files;
 };
 
 } // namespace zorv::launcher

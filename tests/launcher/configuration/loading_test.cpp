@@ -4,7 +4,7 @@
 #include "base/damaged_file.h"
 #include "launcher/configuration/hook_context.h"
 #include "launcher/plugin_services/auth.h"
-#include "launcher/plugin_services/core_setup.h"
+#include "launcher/plugin_services/game_files_setup.h"
 #include "pkg/registry.h"
 #include "support/net/stand_in_web.h"
 
@@ -159,7 +159,7 @@ TEST_F(ConfigLoading, PluginsSeeTheResolvedResultAndWhatTheyCreateShowsNextTime)
     context.create_template("made", {{.from = {"1.21"}, .type = Side::Client}}, {});
     context.create_instance("made", {.from = {"made"}}, {});
 
-    setup_core(paths, plugins, client, UpdateDepth::Shallow, output.job());
+    setup_game_files(paths, plugins, client, UpdateDepth::Shallow, output.job());
     const auto seen = json::read_text<config::InstanceConfigs>(read_file(watcher.folder() / "seen"));
     EXPECT_THAT(seen, ElementsAre(Key("example-client")));
     EXPECT_EQ(seen.at("example-client").loader, "vanilla");

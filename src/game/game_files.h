@@ -15,11 +15,11 @@ namespace zorv::game {
 
 /// The way to the game's files and Java runtimes. It does each piece of work once and remembers the result,
 /// so it lives for one operation and serves one thread.
-class Core {
+class GameFiles {
 public:
     /// Fails when the record of installed runtimes is unreadable.
-    Core(const Paths& paths, net::HttpClient client,
-         const platform::System& system = platform::host_system());
+    GameFiles(const Paths& paths, net::HttpClient client,
+              const platform::System& system = platform::host_system());
 
     /// Versions beside Mojang's. They count only if added before the manifest is first asked for.
     void add_versions(std::vector<VersionEntry> versions);

@@ -1,4 +1,4 @@
-#include "game/core.h"
+#include "game/game_files.h"
 
 #include "base/error.h"
 #include "game/assets.h"
@@ -17,21 +17,22 @@ Paths absolute_paths(const Paths& paths) {
 
 } // namespace
 
-Core::Core(const Paths& paths, net::HttpClient client, const platform::System& system)
+GameFiles::GameFiles(const Paths& paths, net::HttpClient client, const platform::System& system)
     : paths_{absolute_paths(paths)}, client_{std::move(client)}, system_{&system} {
     check_persistent_data(paths_);
 }
 
-void Core::add_versions(std::vector<VersionEntry> versions) {
+void GameFiles::add_versions(std::vector<VersionEntry> versions) {
     std::ranges::move(versions, std::back_inserter(extra_versions_));
 }
 
-void Core::set_custom_java_installer(std::unique_ptr<CustomJavaInstaller> installer) {
+void GameFiles::set_custom_java_installer(std::unique_ptr<CustomJavaInstaller> installer) {
     custom_java_installer_ = std::move(installer);
 }
 
-const VersionManifestAndList& Core::get_version_manifest(const std::optional<MinecraftVersion>& requested,
-                                                         UpdateDepth depth, const Job& job) {
+const VersionManifestAndList&
+GameFiles::get_version_manifest(const std::optional<MinecraftVersion>& requested, UpdateDepth depth,
+                                const Job& job) {
     if (!versions_)
         versions_ = std::make_shared<const VersionManifestAndList>(
             with_context("Failed to get version manifest", [&] {
@@ -40,7 +41,8 @@ const VersionManifestAndList& Core::get_version_manifest(const std::optional<Min
     return *versions_;
 }
 
-LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateManager updates, const Job& job) {
+LoadedVersion GameFiles::get_version_info(const MinecraftVersion& version, UpdateManager updates,
+                                          const Job& job) {
     with_context("Failed to ensure version manifest exists",
                  [&] { get_version_manifest(version, updates.depth, job); });
     const auto id = versions_->manifest.resolve(version);
@@ -57,12 +59,12 @@ LoadedVersion Core::get_version_info(const MinecraftVersion& version, UpdateMana
     return {*id, meta, versions_, updates.depth, updates.verifies_present};
 }
 
-fs::path Core::get_game_jar(const LoadedVersion& version, const Job& job) {
+fs::path GameFiles::get_game_jar(const LoadedVersion& version, const Job& job) {
     load_client_assets_and_libraries(version, job);
     return game_jar_path(paths_, version.id);
 }
 
-void Core::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
+void GameFiles::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
     if (installed_versions_.contains(version.id))
         return;
     auto index = install_version_files(version, context(version.updates()), job);
@@ -71,18 +73,20 @@ void Core::load_client_assets_and_libraries(const LoadedVersion& version, const 
         resource_indexes_.insert_or_assign(version.id, std::move(index));
 }
 
-void Core::place_resources(const LoadedVersion& version, const fs::path& game_dir, const Job& job) const {
+void GameFiles::place_resources(const LoadedVersion& version, const fs::path& game_dir,
+                                const Job& job) const {
     if (const auto index = resource_indexes_.find(version.id); index != resource_indexes_.end())
         game::place_resources(index->second, paths_, game_dir, job);
 }
 
-void Core::get_log_config(const LoadedVersion& version, const Job& job) const {
+void GameFiles::get_log_config(const LoadedVersion& version, const Job& job) const {
     with_context("Failed to get the logging configuration",
                  [&] { obtain_log_config(version, context(version.updates()), job); });
 }
 
-JavaInstallation Core::get_java_installation(const JavaInstallationKind& kind, std::uint16_t major_version,
-                                             UpdateDepth depth, const Job& job) {
+JavaInstallation GameFiles::get_java_installation(const JavaInstallationKind& kind,
+                                                  std::uint16_t major_version, UpdateDepth depth,
+                                                  const Job& job) {
     const std::pair key{kind, major_version};
     if (!java_installations_.contains(key))
         java_installations_.emplace(

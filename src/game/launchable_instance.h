@@ -1,13 +1,13 @@
 #pragma once
 
-#include "game/core.h"
+#include "game/game_files.h"
 #include "game/launch_options.h"
 
 #include <string>
 
 namespace zorv::game {
 
-/// An instance, as far as the core cares.
+/// An instance, as far as starting its game goes.
 struct InstanceSettings {
     fs::path game_dir;
     LaunchOptions options;
@@ -15,7 +15,7 @@ struct InstanceSettings {
 };
 
 /// An instance whose files are all in place, ready to be started.
-struct CoreInstance {
+struct LaunchableInstance {
     /// With an absolute `game_dir`.
     InstanceSettings settings;
     LoadedVersion version;
@@ -25,7 +25,7 @@ struct CoreInstance {
 };
 
 /// Provides whatever the launch needs and is not there yet: the folder, Java, the JAR, assets and libraries.
-CoreInstance create_core_instance(Core& core, const LoadedVersion& version, InstanceSettings settings,
-                                  const Job& job);
+LaunchableInstance create_launchable_instance(GameFiles& game_files, const LoadedVersion& version,
+                                              InstanceSettings settings, const Job& job);
 
 } // namespace zorv::game
