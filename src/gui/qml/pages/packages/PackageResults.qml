@@ -36,7 +36,7 @@ Item {
                 model: root.results
 
                 PackageCard {
-                    required property var modelData
+                    required property foundPackage modelData
 
                     width: root.cardSize
                     height: root.cardSize
