@@ -51,7 +51,14 @@ Item {
             id: cell
 
             required property int index
-            required property var row
+            required property string title
+            required property string itemIcon
+            required property string sourcePlugin
+            required property bool selected
+            required property bool creates
+            required property string gameSide
+            required property string loaderName
+            required property string gameVersion
             readonly property Item card: cardItem
 
             width: grid.cellWidth
@@ -63,7 +70,14 @@ Item {
                 objectName: "homeCard"
                 anchors { fill: parent; margins: root.margin / 2 }
                 focus: true
-                item: cell.row
+                text: cell.title
+                selected: cell.selected
+                creates: cell.creates
+                itemIcon: cell.itemIcon
+                sourcePlugin: cell.sourcePlugin
+                gameSide: cell.gameSide
+                loaderName: cell.loaderName
+                gameVersion: cell.gameVersion
                 onClicked: home.press(cell.index)
             }
             // qmllint enable unqualified
