@@ -45,9 +45,9 @@ Item {
         Keys.onUpPressed: focusCell(currentIndex - columns)
         Keys.onDownPressed: focusCell(currentIndex + columns)
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         delegate: FocusScope {
-            // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
-            // qmllint disable unqualified
             id: cell
 
             required property int index
@@ -80,8 +80,8 @@ Item {
                 gameVersion: cell.gameVersion
                 onClicked: home.press(cell.index)
             }
-            // qmllint enable unqualified
         }
+        // qmllint enable unqualified
     }
 
     GradualBuild { id: building; view: grid; rowHeight: grid.cellHeight; step: 2; ready: !home.loading }
