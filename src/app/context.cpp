@@ -19,7 +19,7 @@ Context::Context(BackState& back, const Reporting& reporting, RunId run, std::st
     : back{back},
       paths{back.paths},
       output{back, output_options(reporting, run)},
-      job{output, std::move(stop)},
+      job{output.job(std::move(stop))},
       run_{run},
       task_{reporting.task} {
     if (!task_)
@@ -52,8 +52,9 @@ game::Core Context::setup_core(UpdateDepth depth) const {
     return launcher::setup_core(paths, back.plugins, back.http_client, depth, job);
 }
 
-launcher::UpdateServices Context::update_services(const launcher::Config& config, game::Core& core) const {
-    return {*config.packages, back.plugins, config.prefs.language, paths, back.http_client, core};
+launcher::UpdateServices Context::update_services(const launcher::Config& config, game::Core& core) {
+    return {
+        *config.packages, back.plugins, config.prefs.language, paths, back.http_client, core, output, output};
 }
 
 void Context::forget_resolution_error(const std::string& instance_id) {
@@ -63,7 +64,7 @@ void Context::forget_resolution_error(const std::string& instance_id) {
 
 game::VersionManifestAndList Context::version_manifest() const {
     NoOpOutput silence;
-    const Job silently{silence, job.stop};
+    const Job silently{silence, silence, job.stop};
     auto core = launcher::setup_core(paths, back.plugins, back.http_client, UpdateDepth::Shallow, silently);
     return core.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);
 }

@@ -22,7 +22,7 @@ public:
     launcher::Config load_config() const;
     void write_config(const std::vector<launcher::ConfigModification>& modifications) const;
     game::Core setup_core(UpdateDepth depth = UpdateDepth::Shallow) const;
-    launcher::UpdateServices update_services(const launcher::Config& config, game::Core& core) const;
+    launcher::UpdateServices update_services(const launcher::Config& config, game::Core& core);
     /// The game versions, found without a word to the player.
     game::VersionManifestAndList version_manifest() const;
 

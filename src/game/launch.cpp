@@ -9,12 +9,13 @@
 namespace zorv::game {
 namespace {
 
-Player sign_in(auth::AccountManager& accounts, const Core& core, bool offline, const Job& job) {
+Player sign_in(auth::AccountManager& accounts, const Core& core, bool offline, auth::SignInPrompts& prompts,
+               const Job& job) {
     {
         const ProcessScope process{job.output};
         job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
         with_context("Failed to ensure authentication", [&] {
-            accounts.authenticate_chosen_account(core.paths(), core.client(), offline, job);
+            accounts.authenticate_chosen_account(core.paths(), core.client(), offline, prompts, job);
         });
         job.output.show(TextKind::Success, TranslationKey::Authenticated);
     }
@@ -76,8 +77,8 @@ private:
 };
 
 GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, auth::AccountManager& accounts,
-                               bool offline, const Job& job) {
-    const auto player = sign_in(accounts, core, offline, job);
+                               bool offline, auth::SignInPrompts& prompts, const Job& job) {
+    const auto player = sign_in(accounts, core, offline, prompts, job);
     const auto command = build_launch_command(instance, player, core.paths(), core.system(), job.output);
     throw_if_cancelled(job.stop);
     {
@@ -96,10 +97,12 @@ GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, a
 } // namespace
 
 GameProcess launch_core_instance(const Core& core, const CoreInstance& instance,
-                                 auth::AccountManager& accounts, bool offline, const Job& job) {
+                                 auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                                 const Job& job) {
     return with_context("Failed to launch core instance", [&] {
-        return with_context("Failed to run launch routine",
-                            [&] { return run_launch_routine(core, instance, accounts, offline, job); });
+        return with_context("Failed to run launch routine", [&] {
+            return run_launch_routine(core, instance, accounts, offline, prompts, job);
+        });
     });
 }
 

@@ -32,12 +32,13 @@ void note_streams(InstanceHandle& handle, const game::StdioFiles& stdio) {
 }
 
 void start_with_core(InstanceHandle& handle, const Instance& instance, const game::LoadedVersion& version,
-                     auth::AccountManager& accounts, bool offline, game::Core& core, const Job& job) {
+                     auth::AccountManager& accounts, bool offline, game::Core& core,
+                     auth::SignInPrompts& prompts, const Job& job) {
     const auto core_instance = with_context("Failed to create core instance", [&] {
         return game::create_core_instance(
             core, version, {*instance.game_dir, instance.launch, instance.modifications}, job);
     });
-    auto process = game::launch_core_instance(core, core_instance, accounts, offline, job);
+    auto process = game::launch_core_instance(core, core_instance, accounts, offline, prompts, job);
 
     handle.argument.pid = handle.entry.pid = process.child.id();
     // Until it is reaped, the child's id cannot be another's.
@@ -106,7 +107,8 @@ InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings
     });
 
     if (instance.game_dir && !instance.config.custom_launch)
-        start_with_core(handle, instance, version, accounts, settings.offline, services.core, job);
+        start_with_core(
+            handle, instance, version, accounts, settings.offline, services.core, services.sign_in, job);
     else
         start_with_plugin(handle, services, job);
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/package_change.h"
 #include "launcher/instance_lockfile.h"
+#include "launcher/package_change.h"
 #include "launcher/package_resolution.h"
 
 #include <span>

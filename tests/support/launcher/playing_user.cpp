@@ -15,7 +15,17 @@ auto operate(PlayingUser& user, const auto& work) {
     user.plugins.reload(job);
     auto config = launcher::Config::load(user.paths(), user.plugins, client, launcher::Warnings::Hide, job);
     auto core = launcher::setup_core(user.paths(), user.plugins, client, UpdateDepth::Shallow, job);
-    return work(config, {*config.packages, user.plugins, config.prefs.language, user.paths(), client, core});
+    auth::ReportedSignIn sign_in{job};
+    launcher::ReportedPackagePrompts package_prompts{job};
+    return work(config,
+                {*config.packages,
+                 user.plugins,
+                 config.prefs.language,
+                 user.paths(),
+                 client,
+                 core,
+                 sign_in,
+                 package_prompts});
 }
 
 } // namespace
