@@ -13,7 +13,7 @@ namespace zorv {
 /// What long work asks the player, and waits for.
 ///
 /// Implementations may be called from several threads at once. A question blocks until it is answered, and
-/// throws the cancellation error once its stop token is triggered. Each default answers without asking.
+/// throws the cancellation error once its stop token is triggered. The defaults ask nobody.
 class Questions {
 public:
     virtual ~Questions() = default;
