@@ -5,7 +5,7 @@
 #include "auth/sign_in_prompts.h"
 #include "common/output.h"
 #include "common/questions.h"
-#include "launcher/package_prompts.h"
+#include "launcher/packages/prompts.h"
 #include "platform/mutex.h"
 
 namespace zorv::app {

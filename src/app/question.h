@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/manual_file.h"
-#include "launcher/package_change.h"
+#include "launcher/packages/change.h"
 #include "platform/mutex.h"
 
 #include <condition_variable>
