@@ -1,8 +1,11 @@
 #include "net/http.h"
 
+#include "base/files.h"
 #include "base/parallel.h"
+#include "platform/utf8.h"
 #include "support/base/failure.h"
 #include "support/net/stand_in_web.h"
+#include "support/net/system_trust.h"
 #include "support/platform/scoped_variable.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +94,15 @@ TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
     const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(web.requests().empty());
+}
+
+TEST_F(Http, TheSystemsOwnAuthoritiesVouchForWhatTheSystemTrusts) {
+    if (!test::SystemTrust::is_possible())
+        GTEST_SKIP() << "This system's store of authorities is not the tests' to change";
+    const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
+    const test::SystemTrust trust{read_file(platform::to_path(web.environment().at("SSL_CERT_FILE")))};
+    web.serve_answer("https://a.example/", {.body = "trusted"});
+    EXPECT_EQ(client.send({"https://a.example/"}, {}).read_body(), "trusted");
 }
 
 TEST_F(Http, ATimeLimitCoversTheBody) {
