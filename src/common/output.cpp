@@ -28,7 +28,7 @@ void LauncherOutput::display_resolution_error(const ResolutionError& error, std:
 }
 
 void LauncherOutput::display_missing_plugin(std::string_view id) {
-    show(TextKind::Error, TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    show(TextKind::Error, msg::PluginFilesNotFound, ph::plugin = id);
 }
 
 bool LauncherOutput::prompt_yes_no(bool default_answer, const MessageContents&, const std::stop_token&) {
@@ -81,16 +81,8 @@ void LauncherOutput::display_trace(MessageContents contents) {
     display_message({std::move(contents), MessageLevel::Trace});
 }
 
-std::string LauncherOutput::text(TranslationKey key, Placeholders values) {
-    return fill_placeholders(translate(key), values);
-}
-
 void LauncherOutput::show(TextKind kind, std::string text, MessageLevel level) {
     display_message({MessageContents::text(kind, std::move(text)), level});
-}
-
-void LauncherOutput::show(TextKind kind, TranslationKey key, Placeholders values, MessageLevel level) {
-    show(kind, text(key, values), level);
 }
 
 void LauncherOutput::show_progress(std::uint64_t done, std::uint64_t total, std::string text) {

@@ -12,11 +12,11 @@ namespace {
 Player sign_in(auth::AccountManager& accounts, const Core& core, bool offline, const Job& job) {
     {
         const ProcessScope process{job.output};
-        job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
+        job.output.show(TextKind::StartProcess, msg::StartAuthenticating);
         with_context("Failed to ensure authentication", [&] {
             accounts.authenticate_chosen_account(core.paths(), core.client(), offline, job);
         });
-        job.output.show(TextKind::Success, TranslationKey::Authenticated);
+        job.output.show(TextKind::Success, msg::Authenticated);
     }
     const auto* const account = accounts.get_chosen_account();
     if (account == nullptr)
@@ -82,7 +82,7 @@ GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, a
     throw_if_cancelled(job.stop);
     {
         const ProcessScope process{job.output};
-        job.output.show(TextKind::Success, TranslationKey::Launching);
+        job.output.show(TextKind::Success, msg::Launching);
     }
     log_command(command, player, job.output);
 
