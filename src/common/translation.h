@@ -108,8 +108,7 @@ enum class TranslationKey : std::uint8_t { ZORV_OUTPUT_MESSAGES(ZORV_MESSAGE_KEY
 template <PlaceholderName... Names>
 using OutputMessage = MessageText<TranslationKey, Names...>;
 
-/// Each output message by its key's name: `output.show(TextKind::Success, msg::PackagesInstalled, ph::count =
-/// 3)`.
+/// Each output message by its key's name: `show(TextKind::Success, msg::PackagesInstalled, ph::count = 3)`.
 namespace msg {
 #define ZORV_OUTPUT_MESSAGE(name, names, english, persian)                                                   \
     inline constexpr OutputMessage<ZORV_MESSAGE_PLACEHOLDERS names> name{                                    \
