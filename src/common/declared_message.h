@@ -144,6 +144,7 @@ inline constexpr Placeholder<"pkg"> pkg{};
 inline constexpr Placeholder<"plugin"> plugin{};
 inline constexpr Placeholder<"repo"> repo{};
 inline constexpr Placeholder<"side"> side{};
+inline constexpr Placeholder<"subject"> subject{};
 inline constexpr Placeholder<"template"> template_{};
 inline constexpr Placeholder<"version"> version{};
 inline constexpr Placeholder<"version1"> version1{};

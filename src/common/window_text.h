@@ -8,8 +8,8 @@
 
 namespace zorv {
 
-// The texts that the window shows: on its pages, in its toasts and for the operations it runs. Those with a
-// Persian text show it while the interface is in Persian; the others are English in both.
+// The texts that the window shows: on its pages, in its toasts and for the operations and tasks it runs.
+// Those with a Persian text show it while the interface is in Persian; the others are English in both.
 // clang-format off
 #define ZORV_WINDOW_MESSAGES(M) \
     M(SkipAndContinue, (), "Skip & Continue", "رد کردن و ادامه") \
@@ -126,7 +126,63 @@ namespace zorv {
     M(InstanceDeleted, (), "Instance deleted", "") \
     M(FailedToDeleteTemplate, (), "Failed to delete template", "") \
     M(TemplateDeleted, (), "Template deleted", "") \
-    M(FailedToFetchPackages, (), "Failed to fetch packages", "")
+    M(FailedToFetchPackages, (), "Failed to fetch packages", "") \
+    M(TaskLaunchInstance, ("subject"), "Launching instance %subject", "") \
+    M(TaskLaunchInstanceDone, (), "Launched!", "") \
+    M(TaskLaunchInstanceFailed, ("subject"), "Failed to launch instance %subject", "") \
+    M(TaskUpdateInstance, ("subject"), "Updating instance %subject", "") \
+    M(TaskUpdateInstanceDone, (), "Instance updated", "") \
+    M(TaskUpdateInstanceFailed, ("subject"), "Failed to update instance %subject", "") \
+    M(TaskUpdateInstancePackages, ("subject"), "Updating packages for %subject", "") \
+    M(TaskUpdateInstancePackagesDone, (), "Packages updated", "") \
+    M(TaskUpdateInstancePackagesFailed, ("subject"), "Failed to update packages for %subject", "") \
+    M(TaskUpdateInstanceModpack, ("subject"), "Updating modpack for %subject", "") \
+    M(TaskUpdateInstanceModpackDone, (), "Modpack updated", "") \
+    M(TaskUpdateInstanceModpackFailed, ("subject"), "Failed to update modpack for %subject", "") \
+    M(TaskDeleteInstance, (), "Deleting instance", "") \
+    M(TaskDeleteInstanceFailed, (), "Failed to delete instance", "") \
+    M(TaskInstallPackage, (), "Installing package", "") \
+    M(TaskInstallPackageDone, (), "Package installed", "") \
+    M(TaskInstallPackageFailed, (), "Failed to install package", "") \
+    M(TaskImportInstance, (), "Importing instance", "") \
+    M(TaskImportInstanceDone, (), "Instance imported", "") \
+    M(TaskImportInstanceFailed, (), "Failed to import instance", "") \
+    M(TaskExportInstance, (), "Exporting instance", "") \
+    M(TaskExportInstanceDone, (), "Instance exported", "") \
+    M(TaskExportInstanceFailed, (), "Failed to export instance", "") \
+    M(TaskMigrateInstances, (), "Migrating instances", "") \
+    M(TaskMigrateInstancesDone, (), "Instances migrated", "") \
+    M(TaskMigrateInstancesFailed, (), "Failed to migrate instances", "") \
+    M(TaskSearchPackages, (), "Searching packages", "") \
+    M(TaskSearchPackagesFailed, (), "Failed to search packages", "") \
+    M(TaskFetchRemotePlugins, (), "Fetching plugins", "") \
+    M(TaskFetchRemotePluginsFailed, (), "Failed to fetch plugins", "") \
+    M(TaskInstallPlugin, (), "Installing plugin", "") \
+    M(TaskInstallPluginDone, (), "Plugin installed", "") \
+    M(TaskInstallPluginFailed, (), "Failed to install plugin", "") \
+    M(TaskFetchPluginVersions, (), "Fetching plugin versions", "") \
+    M(TaskFetchPluginVersionsFailed, (), "Failed to fetch plugin versions", "") \
+    M(TaskInstallDefaultPlugins, (), "Installing plugins", "") \
+    M(TaskInstallDefaultPluginsDone, (), "Plugins installed", "") \
+    M(TaskInstallDefaultPluginsFailed, (), "Failed to install plugins", "") \
+    M(TaskLoginAccount, (), "Logging in", "") \
+    M(TaskLoginAccountDone, (), "Logged in", "") \
+    M(TaskLoginAccountFailed, (), "Failed to log in", "") \
+    M(TaskLoginFirstAccount, (), "Logging in", "") \
+    M(TaskLoginFirstAccountDone, (), "Logged in", "") \
+    M(TaskLoginFirstAccountFailed, (), "Failed to log in", "") \
+    M(TaskFetchLoaderVersions, (), "Fetching loader versions", "") \
+    M(TaskFetchLoaderVersionsFailed, (), "Failed to fetch loader versions", "") \
+    M(TaskOneClickInstall, ("subject"), "Setting up Minecraft %subject", "") \
+    M(TaskOneClickInstallDone, ("subject"), "Minecraft %subject is ready to play", "") \
+    M(TaskOneClickInstallFailed, ("subject"), "Failed to set up Minecraft %subject", "") \
+    M(TaskEnsureJava, ("subject"), "Preparing Java %subject", "") \
+    M(TaskEnsureJavaDone, ("subject"), "Java %subject is ready", "") \
+    M(TaskEnsureJavaFailed, ("subject"), "Failed to install Java %subject", "") \
+    M(TaskOpening, (), "Opening", "") \
+    M(TaskOpeningFailed, (), "Failed to open", "") \
+    M(TaskCustomAction, (), "Running", "") \
+    M(TaskCustomActionFailed, (), "Failed to run action", "")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,
@@ -155,6 +211,13 @@ std::string window_text(const WindowMessage<Names...>& message, bool persian,
                         const PlaceholderValue<Given>&... values) {
     return fill_declared(
         message, persian && !message.persian.empty() ? message.persian : message.english, values...);
+}
+
+/// Whether the message has a place for the given placeholder.
+template <class Key, PlaceholderName... Names>
+constexpr bool declares(const MessageText<Key, Names...>& /*message*/,
+                        [[maybe_unused]] std::string_view name) {
+    return ((Names.view() == name) || ...);
 }
 
 /// For the texts that are shown in English whatever the interface's language.
