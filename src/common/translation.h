@@ -7,8 +7,8 @@
 
 namespace zorv {
 
-// The progress and status texts of the work below the window, which ask their output for them by key. The
-// keys' numbers are in this order and are not to change: plugins name a text by its number.
+// The progress and status texts of the work below the window, which ask their output for them by key. A key's
+// number is its place in this list, so a new text goes at the end.
 // clang-format off
 #define ZORV_OUTPUT_MESSAGES(M) \
     M(NoticeLabel, (), "Notice", "") \

@@ -11,7 +11,7 @@ static_assert(!message_check::gives_exactly({"a", "b"}, {"a", "a"}));
 static_assert(!message_check::gives_exactly({"a"}, {}));
 static_assert(!message_check::gives_exactly({}, {"a"}));
 
-// Plugins name texts by number, so the numbers stay where they were.
+// A key's number is its place in the list, and the old ones keep theirs.
 static_assert(static_cast<int>(TranslationKey::NoticeLabel) == 0);
 static_assert(static_cast<int>(TranslationKey::CoreRepoName) == 25);
 static_assert(static_cast<int>(TranslationKey::AuthenticationSuccessful) == 62);
