@@ -67,7 +67,7 @@ bool SettingsModel::is_edited() const {
     return language_ || edits_.base_theme || edits_.overlay_themes || edits_.zoom || edits_.game_folder;
 }
 
-void SettingsModel::set_language(int language) {
+void SettingsModel::set_language(Language language) {
     language_ = if_different(static_cast<config::Language>(language), stored_language());
     Q_EMIT changed();
 }

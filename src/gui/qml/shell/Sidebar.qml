@@ -5,7 +5,7 @@ import Zorv
 Rectangle {
     component Entry: IconButton {
         property var pages: []
-        readonly property bool current: pages.includes(Front.page.component)
+        readonly property bool current: pages.includes(Front.pageComponent)
 
         implicitWidth: 40
         iconSize: 20

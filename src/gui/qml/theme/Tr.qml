@@ -5,7 +5,10 @@ import Zorv.Preferences
 // The window's messages in the present language: `Tr.text(Messages.Home)`. A binding that calls these follows a
 // change of language.
 QtObject {
+    // The window registers its preferences as it starts, out of the lint's sight.
+    // qmllint disable unqualified
     readonly property bool persian: UiLanguage.persian
+    // qmllint enable unqualified
 
     function text(key: int, values: var): string {
         return Messages.text(key, persian, values ?? {})

@@ -73,7 +73,10 @@ Item {
         Loader {
             visible: active
             active: root.offering
+            // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+            // qmllint disable unqualified
             sourceComponent: UpdatePanel { model: loading; onDeclined: root.finished() }
+            // qmllint enable unqualified
             Layout.fillWidth: true
         }
     }

@@ -62,7 +62,10 @@ Modal {
         sourceComponent: ({ general, accounts, plugins, logs, about })[root.tab]
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component { id: general; GeneralSettings { settings: model } }
+    // qmllint enable unqualified
     Component { id: accounts; AccountSettings {} }
     Component { id: plugins; PluginSettings {} }
     Component { id: logs; LogSettings {} }

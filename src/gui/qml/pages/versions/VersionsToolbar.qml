@@ -69,7 +69,10 @@ Rectangle {
                 x: Math.min(toggle.x, root.width - width - 3 * Theme.gap) - parent.x
                 y: Theme.inputHeight + Theme.gap
                 active: false
+                // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+                // qmllint disable unqualified
                 sourceComponent: VersionFilterPanel { model: root.model }
+                // qmllint enable unqualified
                 Keys.onEscapePressed: { toggle.forceActiveFocus(); active = false }
             }
             SearchBar {
