@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core_instance.h"
+#include "game/launchable_instance.h"
 #include "game/stdio_files.h"
 #include "platform/process.h"
 
@@ -18,7 +18,7 @@ struct GameProcess {
 };
 
 /// Signs the chosen account in and starts the game. Nothing can fail once the game has started.
-GameProcess launch_core_instance(const Core& core, const CoreInstance& instance,
-                                 auth::AccountManager& accounts, bool offline, const Job& job);
+GameProcess launch_game(const GameFiles& game_files, const LaunchableInstance& instance,
+                        auth::AccountManager& accounts, bool offline, const Job& job);
 
 } // namespace zorv::game

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/files.h"
-#include "launcher/config_file.h"
+#include "launcher/configuration/file.h"
 #include "plugin/manager.h"
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"

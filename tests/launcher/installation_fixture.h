@@ -3,8 +3,8 @@
 #include "base/digest.h"
 #include "base/text.h"
 #include "configuration_fixture.h"
-#include "launcher/instance_lockfile.h"
-#include "launcher/package_installation.h"
+#include "launcher/instances/lockfile.h"
+#include "launcher/packages/installation.h"
 #include "pkg/registry.h"
 #include "support/net/stand_in_web.h"
 
