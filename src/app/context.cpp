@@ -19,7 +19,7 @@ Context::Context(BackState& back, const Reporting& reporting, RunId run, std::st
     : back{back},
       paths{back.paths},
       output{back, output_options(reporting, run)},
-      job{output, std::move(stop)},
+      job{output.job(std::move(stop))},
       run_{run},
       task_{reporting.task} {
     if (!task_)
@@ -53,8 +53,15 @@ game::GameFiles Context::setup_game_files(UpdateDepth depth) const {
 }
 
 launcher::UpdateServices Context::update_services(const launcher::Config& config,
-                                                  game::GameFiles& game_files) const {
-    return {*config.packages, back.plugins, config.prefs.language, paths, back.http_client, game_files};
+                                                  game::GameFiles& game_files) {
+    return {*config.packages,
+            back.plugins,
+            config.prefs.language,
+            paths,
+            back.http_client,
+            game_files,
+            output,
+            output};
 }
 
 void Context::forget_resolution_error(const std::string& instance_id) {
@@ -64,7 +71,7 @@ void Context::forget_resolution_error(const std::string& instance_id) {
 
 game::VersionManifestAndList Context::version_manifest() const {
     NoOpOutput silence;
-    const Job silently{silence, job.stop};
+    const Job silently{silence, silence, job.stop};
     auto game_files =
         launcher::setup_game_files(paths, back.plugins, back.http_client, UpdateDepth::Shallow, silently);
     return game_files.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);

@@ -22,8 +22,7 @@ public:
     launcher::Config load_config() const;
     void write_config(const std::vector<launcher::ConfigModification>& modifications) const;
     game::GameFiles setup_game_files(UpdateDepth depth = UpdateDepth::Shallow) const;
-    launcher::UpdateServices update_services(const launcher::Config& config,
-                                             game::GameFiles& game_files) const;
+    launcher::UpdateServices update_services(const launcher::Config& config, game::GameFiles& game_files);
     /// The game versions, found without a word to the player.
     game::VersionManifestAndList version_manifest() const;
 

@@ -9,12 +9,14 @@
 namespace zorv::game {
 namespace {
 
-Player sign_in(auth::AccountManager& accounts, const GameFiles& game_files, bool offline, const Job& job) {
+Player sign_in(auth::AccountManager& accounts, const GameFiles& game_files, bool offline,
+               auth::SignInPrompts& prompts, const Job& job) {
     {
         const ProcessScope process{job.output};
         job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
         with_context("Failed to ensure authentication", [&] {
-            accounts.authenticate_chosen_account(game_files.paths(), game_files.client(), offline, job);
+            accounts.authenticate_chosen_account(
+                game_files.paths(), game_files.client(), offline, prompts, job);
         });
         job.output.show(TextKind::Success, TranslationKey::Authenticated);
     }
@@ -76,8 +78,9 @@ private:
 };
 
 GameProcess run_launch_routine(const GameFiles& game_files, const LaunchableInstance& instance,
-                               auth::AccountManager& accounts, bool offline, const Job& job) {
-    const auto player = sign_in(accounts, game_files, offline, job);
+                               auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                               const Job& job) {
+    const auto player = sign_in(accounts, game_files, offline, prompts, job);
     const auto command =
         build_launch_command(instance, player, game_files.paths(), game_files.system(), job.output);
     throw_if_cancelled(job.stop);
@@ -97,10 +100,12 @@ GameProcess run_launch_routine(const GameFiles& game_files, const LaunchableInst
 } // namespace
 
 GameProcess launch_game(const GameFiles& game_files, const LaunchableInstance& instance,
-                        auth::AccountManager& accounts, bool offline, const Job& job) {
+                        auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                        const Job& job) {
     return with_context("Failed to launch core instance", [&] {
-        return with_context("Failed to run launch routine",
-                            [&] { return run_launch_routine(game_files, instance, accounts, offline, job); });
+        return with_context("Failed to run launch routine", [&] {
+            return run_launch_routine(game_files, instance, accounts, offline, prompts, job);
+        });
     });
 }
 

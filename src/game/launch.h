@@ -6,7 +6,8 @@
 
 namespace zorv::auth {
 class AccountManager;
-}
+class SignInPrompts;
+} // namespace zorv::auth
 
 namespace zorv::game {
 
@@ -19,6 +20,7 @@ struct GameProcess {
 
 /// Signs the chosen account in and starts the game. Nothing can fail once the game has started.
 GameProcess launch_game(const GameFiles& game_files, const LaunchableInstance& instance,
-                        auth::AccountManager& accounts, bool offline, const Job& job);
+                        auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                        const Job& job);
 
 } // namespace zorv::game

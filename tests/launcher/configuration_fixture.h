@@ -1,5 +1,6 @@
 #pragma once
 
+#include "auth/sign_in_prompts.h"
 #include "base/files.h"
 #include "launcher/configuration/file.h"
 #include "plugin/manager.h"
@@ -26,6 +27,7 @@ protected:
     const Paths& paths = profile.paths();
     const fs::path file = get_config_path(paths);
     test::RecordingOutput output;
+    auth::ReportedSignIn sign_in{output.job()};
     plugin::PluginManager plugins{paths};
 };
 

@@ -144,7 +144,7 @@ void SaveConfig::run(Context& context) const {
     const auto change = target.kind == ConfigKind::Instance ? add_or_modify(target, config.instance)
                                                             : add_or_modify(target, config);
     launcher::write_modified_config(
-        {change}, context.paths, context.back.plugins, {silence, context.job.stop});
+        {change}, context.paths, context.back.plugins, {silence, silence, context.job.stop});
 }
 
 void DeleteInstance::run(Context& context) const {

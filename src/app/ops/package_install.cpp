@@ -109,7 +109,7 @@ launcher::ModpackDownload download_modpack(const InstallModpackAsInstance& insta
         install.package,
         {.constants = std::make_shared<const pkg::EvalConstants>(constants)},
         install.id,
-        {*config.packages, context.back.plugins, context.paths, context.back.http_client},
+        {*config.packages, context.back.plugins, context.paths, context.back.http_client, context.output},
         context.job);
     if (!modpack)
         fail("Modpack package did not return an addon");

@@ -36,7 +36,7 @@ void fetch_by_hand(const Addons& addons, const AddonStore& store, const Job& job
     for (const auto* addon : addons)
         if (const auto* remote = std::get_if<pkg::RemoteAddon>(&addon->location))
             files.push_back({addon->file_name, remote->url, addon->package});
-    job.output.prompt_manual_files(files, job.stop);
+    job.questions.prompt_manual_files(files, job.stop);
 
     const auto downloads = downloads_dir();
     for (const auto* addon : addons)

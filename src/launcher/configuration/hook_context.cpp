@@ -20,7 +20,7 @@ void ConfigHookContext::create_template(const std::string& id, const config::Tem
 
 void ConfigHookContext::save(const ConfigModification& modification, const std::stop_token& stop) const {
     NoOpOutput silent;
-    write_modified_config({modification}, paths_, plugins_, {silent, stop});
+    write_modified_config({modification}, paths_, plugins_, {silent, silent, stop});
 }
 
 } // namespace zorv::launcher

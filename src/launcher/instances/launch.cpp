@@ -33,12 +33,12 @@ void note_streams(InstanceHandle& handle, const game::StdioFiles& stdio) {
 
 void start_with_game_files(InstanceHandle& handle, const Instance& instance,
                            const game::LoadedVersion& version, auth::AccountManager& accounts, bool offline,
-                           game::GameFiles& game_files, const Job& job) {
+                           game::GameFiles& game_files, auth::SignInPrompts& prompts, const Job& job) {
     const auto launchable = with_context("Failed to create core instance", [&] {
         return game::create_launchable_instance(
             game_files, version, {*instance.game_dir, instance.launch, instance.modifications}, job);
     });
-    auto process = game::launch_game(game_files, launchable, accounts, offline, job);
+    auto process = game::launch_game(game_files, launchable, accounts, offline, prompts, job);
 
     handle.argument.pid = handle.entry.pid = process.child.id();
     // Until it is reaped, the child's id cannot be another's.
@@ -107,8 +107,14 @@ InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings
     });
 
     if (instance.game_dir && !instance.config.custom_launch)
-        start_with_game_files(
-            handle, instance, version, accounts, settings.offline, services.game_files, job);
+        start_with_game_files(handle,
+                              instance,
+                              version,
+                              accounts,
+                              settings.offline,
+                              services.game_files,
+                              services.sign_in,
+                              job);
     else
         start_with_plugin(handle, services, job);
 

@@ -52,7 +52,7 @@ void update_content(const Instance& instance, const game::LoadedVersion& version
     const pkg::EvalConstants constants{
         version.id, version.versions->list, instance.loader, services.language};
     const PackageServices package_services{
-        services.packages, services.plugins, services.paths, services.client};
+        services.packages, services.plugins, services.paths, services.client, services.package_prompts};
 
     if (stages.modpack && instance.config.modpack)
         with_context("Failed to update modpack", [&] {

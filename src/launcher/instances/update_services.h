@@ -1,8 +1,10 @@
 #pragma once
 
+#include "auth/sign_in_prompts.h"
 #include "common/paths.h"
 #include "config/language.h"
 #include "game/game_files.h"
+#include "launcher/packages/prompts.h"
 #include "net/http.h"
 
 namespace zorv::pkg {
@@ -24,6 +26,8 @@ struct UpdateServices {
     const Paths& paths;
     const net::HttpClient& client;
     game::GameFiles& game_files;
+    auth::SignInPrompts& sign_in;
+    PackagePrompts& package_prompts;
 };
 
 } // namespace zorv::launcher

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/package_change.h"
 #include "launcher/instances/lockfile.h"
+#include "launcher/packages/change.h"
 #include "launcher/packages/resolution.h"
 
 #include <span>

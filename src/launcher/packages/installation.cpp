@@ -88,7 +88,7 @@ private:
         for (auto& change : changes)
             if (change.count == 0)
                 change.request = services_.registry.get_declarative_request(change.request, job_);
-        if (!changes.empty() && !job_.output.confirm_package_changes(changes, instance_.id, job_.stop))
+        if (!changes.empty() && !services_.prompts.confirm_package_changes(changes, instance_.id, job_.stop))
             throw Error{"Package update aborted"};
     }
 

@@ -34,7 +34,8 @@ pkg::EvalData eval_modpack(const pkg::Package& package, const VersionPattern& pa
     if (is_pinned && (allowed.empty() ||
                       (data.content_version && std::ranges::count(allowed, *data.content_version) == 0)))
         throw Error{
-            ResolutionError{ResolutionError::NoValidVersionsFound{package.request(), {pattern}}}.text()};
+            pkg::ResolutionError{pkg::ResolutionError::NoValidVersionsFound{package.request(), {pattern}}}
+                .text()};
     return data;
 }
 

@@ -22,10 +22,10 @@ config::PackageOverrides overrides_of(const Instance& instance, const InstanceLo
     return overrides;
 }
 
-pkg::ResolutionResult resolved_or_reported(std::variant<pkg::ResolutionResult, ResolutionError> outcome,
-                                           const std::string& instance_id, LauncherOutput& output) {
-    if (const auto* error = std::get_if<ResolutionError>(&outcome)) {
-        output.display_resolution_error(*error, instance_id);
+pkg::ResolutionResult resolved_or_reported(std::variant<pkg::ResolutionResult, pkg::ResolutionError> outcome,
+                                           const std::string& instance_id, PackagePrompts& prompts) {
+    if (const auto* error = std::get_if<pkg::ResolutionError>(&outcome)) {
+        prompts.display_resolution_error(*error, instance_id);
         throw Error{"Package resolution failed"}
             .under(fmt::format("Failed to resolve package dependencies for instance '{}'", instance_id))
             .under("Failed to resolve dependencies for instance");
@@ -107,7 +107,7 @@ std::vector<ResolvedPackage> resolve_instance_packages(std::span<const pkg::Pack
         job.output.show(TextKind::StartProcess, TranslationKey::StartResolvingDependencies);
         auto outcome = pkg::resolve(
             wanted, base_eval_parameters(instance, constants), overrides_of(instance, locked), evaluator);
-        result = resolved_or_reported(std::move(outcome), instance.id, job.output);
+        result = resolved_or_reported(std::move(outcome), instance.id, services.prompts);
         show_remarks(result, job.output);
         job.output.show(TextKind::Success, TranslationKey::DependenciesResolved);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/paths.h"
+#include "launcher/packages/prompts.h"
 #include "net/http.h"
 
 namespace zorv::pkg {
@@ -19,6 +20,7 @@ struct PackageServices {
     const plugin::PluginManager& plugins;
     const Paths& paths;
     const net::HttpClient& client;
+    PackagePrompts& prompts;
 };
 
 } // namespace zorv::launcher

@@ -15,7 +15,7 @@ std::vector<Result> ask_all(const plugin::PluginManager& plugins, const plugin::
                             const std::type_identity_t<Argument>& argument, std::string_view context,
                             const std::stop_token& stop) {
     NoOpOutput silent;
-    const Job job{silent, stop};
+    const Job job{silent, silent, stop};
     // Also over an answer that does not read, so that the failure says which hook it came from.
     return with_context(context, [&] { return plugins.call(hook, argument, job).all_results(job); });
 }
@@ -25,7 +25,7 @@ std::vector<Result> ask_all(const plugin::PluginManager& plugins, const plugin::
 std::optional<auth::MinecraftUserProfile>
 PluginAuthFunctions::handle_auth(const auth::Account& account, const std::stop_token& stop) const {
     NoOpOutput silent;
-    const Job job{silent, stop};
+    const Job job{silent, silent, stop};
     std::optional<auth::MinecraftUserProfile> profile;
     std::vector<std::string> asked;
     with_context("Failed to call handle auth hook", [&] {

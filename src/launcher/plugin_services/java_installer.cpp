@@ -11,7 +11,7 @@ std::optional<game::InstalledJava> PluginJavaInstaller::install(std::string_view
                                                                 UpdateDepth depth,
                                                                 const std::stop_token& stop) const {
     NoOpOutput silence;
-    const Job job{silence, stop};
+    const Job job{silence, silence, stop};
     const plugin::InstallCustomJavaArg argument{std::string{kind}, std::to_string(major_version), depth};
     const auto answers = with_context("Failed to call install custom Java hook", [&] {
         return plugins_.call(plugin::hooks::install_custom_java, argument, job).all_results(job);

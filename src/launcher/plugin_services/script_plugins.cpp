@@ -13,7 +13,7 @@ std::vector<pkg::CustomPackageInstructionResult>
 LoadedScriptPlugins::run_custom_instruction(const pkg::CustomPackageInstructionArg& instruction,
                                             const std::stop_token& stop) const {
     NoOpOutput silence;
-    const Job job{silence, stop};
+    const Job job{silence, silence, stop};
     return plugins_.call(plugin::hooks::custom_package_instruction, instruction, job).all_results(job);
 }
 

@@ -181,8 +181,8 @@ TEST_F(ConfigLoading, TheLastPluginThatHandlesAnAccountAuthenticatesIt) {
     configure(R"({"accounts": {"me": "guest"}, "default_account": "me"})");
 
     auto accounts = load().accounts;
-    accounts.authenticate_chosen_account(paths, client, true, output.job());
-    accounts.authenticate_account("me", paths, client, output.job());
+    accounts.authenticate_chosen_account(paths, client, true, sign_in, output.job());
+    accounts.authenticate_account("me", paths, client, sign_in, output.job());
 
     EXPECT_EQ(accounts.get_chosen_account()->username, "Second");
     EXPECT_EQ(json::to_text(first.calls("handle_auth")), R"([{"account_id":"me","account_type":"guest"}])");
@@ -194,7 +194,7 @@ TEST_F(ConfigLoading, AnAccountThatNoPluginSignsInIsAFailureThatNamesThePlugins)
         load_plugins();
         auto accounts = load().accounts;
         return test::failure_of(
-            [&] { accounts.authenticate_chosen_account(paths, client, false, output.job()); });
+            [&] { accounts.authenticate_chosen_account(paths, client, false, sign_in, output.job()); });
     };
     constexpr auto nameless =
         R"({"handled": true, "profile": {"name": "", "id": "U", "skins": [], "capes": []}})";

@@ -181,7 +181,8 @@ TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
     want({"modrinth:fapi", "modrinth:sodium"});
     output.answer_yes_no(true);
     pkg::PkgRegistry registry{{std::make_shared<pkg::ModrinthRepository>(client)}};
-    install_instance_packages(instance, constants, {registry, plugins, paths, client}, Full, output.job());
+    install_instance_packages(
+        instance, constants, {registry, plugins, paths, client, prompts}, Full, output.job());
 
     EXPECT_EQ(files_in("mods"),
               (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
@@ -193,11 +194,13 @@ TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
     // A dependency that the lock file holds by its id takes the name that the player gives it later.
     want({"modrinth:sodium"});
     output.answer_yes_no(true);
-    install_instance_packages(instance, constants, {registry, plugins, paths, client}, Full, output.job());
+    install_instance_packages(
+        instance, constants, {registry, plugins, paths, client, prompts}, Full, output.job());
     want({"modrinth:sodium", "modrinth:fapi"});
     pkg::PkgRegistry fresh{{std::make_shared<pkg::ModrinthRepository>(client)}};
     output.answer_yes_no(true);
-    install_instance_packages(instance, constants, {fresh, plugins, paths, client}, Shallow, output.job());
+    install_instance_packages(
+        instance, constants, {fresh, plugins, paths, client, prompts}, Shallow, output.job());
     keys.clear();
     for (const auto& [key, package] : locked().packages)
         keys.push_back(key);

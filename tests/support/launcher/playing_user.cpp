@@ -16,8 +16,17 @@ auto operate(PlayingUser& user, const auto& work) {
     auto config = launcher::Config::load(user.paths(), user.plugins, client, launcher::Warnings::Hide, job);
     auto game_files =
         launcher::setup_game_files(user.paths(), user.plugins, client, UpdateDepth::Shallow, job);
+    auth::ReportedSignIn sign_in{job};
+    launcher::ReportedPackagePrompts package_prompts{job};
     return work(config,
-                {*config.packages, user.plugins, config.prefs.language, user.paths(), client, game_files});
+                {*config.packages,
+                 user.plugins,
+                 config.prefs.language,
+                 user.paths(),
+                 client,
+                 game_files,
+                 sign_in,
+                 package_prompts});
 }
 
 } // namespace

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace zorv {
+namespace zorv::pkg {
 
 /// Why an instance's packages could not be resolved. Self-contained, so that it can be stored and
 /// shown after a restart: each `error` is the text of the failure behind it.
@@ -63,4 +63,4 @@ struct ResolutionError {
 
 json::Form<ResolutionError> describe(json::Tag<ResolutionError>);
 
-} // namespace zorv
+} // namespace zorv::pkg

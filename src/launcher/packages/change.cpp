@@ -1,8 +1,8 @@
-#include "common/package_change.h"
+#include "launcher/packages/change.h"
 
 #include <fmt/core.h>
 
-namespace zorv {
+namespace zorv::launcher {
 
 MessageContents PackageChange::to_message() const {
     const auto about_package = [&](std::string text) {
@@ -18,4 +18,4 @@ MessageContents PackageChange::to_message() const {
     return about_package(old_version + " -> " + new_version);
 }
 
-} // namespace zorv
+} // namespace zorv::launcher

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace zorv {
+namespace zorv::launcher {
 
 /// One line of the list that the player confirms before an instance's packages change.
 struct PackageChange {
@@ -24,4 +24,4 @@ struct PackageChange {
     MessageContents to_message() const;
 };
 
-} // namespace zorv
+} // namespace zorv::launcher

@@ -1,4 +1,4 @@
-#include "common/resolution_error.h"
+#include "pkg/resolution_error.h"
 
 #include "base/json/choice.h"
 #include "base/json/record.h"
@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace zorv {
+namespace zorv::pkg {
 namespace {
 
 std::string text_of(const ResolutionError::PackageContext& reason) {
@@ -142,4 +142,4 @@ json::Form<ResolutionError> describe(json::Tag<ResolutionError>) {
     return json::via<ResolutionError, StoredError>(from_stored, to_stored);
 }
 
-} // namespace zorv
+} // namespace zorv::pkg
