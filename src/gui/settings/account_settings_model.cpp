@@ -18,9 +18,9 @@ void AccountSettingsModel::rebuild() {
     QList<QVariantMap> rows;
     if (const auto accounts = accounts_.value())
         for (const auto& account : *accounts)
-            rows.append(QVariantMap{{"id", to_qt(account.id)},
+            rows.append(QVariantMap{{"accountId", to_qt(account.id)},
                                     {"username", to_qt(account.username.value_or(""))},
-                                    {"uuid", to_qt(account.uuid.value_or(""))},
+                                    {"accountUuid", to_qt(account.uuid.value_or(""))},
                                     {"loggedIn", !account.is_microsoft() || account.username.has_value()}});
     rows_.assign(std::move(rows));
     Q_EMIT changed();
