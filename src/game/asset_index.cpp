@@ -9,13 +9,13 @@ namespace zorv::game {
 namespace {
 
 /// The stored copy is trusted from then on, so one wrong digit in it would cost an asset for good.
-AssetIndex download_index(const AssetIndexInfo& source, const net::HttpClient& client,
-                          const std::stop_token& stop) {
-    const auto bytes = net::download_bytes(source.url, client, stop);
+std::string download_index(const AssetIndexInfo& source, const net::HttpClient& client,
+                           const std::stop_token& stop) {
+    auto bytes = net::download_bytes(source.url, client, stop);
     const auto sha1 = source.sha1 ? trim(*source.sha1) : "";
     if (!sha1.empty() && !equals_ignoring_ascii_case(sha1, hex_digest(DigestKind::Sha1, bytes)))
         throw Error{"Downloaded asset index failed its hash check"};
-    return net::parse_downloaded_json<AssetIndex>(bytes);
+    return bytes;
 }
 
 } // namespace
@@ -26,7 +26,6 @@ json::Form<IndexEntry> describe(json::Tag<IndexEntry>) {
 }
 
 json::Form<AssetIndex> describe(json::Tag<AssetIndex>) {
-    // Kept in the stored copy, which later launches read instead of the service's.
     return json::record(
         "AssetIndex",
         json::required("objects", &AssetIndex::objects),
@@ -39,17 +38,24 @@ AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, c
         return with_context("Failed to read asset index contents from file",
                             [&] { return json::read_file<AssetIndex>(path); });
     };
+    // The service's own bytes are stored, so that the copy keeps what this build does not read and can be
+    // checked against the version's size and digest like any other file; one that differs (written again by
+    // an earlier build, or cut short) is fetched again.
     const auto download = [&] {
-        auto index = with_context("Failed to download asset index",
-                                  [&] { return download_index(source, context.client, job.stop); });
-        with_context("Failed to serialize asset index to a file",
-                     [&] { write_file(path, json::to_text(index)); });
+        std::string bytes;
+        auto index = with_context("Failed to download asset index", [&] {
+            bytes = download_index(source, context.client, job.stop);
+            return net::parse_downloaded_json<AssetIndex>(bytes);
+        });
+        with_context("Failed to serialize asset index to a file", [&] { write_file(path, bytes); });
         return index;
     };
 
     AssetIndex index;
-    const auto failure =
-        attempt([&] { index = context.updates.should_update_file(path) ? download() : read_stored(); });
+    const auto outdated = [&] {
+        return context.updates.should_update_hashed_file(path, source.sha1.value_or(""), source.size);
+    };
+    const auto failure = attempt([&] { index = outdated() ? download() : read_stored(); });
     if (!failure)
         return index;
 

@@ -28,7 +28,8 @@ json::Form<Arguments> describe(json::Tag<Arguments>) {
 json::Form<AssetIndexInfo> describe(json::Tag<AssetIndexInfo>) {
     return json::record("AssetIndexInfo",
                         json::required("url", &AssetIndexInfo::url),
-                        json::optional("sha1", &AssetIndexInfo::sha1));
+                        json::optional("sha1", &AssetIndexInfo::sha1),
+                        json::optional("size", &AssetIndexInfo::size));
 }
 
 json::Form<DownloadInfo> describe(json::Tag<DownloadInfo>) {

@@ -29,6 +29,7 @@ using Arguments = std::variant<NewArguments, std::string>;
 struct AssetIndexInfo {
     std::string url;
     std::optional<std::string> sha1;
+    std::optional<std::uint64_t> size;
 };
 
 struct DownloadInfo {

@@ -127,6 +127,23 @@ TEST_F(GameFiles, OfAVersionBefore16GoToItsResourcesAroundWhatThePlayerPutThere)
     EXPECT_THAT(files_below(resources), ElementsAre("lang/fa.json", "music/calm.ogg", "sounds"));
 }
 
+TEST_F(GameFiles, KeepTheServicesAssetIndexAndFetchAgainOneThatDiffersFromIt) {
+    auto metadata = mojang.old_metadata();
+    metadata.set("assetIndex", mojang.serve_assets(StandInMojang::usual_assets(), true));
+    mojang.publish(old_version, metadata);
+    // As earlier builds stored it: read and written again, which lost what they did not know.
+    const auto stored = asset_index_path(paths(), old_version);
+    create_folders(stored.parent_path());
+    write_file(stored, R"({"objects": {}})");
+
+    auto core = new_core();
+    const auto version = core.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
+    core.load_client_assets_and_libraries(version, output.job());
+    core.place_resources(version, paths().data / "game", output.job());
+    EXPECT_TRUE(path_exists(paths().data / "game/resources/music/calm.ogg"));
+    EXPECT_THAT(read_file(stored), HasSubstr("map_to_resources"));
+}
+
 TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
     const test::ScopedVariable copies{"ZORV_LINK_METHOD", "copy"};
     install(old_version, Shallow);
@@ -206,7 +223,9 @@ TEST_F(GameFiles, LackingAnAssetAfterThreeAttemptsStillCountAsInstalled) {
     EXPECT_TRUE(output.has_shown("Failed three times to download asset"));
     EXPECT_TRUE(output.has_shown("1 assets failed to download. Minecraft may not load properly."));
 
-    write_file(asset_index_path(paths(), new_version), "{ torn");
+    // Torn within its size, so that only reading it shows the damage.
+    const auto index = asset_index_path(paths(), new_version);
+    write_file(index, "{ torn" + std::string(fs::file_size(index) - 6, ' '));
     install(new_version, Shallow);
     EXPECT_TRUE(output.has_shown("Failed to read asset index contents from file"));
     EXPECT_EQ(read_file(object_path(music)), music);

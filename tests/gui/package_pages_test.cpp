@@ -202,7 +202,8 @@ TEST_F(PackagePages, ThePageRendersMarkdownOpensOnlyWebLinksAndPinsTheLatestStab
     ui.click("page > Versions");
     ui.wait_for("Must be downloaded manually");
     EXPECT_TRUE(ui.shows("packageTab > c") && ui.shows("packageTab > ...") && !ui.shows("packageTab > d"));
-    ui.click("Install idk");
+    // Offered but disabled, so a click opens nothing.
+    ui.click(ui.find("Install idk"));
     EXPECT_FALSE(ui.shows("dialog"));
     ui.click("Install latest stable");
     ui.wait_for("Installing version 1.1+");

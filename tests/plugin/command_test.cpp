@@ -17,11 +17,11 @@ using testing::ContainsRegex;
 /// The set-up of a plugin-heavy instance on Windows: 300 libraries, and every version that the game has had.
 json::Value heavy_setup() {
     const std::string libraries = R"(C:\Users\Player\AppData\Roaming\zorv\zorv\data\internal\libraries)";
-    OnInstanceSetupArg setup{.id = "modded", .jvm_path = "C:\\Program Files\\Java\\jdk-21\\bin\\java.exe"};
+    OnInstanceSetupArg setup{.id = "modded", .jvm_path = R"(C:\Program Files\Java\jdk-21\bin\java.exe)"};
     std::string classpath;
     for (int index = 0; index < 300; ++index)
         classpath += fmt::format(
-            "{}\\org\\example\\library-{:03}\\1.0.0\\library-{:03}-1.0.0.jar;", libraries, index, index);
+            R"({}\org\example\library-{:03}\1.0.0\library-{:03}-1.0.0.jar;)", libraries, index, index);
     setup.classpath = classpath;
     for (int index = 0; index < 907; ++index)
         setup.version_info.versions.push_back(
@@ -32,6 +32,7 @@ json::Value heavy_setup() {
 
 json::Value full_version_list() {
     std::vector<game::VersionEntry> versions;
+    versions.reserve(907);
     for (int index = 0; index < 907; ++index)
         versions.push_back(
             {.id = fmt::format("1.{}.{}", index / 10, index % 10),
@@ -87,7 +88,8 @@ TEST(HookCommands, NameWhatTheSystemCannotCarryBeforeAnythingStarts) {
         const ExecuteHandler handler{.executable = "${PLUGIN_DIR}/hook${EXE_EXTENSION}",
                                      .args = handler_args};
         test::RecordingOutput output;
-        const auto found = test::failure_of([&] { prepare_command(handler, call, output, system); });
+        const auto found =
+            test::failure_of([&, &system = system] { prepare_command(handler, call, output, system); });
         if (failure.empty())
             EXPECT_EQ(found, "no failure") << system.name;
         else

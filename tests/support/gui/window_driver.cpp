@@ -103,7 +103,9 @@ QPoint WindowDriver::reach(QQuickItem& item) const {
 }
 
 void WindowDriver::click(const QString& name, Qt::MouseButton button) const {
-    wait_for(name);
+    // A player waits for a button to be offered: a click on a disabled one is lost.
+    wait_until([&] { return shows(name) && find_all(name).front()->isEnabled(); },
+               [&] { return '"' + name + "\" enabled among: " + names().join(" | "); });
     settle();
     click(find(name), button);
 }

@@ -69,13 +69,13 @@ int main(int argc, char** argv) {
         say("argument", *rest);
     for (const auto& entry : split(classpath, host_system().classpath_separator))
         say("classpath", entry);
-    const std::regex shown{"(standin|log4j|minecraft)\\..*|java\\.library\\.path"};
+    const std::regex shown{R"((standin|log4j|minecraft)\..*|java\.library\.path)"};
     for (const auto& [name, value] : properties)
         if (std::regex_match(name, shown))
-            say("property", name + "=" + value);
+            say("property", std::string{name}.append("=").append(value));
     for (const auto& [name, value] : environment_variables())
         if (name.starts_with("STAND_IN_"))
-            say("environment", name + "=" + value);
+            say("environment", std::string{name}.append("=").append(value));
     say("directory", to_utf8(directory));
     write_standard_output("ready\n");
     if (std::find(argument, arguments.end(), "--exit") != arguments.end())

@@ -62,6 +62,6 @@ int main(int argc, char** argv) {
     std::string game_args;
     for (std::size_t index = 0; index + 2 < arguments.size(); ++index)
         game_args += (index == 0 ? "" : ",") + as_json(arguments[index]);
-    write_standard_output("%_{\"set_result\": {\"game_args\": [" + game_args + "]}}\n");
+    write_standard_output(R"(%_{"set_result": {"game_args": [)" + game_args + "]}}\n");
     return 0;
 }
