@@ -29,7 +29,9 @@ public:
         else if (!add_thread())
             return false;
         tasks_.push_back(std::move(task));
-        task_added_.notify_one();
+        // All of them: MinGW's condition variable was seen to lose a lone wake-up among many sleeping
+        // threads, which left a task queued and its batch waiting for ever.
+        task_added_.notify_all();
         return true;
     }
 
