@@ -54,7 +54,7 @@ double milliseconds_to_resolve(int size) {
 
     auto best = std::chrono::duration<double, std::milli>::max();
     for (int run = 0; run < 30; ++run) {
-        RegistryEvaluator evaluator{registry, plugins, {output}};
+        RegistryEvaluator evaluator{registry, plugins, {output, output}};
         const auto start = std::chrono::steady_clock::now();
         const auto resolved = resolve(configured, {}, {}, evaluator);
         best = std::min<decltype(best)>(best, std::chrono::steady_clock::now() - start);

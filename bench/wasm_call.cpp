@@ -35,7 +35,7 @@ bool meets_targets() {
     const auto component =
         test::answering_wasm_plugin(profile.paths(), "small", "custom_action", "42").folder() / "plugin.wasm";
     NoOpOutput output;
-    const Job job{output};
+    const Job job{output, output};
     plugin::PluginManager plugins{profile.paths()};
     const auto call = [&] {
         plugins.call_on("small", plugin::hooks::custom_action, {}, job).value().result(job);

@@ -3,8 +3,8 @@
 #include "config/config_deser.h"
 #include "config/instance_config.h"
 #include "game/client_meta.h"
-#include "net/modrinth_records.h"
 #include "pkg/declarative.h"
+#include "pkg/modrinth/records.h"
 #include "pkg/repo/index.h"
 #include "plugin/manifest.h"
 
@@ -52,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 3: read_and_write_back<pkg::DeclarativePackage>(text); break;
     case 4: read_and_write_back<pkg::RepoIndex>(text); break;
     case 5: read<game::ClientMeta>(text); break;
-    case 6: read<net::modrinth::Project>(text); break;
-    default: read<net::modrinth::Version>(text); break;
+    case 6: read<pkg::modrinth::Project>(text); break;
+    default: read<pkg::modrinth::Version>(text); break;
     }
     return 0;
 }

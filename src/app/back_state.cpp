@@ -22,7 +22,7 @@ BackState::BackState(Paths folders, Attendance attendance)
 void BackState::start_up() {
     tasks.start({}, [this](RunId, const std::stop_token& stop) {
         GuiOutput output{*this};
-        const Job job{output, stop};
+        const Job job{output.job(stop)};
         try {
             show_settings_problems(output);
             warn_on_failure(output, "Failed to register the launcher", [&] {
@@ -57,7 +57,7 @@ void BackState::show_settings_problems(LauncherOutput& output) {
 
 void BackState::load_plugins(std::string_view failure_prefix) {
     GuiOutput output{*this, {.error_title = "Failed to load plugins"}};
-    if (const auto error = attempt([&] { plugins.reload({output, tasks.closing()}); }))
+    if (const auto error = attempt([&] { plugins.reload(output.job(tasks.closing())); }))
         output.show(TextKind::Error, std::string{failure_prefix} + error->report());
 }
 

@@ -1,6 +1,6 @@
 #include "app/context.h"
 
-#include "launcher/core_setup.h"
+#include "launcher/plugin_services/game_files_setup.h"
 
 namespace zorv::app {
 namespace {
@@ -19,7 +19,7 @@ Context::Context(BackState& back, const Reporting& reporting, RunId run, std::st
     : back{back},
       paths{back.paths},
       output{back, output_options(reporting, run)},
-      job{output, std::move(stop)},
+      job{output.job(std::move(stop))},
       run_{run},
       task_{reporting.task} {
     if (!task_)
@@ -48,12 +48,20 @@ void Context::write_config(const std::vector<launcher::ConfigModification>& modi
     launcher::write_modified_config(modifications, paths, back.plugins, job);
 }
 
-game::Core Context::setup_core(UpdateDepth depth) const {
-    return launcher::setup_core(paths, back.plugins, back.http_client, depth, job);
+game::GameFiles Context::setup_game_files(UpdateDepth depth) const {
+    return launcher::setup_game_files(paths, back.plugins, back.http_client, depth, job);
 }
 
-launcher::UpdateServices Context::update_services(const launcher::Config& config, game::Core& core) const {
-    return {*config.packages, back.plugins, config.prefs.language, paths, back.http_client, core};
+launcher::UpdateServices Context::update_services(const launcher::Config& config,
+                                                  game::GameFiles& game_files) {
+    return {*config.packages,
+            back.plugins,
+            config.prefs.language,
+            paths,
+            back.http_client,
+            game_files,
+            output,
+            output};
 }
 
 void Context::forget_resolution_error(const std::string& instance_id) {
@@ -63,9 +71,10 @@ void Context::forget_resolution_error(const std::string& instance_id) {
 
 game::VersionManifestAndList Context::version_manifest() const {
     NoOpOutput silence;
-    const Job silently{silence, job.stop};
-    auto core = launcher::setup_core(paths, back.plugins, back.http_client, UpdateDepth::Shallow, silently);
-    return core.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);
+    const Job silently{silence, silence, job.stop};
+    auto game_files =
+        launcher::setup_game_files(paths, back.plugins, back.http_client, UpdateDepth::Shallow, silently);
+    return game_files.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);
 }
 
 launcher::Instance& find_instance(launcher::Config& config, std::string_view id) {

@@ -3,10 +3,10 @@
 #include "app/back_state.h"
 #include "app/gui_output.h"
 #include "app/operation.h"
-#include "game/core.h"
-#include "launcher/config.h"
-#include "launcher/config_modification.h"
-#include "launcher/update_services.h"
+#include "game/game_files.h"
+#include "launcher/configuration/config.h"
+#include "launcher/configuration/modification.h"
+#include "launcher/instances/update_services.h"
 
 namespace zorv::app {
 
@@ -21,8 +21,8 @@ public:
 
     launcher::Config load_config() const;
     void write_config(const std::vector<launcher::ConfigModification>& modifications) const;
-    game::Core setup_core(UpdateDepth depth = UpdateDepth::Shallow) const;
-    launcher::UpdateServices update_services(const launcher::Config& config, game::Core& core) const;
+    game::GameFiles setup_game_files(UpdateDepth depth = UpdateDepth::Shallow) const;
+    launcher::UpdateServices update_services(const launcher::Config& config, game::GameFiles& game_files);
     /// The game versions, found without a word to the player.
     game::VersionManifestAndList version_manifest() const;
 

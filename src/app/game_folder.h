@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/minecraft_dir.h"
 #include "common/job.h"
-#include "common/minecraft_dir.h"
 #include "config/instance_config.h"
 
 // The game's own folder, `.minecraft`, where the player may have versions installed already.

@@ -31,13 +31,15 @@ void GuiOutput::display_message(Message message) {
 
 void GuiOutput::display_microsoft_login(std::string_view url, std::string_view code) {
     note("Prompting for Microsoft auth");
+    TerminalOutput terminal;
     if (is_attended())
         back_.events.send(event::MicrosoftLogin{std::string{url}, std::string{code}, options_.run});
     else
-        TerminalOutput{}.display_microsoft_login(url, code); // Not the log: whoever has the code can use it.
+        // Not the log: whoever has the code can use it.
+        auth::show_microsoft_login(terminal, url, code);
 }
 
-void GuiOutput::display_resolution_error(const ResolutionError& error, std::string_view instance_id) {
+void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std::string_view instance_id) {
     back_.logger.log(TextKind::Simple, "Package resolution error: " + error.text(), MessageLevel::Important);
     back_.events.send(event::ErrorToast{
         "Package resolution failed",
@@ -81,7 +83,7 @@ bool GuiOutput::prompt_yes_no(bool default_answer, const MessageContents& questi
 
 std::string GuiOutput::prompt_password(const MessageContents& question, const std::stop_token& stop) {
     if (!is_attended())
-        return LauncherOutput::prompt_password(question, stop);
+        return Questions::prompt_password(question, stop);
     note("Prompting for password");
     auto answer = ask(PasswordPrompt{question.default_format()}, stop);
     // Not a failure, which would only bring the question up again.
@@ -106,11 +108,11 @@ std::string GuiOutput::prompt_account_passkey(const MessageContents& question, s
     return passkey;
 }
 
-bool GuiOutput::confirm_package_changes(const std::vector<PackageChange>& changes,
+bool GuiOutput::confirm_package_changes(const std::vector<launcher::PackageChange>& changes,
                                         std::string_view instance_id, const std::stop_token& stop) {
     if (!is_attended()) {
         // Listed for the player, and refused, which reads as if they had refused unless it says why.
-        LauncherOutput::confirm_package_changes(changes, instance_id, stop);
+        launcher::ReportedPackagePrompts{job(stop)}.confirm_package_changes(changes, instance_id, stop);
         fail("The package changes of instance {0} need confirming once in the window: open the launcher, "
              "play {0} there and confirm them. Nothing has been changed.",
              instance_id);
@@ -150,6 +152,10 @@ void GuiOutput::passkey_accepted(std::string_view account_id) {
 }
 
 std::unique_ptr<LauncherOutput> GuiOutput::boxed_clone() const {
+    return std::make_unique<GuiOutput>(back_);
+}
+
+std::unique_ptr<Questions> GuiOutput::clone_questions() const {
     return std::make_unique<GuiOutput>(back_);
 }
 

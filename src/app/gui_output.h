@@ -2,7 +2,10 @@
 
 #include "app/events.h"
 #include "app/question.h"
+#include "auth/sign_in_prompts.h"
 #include "common/output.h"
+#include "common/questions.h"
+#include "launcher/packages/prompts.h"
 #include "platform/mutex.h"
 
 namespace zorv::app {
@@ -10,7 +13,10 @@ namespace zorv::app {
 class BackState;
 
 /// The output of every operation: messages go to the log and the interface, and questions to the player.
-class GuiOutput final : public LauncherOutput {
+class GuiOutput final : public LauncherOutput,
+                        public Questions,
+                        public auth::SignInPrompts,
+                        public launcher::PackagePrompts {
 public:
     struct Options {
         RunId run = RunId::None;
@@ -25,25 +31,31 @@ public:
 
     void display_text(std::string text, MessageLevel level) override;
     void display_message(Message message) override;
-    void display_microsoft_login(std::string_view url, std::string_view code) override;
-    void display_resolution_error(const ResolutionError& error, std::string_view instance_id) override;
     /// One toast that offers to disable it, in place of the error toast.
     void display_missing_plugin(std::string_view id) override;
     void end_process() override;
     void end_section() override;
 
+    std::unique_ptr<LauncherOutput> boxed_clone() const override;
+
     bool prompt_yes_no(bool default_answer, const MessageContents& question,
                        const std::stop_token& stop) override;
     std::string prompt_password(const MessageContents& question, const std::stop_token& stop) override;
+    void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
+    std::unique_ptr<Questions> clone_questions() const override;
+
+    void display_microsoft_login(std::string_view url, std::string_view code) override;
+    void sign_in_finished() override;
     std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
                                        const std::stop_token& stop) override;
-    bool confirm_package_changes(const std::vector<PackageChange>& changes, std::string_view instance_id,
-                                 const std::stop_token& stop) override;
-    void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
-
-    void sign_in_finished() override;
     void passkey_accepted(std::string_view account_id) override;
-    std::unique_ptr<LauncherOutput> boxed_clone() const override;
+
+    void display_resolution_error(const pkg::ResolutionError& error, std::string_view instance_id) override;
+    bool confirm_package_changes(const std::vector<launcher::PackageChange>& changes,
+                                 std::string_view instance_id, const std::stop_token& stop) override;
+
+    /// The work of one run, which reports here and asks here.
+    Job job(std::stop_token stop) { return {*this, *this, std::move(stop)}; }
 
 private:
     bool is_attended() const;

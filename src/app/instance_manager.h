@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paths.h"
-#include "launcher/running_instances.h"
+#include "launcher/instances/running.h"
 #include "platform/mutex.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json/file.h"
-#include "common/resolution_error.h"
+#include "pkg/resolution_error.h"
 #include "plugin/documents/controls.h"
 
 #include <filesystem>
@@ -24,7 +24,7 @@ struct LauncherData {
     std::set<std::string> pinned_instances;
     std::optional<std::string> current_account;
     std::optional<std::string> last_repository;
-    std::map<std::string, ResolutionError> last_resolution_errors;
+    std::map<std::string, pkg::ResolutionError> last_resolution_errors;
     std::optional<ConfigRef> last_added_package;
     std::optional<ConfigRef> last_opened_instance;
     std::optional<std::string> base_theme;

@@ -1,8 +1,8 @@
 #include "app/logger.h"
 
+#include "app/log_files.h"
 #include "base/error.h"
 #include "base/files.h"
-#include "common/log_files.h"
 #include "common/timestamp.h"
 #include "platform/console.h"
 #include "platform/mutex.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/manual_file.h"
-#include "common/package_change.h"
+#include "launcher/packages/change.h"
 #include "platform/mutex.h"
 
 #include <condition_variable>
@@ -22,7 +22,7 @@ struct PasswordPrompt {
 };
 
 struct PackageChangesPrompt {
-    std::vector<PackageChange> changes;
+    std::vector<launcher::PackageChange> changes;
 };
 
 /// To be accepted once all the files are in the Downloads folder.

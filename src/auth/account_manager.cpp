@@ -56,31 +56,33 @@ void AccountManager::set_custom_auth_functions(std::shared_ptr<const CustomAuthF
 }
 
 void AccountManager::authenticate_account(std::string_view id, const Paths& paths,
-                                          const net::HttpClient& client, const Job& job) {
+                                          const net::HttpClient& client, SignInPrompts& prompts,
+                                          const Job& job) {
     const auto found = accounts_.find(id);
     if (found == accounts_.end())
         throw Error{"Account does not exist"};
-    authenticate(found->second, paths, client, false, job);
+    authenticate(found->second, paths, client, false, prompts, job);
 }
 
 void AccountManager::authenticate_chosen_account(const Paths& paths, const net::HttpClient& client,
-                                                 bool offline, const Job& job) {
+                                                 bool offline, SignInPrompts& prompts, const Job& job) {
     if (chosen_id_)
-        authenticate(accounts_.at(*chosen_id_), paths, client, offline, job);
+        authenticate(accounts_.at(*chosen_id_), paths, client, offline, prompts, job);
 }
 
 void AccountManager::authenticate(Account& account, const Paths& paths, const net::HttpClient& client,
-                                  bool offline, const Job& job) const {
+                                  bool offline, SignInPrompts& prompts, const Job& job) const {
     if (!account.needs_authentication(paths.auth))
         return;
 
     if (!account.is_microsoft()) {
         authenticate_custom(account, custom_auth_.get(), job);
     } else if (offline) {
-        take_identity(account, get_offline_login(account.id, paths.auth, job));
+        take_identity(account, get_offline_login(account.id, paths.auth, prompts, job));
     } else {
         const auto login = with_context("Failed to update account authentication", [&] {
-            return get_online_login(account.id, {.client_id = client_id_, .http = client}, paths.auth, job);
+            return get_online_login(
+                account.id, {.client_id = client_id_, .http = client}, paths.auth, prompts, job);
         });
         take_identity(account, login);
         account.access_token = login.secrets.access_token;

@@ -3,6 +3,7 @@
 #include "auth/account.h"
 #include "auth/client_id.h"
 #include "auth/custom_auth.h"
+#include "auth/sign_in_prompts.h"
 #include "common/job.h"
 #include "common/paths.h"
 #include "net/http.h"
@@ -39,16 +40,16 @@ public:
     /// Fills the account in, if it `needs_authentication`: from its stored login while that is fresh, by a
     /// refresh when it is stale, else by a new sign-in. A failure leaves the account as it was.
     void authenticate_account(std::string_view id, const Paths& paths, const net::HttpClient& client,
-                              const Job& job);
+                              SignInPrompts& prompts, const Job& job);
 
     /// The same for the chosen account, if any. When `offline`, a Microsoft account gets only the name and
     /// ids of its stored login, and no token.
     void authenticate_chosen_account(const Paths& paths, const net::HttpClient& client, bool offline,
-                                     const Job& job);
+                                     SignInPrompts& prompts, const Job& job);
 
 private:
     void authenticate(Account& account, const Paths& paths, const net::HttpClient& client, bool offline,
-                      const Job& job) const;
+                      SignInPrompts& prompts, const Job& job) const;
 
     std::string client_id_{built_in_client_id()};
     Accounts accounts_;

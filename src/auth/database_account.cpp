@@ -61,12 +61,13 @@ PasskeyKey matching_key(std::string_view typed, const PasskeyInfo& passkey) {
     return key;
 }
 
-PasskeyKey ask_for_key(const std::string& id, const PasskeyInfo& passkey, const Job& job) {
+PasskeyKey ask_for_key(const std::string& id, const PasskeyInfo& passkey, SignInPrompts& prompts,
+                       const Job& job) {
     const auto question =
         MessageContents::simple(fmt::format("Please enter the passkey for the account '{}'", id));
     for (int tries = 0; tries < passkey_attempts; ++tries) {
         std::string typed;
-        if (attempt([&] { typed = job.output.prompt_account_passkey(question, id, job.stop); }))
+        if (attempt([&] { typed = prompts.prompt_account_passkey(question, id, job.stop); }))
             continue;
         try {
             return matching_key(typed, passkey);
@@ -96,15 +97,17 @@ void DatabaseAccount::set_sensitive_info(const SensitiveAccountInfo& info, const
         });
 }
 
-SensitiveAccountInfo DatabaseAccount::get_sensitive_info(const fs::path& auth_folder, const Job& job) const {
+SensitiveAccountInfo DatabaseAccount::get_sensitive_info(const fs::path& auth_folder, SignInPrompts& prompts,
+                                                         const Job& job) const {
     if (!passkey)
         return with_context("Failed to get sensitive account info without key",
                             [&] { return read_as_user(sensitive, auth_folder); });
 
-    const auto key = with_context("Failed to get key", [&] { return ask_for_key(id, *passkey, job); });
+    const auto key =
+        with_context("Failed to get key", [&] { return ask_for_key(id, *passkey, prompts, job); });
     auto info = with_context("Failed to get sensitive account info using key",
                              [&] { return read_with_key(sensitive, key); });
-    job.output.passkey_accepted(id);
+    prompts.passkey_accepted(id);
     job.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
     return info;
 }

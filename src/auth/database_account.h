@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auth/keypair.h"
+#include "auth/sign_in_prompts.h"
 #include "base/json/form.h"
 #include "common/job.h"
 
@@ -53,7 +54,8 @@ struct DatabaseAccount {
     /// Encrypts `info` under the entry's passkey or, without one, for the current user.
     void set_sensitive_info(const SensitiveAccountInfo& info, const std::filesystem::path& auth_folder);
     /// Asks for the passkey, up to three times, if the entry has one.
-    SensitiveAccountInfo get_sensitive_info(const std::filesystem::path& auth_folder, const Job& job) const;
+    SensitiveAccountInfo get_sensitive_info(const std::filesystem::path& auth_folder, SignInPrompts& prompts,
+                                            const Job& job) const;
 };
 
 json::Form<SensitiveAccountInfo> describe(json::Tag<SensitiveAccountInfo>);

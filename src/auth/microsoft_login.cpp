@@ -21,12 +21,13 @@ AuthDatabase open_database(const fs::path& auth_folder) {
 
 /// Nothing unless the login is valid and can be refreshed.
 std::optional<MicrosoftLogin> get_full_account(const AuthDatabase& database, std::string_view id,
-                                               const fs::path& auth_folder, const Job& job) {
+                                               const fs::path& auth_folder, SignInPrompts& prompts,
+                                               const Job& job) {
     const auto* entry = database.get_valid_account(id);
     if (!entry)
         return std::nullopt;
     auto secrets = with_context("Failed to get sensitive information",
-                                [&] { return entry->get_sensitive_info(auth_folder, job); });
+                                [&] { return entry->get_sensitive_info(auth_folder, prompts, job); });
     if (!secrets.refresh_token)
         return std::nullopt;
     return MicrosoftLogin{*entry, std::move(secrets)};
@@ -43,10 +44,10 @@ bool has_fresh_token(const SensitiveAccountInfo& secrets) {
     return secrets.access_token && now && secrets.access_token_expires > *now;
 }
 
-MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, const Job& job) {
+MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, SignInPrompts& prompts, const Job& job) {
     const auto authorization = with_context("Failed to execute authorization and generate login page",
                                             [&] { return oauth.request_device_code(job.stop); });
-    job.output.display_microsoft_login(authorization.verification_uri, authorization.user_code);
+    prompts.display_microsoft_login(authorization.verification_uri, authorization.user_code);
     return with_context("Failed to get Microsoft token",
                         [&] { return oauth.await_approval(authorization, job.stop); });
 }
@@ -68,10 +69,11 @@ std::pair<MinecraftUserProfile, Keypair> get_player(const MinecraftLogin& game, 
 }
 
 MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oauth,
-                                      const fs::path& auth_folder, const Job& job) {
-    const auto tokens = ask_player_to_approve(oauth, job);
-    const auto game = with_context("Failed to authenticate account",
-                                   [&] { return get_minecraft_token(tokens.access_token, oauth.http, job); });
+                                      const fs::path& auth_folder, SignInPrompts& prompts, const Job& job) {
+    const auto tokens = ask_player_to_approve(oauth, prompts, job);
+    const auto game = with_context("Failed to authenticate account", [&] {
+        return get_minecraft_token(tokens.access_token, oauth.http, prompts, job);
+    });
     const auto [profile, keypair] = get_player(game, oauth.http, job.stop);
 
     // Without a readable clock the login counts from 1970, so it is already expired.
@@ -109,13 +111,13 @@ void store_refreshed(const MicrosoftLogin& login, std::string_view id, const fs:
 /// Nothing when Microsoft has withdrawn the login.
 std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::string_view id,
                                                      const OAuthClient& oauth, const fs::path& auth_folder,
-                                                     const Job& job) {
+                                                     SignInPrompts& prompts, const Job& job) {
     const auto tokens = with_context("Failed to get refreshed token",
                                      [&] { return oauth.refresh(*login.secrets.refresh_token, job.stop); });
     if (!tokens)
         return std::nullopt;
     const auto game = with_context("Failed to authenticate with refreshed token", [&] {
-        return get_minecraft_token(tokens->access_token, oauth.http, job);
+        return get_minecraft_token(tokens->access_token, oauth.http, prompts, job);
     });
 
     if (tokens->refresh_token)
@@ -129,17 +131,19 @@ std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::
 } // namespace
 
 MicrosoftLogin get_online_login(std::string_view id, const OAuthClient& oauth, const fs::path& auth_folder,
-                                const Job& job) {
+                                SignInPrompts& prompts, const Job& job) {
     const auto database = open_database(auth_folder);
     auto login = with_context("Failed to get full account from database",
-                              [&] { return get_full_account(database, id, auth_folder, job); });
+                              [&] { return get_full_account(database, id, auth_folder, prompts, job); });
     if (login && !has_fresh_token(login->secrets))
-        login = with_context("Failed to refresh authentication",
-                             [&] { return refresh_authentication(*login, id, oauth, auth_folder, job); });
+        login = with_context("Failed to refresh authentication", [&] {
+            return refresh_authentication(*login, id, oauth, auth_folder, prompts, job);
+        });
     if (login)
         return *std::move(login);
 
-    const auto failure = attempt([&] { login = login_with_device_code(id, oauth, auth_folder, job); });
+    const auto failure =
+        attempt([&] { login = login_with_device_code(id, oauth, auth_folder, prompts, job); });
     if (failure && oauth.client_id == unregistered_client_id)
         throw failure->under("This build has no registered Microsoft application id. Register an application "
                              "with Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
@@ -148,10 +152,11 @@ MicrosoftLogin get_online_login(std::string_view id, const OAuthClient& oauth, c
     return *std::move(login);
 }
 
-MicrosoftLogin get_offline_login(std::string_view id, const fs::path& auth_folder, const Job& job) {
+MicrosoftLogin get_offline_login(std::string_view id, const fs::path& auth_folder, SignInPrompts& prompts,
+                                 const Job& job) {
     const auto database = open_database(auth_folder);
     auto login = with_context("Failed to get account from database",
-                              [&] { return get_full_account(database, id, auth_folder, job); });
+                              [&] { return get_full_account(database, id, auth_folder, prompts, job); });
     if (!login)
         throw Error{
             "Account not present in database. Make sure to authenticate at least once before logging in "

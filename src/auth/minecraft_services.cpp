@@ -95,10 +95,10 @@ MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& c
 } // namespace
 
 MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::HttpClient& client,
-                                   const Job& job) {
+                                   SignInPrompts& prompts, const Job& job) {
     auto login = with_context("Failed to get Minecraft token",
                               [&] { return log_in(microsoft_token, client, job.stop); });
-    job.output.sign_in_finished();
+    prompts.sign_in_finished();
     job.output.show(TextKind::Success, TranslationKey::AuthenticationSuccessful);
     return login;
 }

@@ -2,6 +2,7 @@
 
 #include "auth/keypair.h"
 #include "auth/profile.h"
+#include "auth/sign_in_prompts.h"
 #include "common/job.h"
 #include "net/http.h"
 
@@ -18,7 +19,7 @@ struct MinecraftLogin {
 
 /// Trades a Microsoft access token, by way of Xbox Live and XSTS, for the game's own.
 MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::HttpClient& client,
-                                   const Job& job);
+                                   SignInPrompts& prompts, const Job& job);
 
 MinecraftUserProfile get_profile(const MinecraftLogin& login, const net::HttpClient& client,
                                  const std::stop_token& stop);

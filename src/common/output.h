@@ -1,26 +1,22 @@
 #pragma once
 
 #include "base/error.h"
-#include "common/manual_file.h"
 #include "common/message.h"
-#include "common/package_change.h"
-#include "common/resolution_error.h"
+#include "common/questions.h"
 #include "common/translation.h"
 
 #include <concepts>
 #include <cstdint>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace zorv {
 
-/// How long work talks to the player: messages, the marks around its steps, and questions.
+/// How long work reports to the player: messages and the marks around its steps. What it asks is
+/// `Questions`.
 ///
-/// Implementations may be called from several threads at once. A question blocks until it is
-/// answered, and throws the cancellation error once its stop token is triggered.
+/// Implementations may be called from several threads at once.
 class LauncherOutput {
 public:
     virtual ~LauncherOutput() = default;
@@ -28,8 +24,6 @@ public:
     virtual void display_text(std::string text, MessageLevel level) = 0;
     /// By default, `display_text` of the plain rendering.
     virtual void display_message(Message message);
-    virtual void display_microsoft_login(std::string_view url, std::string_view code);
-    virtual void display_resolution_error(const ResolutionError& error, std::string_view instance_id);
     /// An enabled plugin whose files are not there.
     virtual void display_missing_plugin(std::string_view id);
 
@@ -38,26 +32,6 @@ public:
     virtual void end_process() {}
     virtual void start_section() {}
     virtual void end_section() {}
-
-    /// By default, answers `default_answer` without asking.
-    virtual bool prompt_yes_no(bool default_answer, const MessageContents& question,
-                               const std::stop_token& stop);
-    /// By default, fails.
-    virtual std::string prompt_password(const MessageContents& question, const std::stop_token& stop);
-    virtual std::string prompt_new_password(const MessageContents& question, const std::stop_token& stop);
-    virtual std::string prompt_account_passkey(const MessageContents& question, std::string_view account_id,
-                                               const std::stop_token& stop);
-    /// The changes to the packages of one instance. By default, lists them and asks `prompt_yes_no`,
-    /// defaulting to no.
-    virtual bool confirm_package_changes(const std::vector<PackageChange>& changes,
-                                         std::string_view instance_id, const std::stop_token& stop);
-    /// Returns once all the files are in the Downloads folder. By default, waits for them silently.
-    virtual void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop);
-
-    /// A sign-in has finished, so whatever showed its code may close.
-    virtual void sign_in_finished() {}
-    /// The passkey last given for the account opened its logins, so it may be remembered.
-    virtual void passkey_accepted(std::string_view /*account_id*/) {}
 
     /// The key's text, with its placeholders still in it. By default, the English one.
     std::string translate(TranslationKey key) const;
@@ -99,10 +73,11 @@ private:
 };
 
 /// Shows nothing, and answers every question with its default.
-class NoOpOutput final : public LauncherOutput {
+class NoOpOutput final : public LauncherOutput, public Questions {
 public:
     void display_text(std::string /*text*/, MessageLevel /*level*/) override {}
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
+    std::unique_ptr<Questions> clone_questions() const override;
 };
 
 /// Runs `work`; a failure is shown as a warning under `context`, and the caller goes on.

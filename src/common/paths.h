@@ -10,7 +10,7 @@ struct PluginPaths {
     fs::path config{};
 };
 
-/// Every folder that the launcher and its core keep files in.
+/// Every folder that the launcher keeps files in, the game's among them.
 struct Paths {
     fs::path config;
     fs::path data;

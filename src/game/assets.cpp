@@ -230,7 +230,8 @@ void AssetInstallation::start(FileBatch& batch, const Job& job) {
     // First, since the assets are most of the files, and unknown until it is there.
     const auto fetch_index = [this, &source, &job](const std::stop_token& stop) {
         plan_->index = with_context("Failed to get game assets", [&] {
-            return get_asset_index(*source, plan_->index_path, plan_->context, {job.output, stop});
+            return get_asset_index(
+                *source, plan_->index_path, plan_->context, {job.output, job.questions, stop});
         });
     };
     batch.add(std::numeric_limits<std::uint64_t>::max(), fetch_index, [this, &batch, &job] {

@@ -33,7 +33,7 @@ std::optional<std::string> session_of(const Player& player) {
     return fmt::format("token:{}:{}", *player.access_token, *player.uuid);
 }
 
-Values placeholder_values(const CoreInstance& instance, const Player& player, const Paths& paths) {
+Values placeholder_values(const LaunchableInstance& instance, const Player& player, const Paths& paths) {
     using enum QuickPlay::Kind;
     const auto& options = instance.settings.options;
     const auto& version = instance.version.id;
@@ -108,7 +108,7 @@ struct ArgumentLists {
     Texts game;
 };
 
-ArgumentLists argument_templates(const CoreInstance& instance, const platform::System& system) {
+ArgumentLists argument_templates(const LaunchableInstance& instance, const platform::System& system) {
     const auto from_lists = [&](const NewArguments& lists) {
         const auto& options = instance.settings.options;
         return ArgumentLists{applicable(lists.jvm, options, system), applicable(lists.game, options, system)};
@@ -122,7 +122,7 @@ ArgumentLists argument_templates(const CoreInstance& instance, const platform::S
 }
 
 /// What the version asks for, and after the JVM's arguments the class to run.
-ArgumentLists default_arguments(const CoreInstance& instance, const Player& player, const Paths& paths,
+ArgumentLists default_arguments(const LaunchableInstance& instance, const Player& player, const Paths& paths,
                                 const platform::System& system) {
     const auto& meta = *instance.version.meta;
     const auto values = placeholder_values(instance, player, paths);
@@ -156,7 +156,7 @@ Texts legacy_quick_play_arguments(const QuickPlay& quick_play, LauncherOutput& o
     return {};
 }
 
-ArgumentLists user_arguments(const CoreInstance& instance, LauncherOutput& output) {
+ArgumentLists user_arguments(const LaunchableInstance& instance, LauncherOutput& output) {
     const auto& [game_dir, options, modifications] = instance.settings;
     ArgumentLists lists{options.jvm_args, options.game_args};
     append(lists.jvm, modifications.jvm_args);
@@ -189,8 +189,9 @@ void wrap(platform::Command& command, const WrapperCommand& wrapper) {
 
 } // namespace
 
-platform::Command build_launch_command(const CoreInstance& instance, const Player& player, const Paths& paths,
-                                       const platform::System& system, LauncherOutput& output) {
+platform::Command build_launch_command(const LaunchableInstance& instance, const Player& player,
+                                       const Paths& paths, const platform::System& system,
+                                       LauncherOutput& output) {
     const auto& [game_dir, options, modifications] = instance.settings;
     const auto user = user_arguments(instance, output);
     auto defaults = modifications.exclude_default_args ? ArgumentLists{}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core_instance.h"
+#include "game/launchable_instance.h"
 #include "platform/process.h"
 
 #include <optional>
@@ -18,7 +18,8 @@ struct Player {
 };
 
 /// The whole command that starts the game, wrappers included.
-platform::Command build_launch_command(const CoreInstance& instance, const Player& player, const Paths& paths,
-                                       const platform::System& system, LauncherOutput& output);
+platform::Command build_launch_command(const LaunchableInstance& instance, const Player& player,
+                                       const Paths& paths, const platform::System& system,
+                                       LauncherOutput& output);
 
 } // namespace zorv::game

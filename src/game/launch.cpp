@@ -9,12 +9,14 @@
 namespace zorv::game {
 namespace {
 
-Player sign_in(auth::AccountManager& accounts, const Core& core, bool offline, const Job& job) {
+Player sign_in(auth::AccountManager& accounts, const GameFiles& game_files, bool offline,
+               auth::SignInPrompts& prompts, const Job& job) {
     {
         const ProcessScope process{job.output};
         job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
         with_context("Failed to ensure authentication", [&] {
-            accounts.authenticate_chosen_account(core.paths(), core.client(), offline, job);
+            accounts.authenticate_chosen_account(
+                game_files.paths(), game_files.client(), offline, prompts, job);
         });
         job.output.show(TextKind::Success, TranslationKey::Authenticated);
     }
@@ -75,10 +77,12 @@ private:
     platform::InputPipe input_;
 };
 
-GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, auth::AccountManager& accounts,
-                               bool offline, const Job& job) {
-    const auto player = sign_in(accounts, core, offline, job);
-    const auto command = build_launch_command(instance, player, core.paths(), core.system(), job.output);
+GameProcess run_launch_routine(const GameFiles& game_files, const LaunchableInstance& instance,
+                               auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                               const Job& job) {
+    const auto player = sign_in(accounts, game_files, offline, prompts, job);
+    const auto command =
+        build_launch_command(instance, player, game_files.paths(), game_files.system(), job.output);
     throw_if_cancelled(job.stop);
     {
         const ProcessScope process{job.output};
@@ -88,18 +92,20 @@ GameProcess run_launch_routine(const Core& core, const CoreInstance& instance, a
 
     return with_context("Failed to launch game process", [&] {
         const auto streams = with_context("Failed to create process launch command",
-                                          [&] { return PendingStreams{core.paths().stdio}; });
+                                          [&] { return PendingStreams{game_files.paths().stdio}; });
         return streams.spawn(command);
     });
 }
 
 } // namespace
 
-GameProcess launch_core_instance(const Core& core, const CoreInstance& instance,
-                                 auth::AccountManager& accounts, bool offline, const Job& job) {
+GameProcess launch_game(const GameFiles& game_files, const LaunchableInstance& instance,
+                        auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                        const Job& job) {
     return with_context("Failed to launch core instance", [&] {
-        return with_context("Failed to run launch routine",
-                            [&] { return run_launch_routine(core, instance, accounts, offline, job); });
+        return with_context("Failed to run launch routine", [&] {
+            return run_launch_routine(game_files, instance, accounts, offline, prompts, job);
+        });
     });
 }
 

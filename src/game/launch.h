@@ -1,12 +1,13 @@
 #pragma once
 
-#include "game/core_instance.h"
+#include "game/launchable_instance.h"
 #include "game/stdio_files.h"
 #include "platform/process.h"
 
 namespace zorv::auth {
 class AccountManager;
-}
+class SignInPrompts;
+} // namespace zorv::auth
 
 namespace zorv::game {
 
@@ -18,7 +19,8 @@ struct GameProcess {
 };
 
 /// Signs the chosen account in and starts the game. Nothing can fail once the game has started.
-GameProcess launch_core_instance(const Core& core, const CoreInstance& instance,
-                                 auth::AccountManager& accounts, bool offline, const Job& job);
+GameProcess launch_game(const GameFiles& game_files, const LaunchableInstance& instance,
+                        auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
+                        const Job& job);
 
 } // namespace zorv::game

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/json/form.h"
-#include "common/memory_num.h"
 #include "game/java/kind.h"
+#include "game/memory_num.h"
 #include "game/quick_play.h"
 
 #include <cstdint>

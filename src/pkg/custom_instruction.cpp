@@ -14,15 +14,17 @@ json::Form<CustomPackageInstructionArg> describe(json::Tag<CustomPackageInstruct
 
 json::Form<CustomPackageInstructionResult> describe(json::Tag<CustomPackageInstructionResult>) {
     using T = CustomPackageInstructionResult;
+    using R = PackageRelations;
+    // Plugins write the relations among the other fields.
     return json::record("CustomPackageInstructionResult",
                         json::defaulted("handled", &T::handled),
                         json::defaulted("addon_reqs", &T::addon_reqs),
-                        json::defaulted("deps", &T::deps),
-                        json::defaulted("conflicts", &T::conflicts),
-                        json::defaulted("recommendations", &T::recommendations),
-                        json::defaulted("bundled", &T::bundled),
-                        json::defaulted("compats", &T::compats),
-                        json::defaulted("extensions", &T::extensions),
+                        json::within(&T::relations, json::defaulted("deps", &R::deps)),
+                        json::within(&T::relations, json::defaulted("conflicts", &R::conflicts)),
+                        json::within(&T::relations, json::defaulted("recommendations", &R::recommendations)),
+                        json::within(&T::relations, json::defaulted("bundled", &R::bundled)),
+                        json::within(&T::relations, json::defaulted("compats", &R::compats)),
+                        json::within(&T::relations, json::defaulted("extensions", &R::extensions)),
                         json::defaulted("notices", &T::notices));
 }
 

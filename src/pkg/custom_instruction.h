@@ -22,12 +22,8 @@ struct CustomPackageInstructionArg {
 struct CustomPackageInstructionResult {
     bool handled = false;
     std::vector<AddonInstructionData> addon_reqs{};
-    std::vector<std::vector<RequiredPackage>> deps{};
-    std::vector<std::string> conflicts{};
-    std::vector<RecommendedPackage> recommendations{};
-    std::vector<std::string> bundled{};
-    std::vector<CompatPair> compats{};
-    std::vector<std::string> extensions{};
+    /// All but `inclusions`, which only a package's own text declares.
+    PackageRelations relations{};
     std::vector<std::string> notices{};
 };
 

@@ -170,7 +170,7 @@ PackageSearchPage search_repository(PackageSearchCache& cache, const std::string
 
     std::vector<Source> sources{{repository, &cache.by_repository[repository]}};
     const auto fetch = [&](Source& source, const std::stop_token& stop) {
-        fetch_more(source, parameters, registry, {job.output, stop});
+        fetch_more(source, parameters, registry, {job.output, job.questions, stop});
     };
     fill_page(sources, parameters, fetch, job.stop);
     return gather_page(sources);
@@ -200,7 +200,7 @@ PackageSearchPage search_all_repositories(PackageSearchCache& cache,
 
     const auto fetch = [&](Source& source, const std::stop_token& stop) {
         if (const auto failure = attempt([&] {
-                fetch_more(source, parameters, registry, {job.output, stop});
+                fetch_more(source, parameters, registry, {job.output, job.questions, stop});
             })) {
             job.output.show(TextKind::Error, "Failed to search a repository: " + failure->report());
             source.spent = true;

@@ -21,7 +21,7 @@ std::vector<PkgRequest> RegistryEvaluator::names_of(const PkgRequest& request) {
 
 PkgRequest RegistryEvaluator::get_declarative_request(const PkgRequest& request) {
     NoOpOutput silence;
-    return registry_.get_declarative_request(request, {silence, job_.stop});
+    return registry_.get_declarative_request(request, {silence, silence, job_.stop});
 }
 
 std::shared_ptr<const PackageProperties>
@@ -41,7 +41,7 @@ PackageRelations RegistryEvaluator::eval_package(const PkgRequest& request,
 std::shared_ptr<const Package> RegistryEvaluator::get_package(const PkgRequest& request) {
     NoOpOutput silence;
     return with_context("Failed to get package", [&] {
-        return registry_.get(request, {silence, job_.stop});
+        return registry_.get(request, {silence, silence, job_.stop});
     });
 }
 

@@ -40,6 +40,9 @@ struct PackageRelations {
     std::vector<std::string> extensions{};
     std::vector<std::string> inclusions{};
 
+    /// Adds each of `more`'s lists to the end of this one's.
+    void append(const PackageRelations& more);
+
     bool operator==(const PackageRelations&) const = default;
 };
 

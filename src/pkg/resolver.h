@@ -2,12 +2,12 @@
 
 #include "base/error.h"
 #include "common/pkg_request.h"
-#include "common/resolution_error.h"
 #include "config/package_config.h"
 #include "pkg/eval_parameters.h"
 #include "pkg/package_config.h"
 #include "pkg/properties.h"
 #include "pkg/relations.h"
+#include "pkg/resolution_error.h"
 
 #include <memory>
 #include <span>

@@ -46,7 +46,7 @@ std::vector<std::optional<Result>> look_up_each(std::span<const PkgRequest> requ
                   .limit = get_transfer_limit(),
                   .work =
                       [&](std::size_t index, const std::stop_token& stop) {
-                          results[index] = look_up(requests[index], Job{job.output, stop});
+                          results[index] = look_up(requests[index], Job{job.output, job.questions, stop});
                       }},
                  job.stop);
     return results;

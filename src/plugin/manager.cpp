@@ -46,7 +46,7 @@ std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsCo
 std::unique_ptr<Worker> start_worker(const HookCall& call, WasmLoader& wasm, const Job& job) {
     const auto* handler = select_handler(call);
     if (const auto* execute = handler ? std::get_if<ExecuteHandler>(&handler->form) : nullptr)
-        return std::make_unique<Worker>(*execute, call, job.output);
+        return std::make_unique<Worker>(*execute, call, job);
     if (prepare_run(call, wasm, job))
         call.plugin->worker->drop_commands();
     return nullptr;

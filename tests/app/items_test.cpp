@@ -5,7 +5,7 @@
 #include "app/ops/packages.h"
 #include "app/ops/versions.h"
 #include "base/files.h"
-#include "launcher/data_lock.h"
+#include "launcher/instances/data_lock.h"
 #include "support/app/attended_app.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/plugin/stand_in_plugin.h"

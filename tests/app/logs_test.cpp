@@ -1,7 +1,7 @@
 #include "app/ops/logs.h"
 
+#include "app/log_files.h"
 #include "base/files.h"
-#include "common/log_files.h"
 #include "support/app/attended_app.h"
 #include "support/platform/eventually.h"
 

@@ -21,7 +21,7 @@ using testing::StartsWith;
 class Database : public testing::Test {
 protected:
     std::string read_failure(const DatabaseAccount& entry) {
-        return test::failure_of([&] { entry.get_sensitive_info(folder, output.job()); });
+        return test::failure_of([&] { entry.get_sensitive_info(folder, prompts, output.job()); });
     }
 
     DatabaseAccount with_passkey(std::string_view passkey) {
@@ -34,6 +34,7 @@ protected:
     const fs::path folder = profile.paths().auth;
     const fs::path file = folder / "db.json";
     test::RecordingOutput output;
+    ReportedSignIn prompts{output.job()};
     const SensitiveAccountInfo info{.refresh_token = "s3cret", .keypair = Keypair{"é", "b"}};
 };
 
@@ -41,12 +42,12 @@ TEST_F(Database, AnOldFileInTheClearIsProtectedByTheNextWrite) {
     write_file(file, R"({"users": {"me": {"id": "me", "username": "N", "uuid": "U", "expires": 1, "sensitive":
                      {"refresh_token": "s3cret", "keypair": {"privateKey": "é", "publicKey": "b"}}}}})");
     const auto stored = [&] { return AuthDatabase::open(folder).accounts.at("me"); };
-    EXPECT_EQ(stored().get_sensitive_info(folder, output.job()), info);
+    EXPECT_EQ(stored().get_sensitive_info(folder, prompts, output.job()), info);
 
     logout_account("somebody-else", folder);
 
     EXPECT_THAT(read_file(file), Not(HasSubstr("s3cret")));
-    EXPECT_EQ(stored().get_sensitive_info(folder, output.job()), info);
+    EXPECT_EQ(stored().get_sensitive_info(folder, prompts, output.job()), info);
     if (&platform::host_system() != &platform::windows_system) {
         EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
     }
@@ -78,7 +79,7 @@ TEST_F(Database, APasskeyOpensItsEntryAtTheSecondAttempt) {
     output.answer_password("wrong");
     output.answer_password("right");
 
-    EXPECT_EQ(entry.get_sensitive_info(folder, output.job()), info);
+    EXPECT_EQ(entry.get_sensitive_info(folder, prompts, output.job()), info);
     EXPECT_THAT(output.lines(), ElementsAre("Error: Passkey did not match", "Passkey accepted"));
     EXPECT_EQ(output.questions().at(0), "Please enter the passkey for the account 'me'");
     EXPECT_THAT(std::get<EncryptedInfo>(entry.sensitive),

@@ -30,7 +30,7 @@ protected:
         AccountManager manager{client_id};
         manager.add_account({.id = "me"});
         manager.choose_account("me");
-        manager.authenticate_chosen_account(paths, client, offline, output.job(std::move(stop)));
+        manager.authenticate_chosen_account(paths, client, offline, prompts, output.job(std::move(stop)));
         return *manager.get_chosen_account();
     }
 
@@ -39,7 +39,7 @@ protected:
     }
 
     DatabaseAccount entry() { return AuthDatabase::open(paths.auth).accounts.at("me"); }
-    SensitiveAccountInfo secrets() { return entry().get_sensitive_info(paths.auth, output.job()); }
+    SensitiveAccountInfo secrets() { return entry().get_sensitive_info(paths.auth, prompts, output.job()); }
     std::size_t sign_ins() { return web.requests_to(Microsoft::device_code_url).size(); }
 
     test::ThrowawayProfile profile;
@@ -48,6 +48,7 @@ protected:
     Microsoft microsoft{web};
     net::HttpClient client;
     test::RecordingOutput output;
+    ReportedSignIn prompts{output.job()};
     std::string client_id = "registered";
 };
 
@@ -196,11 +197,11 @@ TEST_F(SignIn, StartsAfreshAfterALogoutEvenWithATokenInMemory) {
     microsoft.store_login(paths, "me");
     AccountManager manager{client_id};
     manager.add_account({.id = "me"});
-    manager.authenticate_account("me", paths, client, output.job());
+    manager.authenticate_account("me", paths, client, prompts, output.job());
 
     logout_account("me", paths.auth);
     EXPECT_FALSE(manager.get_account("me")->is_logged_in(paths.auth));
-    manager.authenticate_account("me", paths, client, output.job());
+    manager.authenticate_account("me", paths, client, prompts, output.job());
     EXPECT_EQ(sign_ins(), 1);
 }
 
@@ -224,8 +225,9 @@ TEST_F(SignIn, AnUnknownAccountIsNeitherChosenNorAuthenticated) {
 
     EXPECT_EQ(test::failure_of([&] { manager.choose_account("you"); }), "Chosen account does not exist");
     EXPECT_EQ(manager.get_chosen_account()->id, "me");
-    EXPECT_EQ(test::failure_of([&] { manager.authenticate_account("you", paths, client, output.job()); }),
-              "Account does not exist");
+    EXPECT_EQ(
+        test::failure_of([&] { manager.authenticate_account("you", paths, client, prompts, output.job()); }),
+        "Account does not exist");
 }
 
 } // namespace

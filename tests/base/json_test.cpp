@@ -42,6 +42,22 @@ json::Form<Plot> describe(json::Tag<Plot>) {
     return json::record("Plot", json::defaulted("area", &Plot::area), json::flattened(&Plot::extra));
 }
 
+/// Holds a tree's growth as a group, written among its own fields.
+struct Nursery {
+    bool fenced = false;
+    Tree growth;
+    int beds = 0;
+};
+
+json::Form<Nursery> describe(json::Tag<Nursery>) {
+    return json::record(
+        "Nursery",
+        json::defaulted("fenced", &Nursery::fenced),
+        json::within(&Nursery::growth, json::defaulted("height", &Tree::height).omit_when_default()),
+        json::within(&Nursery::growth, json::defaulted("shoots", &Tree::shoots)),
+        json::defaulted("beds", &Nursery::beds));
+}
+
 struct Fallow {};
 using Crop = std::variant<Fallow, Tree>;
 struct Inline : Crop {};
@@ -85,6 +101,15 @@ TEST(Json, RecordsAreReadByKeyOrByPosition) {
         {R"({"id":"a","shoots":null})", "invalid type: null, expected a sequence"},
         {R"({"id":"a","colour":"blue"})", "unknown variant `blue`, expected `red` or `green`"},
         {R"({"id":"a","colour":{"red":1}})", "invalid type: integer `1`, expected unit"},
+    });
+}
+
+TEST(Json, FieldsOfAMemberStandAmongTheRecordsOwn) {
+    expect_outcomes<Nursery>({
+        {R"({"beds":2,"height":9,"fenced":true})", R"({"fenced":true,"height":9,"shoots":[],"beds":2})"},
+        {R"([true,7,[["a",null]]])", R"({"fenced":true,"shoots":[{"id":"a","colour":null}],"beds":0})"},
+        {R"({"height":1,"height":2})", "duplicate field `height`"},
+        {R"({"shoots":1})", "invalid type: integer `1`, expected a sequence"},
     });
 }
 

@@ -1,11 +1,8 @@
+#include "base/error.h"
 #include "base/files.h"
 #include "common/executable_registry.h"
-#include "common/log_files.h"
-#include "common/minecraft_dir.h"
 #include "platform/file_system.h"
-#include "support/base/failure.h"
 #include "support/common/throwaway_profile.h"
-#include "support/platform/eventually.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -13,10 +10,7 @@
 namespace zorv {
 namespace {
 
-using testing::ElementsAre;
 using testing::EndsWith;
-using testing::FieldsAre;
-using testing::StartsWith;
 
 struct Folders : testing::Test {
     /// What joins the folder and a name in the paths that the scripts hold.
@@ -36,32 +30,6 @@ TEST(StartUp, MakesTheFoldersThatItNames) {
     const auto& paths = profile.paths();
     for (const auto& folder : {paths.addons, paths.pkg, paths.index, paths.logs, paths.plugins})
         EXPECT_EQ(platform::entry_kind(folder), platform::EntryKind::Folder) << to_utf8(folder);
-}
-
-TEST_F(Folders, AGameFolderListsEachVersionOnceEvenABrokenOne) {
-    EXPECT_TRUE(list_minecraft_dir_versions(folder.path()).empty());
-    make("versions/1.9/1.9.json", "{");
-    make("versions/old/1.9.json", "{");
-    make("versions/notes.JSON");
-    const auto modded =
-        make("versions/a/b/1.10.json", R"({"inheritsFrom": "1.9", "mainClass": "net.neoforged.Main"})");
-    EXPECT_THAT(list_minecraft_dir_versions(folder.path()),
-                ElementsAre(FieldsAre("1.10", modded, folder / "versions/a/b/1.10.jar", "1.9", "neoforge"),
-                            FieldsAre("1.9", testing::_, testing::_, std::nullopt, std::nullopt)));
-}
-
-TEST_F(Folders, LogFilesAreListedNewestFirst) {
-    EXPECT_THAT(test::failure_of([&] { list_gui_logs(folder.path()); }),
-                StartsWith("Failed to read logs directory"));
-    make("gui/latest.txt");
-    make("gui/log-folder/log-1.txt");
-    const auto older = make("gui/log-2.txt");
-    const auto newer = folder / "gui/mylog-1.txt";
-    ASSERT_TRUE(test::eventually([&] {
-        write_file(newer, "");
-        return platform::creation_time(newer) > platform::creation_time(older);
-    }));
-    EXPECT_THAT(list_gui_logs(folder.path()), ElementsAre(newer, older));
 }
 
 TEST_F(Folders, TheLaunchScriptQuotesThePathOfTheProgramThatRanLast) {

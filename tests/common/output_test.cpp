@@ -56,48 +56,11 @@ TEST(Message, MalformedContentsAreRefused) {
                     HasSubstr(entry.second));
 }
 
-TEST(ResolutionError, KeepsItsTextThroughBeingStored) {
-    const auto a = PkgRequest::parse("r:a");
-    const auto b = PkgRequest::parse("b", PkgRequestSource::bundled(a));
-    const std::pair<ResolutionError, const char*> cases[]{
-        {ResolutionError::in_package(
-             a, {ResolutionError::NoValidVersionsFound{b, {VersionPattern::from_str("1+"), {}}}}),
-         "When resolving the package r:a:\nNo valid versions found for package b. Constraints: "
-         "[After(\"1\"), Any]"},
-        {{ResolutionError::ExtensionNotFulfilled{b, a}},
-         "The package a => b extends the functionality of the package r:a, which is not installed"},
-        {{ResolutionError::ExtensionNotFulfilled{{}, a}},
-         "A package extends the functionality of the package r:a, which is not installed"},
-        {{ResolutionError::IncompatiblePackage{a, {"x", "y"}}},
-         "Package r:a is incompatible with the packages x, y"},
-        {{ResolutionError::FailedToEvaluate{b, "why"}}, "Failed to evaluate package b:\nwhy"},
-        {{ResolutionError::Misc{"why"}}, "Miscellaneous error:\nwhy"},
-    };
-    for (const auto& [error, text] : cases)
-        EXPECT_EQ(json::read_text<ResolutionError>(json::to_text(error)).text(), text);
-    EXPECT_EQ(
-        json::to_text(json::read_text<ResolutionError>(R"({"data": "x", "type": "failed_to_preload"})")),
-        R"({"type":"failed_to_preload","data":"x"})");
-}
-
 TEST(Output, FillsEveryPlaceholderButNotThoseInsideValues) {
     NoOpOutput output;
     EXPECT_EQ(output.text(TranslationKey::StartUpdatingVersion, {{"version1", "%version2"}, {"version2", 2}}),
               "Updating instance from %version2 to 2");
     EXPECT_EQ(fill_placeholders("%a, 100% of %a %b", {{"a", "x"}}), "x, 100% of x %b");
-}
-
-TEST(Output, UnansweredPackageChangesAreListedAndDeclined) {
-    using enum PackageChange::Kind;
-    test::RecordingOutput output;
-    const auto sodium = PkgRequest::parse("sodium");
-    EXPECT_FALSE(output.confirm_package_changes(
-        {{Added, sodium}, {.kind = RemovedCount, .count = 60}, {VersionChanged, sodium, 0, "5", "6"}},
-        "main",
-        {}));
-    EXPECT_THAT(
-        output.lines(),
-        ElementsAre("# Package changes:", "[sodium] Added", "Removed 60 packages", "[sodium] 5 -> 6"));
 }
 
 TEST(Output, TheWaitForManualFilesEndsWhenTheyArriveOrOnCancellation) {

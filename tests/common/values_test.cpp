@@ -2,7 +2,6 @@
 #include "common/launcher_version.h"
 #include "common/list_or_single.h"
 #include "common/loader.h"
-#include "common/memory_num.h"
 #include "support/base/failure.h"
 
 #include <gmock/gmock.h>
@@ -31,15 +30,6 @@ TEST(Loader, AFamilyMatchesItsMembersAndEverythingMatchesAny) {
     EXPECT_FALSE(LoaderMatch::from_str("fabric").matches(Loader::Quilt));
     EXPECT_TRUE(LoaderMatch::from_str("fabric").matches(Loader::Any));
     EXPECT_FALSE(LoaderMatch::from_str("any").matches(Loader::Fabric));
-}
-
-TEST(MemoryNum, BecomesAJvmArgumentInTheUnitItWasWrittenIn) {
-    EXPECT_EQ(MemoryNum::parse("+4G").value().jvm_argument(MemoryNum::Bound::Maximum), "-Xmx4g");
-    EXPECT_EQ(MemoryNum::parse("2048").value().jvm_argument(MemoryNum::Bound::Minimum), "-Xms2048");
-    EXPECT_EQ(MemoryNum::parse("512m").value().bytes(), 512U << 20U);
-    EXPECT_EQ(MemoryNum::parse("17179869184g").value().bytes(), UINT64_MAX);
-    for (const char* bad : {"", "g", "4gb", "4 g", "-1", "18446744073709551616"})
-        EXPECT_EQ(MemoryNum::parse(bad), std::nullopt) << bad;
 }
 
 TEST(Identifier, IsSafeAsAFolderName) {

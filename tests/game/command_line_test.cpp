@@ -18,8 +18,8 @@ using testing::EndsWith;
 struct CommandLine : testing::Test, test::GameServices {
     platform::Command command(std::string_view id, const platform::System& system = platform::linux_system) {
         const auto version =
-            new_core().get_version_info({.id = std::string{id}}, UpdateDepth::Shallow, output.job());
-        const CoreInstance instance{settings, version, "java", "CLASSPATH"};
+            new_game_files().get_version_info({.id = std::string{id}}, UpdateDepth::Shallow, output.job());
+        const LaunchableInstance instance{settings, version, "java", "CLASSPATH"};
         return build_launch_command(instance, player, Paths{"config", "data"}, system, output);
     }
 
@@ -69,7 +69,7 @@ TEST_F(CommandLine, OfTheOldestVersionsBeginsWithTheNameAndSession) {
     settings.options.game_args = {"--mine"};
     const ClientMeta meta{.arguments = "${auth_player_name} ${auth_session} --gameDir ${game_directory}",
                           .main_class = "Main"};
-    auto version = new_core().get_version_info(
+    auto version = new_game_files().get_version_info(
         {.id = std::string{StandInMojang::old_version}}, UpdateDepth::Shallow, output.job());
     version.meta = std::make_shared<const ClientMeta>(meta);
 

@@ -37,12 +37,12 @@ struct GameFiles : testing::Test, test::GameServices {
                  const platform::System& system = platform::linux_system, const std::stop_token& stop = {}) {
         web.forget_requests();
         output.clear();
-        auto core = new_core(system);
+        auto game_files = new_game_files(system);
         const auto job = output.job(stop);
-        const auto version = core.get_version_info({.id = std::string{id}}, depth, job);
-        core.get_game_jar(version, job);
-        core.load_client_assets_and_libraries(version, job);
-        core.get_log_config(version, job);
+        const auto version = game_files.get_version_info({.id = std::string{id}}, depth, job);
+        game_files.get_game_jar(version, job);
+        game_files.load_client_assets_and_libraries(version, job);
+        game_files.get_log_config(version, job);
     }
 
     /// The failure, if any, of installing a version with this one change.
@@ -117,10 +117,10 @@ TEST_F(GameFiles, OfAVersionBefore16GoToItsResourcesAroundWhatThePlayerPutThere)
     create_folders(resources / "lang");
     fs::create_symlink("/moved/objects/" + hash.substr(0, 2) + "/" + hash, resources / "lang/fa.json");
 
-    auto core = new_core();
-    const auto version = core.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
-    core.load_client_assets_and_libraries(version, output.job());
-    core.place_resources(version, resources.parent_path(), output.job());
+    auto game_files = new_game_files();
+    const auto version = game_files.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
+    game_files.load_client_assets_and_libraries(version, output.job());
+    game_files.place_resources(version, resources.parent_path(), output.job());
     EXPECT_TRUE(output.has_shown("Failed to place asset sounds/step.ogg in the resources folder: "));
     EXPECT_EQ(read_file(resources / "sounds"), "in the way");
     EXPECT_EQ(fs::read_symlink(resources / "music/calm.ogg"), "elsewhere/calm.ogg");
@@ -138,10 +138,10 @@ TEST_F(GameFiles, KeepTheServicesAssetIndexAndFetchAgainOneThatDiffersFromIt) {
     create_folders(stored.parent_path());
     write_file(stored, R"({"objects": {}})");
 
-    auto core = new_core();
-    const auto version = core.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
-    core.load_client_assets_and_libraries(version, output.job());
-    core.place_resources(version, paths().data / "game", output.job());
+    auto game_files = new_game_files();
+    const auto version = game_files.get_version_info({.id = std::string{old_version}}, Shallow, output.job());
+    game_files.load_client_assets_and_libraries(version, output.job());
+    game_files.place_resources(version, paths().data / "game", output.job());
     EXPECT_TRUE(path_exists(paths().data / "game/resources/music/calm.ogg"));
     EXPECT_THAT(read_file(stored), HasSubstr("map_to_resources"));
 }

@@ -44,9 +44,9 @@ struct Java : testing::Test, test::GameServices {
     fs::path install(std::string kind, UpdateDepth depth = Shallow, std::uint16_t major = 21,
                      std::optional<InstalledJava> plugin_answer = {}) {
         web.forget_requests();
-        auto core = new_core(system);
-        core.set_custom_java_installer(std::make_unique<FixedInstaller>(std::move(plugin_answer)));
-        return core
+        auto game_files = new_game_files(system);
+        game_files.set_custom_java_installer(std::make_unique<FixedInstaller>(std::move(plugin_answer)));
+        return game_files
             .get_java_installation(JavaInstallationKind::parse(std::move(kind)), major, depth, output.job())
             .path;
     }
@@ -194,7 +194,7 @@ TEST_F(Java, ThatIsReplacedIsRemovedOnlyIfItIsOursAndOutOfUse) {
 TEST_F(Java, RecordsThatCannotBeReadAreLeftAlone) {
     const auto file = paths().internal / "core_persistent.json";
     write_file(file, R"({"java": []})");
-    EXPECT_THAT(failure_of([&] { new_core(); }),
+    EXPECT_THAT(failure_of([&] { new_game_files(); }),
                 HasSubstr("Failed to open persistent data file: Failed to get JSON contents"));
     EXPECT_EQ(read_file(file), R"({"java": []})");
 }

@@ -1,7 +1,7 @@
 #include "base/text.h"
 #include "game/classpath.h"
 #include "game/command_line.h"
-#include "game/core_instance.h"
+#include "game/launchable_instance.h"
 #include "game/store.h"
 #include "support/base/archive_builder.h"
 #include "support/game/game_services.h"
@@ -283,12 +283,12 @@ TEST_F(VersionEras, EachStartWithTheClasspathOfItsSystemOnTheirFirstLaunch) {
     const Player player{"msa", "Alex", "UUID", "TOKEN", "XUID"};
     for (const auto& era : eras) {
         publish(era);
-        auto core = new_core(platform::linux_system);
-        const auto version = core.get_version_info({.id = era.id}, UpdateDepth::Shallow, output.job());
+        auto game_files = new_game_files(platform::linux_system);
+        const auto version = game_files.get_version_info({.id = era.id}, UpdateDepth::Shallow, output.job());
         const auto game_dir = paths().data / "instances" / era.id;
         InstanceSettings settings{.game_dir = game_dir};
         settings.options.java = JavaInstallationKind::parse("adoptium");
-        const auto instance = create_core_instance(core, version, settings, output.job());
+        const auto instance = create_launchable_instance(game_files, version, settings, output.job());
 
         const auto jar = era.id + "_client.jar";
         EXPECT_THAT(file_names(instance.classpath, platform::linux_system),

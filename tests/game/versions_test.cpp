@@ -25,9 +25,9 @@ struct Versions : testing::Test, test::GameServices {
                        std::vector<VersionEntry> extra = {}) {
         web.forget_requests();
         output.clear();
-        auto core = new_core();
-        core.add_versions(std::move(extra));
-        return core.get_version_info(MinecraftVersion::parse(std::move(version)), depth, output.job());
+        auto game_files = new_game_files();
+        game_files.add_versions(std::move(extra));
+        return game_files.get_version_info(MinecraftVersion::parse(std::move(version)), depth, output.job());
     }
 };
 
@@ -48,7 +48,7 @@ TEST_F(Versions, ComeFromTheStoredManifestForAsLongAsItListsThem) {
 
 TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
     const auto list = [&](UpdateDepth depth) {
-        return new_core().get_version_manifest({}, depth, output.job()).list;
+        return new_game_files().get_version_manifest({}, depth, output.job()).list;
     };
     web.spoil(StandInMojang::manifest_url, test::Fault::CutShort);
     const auto fresh = list(Shallow);

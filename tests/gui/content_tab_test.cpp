@@ -9,6 +9,8 @@
 namespace zorv::gui {
 namespace {
 
+using pkg::ResolutionError;
+
 constexpr auto not_installed = "Item is not yet installed. You may need to update your instance.";
 
 /// An instance with something from each source: its modpack, its own packages, its template's, the lock

@@ -12,13 +12,14 @@
 namespace zorv::gui {
 namespace {
 
+using launcher::PackageChange;
 using test::ScriptedTask;
 using test::TestApp;
 using testing::ElementsAre;
 
 /// An update that fails unless the change is confirmed.
 ScriptedTask update_with(std::string id, PackageChange change) {
-    return {std::move(id), [change = std::move(change)](LauncherOutput& output, const std::stop_token& stop) {
+    return {std::move(id), [change = std::move(change)](app::GuiOutput& output, const std::stop_token& stop) {
                 if (!output.confirm_package_changes({change}, "main", stop))
                     throw Error{"declined"};
             }};
@@ -29,7 +30,7 @@ ScriptedTask update_adding(std::string id, std::uint16_t count) {
 }
 
 ScriptedTask update_needing(std::vector<ManualFile> files) {
-    return {"sky", [files = std::move(files)](LauncherOutput& output, const std::stop_token& stop) {
+    return {"sky", [files = std::move(files)](app::GuiOutput& output, const std::stop_token& stop) {
                 output.prompt_manual_files(files, stop);
             }};
 }
@@ -104,7 +105,7 @@ TEST(Questions, YesNoAndPasswordAreAnsweredFromTheKeyboardEvenOverTheLoadingPage
     TestApp ui;
     ui.open({.loading_page = true});
     ui.backend().run(
-        ScriptedTask{"sky", [&](LauncherOutput& output, const std::stop_token& stop) {
+        ScriptedTask{"sky", [&](app::GuiOutput& output, const std::stop_token& stop) {
                          if (output.prompt_yes_no(false, MessageContents::simple("Unlock <b>it</b>?"), stop))
                              password = output.prompt_password(MessageContents::simple("The passkey"), stop);
                      }});

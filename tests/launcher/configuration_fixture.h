@@ -1,7 +1,8 @@
 #pragma once
 
+#include "auth/sign_in_prompts.h"
 #include "base/files.h"
-#include "launcher/config_file.h"
+#include "launcher/configuration/file.h"
 #include "plugin/manager.h"
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
@@ -26,6 +27,7 @@ protected:
     const Paths& paths = profile.paths();
     const fs::path file = get_config_path(paths);
     test::RecordingOutput output;
+    auth::ReportedSignIn sign_in{output.job()};
     plugin::PluginManager plugins{paths};
 };
 

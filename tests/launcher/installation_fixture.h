@@ -3,8 +3,9 @@
 #include "base/digest.h"
 #include "base/text.h"
 #include "configuration_fixture.h"
-#include "launcher/instance_lockfile.h"
-#include "launcher/package_installation.h"
+#include "launcher/instances/lockfile.h"
+#include "launcher/packages/installation.h"
+#include "launcher/packages/prompts.h"
 #include "pkg/registry.h"
 #include "support/net/stand_in_web.h"
 
@@ -79,7 +80,7 @@ protected:
     /// Runs `work` on a fresh registry, as every operation does, and returns its failure.
     std::string with_services(const std::function<void(const PackageServices&)>& work) {
         pkg::PkgRegistry registry{{repository}};
-        return test::failure_of([&] { work({registry, plugins, paths, client}); });
+        return test::failure_of([&] { work({registry, plugins, paths, client, prompts}); });
     }
 
     std::string try_install(UpdateDepth depth = UpdateDepth::Full, bool confirm = true) {
@@ -104,6 +105,7 @@ protected:
 
     test::StandInWeb web;
     net::HttpClient client;
+    ReportedPackagePrompts prompts{output.job()};
     std::shared_ptr<Repository> repository = std::make_shared<Repository>("test");
     const fs::path game = profile.root() / "game";
     Instance instance;

@@ -11,7 +11,7 @@
 namespace zorv::pkg {
 namespace {
 
-namespace api = net::modrinth;
+namespace api = pkg::modrinth;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Optional;

@@ -176,7 +176,7 @@ TEST_F(ScriptEvaluation, MergesEveryPluginsAnswerToACustomInstruction) {
     EXPECT_TRUE(data.addons.at(0).is_manual);
     EXPECT_THAT(data.notices, ElementsAre("n"));
 
-    plugins.answers.push_back({.bundled = {"d"}});
+    plugins.answers.push_back({.relations = {.bundled = {"d"}}});
     data = install(body);
     EXPECT_TRUE(data.unhandled_custom_instruction);
     EXPECT_EQ(

@@ -50,6 +50,13 @@ TEST_F(Workers, ThatDieReleaseTheirAskerAndRefuseFurtherCommands) {
     EXPECT_THAT(failure_of_action("p"), HasSubstr("Failed to send command to worker"));
 }
 
+TEST_F(Workers, AskWhomTheJobThatStartedThemAsks) {
+    add("p").script("start_worker", R"(
+        action '{"start_manual_files_prompt": [{"filename": "a.jar", "url": "u"}]}'; read -r answer)");
+    plugins.reload(job);
+    output.wait_until_shown("a.jar: u");
+}
+
 TEST_F(Workers, ThatAreNoProgramsDropCommands) {
     add("p")
         .constant("start_worker", "null")

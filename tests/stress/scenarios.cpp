@@ -4,8 +4,8 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "game/store.h"
-#include "launcher/config_file.h"
-#include "launcher/instance_lockfile.h"
+#include "launcher/configuration/file.h"
+#include "launcher/instances/lockfile.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>

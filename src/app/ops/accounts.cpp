@@ -19,8 +19,8 @@ void require_account(const auth::AccountManager& accounts, std::string_view id) 
 }
 
 void authenticate(auth::AccountManager& accounts, std::string_view id, const Context& context,
-                  const Job& job) {
-    accounts.authenticate_account(id, context.paths, context.back.http_client, job);
+                  auth::SignInPrompts& prompts, const Job& job) {
+    accounts.authenticate_account(id, context.paths, context.back.http_client, prompts, job);
 }
 
 } // namespace
@@ -34,6 +34,8 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
     });
 
     NoOpOutput silence;
+    const Job silently{silence, silence, context.job.stop};
+    auth::ReportedSignIn unprompted{silently};
     std::vector<AccountInfo> listed;
     for (const auto& [id, account] : accounts.accounts()) {
         const auto* login = logins.get_valid_account(id);
@@ -43,9 +45,7 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
         }
         // Only its plugin knows who such an account is.
         if (!account.is_microsoft())
-            ignore_failure([&, &id = id] {
-                authenticate(accounts, id, context, {silence, context.job.stop});
-            });
+            ignore_failure([&, &id = id] { authenticate(accounts, id, context, unprompted, silently); });
         listed.push_back({id, account.kind, account.username, account.uuid});
     }
     return listed;
@@ -64,7 +64,7 @@ void LoginAccount::run(Context& context) const {
     require_account(accounts, id);
     // There may be no login to forget yet.
     ignore_failure([&] { auth::logout_account(id, context.paths.auth); });
-    authenticate(accounts, id, context, context.job);
+    authenticate(accounts, id, context, context.output, context.job);
     make_current(id, context);
 }
 
@@ -89,7 +89,7 @@ void OnboardAccount::run(Context& context) const {
     const std::string id{onboarding_account};
     auto accounts = context.load_config().accounts;
     accounts.add_account({.id = id});
-    authenticate(accounts, id, context, context.job);
+    authenticate(accounts, id, context, context.output, context.job);
     // The account is signed in and kept; only the choice of it may be lost.
     ignore_failure([&] { make_current(id, context); });
     context.write_config({launcher::AddAccount{id}});

@@ -4,10 +4,10 @@
 #include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "launcher/config_file.h"
-#include "launcher/data_lock.h"
-#include "launcher/transfer.h"
-#include "launcher/update.h"
+#include "launcher/configuration/file.h"
+#include "launcher/instances/data_lock.h"
+#include "launcher/instances/transfer.h"
+#include "launcher/instances/update.h"
 #include "plugin/hooks.h"
 
 #include <algorithm>
@@ -144,7 +144,7 @@ void SaveConfig::run(Context& context) const {
     const auto change = target.kind == ConfigKind::Instance ? add_or_modify(target, config.instance)
                                                             : add_or_modify(target, config);
     launcher::write_modified_config(
-        {change}, context.paths, context.back.plugins, {silence, context.job.stop});
+        {change}, context.paths, context.back.plugins, {silence, silence, context.job.stop});
 }
 
 void DeleteInstance::run(Context& context) const {
@@ -186,11 +186,11 @@ void UpdateInstance::run(Context& context) const {
                                         .packages = mode != UpdateMode::Modpack,
                                         .modpack = mode != UpdateMode::Packages};
     auto config = context.load_config();
-    auto core = context.setup_core(depth);
+    auto game_files = context.setup_game_files(depth);
     auto& instance = find_instance(config, id);
     with_context("Failed to update instance", [&] {
         launcher::update_instance(
-            instance, context.update_services(config, core), depth, stages, context.job);
+            instance, context.update_services(config, game_files), depth, stages, context.job);
     });
     if (stages.packages)
         context.forget_resolution_error(id);

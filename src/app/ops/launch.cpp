@@ -4,7 +4,7 @@
 #include "app/game_folder.h"
 #include "app/ops/versions.h"
 #include "base/text.h"
-#include "launcher/launch.h"
+#include "launcher/instances/launch.h"
 #include "platform/file.h"
 
 namespace zorv::app {
@@ -86,13 +86,13 @@ std::string last_output(std::optional<platform::File>& file) {
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
     choose_account(config.accounts, launch.account, context);
-    auto core = context.setup_core();
+    auto game_files = context.setup_game_files();
     auto& instance = find_instance(config, launch.id);
     return with_context("Failed to launch instance", [&] {
         return launcher::launch_instance(std::move(instance),
                                          {launch.quick_play, launch.offline},
                                          config.accounts,
-                                         context.update_services(config, core),
+                                         context.update_services(config, game_files),
                                          context.job);
     });
 }

@@ -2,7 +2,7 @@
 
 #include "app/operation.h"
 #include "game/quick_play.h"
-#include "launcher/running_instances.h"
+#include "launcher/instances/running.h"
 
 namespace zorv::app {
 

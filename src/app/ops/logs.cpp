@@ -1,11 +1,11 @@
 #include "app/ops/logs.h"
 
 #include "app/context.h"
+#include "app/log_files.h"
 #include "base/files.h"
 #include "base/parallel.h"
 #include "base/text.h"
-#include "common/log_files.h"
-#include "launcher/instance_logs.h"
+#include "launcher/instances/logs.h"
 
 namespace zorv::app {
 namespace {

@@ -5,9 +5,9 @@
 namespace zorv::app {
 namespace {
 
-void prepare_java(game::Core& core, std::uint16_t major, const Job& job) {
+void prepare_java(game::GameFiles& game_files, std::uint16_t major, const Job& job) {
     const auto obtain = [&](const char* kind) {
-        return core.get_java_installation(
+        return game_files.get_java_installation(
             game::JavaInstallationKind::parse(kind), major, UpdateDepth::Full, job);
     };
 
@@ -40,22 +40,23 @@ void prepare_java(game::Core& core, std::uint16_t major, const Job& job) {
 void OneClickInstallVersion::run(Context& context) const {
     const auto& job = context.job;
     with_context("Could not read the launcher configuration", [&] { context.load_config(); });
-    auto core = with_context("Could not start the game core", [&] { return context.setup_core(); });
+    auto game_files =
+        with_context("Could not start the game core", [&] { return context.setup_game_files(); });
 
     // At full depth, since this also repairs: a damaged file must not pass for installed.
     const auto loaded = with_context("Could not obtain the metadata for Minecraft " + version, [&] {
-        return core.get_version_info({.id = version}, UpdateDepth::Full, job);
+        return game_files.get_version_info({.id = version}, UpdateDepth::Full, job);
     });
-    prepare_java(core, loaded.meta->java_major_version(), job);
+    prepare_java(game_files, loaded.meta->java_major_version(), job);
     // The JAR, the libraries and the assets come in one batch.
     with_context("Could not download the game files for " + version,
-                 [&] { core.load_client_assets_and_libraries(loaded, job); });
+                 [&] { game_files.load_client_assets_and_libraries(loaded, job); });
     job.output.show(TextKind::Success, fmt::format("Minecraft {} is ready to play", version));
 }
 
 void EnsureJava::run(Context& context) const {
-    auto core = context.setup_core();
-    prepare_java(core, major_version, context.job);
+    auto game_files = context.setup_game_files();
+    prepare_java(game_files, major_version, context.job);
 }
 
 } // namespace zorv::app

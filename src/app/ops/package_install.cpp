@@ -5,9 +5,9 @@
 #include "app/ops/versions.h"
 #include "base/files.h"
 #include "config/ids.h"
-#include "launcher/config_file.h"
-#include "launcher/modpack.h"
-#include "launcher/transfer.h"
+#include "launcher/configuration/file.h"
+#include "launcher/instances/transfer.h"
+#include "launcher/packages/modpack.h"
 #include "net/download.h"
 #include "pkg/declarative_eval.h"
 #include "pkg/package.h"
@@ -109,7 +109,7 @@ launcher::ModpackDownload download_modpack(const InstallModpackAsInstance& insta
         install.package,
         {.constants = std::make_shared<const pkg::EvalConstants>(constants)},
         install.id,
-        {*config.packages, context.back.plugins, context.paths, context.back.http_client},
+        {*config.packages, context.back.plugins, context.paths, context.back.http_client, context.output},
         context.job);
     if (!modpack)
         fail("Modpack package did not return an addon");

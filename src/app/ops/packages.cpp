@@ -95,7 +95,7 @@ FetchPackages::run(Context& context) const {
     note(fmt::format("Fetching {} packages", requests.size()));
     std::vector<std::variant<pkg::PackageMetaAndProps, Error>> outcomes(requests.size());
     const auto fetch = [&](std::size_t i, const std::stop_token& stop) {
-        const Job job{context.output, stop};
+        const Job job{context.output, context.output, stop};
         if (auto error = attempt([&] { outcomes[i] = load_details(*registry, requests[i], job); }))
             outcomes[i] = *std::move(error);
     };

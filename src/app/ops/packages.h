@@ -2,8 +2,8 @@
 
 #include "app/operation.h"
 #include "app/ops/items.h"
-#include "launcher/addon_folders.h"
-#include "launcher/instance_lockfile.h"
+#include "launcher/addons/folders.h"
+#include "launcher/instances/lockfile.h"
 #include "pkg/declarative.h"
 #include "pkg/paged_search.h"
 

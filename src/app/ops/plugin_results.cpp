@@ -58,7 +58,7 @@ std::vector<plugin::Control> FetchInstanceControls::run(Context& context) const 
 
 std::vector<Loader> FetchSupportedLoaders::run(Context& context) const {
     NoOpOutput silence;
-    auto loaders = gather(hooks::add_supported_loaders, context, {silence, context.job.stop});
+    auto loaders = gather(hooks::add_supported_loaders, context, {silence, silence, context.job.stop});
     loaders.insert(loaders.begin(), Loader::Vanilla);
     return loaders;
 }
@@ -67,7 +67,7 @@ std::vector<std::string> FetchLoaderVersions::run(Context& context) const {
     if (!minecraft_version)
         return {};
     NoOpOutput silence;
-    const Job job{silence, context.job.stop};
+    const Job job{silence, silence, context.job.stop};
     return context.back.plugins.call(hooks::get_loader_versions, {loader, *minecraft_version}, job)
         .flatten_all_results(job);
 }

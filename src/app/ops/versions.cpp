@@ -3,7 +3,7 @@
 #include "app/context.h"
 #include "app/game_folder.h"
 #include "base/text.h"
-#include "launcher/instance_lockfile.h"
+#include "launcher/instances/lockfile.h"
 
 #include <algorithm>
 #include <span>
@@ -124,8 +124,8 @@ std::vector<std::string> FetchInstalledVersions::run(Context& context) const {
 
 std::optional<std::uint16_t> FetchRequiredJava::run(Context& context) const {
     NoOpOutput silence;
-    const auto latest = context.setup_core().get_version_info(
-        {game::MinecraftVersion::Kind::Latest}, UpdateDepth::Shallow, {silence, context.job.stop});
+    const auto latest = context.setup_game_files().get_version_info(
+        {game::MinecraftVersion::Kind::Latest}, UpdateDepth::Shallow, {silence, silence, context.job.stop});
     const auto& java = latest.meta->java_version;
     return java ? std::optional{java->major_version} : std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include "base/json/form.h"
 
+#include <type_traits>
+
 // A record is a table of its fields, in the order in which they are written:
 //
 //     json::Form<Repo> describe(json::Tag<Repo>) {
@@ -130,6 +132,24 @@ Field<T, M> defaulted(std::string_view key, M T::*member) {
 template <class T, class M>
 Field<T, M> flattened(M T::*member) {
     return {{}, member, detail::Presence::Flattened};
+}
+
+/// A field of the member `outer` that stands among the record's own fields, under its own key, so that a
+/// record can hold a group of members that others share and still be written flat.
+template <class T, class Inner>
+FieldOf<T> within(Inner T::*outer, std::type_identity_t<FieldOf<Inner>> inner) {
+    auto field = std::move(inner.field);
+    field.read = [read = std::move(field.read), outer](void* record, const Value& value) {
+        read(&(static_cast<T*>(record)->*outer), value);
+    };
+    field.write = [write = std::move(field.write), outer](const void* record) {
+        return write(&(static_cast<const T*>(record)->*outer));
+    };
+    if (field.omitted)
+        field.omitted = [omitted = std::move(field.omitted), outer](const void* record) {
+            return omitted(&(static_cast<const T*>(record)->*outer));
+        };
+    return {std::move(field)};
 }
 
 template <class T>

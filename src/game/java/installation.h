@@ -23,7 +23,7 @@ struct InstalledJava {
     std::string version;
 };
 
-/// Installs the kinds of Java that the core does not know.
+/// Installs the kinds of Java that `GameFiles` does not know.
 class CustomJavaInstaller {
 public:
     virtual ~CustomJavaInstaller() = default;

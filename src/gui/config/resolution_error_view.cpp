@@ -16,7 +16,7 @@ struct Explanation {
 };
 
 struct Explain {
-    using E = ResolutionError;
+    using E = pkg::ResolutionError;
 
     Explanation operator()(const E::PackageContext& context) const {
         auto explanation = std::visit(*this, context.inner->reason);
@@ -79,7 +79,7 @@ QString request_text(const std::optional<PkgRequest>& request) {
 
 } // namespace
 
-QVariantMap resolution_error_view(const ResolutionError& error) {
+QVariantMap resolution_error_view(const pkg::ResolutionError& error) {
     const auto explanation = std::visit(Explain{}, error.reason);
     return {{"icon", explanation.icon},
             {"title", explanation.title},

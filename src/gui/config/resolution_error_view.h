@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/resolution_error.h"
+#include "pkg/resolution_error.h"
 
 #include <QVariantMap>
 
@@ -9,6 +9,6 @@ namespace zorv::gui {
 /// For a `ResolutionErrorCard`: the `icon`, `title` and `titlePackage` of the outermost error, and the
 /// innermost one as a sentence in three pieces, `before`, `subject` and `after`. The packages are request
 /// texts, empty where there is none.
-QVariantMap resolution_error_view(const ResolutionError& error);
+QVariantMap resolution_error_view(const pkg::ResolutionError& error);
 
 } // namespace zorv::gui

@@ -13,10 +13,10 @@ QVariantMap counted_row(const QString& kind, const QString& verb, int count) {
     return {{"kind", kind}, {"text", QString{"%1 %2 packages"}.arg(verb).arg(count)}};
 }
 
-QVariantMap row_of(const PackageChange& change) {
+QVariantMap row_of(const launcher::PackageChange& change) {
     const auto request = to_qt(change.request.text());
     switch (change.kind) {
-        using enum PackageChange::Kind;
+        using enum launcher::PackageChange::Kind;
     case Added: return {{"kind", "added"}, {"request", request}};
     case Removed: return {{"kind", "removed"}, {"request", request}};
     case AddedCount: return counted_row("added", "Add", change.count);

@@ -1,6 +1,6 @@
 #include "gui/settings/settings_model.h"
 
-#include "common/minecraft_dir.h"
+#include "app/minecraft_dir.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/theme_choice.h"
@@ -75,7 +75,7 @@ void SettingsModel::set_language(int language) {
 QString SettingsModel::game_folder() const {
     auto folder = edits_.game_folder.value_or(stored().custom_minecraft_dir.value_or(""));
     if (folder.empty())
-        ignore_failure([&] { folder = to_utf8(minecraft_dir()); });
+        ignore_failure([&] { folder = to_utf8(app::minecraft_dir()); });
     return to_qt(folder);
 }
 

@@ -10,7 +10,7 @@
 namespace zorv::pkg {
 namespace {
 
-namespace api = net::modrinth;
+namespace api = pkg::modrinth;
 using Known = api::KnownModrinthLoader;
 
 /// The feature that chooses the datapack, in a project that offers one beside its mod.

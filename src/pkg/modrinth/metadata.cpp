@@ -9,7 +9,7 @@
 namespace zorv::pkg {
 namespace {
 
-namespace api = net::modrinth;
+namespace api = pkg::modrinth;
 
 /// A Modrinth category with two rows stands for both.
 constexpr std::pair<std::string_view, PackageCategory> categories[] = {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "net/modrinth_records.h"
 #include "pkg/metadata.h"
+#include "pkg/modrinth/records.h"
 
 #include <vector>
 
 namespace zorv::pkg {
 
-PackageMetadata metadata_from_modrinth(const net::modrinth::Project& project,
-                                       std::vector<net::modrinth::Member> members);
+PackageMetadata metadata_from_modrinth(const pkg::modrinth::Project& project,
+                                       std::vector<pkg::modrinth::Member> members);
 
 } // namespace zorv::pkg

@@ -1,7 +1,7 @@
 #include "pkg/modrinth/repository.h"
 
 #include "base/error.h"
-#include "net/modrinth.h"
+#include "pkg/modrinth/client.h"
 #include "pkg/modrinth/generate.h"
 
 #include <fmt/format.h>
@@ -9,7 +9,7 @@
 namespace zorv::pkg {
 namespace {
 
-namespace api = net::modrinth;
+namespace api = pkg::modrinth;
 
 /// With the project's names: its dependencies are named by id, players name it by its slug.
 std::pair<DeclarativePackage, std::vector<std::string>>

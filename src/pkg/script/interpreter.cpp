@@ -1,7 +1,6 @@
 #include "pkg/script/interpreter.h"
 
 #include "base/error.h"
-#include "base/lists.h"
 #include "pkg/script/variables.h"
 
 #include <algorithm>
@@ -29,12 +28,7 @@ void merge_answer(EvalData& data, CustomPackageInstructionResult answer) {
         data.add_addon(std::move(addon));
     for (auto& notice : answer.notices)
         data.add_notice(std::move(notice));
-    append(data.relations.deps, answer.deps);
-    append(data.relations.conflicts, answer.conflicts);
-    append(data.relations.recommendations, answer.recommendations);
-    append(data.relations.bundled, answer.bundled);
-    append(data.relations.compats, answer.compats);
-    append(data.relations.extensions, answer.extensions);
+    data.relations.append(answer.relations);
 }
 
 class Interpreter {

@@ -110,7 +110,7 @@ void HookProcess::carry_out(OutputAction action, const Job& job) {
         [&](action::StartSection) { output.start_section(); },
         [&](action::EndSection) { output.end_section(); },
         [&](const std::vector<ManualFile>& files) {
-            const auto refusal = attempt([&] { output.prompt_manual_files(files, job.stop); });
+            const auto refusal = attempt([&] { job.questions.prompt_manual_files(files, job.stop); });
             input_->post(action::PromptResult{.completed = !refusal});
         },
         [&](const action::SetResult& set) {

@@ -10,10 +10,11 @@ namespace zorv::plugin {
 /// Long enough to save a little state, short enough not to be felt when the launcher closes.
 constexpr std::chrono::milliseconds time_to_finish{500};
 
-Worker::Worker(const ExecuteHandler& handler, HookCall call, LauncherOutput& output)
+Worker::Worker(const ExecuteHandler& handler, HookCall call, const Job& job)
     : call_{std::move(call)},
-      output_{output.boxed_clone()},
-      process_{prepare_command(handler, call_, output), call_, HookProcess::Role::Worker},
+      output_{job.output.boxed_clone()},
+      questions_{job.questions.clone_questions()},
+      process_{prepare_command(handler, call_, job.output), call_, HookProcess::Role::Worker},
       server_{[this](const std::stop_token& stop) { serve(stop); }} {}
 
 Worker::~Worker() {
@@ -35,7 +36,7 @@ void Worker::ask_to_finish() {
 void Worker::serve(const std::stop_token& stop) {
     auto& exchange = *call_.plugin->worker;
     try {
-        process_.serve({*output_, stop});
+        process_.serve({*output_, *questions_, stop});
         exchange.disconnect();
         process_.await_success(stop);
     } catch (const std::exception&) {

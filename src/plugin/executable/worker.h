@@ -14,8 +14,9 @@ namespace zorv::plugin {
 /// The program of a plugin's `start_worker` hook, served by a thread of its own while the plugin is loaded.
 class Worker {
 public:
-    /// Starts it. What it reports, and its failure, go to a clone of `output`.
-    Worker(const ExecuteHandler& handler, HookCall call, LauncherOutput& output);
+    /// Starts it. What it reports, and its failure, go to a clone of the job's output, and what it asks to a
+    /// clone of the job's questions.
+    Worker(const ExecuteHandler& handler, HookCall call, const Job& job);
     /// Asks it to finish, and kills it if it has not done so after a moment.
     ~Worker();
 
@@ -26,6 +27,7 @@ private:
 
     HookCall call_;
     std::unique_ptr<LauncherOutput> output_;
+    std::unique_ptr<Questions> questions_;
     HookProcess process_;
     std::atomic<bool> finishing_ = false;
     std::jthread server_;

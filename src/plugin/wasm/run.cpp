@@ -89,8 +89,10 @@ public:
 
         const auto task = std::make_shared<std::packaged_task<std::any(const std::stop_token&)>>(
             [component, stages, call = call_, output = std::move(output_)](const std::stop_token& stop) {
+                // The host's functions ask the player nothing.
+                NoOpOutput unasked;
                 return with_context(fmt::format("Hook for plugin {} failed", call.plugin->id), [&] {
-                    return run_wasm_hook(*component, call, stages, {*output, stop});
+                    return run_wasm_hook(*component, call, stages, {*output, unasked, stop});
                 });
             });
         auto answer = task->get_future();

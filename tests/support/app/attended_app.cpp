@@ -1,7 +1,7 @@
 #include "support/app/attended_app.h"
 
 #include "base/files.h"
-#include "launcher/config_file.h"
+#include "launcher/configuration/file.h"
 
 namespace zorv::test {
 

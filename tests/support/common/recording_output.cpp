@@ -114,7 +114,7 @@ bool RecordingOutput::prompt_yes_no(bool default_answer, const MessageContents& 
 std::string RecordingOutput::prompt_password(const MessageContents& question, const std::stop_token& stop) {
     throw_if_cancelled(stop);
     const auto password = record_->ask(question, record_->passwords);
-    return password ? *password : LauncherOutput::prompt_password(question, stop);
+    return password ? *password : Questions::prompt_password(question, stop);
 }
 
 void RecordingOutput::prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) {
@@ -126,6 +126,10 @@ void RecordingOutput::prompt_manual_files(const std::vector<ManualFile>& files, 
 }
 
 std::unique_ptr<LauncherOutput> RecordingOutput::boxed_clone() const {
+    return std::make_unique<RecordingOutput>(*this);
+}
+
+std::unique_ptr<Questions> RecordingOutput::clone_questions() const {
     return std::make_unique<RecordingOutput>(*this);
 }
 

@@ -9,13 +9,13 @@
 namespace zorv::test {
 
 /// Keeps what it is shown and answers questions from a script. Clones share both.
-class RecordingOutput final : public LauncherOutput {
+class RecordingOutput final : public LauncherOutput, public Questions {
 public:
     RecordingOutput();
 
-    Job job(std::stop_token stop = {}) { return {*this, std::move(stop)}; }
+    Job job(std::stop_token stop = {}) { return {*this, *this, std::move(stop)}; }
 
-    /// Queue answers, each used once. Without one, a question gets `LauncherOutput`'s default; package
+    /// Queue answers, each used once. Without one, a question gets `Questions`' default; package
     /// changes are confirmed by a yes.
     void answer_yes_no(bool answer);
     void answer_password(std::string password);
@@ -45,6 +45,7 @@ public:
     /// Shows each file as "<filename>: <url>", and fails where the default would wait.
     void prompt_manual_files(const std::vector<ManualFile>& files, const std::stop_token& stop) override;
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
+    std::unique_ptr<Questions> clone_questions() const override;
 
 private:
     void mark(std::string text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/core.h"
+#include "game/game_files.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/game/stand_in_java_vendors.h"
@@ -19,7 +19,7 @@ struct GameServices {
     const Paths& paths() const { return profile.paths(); }
 
     /// As each operation has: it knows only what is on disk.
-    game::Core new_core(const platform::System& system = platform::host_system()) const {
+    game::GameFiles new_game_files(const platform::System& system = platform::host_system()) const {
         return {paths(), net::HttpClient{}, system};
     }
 };

@@ -9,7 +9,7 @@ namespace zorv::test {
 /// An update of the instance `id` that does what the test says, on a worker thread.
 struct ScriptedTask {
     std::string id;
-    std::function<void(LauncherOutput& output, const std::stop_token& stop)> body;
+    std::function<void(app::GuiOutput& output, const std::stop_token& stop)> body;
 
     void run(app::Context& context) const { body(context.output, context.job.stop); }
     app::Reporting reporting() const { return {.task = app::TaskKind{app::TaskKind::UpdateInstance, id}}; }

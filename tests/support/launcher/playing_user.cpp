@@ -1,9 +1,9 @@
 #include "support/launcher/playing_user.h"
 
 #include "base/files.h"
-#include "launcher/config.h"
-#include "launcher/config_file.h"
-#include "launcher/core_setup.h"
+#include "launcher/configuration/config.h"
+#include "launcher/configuration/file.h"
+#include "launcher/plugin_services/game_files_setup.h"
 
 namespace zorv::test {
 namespace {
@@ -14,8 +14,19 @@ auto operate(PlayingUser& user, const auto& work) {
     const net::HttpClient client;
     user.plugins.reload(job);
     auto config = launcher::Config::load(user.paths(), user.plugins, client, launcher::Warnings::Hide, job);
-    auto core = launcher::setup_core(user.paths(), user.plugins, client, UpdateDepth::Shallow, job);
-    return work(config, {*config.packages, user.plugins, config.prefs.language, user.paths(), client, core});
+    auto game_files =
+        launcher::setup_game_files(user.paths(), user.plugins, client, UpdateDepth::Shallow, job);
+    auth::ReportedSignIn sign_in{job};
+    launcher::ReportedPackagePrompts package_prompts{job};
+    return work(config,
+                {*config.packages,
+                 user.plugins,
+                 config.prefs.language,
+                 user.paths(),
+                 client,
+                 game_files,
+                 sign_in,
+                 package_prompts});
 }
 
 } // namespace

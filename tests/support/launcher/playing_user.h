@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launcher/launch.h"
-#include "launcher/update.h"
+#include "launcher/instances/launch.h"
+#include "launcher/instances/update.h"
 #include "plugin/manager.h"
 #include "support/auth/stand_in_microsoft.h"
 #include "support/game/game_services.h"

@@ -1,0 +1,58 @@
+#include "game/launchable_instance.h"
+
+#include "base/error.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "game/classpath.h"
+
+namespace zorv::game {
+namespace {
+
+fs::path provide_java(GameFiles& game_files, const LoadedVersion& version, const JavaInstallationKind& kind,
+                      const Job& job) {
+    const auto java =
+        game_files.get_java_installation(kind, version.meta->java_major_version(), version.depth, job);
+    with_context("Java installation is invalid",
+                 [&] { check_java_executable(java.path, game_files.system()); });
+    return fs::absolute(java_executable_path(java.path, game_files.system()));
+}
+
+fs::path provide_game_jar(GameFiles& game_files, const LoadedVersion& version,
+                          const LaunchModifications& modifications, const Job& job) {
+    const auto jar = modifications.jar_path_override.value_or(game_files.get_game_jar(version, job));
+    if (!path_exists(jar))
+        throw Error{"Game JAR does not exist"};
+    return fs::absolute(jar);
+}
+
+LaunchableInstance load_instance(GameFiles& game_files, const LoadedVersion& version,
+                                 InstanceSettings settings, const Job& job) {
+    with_context("Failed to create instance directory", [&] { create_folders(settings.game_dir); });
+    settings.game_dir = fs::absolute(settings.game_dir);
+
+    auto java = provide_java(game_files, version, settings.options.java, job);
+    const auto jar = provide_game_jar(game_files, version, settings.modifications, job);
+    with_context("Failed to load client assets and libraries",
+                 [&] { game_files.load_client_assets_and_libraries(version, job); });
+    game_files.place_resources(version, settings.game_dir, job);
+    if (settings.options.use_log4j_config)
+        game_files.get_log_config(version, job);
+
+    const auto libraries =
+        select_library_files(version.meta->libraries, game_files.paths(), game_files.system());
+    auto classpath = join(build_classpath(libraries, settings.modifications, jar),
+                          game_files.system().classpath_separator);
+    return {std::move(settings), version, std::move(java), std::move(classpath)};
+}
+
+} // namespace
+
+LaunchableInstance create_launchable_instance(GameFiles& game_files, const LoadedVersion& version,
+                                              InstanceSettings settings, const Job& job) {
+    return with_context("Failed to initialize instance", [&] {
+        return with_context("Failed to load instance",
+                            [&] { return load_instance(game_files, version, std::move(settings), job); });
+    });
+}
+
+} // namespace zorv::game

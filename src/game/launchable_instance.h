@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/game_files.h"
+#include "game/launch_options.h"
+
+#include <string>
+
+namespace zorv::game {
+
+/// An instance, as far as starting its game goes.
+struct InstanceSettings {
+    fs::path game_dir;
+    LaunchOptions options;
+    LaunchModifications modifications;
+};
+
+/// An instance whose files are all in place, ready to be started.
+struct LaunchableInstance {
+    /// With an absolute `game_dir`.
+    InstanceSettings settings;
+    LoadedVersion version;
+    fs::path java_executable;
+    /// As the JVM takes it.
+    std::string classpath;
+};
+
+/// Provides whatever the launch needs and is not there yet: the folder, Java, the JAR, assets and libraries.
+LaunchableInstance create_launchable_instance(GameFiles& game_files, const LoadedVersion& version,
+                                              InstanceSettings settings, const Job& job);
+
+} // namespace zorv::game

@@ -1,0 +1,54 @@
+#include "launcher/addons/journal.h"
+
+#include "base/error.h"
+#include "base/json/form.h"
+#include "base/lists.h"
+#include "base/text.h"
+
+#include <array>
+
+namespace zorv::launcher {
+namespace {
+
+fs::path journal_of(fs::path lockfile) {
+    return lockfile.replace_extension(".pending");
+}
+
+} // namespace
+
+// Each line is a JSON string, so one that was cut short is not taken for another path.
+AddonJournal::AddonJournal(const fs::path& lockfile) : path_{journal_of(lockfile)}, lock_{path_} {
+    const auto text = read_file_if_present(path_);
+    was_pending_ = text.has_value();
+    if (text)
+        for (const auto line : split_lines(*text))
+            // A line cut short by a kill names no file that was placed.
+            ignore_failure([&] { files_.push_back(json::read_text<std::string>(line)); });
+}
+
+bool AddonJournal::is_pending(const fs::path& lockfile) {
+    return path_exists(journal_of(lockfile));
+}
+
+void AddonJournal::note(std::span<const std::string> files) {
+    std::string lines;
+    for (const auto& file : files)
+        lines += '\n' + json::to_text(file);
+    throwing_error([&] { platform::File{path_, platform::OpenMode::Append}.write(lines); });
+    append(files_, files);
+}
+
+void AddonJournal::note(const fs::path& file) {
+    note(std::array{to_utf8(file)});
+}
+
+void AddonJournal::finish() {
+    remove_path(path_);
+}
+
+void AddonJournal::withdraw() noexcept {
+    if (!was_pending_)
+        ignore_failure([this] { finish(); });
+}
+
+} // namespace zorv::launcher

@@ -1,0 +1,88 @@
+#include "launcher/addons/linker.h"
+
+#include "base/digest.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "common/io_settings.h"
+#include "platform/file_system.h"
+
+namespace zorv::launcher {
+namespace {
+
+bool is_taken(const fs::path& path) {
+    return platform::entry_kind(path) != platform::EntryKind::Missing;
+}
+
+/// The game loads nothing with this ending.
+fs::path free_backup_path(const fs::path& file) {
+    for (int number = 1;; ++number) {
+        auto backup = file;
+        backup += number == 1 ? ".bak" : fmt::format(".{}.bak", number);
+        if (!is_taken(backup))
+            return backup;
+    }
+}
+
+bool have_same_bytes(const fs::path& first, const fs::path& second) {
+    return fs::is_regular_file(second) && fs::file_size(first) == fs::file_size(second) &&
+           hex_digest_of_file(DigestKind::Sha256, first) == hex_digest_of_file(DigestKind::Sha256, second);
+}
+
+} // namespace
+
+AddonLinker::AddonLinker(const InstanceLockfileContents& installed, AddonJournal& journal)
+    : journal_{journal}, own_files_{installed.keys_of_files_in_use()} {}
+
+AddonLinker::~AddonLinker() {
+    if (is_committed_)
+        return;
+    bool is_undone = true;
+    for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
+        is_undone &= !attempt([&] {
+            remove_path(change->target);
+            if (change->set_aside)
+                platform::rename_over(*change->set_aside, change->target);
+        });
+    }
+    if (is_undone)
+        journal_.withdraw();
+}
+
+void AddonLinker::link(const fs::path& stored, const fs::path& target) {
+    if (std::error_code missing; fs::equivalent(stored, target, missing))
+        return;
+
+    const bool is_recorded = !own_files_.insert(path_key(target)).second;
+    if (!is_recorded && have_same_bytes(stored, target))
+        return;
+
+    Change change{target};
+    if (is_taken(target)) {
+        const bool is_folder = platform::entry_kind(target) == platform::EntryKind::Folder;
+        change.was_the_players = is_folder || !is_recorded;
+        // The journal never names a path at which a file of the player's may lie.
+        if (change.was_the_players) {
+            change.set_aside = free_backup_path(target);
+        } else {
+            change.set_aside = target.parent_path() / fmt::format(".zorv-replaced-{}", changes_.size());
+            journal_.note(*change.set_aside);
+        }
+        platform::rename_over(target, *change.set_aside);
+    } else {
+        journal_.note(target);
+    }
+    changes_.push_back(std::move(change));
+    link_file(stored, target, get_link_method());
+}
+
+void AddonLinker::commit(LauncherOutput& output) {
+    is_committed_ = true;
+    for (const auto& change : changes_)
+        if (change.was_the_players)
+            output.show(TextKind::Warning,
+                        fmt::format("The existing file '{}' had the same path as an addon, and is now '{}'",
+                                    to_utf8(change.target),
+                                    to_utf8(change.set_aside->filename())));
+}
+
+} // namespace zorv::launcher

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "base/paths.h"
+#include "common/output.h"
+#include "launcher/addons/journal.h"
+#include "launcher/instances/lockfile.h"
+
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace zorv::launcher {
+
+/// Links stored addon files into an instance, all of them or none: unless committed, it puts back whatever it
+/// replaced. A file of the player's that is in an addon's way is kept beside it, as "<name>.bak".
+class AddonLinker {
+public:
+    /// The files that `installed` lists are the launcher's to replace.
+    AddonLinker(const InstanceLockfileContents& installed, AddonJournal& journal);
+    AddonLinker(const AddonLinker&) = delete;
+    AddonLinker& operator=(const AddonLinker&) = delete;
+    ~AddonLinker();
+
+    void link(const fs::path& stored, const fs::path& target);
+
+    /// Also tells the player which of their files were renamed. Replaced files are left to the journal.
+    void commit(LauncherOutput& output);
+
+private:
+    struct Change {
+        fs::path target;
+        /// Where whatever stood at the target is now.
+        std::optional<fs::path> set_aside{};
+        bool was_the_players = false;
+    };
+
+    AddonJournal& journal_;
+    std::unordered_set<std::string> own_files_;
+    std::vector<Change> changes_;
+    bool is_committed_ = false;
+};
+
+} // namespace zorv::launcher

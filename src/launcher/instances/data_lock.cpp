@@ -1,0 +1,59 @@
+#include "launcher/instances/data_lock.h"
+
+#include "base/error.h"
+#include "base/json/file.h"
+#include "base/json/record.h"
+
+#include <set>
+
+namespace zorv::launcher {
+namespace {
+
+struct DataLock {
+    std::set<std::string> created_instances;
+};
+
+json::Form<DataLock> describe(json::Tag<DataLock>) {
+    return json::record("DataLock", json::defaulted("created_instances", &DataLock::created_instances));
+}
+
+fs::path file_path(const Paths& paths) {
+    return paths.internal / "lock.json";
+}
+
+DataLock read_data_lock(const Paths& paths) {
+    return json::read_file_if_present<DataLock>(file_path(paths)).value_or(DataLock{});
+}
+
+void edit_data_lock(const Paths& paths, LauncherOutput& output,
+                    const std::invocable<DataLock&> auto& change) {
+    with_context("Failed to write to lockfile", [&] {
+        const auto file = file_path(paths);
+        const FileLock lock{file};
+        auto [data, damage] = json::read_rewritable_file<DataLock>(file);
+        change(data);
+        if (damage)
+            if (const auto kept = keep_damaged_file(file))
+                output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        write_file(file, json::to_pretty_text(data), player_data);
+    });
+}
+
+} // namespace
+
+bool is_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output) {
+    DataLock data;
+    if (const auto failure = attempt([&] { data = read_data_lock(paths); }))
+        output.show(TextKind::Warning, failure->under("Failed to open lockfile").one_line());
+    return data.created_instances.contains(id);
+}
+
+void record_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output) {
+    edit_data_lock(paths, output, [&](DataLock& data) { data.created_instances.insert(id); });
+}
+
+void record_instance_deleted(const std::string& id, const Paths& paths, LauncherOutput& output) {
+    edit_data_lock(paths, output, [&](DataLock& data) { data.created_instances.erase(id); });
+}
+
+} // namespace zorv::launcher

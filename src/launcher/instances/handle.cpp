@@ -1,0 +1,78 @@
+#include "launcher/instances/handle.h"
+
+#include "base/error.h"
+#include "base/parallel.h"
+#include "platform/console.h"
+#include "plugin/hooks.h"
+#include "plugin/manager.h"
+
+#include <array>
+
+namespace zorv::launcher {
+namespace {
+
+/// Neither a growing file nor a new folder can be waited for on every system, so they are looked at this
+/// often.
+constexpr std::chrono::milliseconds cycle{25};
+
+void echo_new_output(InstanceHandle& handle) {
+    if (!handle.game_output)
+        return;
+    std::array<char, 16 * 1024> buffer;
+    for (auto size = buffer.size(); size == buffer.size();) {
+        size = handle.game_output->read(buffer);
+        platform::write_standard_output({buffer.data(), size});
+    }
+}
+
+void update_world_files(InstanceHandle& handle, const plugin::PluginManager& plugins, const Job& job) {
+    if (!handle.world_files || !handle.world_files->has_new_worlds())
+        return;
+    job.output.show(TextKind::Simple, "Updating shared world files", MessageLevel::Debug);
+    handle.world_files->share();
+    plugins.call(plugin::hooks::update_world_files, handle.argument, job).all_results(job);
+}
+
+/// Waits for one cycle at most.
+std::optional<int> await_exit(InstanceHandle& handle, const std::stop_token& stop) {
+    throw_if_cancelled(stop);
+    if (handle.child)
+        return handle.child->wait_for(cycle, stop);
+    if (!handle.entry.is_alive())
+        return 0;
+    pause_for(cycle, stop);
+    return std::nullopt;
+}
+
+/// Nothing that goes wrong beside the game is a reason to leave it.
+int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, const Job& job) {
+    std::optional<int> exit_code;
+    while (!exit_code) {
+        // Each is tried again at the next turn, while the game runs on.
+        for (auto& companion : handle.companions)
+            ignore_failure([&] { companion.poll(job); });
+        ignore_failure([&] { update_world_files(handle, plugins, job); });
+        exit_code = await_exit(handle, job.stop);
+        ignore_failure([&] { echo_new_output(handle); });
+    }
+    return *exit_code;
+}
+
+} // namespace
+
+int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins, const Paths& paths,
+                            const Job& job) {
+    const int exit_code = follow_game(handle, plugins, job);
+    handle.companions.terminate_all(job);
+
+    const ProcessScope process{job.output};
+    job.output.show(TextKind::StartProcess, TranslationKey::StoppingInstance);
+    ignore_failure([&] { unregister_running_instance(handle.entry, paths, job.output); });
+    with_context("Failed to call on stop hook", [&] {
+        plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
+    });
+    job.output.show(TextKind::Success, TranslationKey::InstanceStopped);
+    return exit_code;
+}
+
+} // namespace zorv::launcher

@@ -1,0 +1,164 @@
+#include "launcher/instances/lockfile.h"
+
+#include "base/error.h"
+#include "base/json/file.h"
+#include "base/json/record.h"
+#include "launcher/addons/folders.h"
+#include "launcher/instances/instance.h"
+#include "platform/file_system.h"
+
+#include <algorithm>
+
+namespace zorv::launcher {
+namespace {
+
+InstanceLockfileContents read_contents(const fs::path& path) {
+    return json::read_file_if_present<InstanceLockfileContents>(
+               path,
+               {.parse_context = "Failed to read instance lockfile",
+                .way_out = "fix it, or delete it and update the instance"})
+        .value_or(InstanceLockfileContents{});
+}
+
+std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,
+                                        const std::function<bool(const LockfileAddon&)>& is_replaced,
+                                        std::span<const LockfileAddon> replacements) {
+    std::vector<std::string> released;
+    for (const LockfileAddon& addon : addons)
+        if (is_replaced(addon))
+            released.insert(released.end(), addon.files.begin(), addon.files.end());
+    std::erase_if(addons, is_replaced);
+    addons.insert(addons.end(), replacements.begin(), replacements.end());
+    return released;
+}
+
+/// Lock files may also hold a known loader as its number in the order of `Loader::Kind`.
+json::Form<Loader> lockfile_loader() {
+    auto form = describe(json::Tag<Loader>{});
+    form.read = [by_name = std::move(form.read)](const json::Value& value) {
+        if (const auto* number = value.as<std::uint64_t>(); number && *number < Loader::Other)
+            return Loader{static_cast<Loader::Kind>(*number)};
+        return by_name(value);
+    };
+    return form;
+}
+
+} // namespace
+
+std::unordered_set<std::string> InstanceLockfileContents::keys_of_files_in_use() const {
+    std::unordered_set<std::string> keys;
+    for (const LockfileAddon& addon : addons) {
+        // A lock file may still list the addons of a package that is long gone.
+        if (addon.package && !packages.contains(*addon.package))
+            continue;
+        for (const std::string& file : addon.files)
+            keys.insert(path_key(to_path(file)));
+    }
+    return keys;
+}
+
+std::vector<std::string>
+InstanceLockfileContents::replace_package_addons(const std::string& key,
+                                                 std::span<const LockfileAddon> replacements) {
+    return replace_addons(
+        addons, [&](const LockfileAddon& addon) { return addon.package == key; }, replacements);
+}
+
+std::vector<std::string>
+InstanceLockfileContents::replace_modpack_addons(std::span<const LockfileAddon> replacements) {
+    return replace_addons(addons, &LockfileAddon::from_modpack, replacements);
+}
+
+std::vector<std::string> InstanceLockfileContents::remove_package(const std::string& key) {
+    auto released = replace_package_addons(key, {});
+    packages.erase(std::string{key}); // A copy, since the key may be the entry's own.
+    return released;
+}
+
+InstanceLockfile::InstanceLockfile(fs::path path) : path_{std::move(path)}, contents_{read_contents(path_)} {}
+
+InstanceLockfile InstanceLockfile::open(const Instance& instance, const Paths& paths) {
+    if (instance.game_dir)
+        return InstanceLockfile{*instance.game_dir / "zorv_lock.json"};
+    return InstanceLockfile{safe_join(paths.internal / "lock" / "instances", instance.id + ".json")};
+}
+
+void InstanceLockfile::edit(const std::function<void(InstanceLockfileContents&)>& change) {
+    const FileLock lock{path_};
+    auto contents = read_contents(path_);
+    change(contents);
+    with_context("Failed to write to lockfile",
+                 [&] { write_file(path_, json::to_text(contents), player_data); });
+    contents_ = std::move(contents);
+}
+
+void remove_released_files(std::span<const std::string> released, const InstanceLockfileContents& current,
+                           const Instance& instance) {
+    if (!instance.game_dir)
+        return;
+    const fs::path datapacks = addon_kind_dir(AddonKind::Datapack, instance, {}).front();
+    const auto in_use = current.keys_of_files_in_use();
+
+    std::optional<Error> first_failure;
+    for (const std::string& text : released) {
+        // A lock file travels with its instance, so its paths may be those of the folder that it was copied
+        // from.
+        const fs::path file = to_path(text).lexically_normal();
+        if (in_use.contains(path_key(file)) ||
+            !(is_inside(file, *instance.game_dir) || is_inside(file, datapacks)))
+            continue;
+        const auto failure = attempt([&] {
+            if (platform::entry_kind(file) != platform::EntryKind::Folder)
+                remove_path(file);
+        });
+        if (!first_failure)
+            first_failure = failure;
+    }
+    if (first_failure)
+        throw *first_failure;
+}
+
+json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>) {
+    return json::record("LockfilePackage",
+                        json::defaulted("content_version", &LockfilePackage::content_version));
+}
+
+json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>) {
+    return json::record(
+        "LockfileAddon",
+        json::optional("id", &LockfileAddon::id).omit_when_empty(),
+        json::optional("package", &LockfileAddon::package).omit_when_empty(),
+        json::defaulted("from_modpack", &LockfileAddon::from_modpack),
+        json::required("file_name", &LockfileAddon::file_name),
+        json::required("files", &LockfileAddon::files),
+        json::required("kind", &LockfileAddon::kind),
+        json::defaulted("hashes", &LockfileAddon::hashes).omit_when(&pkg::AddonHashes::lacks_strong_digest));
+}
+
+json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>) {
+    return json::record("LockfileModpack",
+                        json::required("name", &LockfileModpack::name),
+                        json::required("path", &LockfileModpack::path),
+                        json::required("packages", &LockfileModpack::packages));
+}
+
+json::Form<PackagesTarget> describe(json::Tag<PackagesTarget>) {
+    return json::record("PackagesTarget",
+                        json::optional("minecraft_version", &PackagesTarget::minecraft_version),
+                        json::required("loader", &PackagesTarget::loader).with(lockfile_loader()));
+}
+
+json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>) {
+    using Contents = InstanceLockfileContents;
+    return json::record("InstanceLockfileContents",
+                        json::optional("minecraft_version", &Contents::minecraft_version),
+                        json::required("loader", &Contents::loader).with(lockfile_loader()),
+                        json::optional("loader_version", &Contents::loader_version),
+                        json::required("packages", &Contents::packages),
+                        json::defaulted("configured_packages", &Contents::configured_packages),
+                        json::defaulted("addons", &Contents::addons),
+                        json::defaulted("modpack", &Contents::modpack),
+                        json::defaulted("packages_target", &Contents::packages_target).omit_when_empty());
+}
+
+} // namespace zorv::launcher

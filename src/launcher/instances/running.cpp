@@ -1,0 +1,166 @@
+#include "launcher/instances/running.h"
+
+#include "base/error.h"
+#include "base/json/file.h"
+#include "base/json/record.h"
+#include "base/text.h"
+#include "platform/input_pipe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+
+namespace zorv::launcher {
+
+json::Form<RunningInstanceEntry> describe(json::Tag<RunningInstanceEntry>) {
+    using Entry = RunningInstanceEntry;
+    return json::record("RunningInstanceEntry",
+                        json::required("pid", &Entry::pid),
+                        json::required("instance_id", &Entry::instance_id),
+                        json::required("parent_pid", &Entry::parent_pid),
+                        json::defaulted("is_java", &Entry::is_java),
+                        json::defaulted("stdin_file", &Entry::stdin_file),
+                        json::defaulted("stdout_file", &Entry::stdout_file),
+                        json::defaulted("account", &Entry::account).alias("user"),
+                        json::defaulted("start_time", &Entry::start_time));
+}
+
+namespace {
+
+struct Registry {
+    RunningInstances instances;
+};
+
+json::Form<Registry> describe(json::Tag<Registry>) {
+    return json::record("RunningInstanceRegistry", json::required("instances", &Registry::instances));
+}
+
+fs::path file_path(const Paths& paths) {
+    return paths.internal / "running_instances.json";
+}
+
+RunningInstances read_registry(const Paths& paths) {
+    return json::read_file_if_present<Registry>(file_path(paths)).value_or(Registry{}).instances;
+}
+
+RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& output) {
+    RunningInstances games;
+    if (const auto failure = attempt([&] { games = read_registry(paths); }))
+        output.show(TextKind::Warning, failure->under("Failed to open registry file").one_line());
+    return games;
+}
+
+void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
+    if (game.stdin_file)
+        ignore_failure([&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
+}
+
+RunningInstances without_dead(RunningInstances games, const Paths& paths) {
+    std::erase_if(games, [&](const RunningInstanceEntry& game) {
+        if (game.is_alive())
+            return false;
+        remove_input_pipe(game, paths);
+        for (const auto& name : {game.stdin_file, game.stdout_file})
+            if (name)
+                ignore_failure([&] { remove_path(safe_join(paths.stdio, *name)); });
+        return true;
+    });
+    return games;
+}
+
+/// Recent files stay: they may be those of a game that another launcher is about to register.
+void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& paths) {
+    const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours{1};
+    for (const auto& file : fs::directory_iterator{paths.stdio}) {
+        // An input pipe is named after its file.
+        const auto uses_it = [name = to_utf8(file.path().filename())](const RunningInstanceEntry& game) {
+            return name == game.stdout_file || (game.stdin_file && name.starts_with(*game.stdin_file));
+        };
+        ignore_failure([&] {
+            if (std::ranges::none_of(games, uses_it) && file.last_write_time() < long_ago)
+                remove_path(file.path());
+        });
+    }
+}
+
+/// The file is not flushed: no game outlasts a power cut.
+void edit_registry(const Paths& paths, LauncherOutput& output,
+                   const std::function<RunningInstances(RunningInstances)>& change) {
+    with_context("Failed to write to registry file", [&] {
+        const auto file = file_path(paths);
+        const FileLock lock{file};
+        auto [registry, damage] = json::read_rewritable_file<Registry>(file);
+        if (damage)
+            if (const auto kept = keep_damaged_file(file))
+                output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        write_file(file, json::to_pretty_text(Registry{change(std::move(registry.instances))}));
+    });
+}
+
+} // namespace
+
+bool RunningInstanceEntry::matches(std::string_view instance,
+                                   const std::optional<std::string>& wanted_account) const {
+    return instance_id == instance && (!wanted_account || account == wanted_account);
+}
+
+bool RunningInstanceEntry::is_alive() const {
+    const auto process = platform::find_process(pid);
+    if (!process || (start_time && process->start_time && start_time != process->start_time))
+        return false;
+    return !is_java || contains(process->name, "java") || contains(process->command_line, "java");
+}
+
+RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output) {
+    return without_dead(read_registry_or_warn(paths, output), paths);
+}
+
+RunningInstances refresh_running_instances(RunningInstances last, const Paths& paths) {
+    ignore_failure([&] { last = read_registry(paths); });
+    return without_dead(std::move(last), paths);
+}
+
+void register_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
+    edit_registry(paths, output, [&](RunningInstances games) {
+        games = without_dead(std::move(games), paths);
+        games.push_back(game);
+        ignore_failure([&] { remove_abandoned_stdio_files(games, paths); });
+        return games;
+    });
+}
+
+void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths,
+                                 LauncherOutput& output) {
+    remove_input_pipe(game, paths);
+    edit_registry(paths, output, [&](RunningInstances games) {
+        std::erase_if(games, [&](const RunningInstanceEntry& other) {
+            return other.pid == game.pid && other.matches(game.instance_id, game.account);
+        });
+        return without_dead(std::move(games), paths);
+    });
+}
+
+void kill_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
+    if (game.is_alive())
+        with_context(fmt::format("Failed to end process {}", game.pid),
+                     [&] { platform::kill_process(game.pid); });
+    // The game is over either way, and whoever reads the file next passes over its entry.
+    ignore_failure([&] { unregister_running_instance(game, paths, output); });
+}
+
+void write_instance_input(const RunningInstanceEntry& game, std::string_view text, const Paths& paths,
+                          const std::stop_token& stop) {
+    if (!game.stdin_file)
+        return;
+    const auto path = safe_join(paths.stdio, *game.stdin_file);
+    const auto write_to = [](const auto& open, const auto&... arguments) {
+        auto input = with_context("Failed to open input pipe", open);
+        with_context("Failed to write to instance input", [&] { input.write(arguments...); });
+    };
+    if (game.is_java)
+        write_to([&] { return platform::InputPipe::connect(path); }, text, stop);
+    else
+        write_to([&] { return platform::File{path, platform::OpenMode::Append}; }, text);
+}
+
+} // namespace zorv::launcher

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "base/json/form.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The documents that the Modrinth API answers with, as far as the launcher reads them.
+namespace zorv::pkg::modrinth {
+
+enum class ProjectType { Mod, Modpack, ResourcePack, Shader, Datapack, Plugin };
+
+enum class SideSupport { Required, Optional, Unsupported, Unknown };
+
+enum class KnownModrinthLoader {
+    Minecraft,
+    Forge,
+    Fabric,
+    Quilt,
+    NeoForge,
+    Rift,
+    LiteLoader,
+    ModLoader,
+    Bukkit,
+    Spigot,
+    Paper,
+    Sponge,
+    Purpur,
+    Folia,
+    Iris,
+    Optifine,
+    Datapack,
+    Velocity,
+    BungeeCord,
+    Waterfall,
+};
+
+struct ModrinthLoader {
+    /// Modrinth's id of the loader: "neoforge".
+    std::string name{};
+
+    std::optional<KnownModrinthLoader> known() const;
+
+    bool operator==(const ModrinthLoader&) const = default;
+};
+
+/// Given either as its id alone or as an object.
+struct License {
+    std::string id = "ARR";
+    std::optional<std::string> url{};
+};
+
+/// Given either as an address alone, which then serves for both sizes, or as an object.
+struct GalleryEntry {
+    std::string url{};
+    /// The full-size image.
+    std::string raw_url{};
+    bool featured = false;
+};
+
+struct DonationLink {
+    std::string url{};
+};
+
+struct Project {
+    std::string id{};
+    std::string slug{};
+    ProjectType project_type = ProjectType::Mod;
+    /// The ids of the project's versions.
+    std::vector<std::string> versions{};
+    std::vector<std::string> game_versions{};
+    std::vector<ModrinthLoader> loaders{};
+    SideSupport client_side = SideSupport::Unknown;
+    SideSupport server_side = SideSupport::Unknown;
+    std::string team{};
+    std::string title{};
+    std::string description{};
+    std::optional<std::string> body{};
+    std::optional<std::string> icon_url{};
+    std::optional<std::string> issues_url{};
+    std::optional<std::string> source_url{};
+    std::optional<std::string> wiki_url{};
+    std::optional<std::string> discord_url{};
+    std::vector<DonationLink> donation_urls{};
+    License license{};
+    std::optional<std::vector<GalleryEntry>> gallery{};
+    std::vector<std::string> categories{};
+    std::uint32_t downloads = 0;
+};
+
+struct User {
+    std::string username{};
+};
+
+struct Member {
+    std::int32_t ordering = 0;
+    User user{};
+    std::string team_id{};
+};
+
+enum class ModrinthVersionType { Release, Beta, Alpha };
+
+enum class DependencyType { Required, Optional, Incompatible, Embedded };
+
+struct Dependency {
+    std::optional<std::string> project_id{};
+    std::optional<std::string> version_id{};
+    DependencyType dependency_type = DependencyType::Required;
+};
+
+struct Hashes {
+    std::string sha512{};
+};
+
+struct Download {
+    std::string url{};
+    std::string filename{};
+    bool primary = false;
+    Hashes hashes{};
+};
+
+struct Version {
+    std::string id{};
+    std::string project_id{};
+    std::string name{};
+    std::string version_number{};
+    ModrinthVersionType version_type = ModrinthVersionType::Release;
+    std::vector<ModrinthLoader> loaders{};
+    std::vector<Download> files{};
+    std::vector<std::string> game_versions{};
+    std::vector<Dependency> dependencies{};
+    bool featured = false;
+    std::string date_published{};
+
+    /// The first primary file, else the first file. Fails when there is none.
+    const Download& primary_download() const;
+};
+
+struct SearchedProject {
+    std::string id{};
+    std::string slug{};
+    ProjectType project_type = ProjectType::Mod;
+    std::string title{};
+    std::string description{};
+    std::vector<std::string> display_categories{};
+    std::vector<std::string> versions{};
+    std::optional<std::string> icon_url{};
+    std::optional<std::vector<std::string>> gallery{};
+    std::optional<std::string> featured_gallery{};
+    std::uint32_t downloads = 0;
+};
+
+struct SearchResults {
+    std::vector<SearchedProject> hits{};
+    std::uint64_t total_hits = 0;
+};
+
+json::Form<Project> describe(json::Tag<Project>);
+json::Form<Member> describe(json::Tag<Member>);
+json::Form<Version> describe(json::Tag<Version>);
+json::Form<SearchResults> describe(json::Tag<SearchResults>);
+
+} // namespace zorv::pkg::modrinth

@@ -1,0 +1,154 @@
+#include "launcher/addons/store.h"
+
+#include "base/digest.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "launcher/addons/folders.h"
+#include "launcher/instances/instance.h"
+#include "support/base/failure.h"
+#include "support/common/throwaway_profile.h"
+#include "support/net/stand_in_web.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::launcher {
+namespace {
+
+using test::failure_of;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+constexpr const char* url = "https://files.example/a.jar";
+constexpr const char* mismatch = "Checksum for addon file does not match";
+
+pkg::AddonHashes hashes_of(std::string_view bytes) {
+    return {to_ascii_upper(hex_digest(DigestKind::Sha256, bytes)),
+            hex_digest(DigestKind::Sha512, bytes),
+            hex_digest(DigestKind::Sha1, bytes)};
+}
+
+class AddonStorage : public testing::Test {
+protected:
+    std::vector<std::string> stored_files() { return test::files_below(profile.paths().addons); }
+    std::string stored() { return read_file(store.store_path(addon)); }
+    void acquire() { store.acquire(addon, {}); }
+
+    test::ThrowawayProfile profile;
+    test::StandInWeb web;
+    AddonStore store{profile.paths(), "main", {}};
+    pkg::PackageAddon addon{
+        .id = "core", .location = pkg::RemoteAddon{url}, .package = PkgRequest::parse("repo:slug.pkg")};
+    fs::path own_file = profile.root() / "own.jar";
+};
+
+TEST_F(AddonStorage, NamesAFileByTheBestThatIsKnownOfIt) {
+    const fs::path& folder = profile.paths().addons;
+    EXPECT_EQ(store.store_path(addon), folder / "mods" / "repo_pkg" / "core_main");
+    addon.version = "1.2";
+    addon.kind = AddonKind::ResourcePack;
+    EXPECT_EQ(store.store_path(addon), folder / "resource_packs" / "repo_pkg" / "core" / "1.2");
+    for (const char* hostile : {"..", "../../..", "/etc"}) {
+        addon.package = {.id = hostile};
+        EXPECT_EQ(store.store_path(addon).lexically_normal().parent_path().parent_path().parent_path(),
+                  folder / "resource_packs");
+    }
+    addon.hashes.sha512 = "c";
+    EXPECT_EQ(store.store_path(addon), folder / "sha512" / "c");
+    addon.hashes.sha1 = "b";
+    EXPECT_EQ(store.store_path(addon), folder / "sha1" / "b");
+    addon.hashes.sha256 = "A";
+    EXPECT_EQ(store.store_path(addon), folder / "sha256" / "A");
+}
+
+TEST_F(AddonStorage, TriesADownloadThreeTimesAndKeepsTheOldFileIfAllFail) {
+    addon.hashes = hashes_of("contents");
+    web.serve(url, "contents");
+    web.spoil(url, test::Fault::CutShort, 2);
+    acquire();
+    EXPECT_EQ(stored(), "contents");
+
+    web.spoil(url, test::Fault::CutShort, 3);
+    EXPECT_THAT(failure_of([&] { acquire(); }), StartsWith("Failed to download addon: "));
+    EXPECT_EQ(stored(), "contents");
+
+    addon.location = pkg::RemoteAddon{};
+    EXPECT_EQ(failure_of([&] { acquire(); }), "Empty URL for addon core from package repo:slug.pkg");
+}
+
+TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
+    web.serve(url, "contents");
+    write_file(own_file, "contents");
+    for (const auto digest :
+         {&pkg::AddonHashes::sha1, &pkg::AddonHashes::sha256, &pkg::AddonHashes::sha512}) {
+        addon.hashes = hashes_of("contents");
+        addon.hashes.*digest = hashes_of("other").*digest;
+        addon.location = pkg::RemoteAddon{url};
+        EXPECT_EQ(failure_of([&] { acquire(); }), mismatch);
+        addon.location = pkg::LocalAddon{own_file};
+        EXPECT_EQ(failure_of([&] { acquire(); }), mismatch);
+        EXPECT_EQ(failure_of([&] { store.take_manual_file(addon, own_file); }), mismatch);
+    }
+    EXPECT_THAT(stored_files(), IsEmpty());
+
+    addon.hashes = hashes_of("contents");
+    store.take_manual_file(addon, own_file);
+    EXPECT_EQ(stored(), "contents");
+    EXPECT_FALSE(path_exists(own_file));
+    EXPECT_THAT(failure_of([&] { store.take_manual_file(addon, own_file); }),
+                StartsWith("Failed to move manual file: "));
+}
+
+TEST_F(AddonStorage, FollowsALocalFileThatHasNeitherDigestNorVersion) {
+    addon.location = pkg::LocalAddon{own_file};
+    EXPECT_THAT(failure_of([&] { acquire(); }), StartsWith("Failed to hardlink local addon: "));
+    for (const char* build : {"first", "second"}) {
+        write_file(own_file, build);
+        acquire();
+        acquire();
+        EXPECT_EQ(stored(), build);
+    }
+    EXPECT_THAT(stored_files(), ElementsAre("mods/repo_pkg/core_main"));
+}
+
+TEST(AddonFolders, DependOnTheGameVersionAndTheWorlds) {
+    Instance instance{.game_dir = "game"};
+    const std::vector<std::string> versions{"1.5", "13w24a", "1.21"};
+    const std::vector<std::string> worlds{"b", "a"};
+    const auto folders = [&](AddonKind kind, const AddonPlacement& placement) {
+        return addon_kind_dir(kind, instance, placement);
+    };
+
+    EXPECT_THAT(folders(AddonKind::ResourcePack, {{}, "1.5", versions}), ElementsAre("game/texturepacks"));
+    EXPECT_THAT(folders(AddonKind::ResourcePack, {{}, "13w24a", versions}),
+                ElementsAre("game/resourcepacks"));
+    EXPECT_THAT(folders(AddonKind::Datapack, {}), ElementsAre("game/world_files/datapacks"));
+    EXPECT_THAT(folders(AddonKind::Datapack, {worlds}),
+                ElementsAre("game/saves/b/datapacks", "game/saves/a/datapacks"));
+    instance.config.datapack_folder = "global";
+    EXPECT_THAT(folders(AddonKind::Datapack, {worlds}), ElementsAre("game/global"));
+    EXPECT_THAT(folders(AddonKind::Modpack, {}), IsEmpty());
+}
+
+TEST(AddonFolders, AreSearchedForFilesOfTheirKind) {
+    const test::TemporaryFolder game;
+    for (const char* name : {"shaderpacks/s.zip",
+                             "texturepacks/t.zip",
+                             "resourcepacks/r.zip",
+                             "mods/b.jar",
+                             "mods/a.jar",
+                             "mods/c.zip",
+                             "mods/folder.jar/x.jar"})
+        write_file(game / name, "");
+
+    std::vector<std::string> found;
+    for (const auto& [kind, path] : find_addon_files({.game_dir = game.path()}))
+        found.push_back(std::string{to_string(kind)} + ' ' + to_utf8(path.filename()));
+    EXPECT_THAT(
+        found,
+        ElementsAre("mod a.jar", "mod b.jar", "resource_pack r.zip", "resource_pack t.zip", "shader s.zip"));
+}
+
+} // namespace
+} // namespace zorv::launcher

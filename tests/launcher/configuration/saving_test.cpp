@@ -1,0 +1,121 @@
+#include "launcher/configuration/modification.h"
+
+#include "../configuration_fixture.h"
+#include "support/platform/eventually.h"
+
+#include <future>
+
+namespace zorv::launcher {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+using testing::StartsWith;
+
+class ConfigSaving : public ConfigurationFixture {
+protected:
+    void save(const std::vector<ConfigModification>& modifications) {
+        write_modified_config(modifications, paths, plugins, output.job());
+    }
+
+    const fs::path backup = paths.config / "zorv_write_backup.json";
+    const config::InstanceConfig owned{.source_plugin = "owner"};
+};
+
+TEST_F(ConfigSaving, AppliesEachModificationAndKeepsThePreviousFile) {
+    constexpr auto before = R"({"users": {"old": "microsoft"}, "profiles": {"old": {}},
+                                "instances": {"old": {}, "kept": {"banner": "b", "packages": ["p@1"]}}})";
+    configure(before);
+
+    save({AddAccount{"me", {"other"}},
+          RemoveAccount{"old"},
+          AddInstance{"new", {}},
+          ModifyInstance{"new", {.name = "N"}},
+          RemoveInstance{"old"},
+          RemoveInstance{"absent"},
+          AddPackage{"kept", {.id = "p@2"}},
+          AddTemplate{"a", {}},
+          ModifyTemplate{"b", {}},
+          RemoveTemplate{"old"}});
+
+    const auto saved = open_config_file(paths);
+    EXPECT_EQ(json::to_text(saved.accounts), R"({"me":"other"})");
+    EXPECT_EQ(json::to_text(saved.instances),
+              R"({"kept":{"type":null,"packages":["p@2"],"banner":"b"},"new":{"type":null,"name":"N"}})");
+    EXPECT_THAT(saved.templates, ElementsAre(Key("a"), Key("b")));
+    EXPECT_THAT(read_file(file), StartsWith("{\n  \"accounts\": {\n"));
+    EXPECT_EQ(read_file(backup), before);
+}
+
+TEST_F(ConfigSaving, OneRefusedModificationSavesNothingAnywhere) {
+    test::StandInPlugin owner{paths, "owner"};
+    owner.recording("save_instance_config");
+    load_plugins();
+    constexpr auto before = R"({"instances": {"i": {}}, "templates": {"t": {}}})";
+    configure(before);
+
+    const std::pair<ConfigModification, const char*> cases[] = {
+        {AddInstance{"i", {}}, "Instance i already exists"},
+        {AddInstance{"first", {}}, "Instance first already exists"},
+        {AddTemplate{"t", {}}, "Template t already exists"},
+        {AddPackage{"x", {}}, "Unknown instance 'x'"},
+        {AddInstance{"..", {}}, "Invalid instance ID '..'"},
+        {ModifyTemplate{".", {}}, "Invalid template ID '.'"},
+        {AddAccount{"", {}}, "Invalid account ID ''"},
+        {ModifyInstance{"x", owned}, "Plugin instance is not editable"},
+        {ModifyTemplate{"x", {owned}}, "Plugin template is not editable"},
+        {AddTemplate{"x", {owned}}, "Plugin 'owner' does not support saving templates"},
+        {AddInstance{"x", {.source_plugin = "gone"}}, "No plugin found that matched the given ID"},
+    };
+    for (const auto& refused : cases)
+        EXPECT_EQ(test::failure_of([&] { save({AddInstance{"first", {}}, refused.first}); }), refused.second);
+
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_FALSE(path_exists(backup));
+    EXPECT_THAT(owner.calls("save_instance_config"), IsEmpty());
+}
+
+TEST_F(ConfigSaving, ADamagedFileIsNeverReplaced) {
+    configure("");
+    EXPECT_THAT(test::failure_of([&] { save({}); }), StartsWith("Failed to open config: "));
+    EXPECT_EQ(read_file(file), "");
+}
+
+TEST_F(ConfigSaving, TwentyEditsAtOnceAllSurvive) {
+    constexpr int count = 20;
+    std::vector<std::future<void>> edits;
+    edits.reserve(count);
+    for (int i = 0; i < count; ++i)
+        edits.push_back(std::async(std::launch::async, [this, i] {
+            open_config_file(paths);
+            save({AddInstance{std::to_string(i), {}}});
+        }));
+    for (auto& edit : edits)
+        edit.get();
+
+    const auto saved = open_config_file(paths);
+    EXPECT_EQ(saved.instances.size(), 21);
+    EXPECT_EQ(saved.instances.at("example-client").from.at(0), "1.21");
+}
+
+TEST_F(ConfigSaving, APluginSavesItsOwnSettingsWhileTheFileStaysFree) {
+    test::StandInPlugin owner{paths, "owner"};
+    owner.script("save_instance_config",
+                 R"(printf %s "$argument" > "$dir/saved"; await "$dir/go"; result null)");
+    load_plugins();
+    configure("{}");
+
+    auto saving = std::async(std::launch::async, [&] { save({AddInstance{"theirs", owned}}); });
+    EXPECT_TRUE(test::eventually([&] { return path_exists(owner.folder() / "saved"); }));
+    save({AddInstance{"meanwhile", {}}});
+    owner.file("go", "");
+    saving.get();
+
+    EXPECT_EQ(json::to_text(json::parse(read_file(owner.folder() / "saved")).normalized()),
+              R"({"config":{"source_plugin":"owner","type":null},"id":"theirs"})");
+    EXPECT_THAT(open_config_file(paths).instances, ElementsAre(Key("meanwhile")));
+}
+
+} // namespace
+} // namespace zorv::launcher

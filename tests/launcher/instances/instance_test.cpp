@@ -1,0 +1,71 @@
+#include "launcher/instances/instance.h"
+
+#include "support/base/failure.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::launcher {
+namespace {
+
+using testing::ElementsAre;
+
+Instance build(std::string_view settings, std::string id = "mine") {
+    const auto templates = json::read_text<config::TemplateConfigs>(
+        R"({"base": {"type": "client", "version": "latest", "packages": ["modrinth:sodium"]}})");
+    return Instance::from_config(
+        std::move(id), json::read_text<config::InstanceConfig>(settings), templates, "data");
+}
+
+TEST(Instance, TurnsItsSettingsIntoReadyValues) {
+    const auto instance = build(R"({
+        "from": "base", "loader": "fabric@0.15+", "package_stability": "stable", "window": {"resolution": [8, 6]},
+        "packages": [{"id": "iris@2", "stability": "latest", "optional": true}],
+        "launch": {"args": {"jvm": " -a  -b", "game": ""}, "memory": {"min": "lots", "max": "2g"}, "java": "zulu"}})");
+
+    EXPECT_EQ(instance.version.kind, game::MinecraftVersion::Kind::Latest);
+    EXPECT_EQ(instance.loader, Loader::Fabric);
+    EXPECT_EQ(instance.loader_version, VersionPattern::from_str("0.15+"));
+    EXPECT_EQ(instance.game_dir, fs::path{"data"} / "instances" / "mine" / ".minecraft");
+    EXPECT_EQ(instance.original_config.version, std::nullopt);
+
+    EXPECT_THAT(instance.launch.jvm_args, ElementsAre("-a", "-b"));
+    EXPECT_THAT(instance.launch.game_args, ElementsAre());
+    EXPECT_EQ(instance.launch.min_memory, std::nullopt);
+    EXPECT_EQ(instance.launch.max_memory, game::MemoryNum::parse("2G"));
+    EXPECT_EQ(instance.launch.java.source, game::JavaInstallationKind::Source::Zulu);
+    EXPECT_EQ(instance.launch.resolution.value().width, 8);
+
+    ASSERT_EQ(instance.packages.size(), 2);
+    EXPECT_EQ(instance.packages[0].stability, PackageStability::Stable);
+    EXPECT_EQ(instance.packages[1].req.text(), "iris@2");
+    EXPECT_EQ(instance.packages[1].stability, PackageStability::Latest);
+    EXPECT_TRUE(instance.packages[1].optional);
+}
+
+TEST(Instance, MayHaveAGameFolderOfItsOwnOrNone) {
+    EXPECT_EQ(build(R"({"from": "base", "dir": "../games"})").game_dir, "../games");
+    EXPECT_EQ(build(R"({"from": "base", "dir": "none"})").game_dir, std::nullopt);
+}
+
+TEST(Instance, IsRefusedWithTheFirstReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"from": ["base", "gone"]})", "Derived template 'gone' does not exist"},
+        {"{}", "Instance type was not specified"},
+        {R"({"type": "server"})", "Server instances are not supported by Zorv Launcher"},
+        {R"({"type": "client"})", "Instance is missing a Minecraft version"},
+        {R"({"from": "base", "launch": {"memory": {"min": "4g", "max": "2048m"}}})",
+         "Minimum memory must be less than or equal to maximum memory"},
+        {R"({"from": "base", "launch": {"memory": {"min": "2048m", "max": "2g"}}})", "no failure"},
+    };
+    for (const auto& refused : cases)
+        EXPECT_EQ(test::failure_of([&] { build(refused.first); }), refused.second);
+    // Ids name folders, so only a plain portable name passes; ':' is allowed for ids stored long ago.
+    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é"})
+        EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
+                  "Invalid instance ID '" + id + "'");
+    for (const std::string id : {"a-b_c.d", "a:b"})
+        EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", id); }), "no failure");
+}
+
+} // namespace
+} // namespace zorv::launcher

@@ -1,0 +1,266 @@
+#include "base/digest.h"
+#include "base/files.h"
+#include "game/store.h"
+#include "launcher/configuration/file.h"
+#include "support/base/failure.h"
+#include "support/launcher/playing_user.h"
+#include "support/platform/eventually.h"
+#include "support/platform/scoped_variable.h"
+#include "support/plugin/stand_in_plugin.h"
+
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <future>
+#include <map>
+
+namespace zorv::launcher {
+namespace {
+
+using test::eventually;
+using test::failure_of;
+using test::StandInMicrosoft;
+using test::StandInPlugin;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+using testing::StartsWith;
+using testing::UnorderedElementsAre;
+
+struct Launch : testing::Test, test::PlayingUser {
+    RunningInstances running() { return open_running_instances(paths(), output); }
+
+    int quit(InstanceHandle game, std::string_view command = "exit") {
+        type(game.entry, command);
+        return follow(std::move(game));
+    }
+};
+
+TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
+    configure(
+        R"({"launch": {"use_log4j_config": true, "env": {"STAND_IN_A": "1"}, "args": {"jvm": "-Dstandin.a=b"},
+                             "quick_play": {"type": "world", "world": "stored"}}})");
+    auto game = play();
+    const auto report = report_of(game);
+    const auto logging = paths().internal / "versions" / "9.1" / "logging.xml";
+
+    EXPECT_EQ(report.value_of("--username"), StandInMicrosoft::player_name);
+    EXPECT_EQ(report.value_of("--accessToken"), microsoft.access_token());
+    EXPECT_THAT(report.all("directory"), ElementsAre(to_utf8(game_dir())));
+    EXPECT_THAT(report.all("environment"), ElementsAre("STAND_IN_A=1"));
+    EXPECT_THAT(report.all("property"), Contains("standin.a=b"));
+    EXPECT_THAT(report.all("property"), Contains("log4j.configurationFile=" + to_utf8(logging)));
+    EXPECT_TRUE(path_exists(logging));
+    EXPECT_THAT(report.text, Not(HasSubstr("${")));
+    EXPECT_THAT(report.text, Not(HasSubstr("stored")));
+    EXPECT_THAT(report.all("resource"), IsEmpty());
+    EXPECT_TRUE(output.has_shown("***"));
+    EXPECT_FALSE(output.has_shown(StandInMicrosoft::secret_mark));
+    EXPECT_THAT(running(), ElementsAre(game.entry));
+    EXPECT_EQ(game.entry.account, "me");
+    ASSERT_TRUE(game.entry.start_time);
+    EXPECT_EQ(game.entry.start_time, platform::find_process(game.entry.pid)->start_time);
+    EXPECT_EQ(quit(std::move(game), "exit 3"), 3);
+    EXPECT_THAT(running(), IsEmpty());
+
+    web.forget_requests();
+    web.set_offline(true);
+    game = play({.quick_play = game::parse_quick_play_target("server:example.org")});
+    EXPECT_EQ(report_of(game).value_of("--quickPlayMultiplayer"), "example.org");
+    EXPECT_THAT(web.requested_urls(), IsEmpty());
+}
+
+TEST_F(Launch, FetchesAgainOnlyTheGameFilesThatWereCutShort) {
+    using test::StandInMojang;
+    const auto object = [&](std::string_view contents) {
+        const auto url = StandInMojang::asset_url(contents);
+        return std::pair{game::asset_objects_dir(paths()) / url.substr(url.size() - 43), url};
+    };
+    const std::string library = "org/example/logger/1.0/logger-1.0.jar";
+    const std::pair<fs::path, std::string> files[] = {
+        {game::game_jar_path(paths(), StandInMojang::new_version), StandInMojang::game_jar_url()},
+        {paths().libraries / library, StandInMojang::library_url(library)},
+        object(StandInMojang::usual_assets().at("music/calm.ogg")),
+        object(StandInMojang::usual_assets().at("lang/fa.json")),
+    };
+    quit(play());
+
+    for (const auto kept : {0.0, 0.5}) {
+        std::vector<std::string> urls;
+        std::map<fs::path, std::string> whole;
+        for (const auto& [path, url] : files) {
+            whole[path] = read_file(path);
+            fs::resize_file(path,
+                            static_cast<std::uintmax_t>(kept * static_cast<double>(fs::file_size(path))));
+            urls.push_back(url);
+        }
+        web.forget_requests();
+        EXPECT_EQ(quit(play()), 0);
+        EXPECT_THAT(web.requested_urls(), testing::UnorderedElementsAreArray(urls)) << kept;
+        for (const auto& [path, contents] : whole)
+            EXPECT_EQ(read_file(path), contents) << path;
+    }
+}
+
+TEST_F(Launch, RunsAnOldVersionOnJava8InARelativeFolder) {
+    const auto relative = (profile.root() / "elsewhere").lexically_relative(fs::current_path());
+    configure(fmt::format(R"({{"version": "0.9 Classic", "dir": {}}})", json::to_text(to_utf8(relative))));
+    const auto report = report_of(play());
+
+    EXPECT_THAT(report.value_of("--session"), StartsWith("token:" + microsoft.access_token()));
+    EXPECT_TRUE(to_path(report.value_of("--gameDir")).is_absolute());
+    EXPECT_EQ(read_file(to_path(report.value_of("--assetsDir")) / "sounds/step.ogg"), "tap");
+    EXPECT_TRUE(path_exists(paths().java / "adoptium/jdk-8.0.1-jre"));
+}
+
+TEST_F(Launch, PlacesTheSoundsOfAVersionBefore16WhereItReadsThemAndKeepsThePlayersOwn) {
+    const test::ScopedVariable links{"ZORV_LINK_METHOD", "hard"};
+    auto metadata = mojang.old_metadata();
+    metadata.set("assetIndex", mojang.serve_assets(test::StandInMojang::usual_assets(), true));
+    mojang.publish(test::StandInMojang::old_version, metadata);
+    configure(R"({"version": "0.9 Classic"})");
+    const auto resources = game_dir() / "resources";
+    write_file(resources / "music/calm.ogg", "my own music");
+    write_file(resources / "mine.ogg", "mine");
+
+    const auto sha1 = [](std::string_view contents) {
+        return std::string{hex_digest(DigestKind::Sha1, contents)};
+    };
+    const auto expected = UnorderedElementsAre("lang/fa.json " + sha1(R"({"a":2,"b":1})"),
+                                               "mine.ogg " + sha1("mine"),
+                                               "music/calm.ogg " + sha1("my own music"),
+                                               "sounds/step copy.ogg " + sha1("tap"),
+                                               "sounds/step.ogg " + sha1("tap"));
+    EXPECT_THAT(report_of(play()).all("resource"), expected);
+    const auto tap = sha1("tap");
+    EXPECT_TRUE(fs::equivalent(resources / "sounds/step.ogg",
+                               game::asset_objects_dir(paths()) / tap.substr(0, 2) / tap));
+
+    // The flag lives on in the stored index, which the next launch reads instead.
+    remove_path(resources / "sounds");
+    web.set_offline(true);
+    EXPECT_THAT(report_of(play()).all("resource"), expected);
+}
+
+TEST_F(Launch, StartsTheLoaderOfAPluginThroughItsWrapper) {
+    configure(R"({"loader": "fabric"})");
+    StandInPlugin plugin{paths(), "loader"};
+    plugin
+        .constant("on_instance_setup",
+                  fmt::format(R"({{"main_class_override": "{}", "classpath_extension": [{}],
+                                     "wrappers": [{{"cmd": "env", "args": ["STAND_IN_WRAPPED=1"]}}]}})",
+                              test::stand_in_loader_class,
+                              json::to_text(to_utf8(test::stand_in_loader_jar()))))
+        .constant("after_instance_setup", R"({"game_args": ["--late", "yes"]})");
+
+    const auto game = play();
+    const auto report = report_of(game);
+    EXPECT_THAT(report.all("loader"), ElementsAre("started"));
+    EXPECT_THAT(report.all("environment"), ElementsAre("STAND_IN_WRAPPED=1"));
+    EXPECT_EQ(report.value_of("--late"), "yes");
+    EXPECT_TRUE(output.has_shown("A plugin is needed to support fabric installation"));
+}
+
+TEST_F(Launch, KeepsTwoGamesAndTheirConsolesApart) {
+    const auto first = play();
+    auto second = play();
+    type(first.entry, "one");
+    type(second.entry, "two");
+    type(first.entry, "three");
+    EXPECT_THAT(report_of(first, "echo: three").all("echo"), ElementsAre("one", "three"));
+    EXPECT_THAT(running(), ElementsAre(first.entry, second.entry));
+
+    kill_running_instance(second.entry, paths(), output);
+    EXPECT_THAT(running(), ElementsAre(first.entry));
+    EXPECT_NE(follow(std::move(second)), 0);
+}
+
+TEST_F(Launch, TellsPluginsOfEachStageEvenAfterOneOfThemFailed) {
+    StandInPlugin plugin{paths(), "watcher"};
+    plugin.recording("on_instance_launch").recording("on_instance_stop");
+    StandInPlugin{paths(), "broken"}.handler("while_instance_launch", R"({"file": "missing.json"})");
+
+    auto game = play();
+    const auto pid = game.entry.pid;
+    EXPECT_TRUE(output.has_shown("Warning: Failed to call while launch hook"));
+    EXPECT_THAT(running(), SizeIs(1));
+    quit(std::move(game));
+
+    EXPECT_TRUE(plugin.calls("on_instance_launch").at(0).find("pid")->is_null());
+    const auto stop = plugin.calls("on_instance_stop").at(0);
+    EXPECT_EQ(*stop.find("pid"), pid);
+    EXPECT_THAT(read_file(to_path(json::read<std::string>(*stop.find("stdout_path")))),
+                HasSubstr("echo: exit"));
+}
+
+TEST_F(Launch, HearsItsCompanionsWhileTheGameRunsAndSharesFilesWithNewWorlds) {
+    write_file(game_dir() / "world_files/datapacks/pack.zip", "pack");
+    StandInPlugin plugin{paths(), "companion"};
+    plugin.recording("update_world_files")
+        .script("while_instance_launch",
+                R"(action '{"text": ["beside the game", "important"]}'; read -r line)");
+
+    auto game = play();
+    const auto entry = game.entry;
+    auto exit_code = std::async(std::launch::async, [&] { return follow(std::move(game)); });
+    EXPECT_TRUE(eventually([&] { return output.has_shown("beside the game"); }));
+    EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
+    create_folders(game_dir() / "saves/New world");
+    EXPECT_TRUE(eventually([&] { return path_exists(game_dir() / "saves/New world/datapacks/pack.zip"); }));
+    type(entry, "exit");
+    EXPECT_EQ(exit_code.get(), 0);
+}
+
+TEST_F(Launch, ThatIsNoLongerFollowedLeavesTheGameRunning) {
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_EQ(failure_of([&] { follow(play(), stop.get_token()); }), Error::cancellation().message());
+    EXPECT_THAT(running(), SizeIs(1));
+}
+
+TEST_F(Launch, CanBeLeftToAPlugin) {
+    configure(R"({"dir": "none"})");
+    EXPECT_EQ(failure_of([&] { play(); }), "No plugins handled custom launch for this instance");
+
+    StandInPlugin plugin{paths(), "starter"};
+    plugin.constant("replace_instance_launch", "{}");
+    EXPECT_THAT(failure_of([&] { play(); }), StartsWith("Launch hook did not open an stdout file"));
+
+    auto process = platform::Child::spawn({"cat"}, {.input = platform::Stream::Pipe});
+    plugin.constant("replace_instance_launch", fmt::format(R"({{"pid": {}}})", process.id()));
+    auto game = play();
+    EXPECT_TRUE(output.has_shown("Warning: Launch hook did not open an stdout file"));
+    EXPECT_THAT(running(), ElementsAre(game.entry));
+    EXPECT_EQ(game.entry.start_time, platform::find_process(process.id())->start_time);
+
+    type(game.entry, "one");
+    type(game.entry, "two");
+    EXPECT_EQ(read_file(to_path(*game.argument.stdin_path)), "one\ntwo\n");
+    process.kill();
+    EXPECT_EQ(follow(std::move(game)), 0);
+}
+
+TEST_F(Launch, ThatCannotStartSaysWhyAndLeavesNothingBehind) {
+    const std::pair<std::string_view, std::string> cases[] = {
+        {R"({"launch": {"wrapper": {"cmd": "no-such-wrapper"}}})",
+         "Failed to launch game process: Failed to spawn child process"},
+        {R"({"launch": {"java": "/no/such/java"}})", "Java installation is invalid"},
+    };
+    for (const auto& [settings, problem] : cases) {
+        configure(settings);
+        EXPECT_THAT(failure_of([&] { play(); }), HasSubstr(problem));
+    }
+
+    configure();
+    edit_config_file(paths(), [](auto& config) { config.default_account.reset(); });
+    EXPECT_THAT(failure_of([&] { play(); }), EndsWith("No account chosen"));
+    EXPECT_TRUE(fs::is_empty(paths().stdio));
+    EXPECT_THAT(running(), IsEmpty());
+}
+
+} // namespace
+} // namespace zorv::launcher

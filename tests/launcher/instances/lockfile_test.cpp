@@ -1,0 +1,139 @@
+#include "launcher/instances/lockfile.h"
+
+#include "base/files.h"
+#include "base/parallel.h"
+#include "launcher/instances/instance.h"
+#include "support/base/failure.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::launcher {
+namespace {
+
+using test::failure_of;
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class Lockfile : public testing::Test {
+protected:
+    InstanceLockfile open() { return InstanceLockfile::open(instance, paths); }
+
+    /// An addon with these files, which are created.
+    LockfileAddon placed(const std::optional<std::string>& package,
+                         std::initializer_list<std::string_view> files) {
+        LockfileAddon addon{.package = package, .from_modpack = !package};
+        for (const auto name : files) {
+            write_file((root / name).lexically_normal(), "");
+            addon.files.push_back(to_utf8(root / name));
+        }
+        return addon;
+    }
+
+    test::TemporaryFolder root;
+    Paths paths{root / "config", root / "data"};
+    Instance instance{.id = "main", .game_dir = root / "game"};
+    fs::path file = root / "game/zorv_lock.json";
+};
+
+TEST_F(Lockfile, IsWrittenCompactlyAndOnlyWhenEdited) {
+    auto lockfile = open();
+    EXPECT_FALSE(path_exists(root / "game"));
+    lockfile.edit([](InstanceLockfileContents&) {});
+    EXPECT_EQ(read_file(file),
+              R"({"minecraft_version":null,"loader":"vanilla","loader_version":null,"packages":{},)"
+              R"("configured_packages":[],"addons":[],"modpack":null})");
+
+    write_file(file, R"([null, "neoforge", null, {"r:a": {}}, ["a", "a"], [
+        {"file_name": "a", "files": [], "kind": "mod", "hashes": {"sha1": "1"}},
+        ["b", "r:a", true, "b", ["f"], "shader", {"sha512": "5"}]], ["Pack", "p", ["x"]]])");
+    lockfile.edit([](InstanceLockfileContents& contents) { contents.minecraft_version = "1.21"; });
+    EXPECT_EQ(
+        read_file(file),
+        R"({"minecraft_version":"1.21","loader":"neoforged","loader_version":null,)"
+        R"("packages":{"r:a":{"content_version":null}},"configured_packages":["a"],"addons":[)"
+        R"({"from_modpack":false,"file_name":"a","files":[],"kind":"mod"},)"
+        R"({"id":"b","package":"r:a","from_modpack":true,"file_name":"b","files":["f"],"kind":"shader",)"
+        R"("hashes":{"sha256":null,"sha512":"5","sha1":null}}],"modpack":{"name":"Pack","path":"p","packages":["x"]}})");
+
+    instance.game_dir.reset();
+    EXPECT_EQ(open().path(), paths.internal / "lock" / "instances" / "main.json");
+}
+
+TEST_F(Lockfile, TakesALoaderByNameOrByNumber) {
+    const std::pair<std::string_view, std::string_view> cases[]{
+        {"3", "fabric"},
+        {"0", "vanilla"},
+        {"17", "any"},
+        {R"({"quilt": null})", "quilt"},
+        {R"("neoforge")", "neoforged"},
+        {R"("homemade")", "homemade"},
+        {"18", "data did not match any variant of untagged enum Loader"},
+        {"-3", "data did not match any variant of untagged enum Loader"},
+        {"3.5", "data did not match any variant of untagged enum Loader"},
+    };
+    for (const auto& [loader, read] : cases) {
+        write_file(file, fmt::format(R"({{"loader": {}, "packages": {{}}}})", loader));
+        std::string found;
+        const auto failure = attempt([&] { found = open().contents().loader.id(); });
+        EXPECT_THAT(failure ? failure->one_line() : found, testing::HasSubstr(std::string{read})) << loader;
+    }
+}
+
+TEST_F(Lockfile, ThatIsDamagedIsRefusedAndLeftAlone) {
+    auto lockfile = open();
+    write_file(file, "{}");
+    EXPECT_THAT(
+        failure_of([&] { open(); }),
+        AllOf(StartsWith("Failed to read instance lockfile: The file"),
+              HasSubstr("is damaged; fix it, or delete it and update the instance: missing field `loader`")));
+    EXPECT_THAT(failure_of([&] { lockfile.edit([](InstanceLockfileContents&) {}); }),
+                StartsWith("Failed to read instance lockfile"));
+    EXPECT_EQ(read_file(file), "{}");
+}
+
+TEST_F(Lockfile, KeepsEveryOneOfManySimultaneousEdits) {
+    std::vector<InstanceLockfile> opened(20, open());
+    const auto add_package = [&](std::size_t i, const std::stop_token&) {
+        opened[i].edit([&](InstanceLockfileContents& contents) { contents.packages[std::to_string(i)]; });
+    };
+    parallel_for({.count = opened.size(), .limit = opened.size(), .work = add_package}, {});
+    EXPECT_EQ(open().contents().packages.size(), opened.size());
+}
+
+TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
+    instance.config.datapack_folder = to_utf8(root / "datapacks");
+    write_file(root / "game/saves/world/level.dat", "");
+    InstanceLockfileContents contents{
+        .packages = {{"updated", {}}, {"removed", {}}},
+        .addons = {
+            placed("updated", {"game/mods/old.jar", "game/mods/same.jar"}),
+            placed("removed",
+                   {"game/mods/handed-over.jar", "datapacks/old.zip", "elsewhere/a.jar", "game/../b.jar"}),
+            placed("long-gone", {"game/mods/old.jar"}),
+            placed({}, {"game/mods/pack-old.jar", "game/mods/pack-same.jar"})}};
+    contents.addons.back().files.push_back(to_utf8(root / "game/saves"));
+
+    std::vector<std::string> released = contents.remove_package("removed");
+    const std::vector updated{placed("updated", {"game/mods/./same.jar", "game/mods/handed-over.jar"})};
+    const std::vector modpack{placed({}, {"game/mods/pack-same.jar"})};
+    for (const auto& more :
+         {contents.replace_package_addons("updated", updated), contents.replace_modpack_addons(modpack)})
+        released.insert(released.end(), more.begin(), more.end());
+    remove_released_files(released, contents, instance);
+
+    EXPECT_THAT(test::files_below(root.path()),
+                ElementsAre("b.jar",
+                            "elsewhere/a.jar",
+                            "game/mods/handed-over.jar",
+                            "game/mods/pack-same.jar",
+                            "game/mods/same.jar",
+                            "game/saves/world/level.dat"));
+    EXPECT_THAT(contents.packages, ElementsAre(testing::Key("updated")));
+    EXPECT_EQ(contents.addons.size(), 3U);
+}
+
+} // namespace
+} // namespace zorv::launcher

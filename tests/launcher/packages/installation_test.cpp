@@ -1,0 +1,323 @@
+#include "../installation_fixture.h"
+#include "launcher/addons/journal.h"
+#include "launcher/packages/changes.h"
+#include "launcher/packages/commands.h"
+#include "pkg/modrinth/repository.h"
+#include "platform/system.h"
+#include "support/pkg/stand_in_modrinth.h"
+#include "support/platform/on_windows.h"
+
+namespace zorv::launcher {
+namespace {
+
+using enum UpdateDepth;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+using PackageInstallation = InstallationFixture;
+
+TEST_F(PackageInstallation, LeavesExactlyTheWantedFilesAndThePlayersOwn) {
+    publish_mod("lamp", R"("dependencies": "wire")");
+    publish_mod("wire");
+    write_file(game / "mods/mine.jar", "mine");
+    write_file(game / "mods/zorv_gone_addon.jar", "left behind");
+    want({"lamp"});
+    install();
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"lamp-2.jar", "lamp 2"}, {"mine.jar", "mine"}, {"wire-2.jar", "wire 2"}}));
+    EXPECT_TRUE(output.has_shown("Installed 2 packages"));
+
+    want({"lamp@1"});
+    install(Shallow);
+    EXPECT_TRUE(output.has_shown("2 -> 1"));
+    const Files pinned{{"lamp-1.jar", "lamp 1"}, {"mine.jar", "mine"}, {"wire-2.jar", "wire 2"}};
+    EXPECT_EQ(files_in("mods"), pinned);
+
+    // Under a new key, the package that is removed and the one that is added have the same file.
+    want({"test:lamp@1"});
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), pinned);
+
+    want({});
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "mine"}, {"wire-2.jar", "wire 2"}}));
+    install(Full);
+    EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "mine"}}));
+    EXPECT_EQ(locked(), InstanceLockfileContents{});
+}
+
+TEST_F(PackageInstallation, PlayKeepsDependenciesAtTheirVersionsAndOtherwiseDoesNothing) {
+    publish_mod("lamp", R"("dependencies": "slug.wire.v@1")");
+    publish_mod("wire.v");
+    publish_mod("bulb");
+    want({"lamp"});
+    install();
+
+    publish_mod("lamp", R"("dependencies": "slug.wire.v")");
+    install(Shallow);
+    EXPECT_THAT(output.lines(), IsEmpty());
+
+    want({"lamp", "bulb"});
+    web.forget_requests();
+    install(Shallow);
+    EXPECT_EQ(locked().packages.at("wire.v").content_version, "1");
+    EXPECT_EQ(web.requests().size(), 1U);
+
+    install(Force);
+    EXPECT_EQ(locked().packages.at("wire.v").content_version, "2");
+    EXPECT_EQ(web.requests().size(), 4U);
+}
+
+TEST_F(PackageInstallation, PlayNoticesANewGameVersionOrLoaderUntilItHasBeenInstalledFor) {
+    publish("fabric-only", R"({"properties": {"supported_loaders": ["fabric"]}})");
+    publish_addon("lamp",
+                  "mod",
+                  {R"("loaders": "forge", "content_versions": "f", )" + served("forge.jar", "forge"),
+                   R"("loaders": "fabric", "minecraft_versions": "1.20", "content_versions": "o", )" +
+                       served("old.jar", "old"),
+                   R"("loaders": "fabric", "relations": {"dependencies": "fabric-only"}, )" +
+                       served("new.jar", "new")});
+    want({"lamp"});
+    install();
+
+    constants.loader = Loader::Forge;
+    EXPECT_EQ(try_install(Shallow, false), "Package update aborted");
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"forge.jar", "forge"}}));
+
+    constants.loader = Loader::Fabric;
+    install(Shallow);
+    constants.version = "1.20";
+    web.set_offline(true);
+    EXPECT_THAT(try_install(Shallow), HasSubstr("Failed to download addon"));
+    web.set_offline(false);
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"old.jar", "old"}}));
+}
+
+TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
+    publish_mod("lamp");
+    publish_mod("rival", R"("conflicts": "lamp")");
+    publish_addon("corrupt", "mod", {served("corrupt.jar", "corrupt")});
+    web.spoil("https://cdn.example/" + hex_digest(DigestKind::Sha256, "corrupt"), test::Fault::Corrupt);
+    publish_addon("escape", "mod", {served("../x.jar", "x")});
+    publish_addon("same-name", "mod", {served("lamp-1.jar", "another")});
+    publish_addon("unlinkable", "shader", {served("shader.zip", "shader")});
+    write_file(game / "shaderpacks", "a file where the folder should be");
+    want({"lamp@1"});
+    install();
+    const auto lock_text = read_file(game / "zorv_lock.json");
+
+    const std::pair<std::string_view, std::string_view> failures[] = {
+        {"corrupt",
+         "Failed to install addons: Failed to acquire addon: Checksum for addon file does not match"},
+        {"escape", "Package resolution failed"},
+        {"rival",
+         "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
+         "'main'"},
+        {"unlinkable",
+         "Failed to install package on instance: Failed to install addon 'addon': Failed to link addon"},
+    };
+    for (const auto& [package, message] : failures) {
+        want({"lamp@2", "same-name", package});
+        EXPECT_THAT(try_install(), HasSubstr(message));
+        EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << package;
+        EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << package;
+    }
+}
+
+TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingAnything) {
+    publish_mod("lamp");
+    publish_addon("twin", "mod", {served("lamp-2.jar", "twin")});
+    publish("pair",
+            fmt::format(R"({{"addons": {{"left": {{"kind": "mod", "versions": [{{{}}}]}},
+                                     "right": {{"kind": "mod", "versions": [{{{}}}]}}}}}})",
+                        served("pair.jar", "left"),
+                        served("pair.jar", "right")));
+    want({"lamp@1"});
+    install();
+    const auto lock_text = read_file(game / "zorv_lock.json");
+    const auto file = to_utf8((game / "mods/lamp-2.jar").make_preferred());
+
+    const std::pair<std::vector<std::string_view>, std::string> failures[] = {
+        {{"lamp", "twin"}, "Packages lamp and twin both install the file '" + file + "'"},
+        {{"twin", "test:lamp"}, "Packages test:lamp and twin both install the file '" + file + "'"},
+        {{"lamp@1", "pair"},
+         "Addons 'left' and 'right' of package pair both install the file '" +
+             to_utf8((game / "mods/pair.jar").make_preferred()) + "'"},
+    };
+    for (const auto& [requests, message] : failures) {
+        instance.packages.clear();
+        for (const auto request : requests)
+            instance.packages.push_back({.req = PkgRequest::parse(request)});
+        web.forget_requests();
+        EXPECT_THAT(try_install(), EndsWith(message));
+        EXPECT_THAT(web.requests(), IsEmpty()) << message;
+        EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}})) << message;
+        EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text) << message;
+    }
+}
+
+TEST_F(PackageInstallation, TakesNamesThatDifferOnlyInCaseForOneFileWhereTheSystemDoes) {
+    publish_mod("lamp");
+    publish_addon("shout", "mod", {served("Lamp-2.jar", "shout")});
+    want({"lamp", "shout"});
+    if (platform::host_system().windows_names) {
+        EXPECT_THAT(try_install(),
+                    EndsWith("Packages lamp and shout both install the file '" +
+                             to_utf8((game / "mods/Lamp-2.jar").make_preferred()) + "'"));
+    } else {
+        install();
+        EXPECT_EQ(files_in("mods"), (Files{{"Lamp-2.jar", "shout"}, {"lamp-2.jar", "lamp 2"}}));
+    }
+}
+
+TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
+    test::StandInModrinth{web}
+        .add({.id = "FAPI0001", .slug = "fapi", .versions = {{"1.0"}, {"2.0"}}})
+        .add({.id = "SODIUM01",
+              .slug = "sodium",
+              .versions = {{"1.0", {{"FAPI0001", "required", "FAPI0001v1"}}}}});
+    want({"modrinth:fapi", "modrinth:sodium"});
+    output.answer_yes_no(true);
+    pkg::PkgRegistry registry{{std::make_shared<pkg::ModrinthRepository>(client)}};
+    install_instance_packages(
+        instance, constants, {registry, plugins, paths, client, prompts}, Full, output.job());
+
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
+    std::vector<std::string> keys;
+    for (const auto& [key, package] : locked().packages)
+        keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("modrinth:fapi", "modrinth:sodium"));
+
+    // A dependency that the lock file holds by its id takes the name that the player gives it later.
+    want({"modrinth:sodium"});
+    output.answer_yes_no(true);
+    install_instance_packages(
+        instance, constants, {registry, plugins, paths, client, prompts}, Full, output.job());
+    want({"modrinth:sodium", "modrinth:fapi"});
+    pkg::PkgRegistry fresh{{std::make_shared<pkg::ModrinthRepository>(client)}};
+    output.answer_yes_no(true);
+    install_instance_packages(
+        instance, constants, {fresh, plugins, paths, client, prompts}, Shallow, output.job());
+    keys.clear();
+    for (const auto& [key, package] : locked().packages)
+        keys.push_back(key);
+    EXPECT_THAT(keys, testing::ElementsAre("modrinth:fapi", "modrinth:sodium"));
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
+}
+
+TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
+    publish_mod("lamp");
+    want({"lamp@1"});
+    install();
+    for (const auto* name : {"lamp-1.jar", "lamp-2.jar"})
+        AddonJournal{game / "zorv_lock.json"}.note(game / "mods" / name);
+    write_file(game / "mods/lamp-2.jar", "lamp 2");
+
+    install(Shallow);
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}}));
+    install(Shallow);
+    EXPECT_THAT(output.lines(), IsEmpty());
+}
+
+TEST_F(PackageInstallation, KeepsAPlayersFileThatIsInAnAddonsWay) {
+    publish_addon("lamp", "mod", {served("lamp.jar", "lamp")});
+    publish_addon("wire", "mod", {served("wire.jar", "wire")});
+    write_file(game / "mods/lamp.jar", "my own build");
+    write_file(game / "mods/lamp.jar.bak", "an older one");
+    write_file(game / "mods/wire.jar", "wire");
+    want({"lamp", "wire"});
+    install();
+    EXPECT_TRUE(output.has_shown("is now 'lamp.jar.2.bak'"));
+
+    publish_addon("lamp", "mod", {served("lamp.jar", "newer lamp")});
+    install();
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"lamp.jar", "newer lamp"},
+                     {"lamp.jar.2.bak", "my own build"},
+                     {"lamp.jar.bak", "an older one"},
+                     {"wire.jar", "wire"}}));
+}
+
+TEST_F(PackageInstallation, NeverTakesOverTheOriginalOfALocalAddon) {
+    write_file(game / "mods/own.jar", "own");
+    publish_addon(
+        "own", "mod", {R"("filename": "own.jar", "path": )" + json::to_text(to_utf8(game / "mods/own.jar"))});
+    instance.packages = {{.req = {.id = "own"}, .permissions = config::EvalPermissions::Elevated}};
+    install();
+    want({});
+    install();
+    EXPECT_EQ(files_in("mods"), (Files{{"own.jar", "own"}}));
+}
+
+TEST_F(PackageInstallation, InstallsAScriptsAddonsAndThoseThatPluginsAdd) {
+    web.serve("https://cdn.example/a", "a");
+    web.serve("https://cdn.example/b", "b");
+    test::StandInPlugin{paths, "extras"}.constant("custom_package_instruction", R"({"addon_reqs": [
+        {"id": "b", "kind": "datapack", "url": "https://cdn.example/b", "hashes": {}, "is_manual": false}]})");
+    load_plugins();
+    publish("script",
+            R"(@install {
+        addon "addon" (kind: mod, url: "https://cdn.example/a");
+        if plugin "extras" { custom "more"; notice "Hello"; }
+        recommend !"other";
+    })",
+            {pkg::PackageFlag::Malicious});
+    publish("other", "{}");
+    want({"script", "other"});
+    instance.packages[0].worlds = {"My World"};
+    install();
+
+    EXPECT_EQ(files_in("mods"), (Files{{"zorv_script_addon.jar", "a"}}));
+    EXPECT_EQ(files_in("saves/My World/datapacks"), (Files{{"zorv_script_b.zip", "b"}}));
+    for (const auto* line : {"Hello",
+                             "Package script has been flagged as malicious",
+                             "Package uses custom instructions",
+                             "The package 'script' recommends against the use of the package 'other'"})
+        EXPECT_TRUE(output.has_shown(line)) << line;
+}
+
+TEST_F(PackageInstallation, TakesAManualFileFromTheDownloadsFolder) {
+    ZORV_SKIP_ON_WINDOWS("Windows's Downloads folder follows no variable, so it cannot be a throwaway one");
+    publish_addon("lamp", "mod", {R"("is_manual": true, )" + served("lamp.jar", "lamp")});
+    want({"lamp"});
+    write_file(profile.downloads() / "lamp.jar", "something else");
+    EXPECT_THAT(try_install(), EndsWith("Checksum for addon file does not match"));
+
+    write_file(profile.downloads() / "lamp.jar", "lamp");
+    install();
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp.jar", "lamp"}}));
+    EXPECT_THAT(web.requests(), IsEmpty());
+}
+
+TEST(PackageChanges, MoreThanFiftyAreOnlyCounted) {
+    std::vector<ResolvedPackage> resolved;
+    InstanceLockfileContents locked;
+    for (int i = 0; i < 50; ++i) {
+        resolved.push_back({{.id = fmt::format("new{}", i)}, {}});
+        locked.packages[fmt::format("old{}", i)];
+    }
+    locked.packages["one more"];
+    const auto changes = list_package_changes(resolved, locked);
+    EXPECT_EQ(changes.size(), 51U);
+    EXPECT_EQ(changes.back().to_message().default_format(), "Removed 51 packages");
+}
+
+TEST_F(PackageInstallation, CommandsStopAtTheFirstThatFails) {
+    // Windows has no programs that only succeed or fail; its shell stands in for them there.
+    const auto exiting = [](int code) {
+        return test::on_windows() ? std::vector<std::string>{"cmd", "/c", fmt::format("exit {}", code)}
+                                  : std::vector<std::string>{code == 0 ? "true" : "false"};
+    };
+    const std::vector<std::vector<std::string>> commands{exiting(0), exiting(1), {"no-such-program"}};
+    EXPECT_EQ(test::failure_of([&] { run_package_commands(commands, output.job()); }),
+              fmt::format("Failed to run package commands: Command {} returned a non-zero exit code",
+                          commands[1][0]));
+}
+
+} // namespace
+} // namespace zorv::launcher

@@ -1,0 +1,98 @@
+#include "pkg/modrinth/client.h"
+#include "support/base/failure.h"
+#include "support/common/throwaway_profile.h"
+#include "support/net/stand_in_web.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::pkg {
+namespace {
+
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+struct Services : testing::Test {
+    test::ThrowawayProfile profile;
+    test::StandInWeb web;
+    net::HttpClient client;
+};
+
+TEST_F(Services, AModrinthSearchTurnsItsFiltersIntoFacetGroups) {
+    web.serve("https://api.modrinth.com/v2/search",
+              R"({"hits": [{"project_id": "AANobbMI"}], "total_hits": 7})");
+    const auto results = modrinth::search(
+        {.count = 255,
+         .skip = 20,
+         .search = "a&b c",
+         .types = {PackageType::Bundle, PackageType::ResourcePack},
+         .minecraft_versions = {"1.\"20"},
+         .loaders = {Loader::Glowstone, Loader::NeoForged},
+         .categories = {PackageCategory::Space, PackageCategory::Building, PackageCategory::Magic}},
+        client,
+        {});
+    EXPECT_EQ(results.hits.at(0).id, "AANobbMI");
+    const auto request = web.requests().at(0);
+    EXPECT_THAT(request.target, StartsWith("/v2/search?limit=100&query=a%26b%20c&facets=%5B"));
+    EXPECT_EQ(request.fields.at("facets"),
+              R"([["project_types=modpack","project_types=resourcepack"],["versions=1.\"20"],)"
+              R"(["categories=neoforge"],["categories=blocks","categories=decoration","categories=magic"]])");
+
+    modrinth::search({.skip = 3, .loaders = {Loader::Vanilla}}, client, {});
+    EXPECT_EQ(web.requests().at(1).target, "/v2/search?limit=0&offset=3");
+}
+
+TEST_F(Services, AThousandModrinthVersionsAreAskedForInBatches) {
+    web.handle("https://api.modrinth.com/v2/versions", [](const test::WebRequest& request) {
+        json::Array versions;
+        for (const auto& id : json::read_text<std::vector<std::string>>(request.fields.at("ids")))
+            versions.push_back(
+                json::parse(fmt::format(R"(["{}", "p", "n", "1", "beta", [], [], [], [], false, "d"])", id)));
+        return test::WebAnswer{.body = json::to_text(versions)};
+    });
+    EXPECT_TRUE(modrinth::get_versions({}, client, {}).empty());
+    EXPECT_TRUE(web.requests().empty());
+
+    std::vector<std::string> ids;
+    ids.reserve(1001);
+    for (int number = 0; number < 1001; ++number)
+        ids.push_back(fmt::format("{:08}", number));
+    std::vector<std::string> received;
+    for (const auto& version : modrinth::get_versions(ids, client, {}))
+        received.push_back(version.id);
+    EXPECT_EQ(received, ids);
+}
+
+TEST_F(Services, AModrinthProjectIsReadInEachOfItsShapes) {
+    web.serve("https://api.modrinth.com/v2/project/a/b", R"({
+        "project_id": "x", "project_type": "resourcepack", "body": null, "license": {"id": "MIT", "name": "n"},
+        "loaders": ["neoforge", "Fabric", {"iris": null}],
+        "gallery": ["u", {"url": "small", "raw_url": "large", "featured": true}]})");
+    const auto project = modrinth::get_project("a/b", client, {});
+    EXPECT_EQ(web.requests().at(0).target, "/v2/project/a%2Fb");
+    EXPECT_EQ(project.project_type, modrinth::ProjectType::ResourcePack);
+    EXPECT_EQ(project.license.id, "MIT");
+    EXPECT_EQ(project.loaders.at(0).known(), modrinth::KnownModrinthLoader::NeoForge);
+    EXPECT_EQ(project.loaders.at(1).known(), std::nullopt);
+    EXPECT_EQ(project.loaders.at(2).name, "iris");
+    EXPECT_THAT(project.gallery.value(),
+                ElementsAre(FieldsAre("u", "u", false), FieldsAre("small", "large", true)));
+
+    web.serve("https://api.modrinth.com/v2/project/bad", R"({"gallery": [{"url": "u"}]})");
+    EXPECT_THAT(test::failure_of([&] { modrinth::get_project("bad", client, {}); }),
+                StartsWith("Failed to download Modrinth project: Failed to parse JSON: data did not match "
+                           "any variant of untagged enum GalleryEntry"));
+}
+
+TEST(ModrinthVersion, ItsDownloadIsThePrimaryFileElseTheFirst) {
+    modrinth::Version version;
+    EXPECT_THAT(test::failure_of([&] { version.primary_download(); }), HasSubstr("no downloads"));
+    version.files = {{.url = "a"}, {.url = "b"}};
+    EXPECT_EQ(version.primary_download().url, "a");
+    version.files[1].primary = true;
+    EXPECT_EQ(version.primary_download().url, "b");
+}
+
+} // namespace
+} // namespace zorv::pkg
