@@ -29,9 +29,7 @@ public:
         else if (!add_thread())
             return false;
         tasks_.push_back(std::move(task));
-        // All of them: MinGW's condition variable was seen to lose a lone wake-up among many sleeping
-        // threads, which left a task queued and its batch waiting for ever.
-        task_added_.notify_all();
+        task_added_.notify_one();
         return true;
     }
 
