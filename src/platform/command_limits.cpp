@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorv::platform {
 namespace {
@@ -76,6 +77,48 @@ std::string windows_command_line(std::string_view program, const std::vector<std
     for (const auto& argument : arguments)
         line += ' ' + (is_batch ? word_for_batch_file(argument) : word_for_program(argument));
     return is_batch ? "cmd.exe /d /e:on /v:off /s /c \"" + line + '"' : line;
+}
+
+std::vector<std::string> windows_arguments(std::string_view command_line) {
+    const auto is_blank = [](char character) { return character == ' ' || character == '\t'; };
+    std::size_t at = 0;
+    // The program's name knows no escapes: quotes only keep its blanks in it.
+    for (bool quoted = false; at < command_line.size() && (quoted || !is_blank(command_line[at])); ++at)
+        quoted = command_line[at] == '"' ? !quoted : quoted;
+
+    std::vector<std::string> arguments;
+    while (true) {
+        while (at < command_line.size() && is_blank(command_line[at]))
+            ++at;
+        if (at == command_line.size())
+            return arguments;
+        std::string& argument = arguments.emplace_back();
+        bool quoted = false;
+        std::size_t backslashes = 0;
+        for (; at < command_line.size(); ++at) {
+            const char character = command_line[at];
+            if (character == '\\') {
+                ++backslashes;
+                continue;
+            }
+            if (character == '"') {
+                argument.append(backslashes / 2, '\\');
+                const bool doubled = quoted && at + 1 < command_line.size() && command_line[at + 1] == '"';
+                if (backslashes % 2 == 1 || doubled)
+                    argument += '"';
+                else
+                    quoted = !quoted;
+                at += doubled && backslashes % 2 == 0 ? 1 : 0;
+                backslashes = 0;
+                continue;
+            }
+            argument.append(std::exchange(backslashes, 0), '\\');
+            if (!quoted && is_blank(character))
+                break;
+            argument += character;
+        }
+        argument.append(backslashes, '\\');
+    }
 }
 
 std::optional<Overlong> find_overlong(const Command& command, const System& system) {

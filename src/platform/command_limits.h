@@ -36,4 +36,9 @@ bool is_batch_file_name(std::string_view program);
 /// file. A batch file cannot be given a line break, which fails.
 std::string windows_command_line(std::string_view program, const std::vector<std::string>& arguments);
 
+/// The arguments after the program's name in a Windows command line, read as the C runtime reads them.
+/// Unlike `CommandLineToArgvW`, a doubled quote inside quotes stays inside them, which is how a batch file
+/// passes a quote on.
+std::vector<std::string> windows_arguments(std::string_view command_line);
+
 } // namespace zorv::platform

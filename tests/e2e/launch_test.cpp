@@ -1,9 +1,12 @@
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/json/value.h"
 #include "base/text.h"
 #include "e2e/program_user.h"
 #include "launcher/configuration/file.h"
 #include "launcher/instances/running.h"
+#include "platform/environment.h"
+#include "platform/folders.h"
 #include "platform/system.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/eventually.h"
@@ -205,8 +208,9 @@ TEST_F(Program, RefusesATamperedLibraryAndLeavesNothingOfIt) {
 /// script.
 void expect_arguments_to_arrive(Program& user, bool through_script) {
     std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
-    // Wine expands what a batch file's "%*" stands for once more, as Windows does not.
-    if (is_windows && through_script)
+    // Wine's cmd.exe expands once more the text that a batch file's "%*" stands for, which Windows's does
+    // not, and so drops a lone "%" that Windows passes on. Wine names its own folders in the environment.
+    if (is_windows && through_script && platform::environment_variable("WINECONFIGDIR"))
         std::erase(arguments, "100%");
     StandInPlugin{user.paths(), "arguer"}.arguments_to_game(arguments, through_script);
     EXPECT_THAT(arguments_like(user.launch_game(), arguments), ElementsAreArray(arguments));
@@ -230,6 +234,26 @@ TEST_F(Program, EndsARunningGameThroughItsEntry) {
     const auto game = running().front();
     launcher::kill_running_instance(game, paths(), output);
     EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
+    EXPECT_THAT(running(), IsEmpty());
+}
+
+TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
+    // Any start leaves the script.
+    run(program({"--launch", "nothing"}));
+    const auto script =
+        to_utf8(paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh"));
+    // As a shortcut would run it. The program that it starts goes on after it, following the game.
+    Started started{is_windows ? platform::Command{.program = "cmd", .arguments = {"/c", script, "main"}}
+                               : platform::Command{.program = "sh", .arguments = {script, "main"}}};
+    ASSERT_TRUE(eventually([&] { return !running().empty() || started.has_let_go(); }));
+    const auto games = running();
+    ASSERT_THAT(games, SizeIs(1)) << started.wait().error;
+    EXPECT_EQ(report_of(games.front()).value_of("--username"), StandInMicrosoft::player_name);
+
+    type(games.front(), "exit");
+    const auto ended = started.wait();
+    EXPECT_EQ(ended.status, 0) << ended.error;
+    EXPECT_THAT(ended.output, HasSubstr("echo: exit"));
     EXPECT_THAT(running(), IsEmpty());
 }
 
@@ -268,9 +292,11 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
 
 // A window has no standard error to show, so the log says it too; a terminal is told once.
 TEST_F(Program, NamesADamagedSettingsFileInTheLogAsWell) {
-    write_file(profile.home() / ".zorv.json", "{\"link_method\": ");
-    const auto problem = fmt::format("The file \"{}\" is damaged; fix or delete it: EOF while parsing",
-                                     to_utf8(profile.home() / ".zorv.json"));
+    // Where this system's program looks for it.
+    const auto settings = platform::home_folder() / ".zorv.json";
+    write_file(settings, "{\"link_method\": ");
+    const auto problem =
+        fmt::format("The file \"{}\" is damaged; fix or delete it: EOF while parsing", shown_path(settings));
 
     const auto ended = run(program({"--launch", "nothing"}));
 

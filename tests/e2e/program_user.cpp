@@ -14,7 +14,10 @@ using platform::Stream;
 
 Started::Started(const platform::Command& command)
     : child_{platform::Child::spawn(command, {Stream::Null, Stream::Pipe, Stream::Pipe})},
-      output_reader_{[this](const std::stop_token& stop) { read(child_.output(), ended_.output, stop); }},
+      output_reader_{[this](const std::stop_token& stop) {
+          read(child_.output(), ended_.output, stop);
+          output_ended_ = true;
+      }},
       error_reader_{[this](const std::stop_token& stop) { read(child_.error(), ended_.error, stop); }} {}
 
 Started::~Started() {

@@ -3,6 +3,7 @@
 #include "platform/process.h"
 #include "support/launcher/playing_user.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -25,6 +26,9 @@ public:
 
     Ended wait();
     bool has_ended() { return child_.try_wait().has_value(); }
+    /// Whether every program that holds its standard output, such as one that it started, has ended or let
+    /// go.
+    bool has_let_go() const { return output_ended_; }
     void kill() { child_.kill(); }
 
 private:
@@ -33,6 +37,7 @@ private:
     platform::Child child_;
     std::mutex mutex_;
     Ended ended_;
+    std::atomic<bool> output_ended_ = false;
     std::jthread output_reader_;
     std::jthread error_reader_;
 };

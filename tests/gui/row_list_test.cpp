@@ -46,5 +46,22 @@ TEST(RowList, AnnouncesEachRunOfChangedRowsOnce) {
     EXPECT_EQ(list.index(0).data(Qt::UserRole).toMap()["name"], "A");
 }
 
+TEST(RowList, GivesEachNamedFieldARoleOfItsTypeAndTheWholeRowStill) {
+    RowList list{{{"name", QString{}}, {"count", 0}, {"shown", false}}};
+    list.assign({{{"name", "a"}, {"count", 3}, {"shown", true}, {"extra", "x"}}, {{"name", "b"}}});
+
+    const auto roles = list.roleNames();
+    const auto role = [&](const QByteArray& name) { return roles.key(name, -1); };
+    ASSERT_EQ(roles.size(), 4);
+    ASSERT_NE(role("row"), -1);
+    EXPECT_EQ(list.index(0).data(role("count")), QVariant{3});
+    EXPECT_EQ(list.index(0).data(role("row")).toMap()["extra"], "x");
+    // A row without a field shows the fallback, of the field's type, so that a typed delegate takes it.
+    EXPECT_EQ(list.index(1).data(role("count")).metaType(), QMetaType::fromType<int>());
+    EXPECT_EQ(list.index(1).data(role("shown")), QVariant{false});
+    EXPECT_EQ(list.index(1).data(role("name")), QVariant{"b"});
+    EXPECT_FALSE(list.index(1).data(Qt::UserRole + 9).isValid());
+}
+
 } // namespace
 } // namespace zorv::gui

@@ -67,5 +67,46 @@ TEST(CommandLimits, NameWhatEachSystemCannotCarryAndByHowMuch) {
     }
 }
 
+TEST(CommandLimits, ReadAWindowsCommandLineAsTheCRuntimeDoes) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[] = {
+        {"\"C:\\my \"program.exe a  b\tc", {"a", "b", "c"}},
+        {R"(p "" "two words" a"b c"d)", {"", "two words", "ab cd"}},
+        // A doubled quote inside quotes is a quote, and the quotes go on; outside them it is nothing.
+        {R"(p "a ""b"" c" x""y)", {R"(a "b" c)", "xy"}},
+        {R"(p a\b\ \\"c d" \\\"e "f\\")", {R"(a\b\)", R"(\c d)", R"(\"e)", R"(f\)"}},
+        {R"(p "open to the end )", {"open to the end "}},
+        {"p   ", {}},
+    };
+    for (const auto& [line, arguments] : cases)
+        EXPECT_EQ(windows_arguments(line), arguments) << line;
+}
+
+TEST(CommandLimits, WhatWeWriteForWindowsReadsBackAsItWas) {
+    const std::vector<std::string> arguments{"two words",
+                                             "",
+                                             R"({"key": "a \"b\""})",
+                                             R"(C:\with space\)",
+                                             R"(\\share\)",
+                                             "\"",
+                                             "\"\"",
+                                             "100%",
+                                             "%PATH%",
+                                             "a&b|c>d",
+                                             "^(!)",
+                                             "tab\tin",
+                                             "سلام دنیا",
+                                             R"(end\\")"};
+    EXPECT_EQ(windows_arguments(windows_command_line("C:/p.exe", arguments)), arguments);
+
+    // What a batch file passes on with "%*", once cmd.exe has read its command line.
+    auto line = windows_command_line("C:/a b/hook.cmd", arguments);
+    const std::string_view start = R"(cmd.exe /d /e:on /v:off /s /c ")";
+    ASSERT_TRUE(line.starts_with(start) && line.ends_with('"')) << line;
+    line = line.substr(start.size(), line.size() - start.size() - 1);
+    for (std::size_t at = 0; (at = line.find("%%cd:~,%", at)) != std::string::npos; ++at)
+        line.replace(at, 8, "%");
+    EXPECT_EQ(windows_arguments(line), arguments);
+}
+
 } // namespace
 } // namespace zorv::platform

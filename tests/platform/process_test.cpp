@@ -72,9 +72,17 @@ TEST(Process, ArgumentsArriveUnchangedThroughAScript) {
         is_batch ? "@\"%PROBE%\" print %*\r\n" : "#!/bin/sh\nexec \"$PROBE\" print \"$@\"\n");
 
     // No "%" here: Wine expands what "%*" stands for once more, as Windows does not.
-    expect_arrival(
-        {.program = to_utf8(script), .environment = {{"PROBE", probe({}).program}}},
-        {"plain", "two words", "", R"(C:\with space\)", "a&b|c>d", "x=y,z", "^(!)", "سلام دنیا", "a \"&b\""});
+    expect_arrival({.program = to_utf8(script), .environment = {{"PROBE", probe({}).program}}},
+                   {"plain",
+                    "two words",
+                    "",
+                    R"(C:\with space\)",
+                    "a&b|c>d",
+                    "x=y,z",
+                    "^(!)",
+                    "سلام دنیا",
+                    "a \"&b\"",
+                    R"({"id": "a b", "at": "C:\\"})"});
 }
 
 TEST(Process, AChildGetsItsEnvironmentFolderAndStreams) {

@@ -27,12 +27,12 @@ QVariantMap inherit_option() {
     return make_option({}, "Inherit", "diagram");
 }
 
-QVariantMap show_setting(const std::optional<std::string>& value,
-                         const std::optional<std::string>& inherited) {
+ShownSetting show_setting(const std::optional<std::string>& value,
+                          const std::optional<std::string>& inherited) {
     if (value)
-        return {{"value", to_qt(*value)}};
+        return {.value = to_qt(*value)};
     if (inherited)
-        return {{"inherited", to_qt(*inherited)}};
+        return {.inherited = to_qt(*inherited)};
     return {};
 }
 

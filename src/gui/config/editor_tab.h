@@ -33,9 +33,21 @@ QVariantMap make_option(const QVariant& value, const QString& label, const QStri
                         const QString& tip = {});
 QVariantMap inherit_option();
 
-/// What an input shows of a setting: `{value}`, or while that is unset `{inherited}`, or neither.
-QVariantMap show_setting(const std::optional<std::string>& value,
-                         const std::optional<std::string>& inherited);
+/// What an input shows of a setting: its value, or while that is unset the inherited one, or neither. An
+/// absent one is undefined in QML.
+struct ShownSetting {
+    Q_GADGET
+    QML_VALUE_TYPE(shownSetting)
+    Q_PROPERTY(QVariant value MEMBER value)
+    Q_PROPERTY(QVariant inherited MEMBER inherited)
+
+public:
+    QVariant value{};
+    QVariant inherited{};
+};
+
+ShownSetting show_setting(const std::optional<std::string>& value,
+                          const std::optional<std::string>& inherited);
 
 /// An input's text as a setting, which the empty text unsets.
 std::optional<std::string> to_setting(const QString& text);

@@ -96,11 +96,11 @@ void GameSettingsModel::setDatapackFolder(const QString& folder) {
     editor().edit([&](ConfigDraft& draft) { draft.config.instance.datapack_folder = to_setting(folder); });
 }
 
-QVariantMap GameSettingsModel::side() const {
+ShownSetting GameSettingsModel::side() const {
     return show_setting(side_of(draft().config), draft().inherited(side_of));
 }
 
-QVariantMap GameSettingsModel::version() const {
+ShownSetting GameSettingsModel::version() const {
     return show_setting(version_of(draft().config), draft().inherited(version_of));
 }
 
@@ -108,18 +108,18 @@ bool GameSettingsModel::has_loader() const {
     return !draft().is_instance() || draft().config.instance.type == Side::Client;
 }
 
-QVariantMap GameSettingsModel::loader() const {
+ShownSetting GameSettingsModel::loader() const {
     return show_setting(loader_of(draft().config), draft().inherited(loader_of));
 }
 
-QVariantMap GameSettingsModel::loader_version() const {
+ShownSetting GameSettingsModel::loader_version() const {
     const auto requirement = draft().config.get_loader(Side::Client);
     return show_setting(requirement && requirement->version ? Text{requirement->version->to_string()}
                                                             : std::nullopt,
                         std::nullopt);
 }
 
-QVariantMap GameSettingsModel::datapack_folder() const {
+ShownSetting GameSettingsModel::datapack_folder() const {
     return show_setting(draft().config.instance.datapack_folder,
                         draft().inherited(&InstanceConfig::datapack_folder));
 }

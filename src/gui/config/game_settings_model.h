@@ -10,12 +10,12 @@ namespace zorv::gui {
 class GameSettingsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap side READ side NOTIFY changed)
-    Q_PROPERTY(QVariantMap version READ version NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting side READ side NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting version READ version NOTIFY changed)
     Q_PROPERTY(bool hasLoader READ has_loader NOTIFY changed)
-    Q_PROPERTY(QVariantMap loader READ loader NOTIFY changed)
-    Q_PROPERTY(QVariantMap loaderVersion READ loader_version NOTIFY changed)
-    Q_PROPERTY(QVariantMap datapackFolder READ datapack_folder NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting loader READ loader NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting loaderVersion READ loader_version NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting datapackFolder READ datapack_folder NOTIFY changed)
     Q_PROPERTY(bool includeSnapshots READ includes_snapshots NOTIFY versionOptionsChanged)
     Q_PROPERTY(QVariantList versionOptions READ version_options NOTIFY versionOptionsChanged)
     Q_PROPERTY(QVariantList loaderOptions READ loader_options NOTIFY loaderOptionsChanged)
@@ -36,12 +36,12 @@ Q_SIGNALS:
 private:
     void follow_draft() override;
 
-    QVariantMap side() const;
-    QVariantMap version() const;
+    ShownSetting side() const;
+    ShownSetting version() const;
     bool has_loader() const;
-    QVariantMap loader() const;
-    QVariantMap loader_version() const;
-    QVariantMap datapack_folder() const;
+    ShownSetting loader() const;
+    ShownSetting loader_version() const;
+    ShownSetting datapack_folder() const;
     bool includes_snapshots() const { return include_snapshots_; }
     QVariantList version_options() const;
     QVariantList loader_options() const;

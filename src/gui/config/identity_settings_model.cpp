@@ -39,11 +39,11 @@ void IdentitySettingsModel::setSourcePlugin(const QString& id) {
     editor().edit([&](ConfigDraft& draft) { draft.config.instance.source_plugin = to_setting(id); });
 }
 
-QVariantMap IdentitySettingsModel::icon() const {
+ShownSetting IdentitySettingsModel::icon() const {
     return show_setting(draft().config.instance.icon, draft().inherited(&InstanceConfig::icon));
 }
 
-QVariantMap IdentitySettingsModel::name() const {
+ShownSetting IdentitySettingsModel::name() const {
     return show_setting(draft().config.instance.name, draft().inherited(&InstanceConfig::name));
 }
 
@@ -55,7 +55,7 @@ QStringList IdentitySettingsModel::parents() const {
     return to_qt_list(draft().config.instance.from);
 }
 
-QVariantMap IdentitySettingsModel::source_plugin() const {
+ShownSetting IdentitySettingsModel::source_plugin() const {
     return show_setting(draft().config.instance.source_plugin, std::nullopt);
 }
 

@@ -9,11 +9,11 @@ namespace zorv::gui {
 class IdentitySettingsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantMap icon READ icon NOTIFY changed)
-    Q_PROPERTY(QVariantMap name READ name NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting icon READ icon NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting name READ name NOTIFY changed)
     Q_PROPERTY(QString itemId READ item_id NOTIFY changed)
     Q_PROPERTY(QStringList parents READ parents NOTIFY changed)
-    Q_PROPERTY(QVariantMap sourcePlugin READ source_plugin NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting sourcePlugin READ source_plugin NOTIFY changed)
     Q_PROPERTY(QVariantList parentOptions READ parent_options NOTIFY optionsChanged)
     Q_PROPERTY(QVariantList pluginOptions READ plugin_options NOTIFY optionsChanged)
 
@@ -31,11 +31,11 @@ Q_SIGNALS:
 private:
     void follow_draft() override;
 
-    QVariantMap icon() const;
-    QVariantMap name() const;
+    ShownSetting icon() const;
+    ShownSetting name() const;
     QString item_id() const;
     QStringList parents() const;
-    QVariantMap source_plugin() const;
+    ShownSetting source_plugin() const;
     QVariantList parent_options() const;
     QVariantList plugin_options() const;
 

@@ -57,7 +57,7 @@ bool JavaSettingsModel::is_kind(const std::string& text) const {
            (from_plugins && std::ranges::count(*from_plugins, text, &plugin::JavaTypeInfo::id) > 0);
 }
 
-QVariantMap JavaSettingsModel::choice() const {
+ShownSetting JavaSettingsModel::choice() const {
     auto inherited = draft().inherited([](const auto& parent) { return parent.instance.launch.java; });
     if (inherited && !is_kind(*inherited))
         inherited = "";

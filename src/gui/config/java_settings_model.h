@@ -11,7 +11,7 @@ class JavaSettingsModel : public zorv::gui::EditorTab {
     Q_OBJECT
     QML_ELEMENT
     /// As from `show_setting`. The empty text stands for any path.
-    Q_PROPERTY(QVariantMap choice READ choice NOTIFY changed)
+    Q_PROPERTY(zorv::gui::ShownSetting choice READ choice NOTIFY changed)
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)
     Q_PROPERTY(bool custom READ is_custom NOTIFY changed)
     Q_PROPERTY(QString path READ path NOTIFY changed)
@@ -29,7 +29,7 @@ private:
     void set_java(std::optional<std::string> java);
     bool is_kind(const std::string& text) const;
 
-    QVariantMap choice() const;
+    ShownSetting choice() const;
     QVariantList options() const;
     bool is_custom() const { return java() && (typing_ || !is_kind(*java())); }
     QString path() const;

@@ -17,16 +17,16 @@ bool mentions(const ItemInfo& item, const QString& search) {
 }
 
 QVariantMap card_of(const ItemInfo& item, bool selected) {
-    QVariantMap card{{"name", to_qt(item.name.value_or(item.id))},
-                     {"icon", to_qt(item.icon.value_or(""))},
-                     {"plugin", to_qt(item.source_plugin.value_or(""))},
+    QVariantMap card{{"title", to_qt(item.name.value_or(item.id))},
+                     {"itemIcon", to_qt(item.icon.value_or(""))},
+                     {"sourcePlugin", to_qt(item.source_plugin.value_or(""))},
                      {"selected", selected}};
     if (item.side)
-        card["side"] = item.side == Side::Client ? "client" : "server";
+        card["gameSide"] = item.side == Side::Client ? "client" : "server";
     if (item.loader)
-        card["loader"] = to_qt(item.loader->display_name());
+        card["loaderName"] = to_qt(item.loader->display_name());
     if (item.version)
-        card["version"] = to_qt(item.version->text());
+        card["gameVersion"] = to_qt(item.version->text());
     return card;
 }
 
@@ -109,7 +109,7 @@ void HomeModel::rebuild() {
         shown_.push_back(item);
         cards.append(card_of(item, is_selected(item)));
     }
-    cards.append({{"name", "Create new"}, {"creates", true}});
+    cards.append({{"title", "Create new"}, {"creates", true}});
     cards_.assign(std::move(cards));
     Q_EMIT changed();
 }

@@ -49,7 +49,14 @@ private:
     bool client_only_ = false;
     QString search_;
     std::vector<app::ItemInfo> shown_;
-    RowList cards_;
+    RowList cards_{{{"title", QString{}},
+                    {"itemIcon", QString{}},
+                    {"sourcePlugin", QString{}},
+                    {"selected", false},
+                    {"creates", false},
+                    {"gameSide", QString{}},
+                    {"loaderName", QString{}},
+                    {"gameVersion", QString{}}}};
     Query<app::FetchItems> items_{*this, [this] {
                                       follow_selection();
                                       rebuild();

@@ -132,10 +132,10 @@ QVariantList PackageBrowseModel::results() const {
     if (!found_)
         return cards;
     for (const auto& [request, preview, sort_key] : found_->page.results) {
-        QVariantMap card{{"request", to_qt(request.text())}};
+        FoundPackage card{.request = to_qt(request.text())};
         if (preview && !preview->meta->is_empty())
-            card["preview"] = package_card(request, *preview);
-        cards.append(card);
+            card.preview = package_card(request, *preview);
+        cards.append(QVariant::fromValue(card));
     }
     return cards;
 }

@@ -29,7 +29,7 @@ class PackageBrowseModel : public zorv::gui::ViewModel {
 
     Q_PROPERTY(bool loading READ is_loading NOTIFY statusChanged)
     Q_PROPERTY(QString error READ error NOTIFY statusChanged)
-    /// Of the last search that succeeded: { request, preview }, the latter as `package_card` gives it.
+    /// Of the last search that succeeded, as `FoundPackage`s.
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
     Q_PROPERTY(int pageCount READ page_count NOTIFY resultsChanged)
 
@@ -85,6 +85,19 @@ private:
     std::shared_ptr<const app::SearchedPage> found_;
     Query<app::FetchRepositoryMetadata> repositories_{*this, [this] { Q_EMIT optionsChanged(); }};
     Query<app::SearchPackages> search_{*this, [this] { take_results(); }};
+};
+
+/// A package that a search found, as its card on the page of results takes it.
+struct FoundPackage {
+    Q_GADGET
+    QML_VALUE_TYPE(foundPackage)
+    Q_PROPERTY(QString request MEMBER request)
+    /// As `package_card` gives it, or undefined where the search told nothing of it.
+    Q_PROPERTY(QVariant preview MEMBER preview)
+
+public:
+    QString request{};
+    QVariant preview{};
 };
 
 } // namespace zorv::gui

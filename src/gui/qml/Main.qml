@@ -1,15 +1,20 @@
 import QtQuick
-import QtQuick.Layouts
 import Zorv
 
 AppWindow {
     visible: true
 
     Loader {
+        id: page
         anchors.fill: parent
         focus: true
         source: Front.loading ? "LoadingPage.qml" : "MainLayout.qml"
-        onLoaded: item.finished?.connect(() => Front.finishLoading())
+    }
+    // Only the loading page finishes.
+    Connections {
+        target: page.item
+        ignoreUnknownSignals: true
+        function onFinished() { Front.finishLoading() }
     }
     GlobalLayer {}
 }

@@ -17,6 +17,11 @@ else()
     set(interpreted NO_CACHEGEN)
 endif()
 
+# The lint target, zorv_gui_qmllint, runs over every file. A file whose components only views make declares
+# `pragma ComponentBehavior: Bound`, so that the lint follows the ids that they read. Qt 6.4's Loader makes its
+# item in a context of its own, which a bound component refuses ("Cannot instantiate bound component outside
+# its creation context"), so files with Loaders stay unbound and switch the lint's `unqualified` category off
+# around those components alone, and around the lines that read the preferences registered at run time.
 qt_add_qml_module(zorv_gui URI Zorv VERSION 1.0 RESOURCE_PREFIX /qml OUTPUT_DIRECTORY Zorv
                   NO_PLUGIN NO_IMPORT_SCAN ${interpreted} DEPENDENCIES QtQuick QML_FILES ${qml_files})
 

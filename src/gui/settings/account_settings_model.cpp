@@ -4,6 +4,7 @@
 #include "config/ids.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
+#include "gui/theme/ui_language.h"
 
 #include <algorithm>
 
@@ -18,9 +19,9 @@ void AccountSettingsModel::rebuild() {
     QList<QVariantMap> rows;
     if (const auto accounts = accounts_.value())
         for (const auto& account : *accounts)
-            rows.append(QVariantMap{{"id", to_qt(account.id)},
+            rows.append(QVariantMap{{"accountId", to_qt(account.id)},
                                     {"username", to_qt(account.username.value_or(""))},
-                                    {"uuid", to_qt(account.uuid.value_or(""))},
+                                    {"accountUuid", to_qt(account.uuid.value_or(""))},
                                     {"loggedIn", !account.is_microsoft() || account.username.has_value()}});
     rows_.assign(std::move(rows));
     Q_EMIT changed();
@@ -52,7 +53,7 @@ bool AccountSettingsModel::has_login(const app::CreateAccount& account) const {
 
 void AccountSettingsModel::add(const QString& kind, const QString& id) {
     if (id.isEmpty())
-        return front().push_toast(Toast::error("ID must be set"));
+        return front().push_toast(Toast::error(translated(window_msg::IdMustBeSet)));
 
     const app::CreateAccount account{id.toStdString(), kind.toStdString()};
     // Signing in begins by discarding the stored login, so one that works is left alone.

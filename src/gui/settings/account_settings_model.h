@@ -43,7 +43,8 @@ private:
     void rebuild();
     bool has_login(const app::CreateAccount& account) const;
 
-    RowList rows_;
+    RowList rows_{
+        {{"accountId", QString{}}, {"username", QString{}}, {"accountUuid", QString{}}, {"loggedIn", false}}};
     bool adding_ = false;
     Query<app::FetchAccounts> accounts_{*this, [this] { rebuild(); }};
     Query<app::FetchAccountTypes> kinds_{*this, [this] { Q_EMIT changed(); }};

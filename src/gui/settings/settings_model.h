@@ -18,7 +18,7 @@ class SettingsModel : public zorv::gui::ViewModel {
     Q_PROPERTY(QVariantList overlayThemeOptions READ overlay_theme_options NOTIFY optionsChanged)
     Q_PROPERTY(bool edited READ is_edited NOTIFY changed)
     /// A `Language`; the stored one may be neither of those.
-    Q_PROPERTY(int language READ language WRITE set_language NOTIFY changed)
+    Q_PROPERTY(Language language READ language WRITE set_language NOTIFY changed)
     /// Set it to an empty text to go back to the standard folder.
     Q_PROPERTY(QString gameFolder READ game_folder WRITE set_game_folder NOTIFY changed)
     Q_PROPERTY(QString baseTheme READ base_theme WRITE set_base_theme NOTIFY changed)
@@ -29,7 +29,8 @@ class SettingsModel : public zorv::gui::ViewModel {
     Q_PROPERTY(double greatestZoom READ greatest_zoom CONSTANT)
 
 public:
-    enum Language {
+    /// Of a fixed type, since it holds any stored language, even one that the window does not name.
+    enum Language : int {
         Persian = static_cast<int>(config::Language::Persian),
         English = static_cast<int>(config::Language::AmericanEnglish),
     };
@@ -39,8 +40,8 @@ public:
     QVariantList overlay_theme_options() const { return theme_options(plugin::ThemeType::Overlay); }
     bool is_edited() const;
 
-    int language() const { return static_cast<int>(language_.value_or(stored_language())); }
-    void set_language(int language);
+    Language language() const { return static_cast<Language>(language_.value_or(stored_language())); }
+    void set_language(Language language);
     QString game_folder() const;
     void set_game_folder(const QString& folder);
     QString base_theme() const;

@@ -27,6 +27,9 @@ class FrontState : public QObject {
     Q_PROPERTY(bool canGoForward READ can_go_forward NOTIFY historyChanged)
     Q_PROPERTY(QVariantMap page READ page_view NOTIFY routeChanged)
     Q_PROPERTY(QVariantMap modal READ modal_view NOTIFY modalChanged)
+    /// The QML file of the page and of the modal, or empty for none, for what marks where the player is.
+    Q_PROPERTY(QString pageComponent READ page_component NOTIFY routeChanged)
+    Q_PROPERTY(QString modalComponent READ modal_component NOTIFY modalChanged)
     Q_PROPERTY(zorv::gui::ToastList* toasts READ toasts CONSTANT)
     Q_PROPERTY(QString launcherVersion READ launcher_version CONSTANT)
 
@@ -82,6 +85,8 @@ private:
     void route_changed(const Route& previous);
     QVariantMap page_view() const;
     QVariantMap modal_view() const;
+    QString page_component() const { return page_view().value("component").toString(); }
+    QString modal_component() const { return modal_view().value("component").toString(); }
     QString launcher_version() const;
 
     std::vector<Route> routes_{route::Home{}};

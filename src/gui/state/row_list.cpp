@@ -33,11 +33,22 @@ int RowList::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant RowList::data(const QModelIndex& index, int role) const {
-    return role == Qt::UserRole ? rows_.value(index.row()) : QVariant{};
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const auto& row = rows_.at(index.row());
+    if (role == Qt::UserRole)
+        return row;
+    const auto field = role - Qt::UserRole - 1;
+    if (field < 0 || field >= fields_.size())
+        return {};
+    return row.value(QString::fromUtf8(fields_.at(field).name), fields_.at(field).fallback);
 }
 
 QHash<int, QByteArray> RowList::roleNames() const {
-    return {{Qt::UserRole, "row"}};
+    QHash<int, QByteArray> names{{Qt::UserRole, "row"}};
+    for (int field = 0; field < fields_.size(); ++field)
+        names.insert(Qt::UserRole + 1 + field, fields_.at(field).name);
+    return names;
 }
 
 } // namespace zorv::gui

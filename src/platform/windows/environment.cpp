@@ -1,8 +1,7 @@
 #include "platform/environment.h"
 
+#include "platform/command_limits.h"
 #include "platform/windows/win32.h"
-
-#include <shellapi.h>
 
 #include <cstdlib>
 #include <memory>
@@ -44,14 +43,9 @@ void set_environment_variable(std::string_view name, std::optional<std::string_v
 }
 
 std::vector<std::string> program_arguments(int, const char* const*) {
-    int count = 0;
-    const std::unique_ptr<wchar_t* [], decltype(&LocalFree)> words {
-        CommandLineToArgvW(GetCommandLineW(), &count), LocalFree
-    };
-    std::vector<std::string> arguments;
-    for (int index = 1; index < count; ++index)
-        arguments.push_back(narrow(words[index]));
-    return arguments;
+    // Read as the C runtime reads it, not as CommandLineToArgvW does, so that what a batch file passes on
+    // with "%*" arrives.
+    return windows_arguments(narrow(GetCommandLineW()));
 }
 
 fs::path executable_path() {

@@ -30,8 +30,11 @@ Surface {
             active: root.busy || root.picture !== ""
             sourceComponent: root.busy ? spinner : picture
 
+            // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+            // qmllint disable unqualified
             Component { id: spinner; Spinner { size: Theme.smallIconSize; color: root.foreground } }
             Component { id: picture; Picture { width: 14; height: 14; source: root.picture } }
+            // qmllint enable unqualified
         }
         Icon {
             anchors.verticalCenter: parent.verticalCenter

@@ -21,7 +21,8 @@ Pressable {
     disabledTone: Qt.colorEqual(tone.border, Tone.clear) ? tone : Tone.disabled
     opacity: down ? 0.75 : 1
 
-    contentItem: Item {
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: symbol.width + (symbol.width && label.text ? root.spacing : 0)
                        + Math.ceil(label.implicitWidth)
 
@@ -54,7 +55,10 @@ Pressable {
         }
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component { id: spinner; Spinner { size: root.iconSize; color: root.color } }
     Component { id: picture; Picture { source: root.picture; radius: 3 } }
     Component { id: icon; Icon { name: root.iconName; size: root.iconSize; color: root.color } }
+    // qmllint enable unqualified
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import Zorv
 
 Rectangle {
     implicitWidth: 12

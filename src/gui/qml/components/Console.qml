@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zorv
@@ -20,7 +21,7 @@ ColumnLayout {
     function openLine(row) {
         lines.select(row, false)
         viewer.open = true
-        Qt.callLater(() => list.positionViewAtIndex(lines.currentRow, ListView.Contain))
+        Qt.callLater(() => list.positionViewAtIndex(lines.currentRow, ListView.Contain)) // qmllint disable type
     }
 
     function closeLine() {
@@ -109,8 +110,8 @@ ColumnLayout {
             reuseItems: true
             activeFocusOnTab: true
             keyNavigationEnabled: false
-            onCountChanged: Qt.callLater(follow)
-            onHeightChanged: Qt.callLater(follow)
+            onCountChanged: Qt.callLater(follow) // qmllint disable type
+            onHeightChanged: Qt.callLater(follow) // qmllint disable type
             onContentYChanged: {
                 if (contentY + height >= originY + contentHeight - 1)
                     following = true

@@ -34,6 +34,8 @@ Item {
         sourceComponent: ({ text: prose, code: code, rule: rule, pictures: pictures })[root.block.kind]
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: prose
 
@@ -142,4 +144,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

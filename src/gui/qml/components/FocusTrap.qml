@@ -1,5 +1,4 @@
 import QtQuick
-import Zorv
 
 // A focus scope that Tab cannot leave.
 FocusScope {

@@ -18,6 +18,8 @@ Item {
         sourceComponent: root.icon ? picture : tile
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: picture
         Picture { source: Assets.iconSource(root.icon); fallback: Assets.iconSource(""); radius: Theme.round; crop: true }
@@ -32,4 +34,5 @@ Item {
             Icon { anchors.fill: parent; name: root.symbol; size: root.symbolSize; color: root.color }
         }
     }
+    // qmllint enable unqualified
 }

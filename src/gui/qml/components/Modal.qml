@@ -49,7 +49,7 @@ Item {
     }
 
     // Once the change that brought the control has shown it whole.
-    onInitialFocusChanged: Qt.callLater(handOver)
+    onInitialFocusChanged: Qt.callLater(handOver) // qmllint disable type
     onShownChanged: {
         if (shown) {
             z = Math.max(...Array.from(parent.children, modal => modal.z)) + 1
@@ -62,7 +62,7 @@ Item {
                 start?.forceActiveFocus(focusBeforeReason)
                 stand = initialFocus ? null : start
                 // Rows that a repeater adds once the dialog is complete come before what was first so far.
-                Qt.callLater(handOver)
+                Qt.callLater(handOver) // qmllint disable type
             }
         } else if (!Array.from(Layers.modals?.children ?? []).some(modal => modal.shown && modal.z > z)) {
             // A dialog that has taken this one's place keeps the keyboard.

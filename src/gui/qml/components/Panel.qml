@@ -14,5 +14,6 @@ T.Pane {
     implicitHeight: contentHeight + topPadding + bottomPadding
     padding: Theme.gap3
 
-    background: Surface { id: surface; radius: Theme.round2 }
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    background: Surface { id: surface; radius: Theme.round2 } // qmllint disable deferred-property-id
 }

@@ -16,6 +16,8 @@ PictureItem {
         sourceComponent: root.fallback ? substitute : root.status === PictureItem.Failed ? failure : blank
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: substitute
         PictureItem { source: root.fallback; radius: root.radius; crop: root.crop; zoom: root.zoom }
@@ -28,4 +30,5 @@ PictureItem {
         id: blank
         Rectangle { color: Theme.itemHover; radius: root.radius }
     }
+    // qmllint enable unqualified
 }

@@ -52,7 +52,7 @@ Item {
     width: parent.width
     height: parent.height
     onVisibleChanged: open = false
-    onFocusedChanged: if (open) Qt.callLater(closeUnlessFocused)
+    onFocusedChanged: if (open) Qt.callLater(closeUnlessFocused) // qmllint disable type
 
     data: Loader {
         id: panel
@@ -62,6 +62,8 @@ Item {
             item.forceActiveFocus(Qt.PopupFocusReason)
         }
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: FocusTrap {
             readonly property point position: root.place(width, height)
 
@@ -96,7 +98,8 @@ Item {
                 focus: true
                 sourceComponent: root.content
             }
-            HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) }
+            HoverHandler { onHoveredChanged: if (!hovered && root.closesOnLeave) Qt.callLater(root.close) } // qmllint disable type
         }
+        // qmllint enable unqualified
     }
 }

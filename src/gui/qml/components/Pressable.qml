@@ -18,7 +18,8 @@ T.AbstractButton {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
 
-    background: Surface {
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    background: Surface { // qmllint disable deferred-property-id
         id: surface
         tone: root.enabled ? root.tone : root.disabledTone
         hovered: root.hovered && root.enabled
@@ -44,6 +45,9 @@ T.AbstractButton {
         anchors.fill: parent
         z: 1
         active: root.visualFocus
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: FocusRing { radius: Math.max(0, root.radius - inset) }
+        // qmllint enable unqualified
     }
 }

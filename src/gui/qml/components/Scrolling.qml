@@ -42,5 +42,5 @@ WheelHandler {
     enabled: view.contentHeight + view.topMargin + view.bottomMargin > view.height
     acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
     onWheel: event => scrollBy(-(event.pixelDelta.y || event.angleDelta.y * 0.75))
-    onFocusedChanged: Qt.callLater(() => root?.reveal(focused))
+    onFocusedChanged: Qt.callLater(() => root?.reveal(focused)) // qmllint disable type
 }

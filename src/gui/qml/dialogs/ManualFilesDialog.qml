@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zorv
@@ -16,7 +17,8 @@ Modal {
     dialogHeight: 750
     buttons: CancelButton { onClicked: root.closeRequested() }
 
-    ManualFilesModel { id: watcher; prompt: root.files; onAllFound: root.accepted() }
+    // The prompt is a value of the operations, which QML only hands on and the lint does not know.
+    ManualFilesModel { id: watcher; prompt: root.files; onAllFound: root.accepted() } // qmllint disable type
 
     RowLayout {
         id: header
@@ -33,7 +35,7 @@ Modal {
             text: "Open All"
             iconName: "popout"
             tone: Tone.primary
-            onClicked: Desktop.openLinks(watcher.files.map(file => file.url))
+            onClicked: Desktop.openLinks(Array.from(watcher.files, file => file.url))
         }
     }
     Divider { anchors.top: header.bottom; width: parent.width }

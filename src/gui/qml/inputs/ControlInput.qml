@@ -23,9 +23,11 @@ FormSection {
 
         sourceComponent: (root.wrongShape ? null : kinds[root.definition.kind]) ?? notice
 
-        Layout.fillWidth: [field, dropdown, buttons].includes(sourceComponent)
+        Layout.fillWidth: sourceComponent === field || sourceComponent === dropdown || sourceComponent === buttons
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: toggle
 
@@ -87,4 +89,5 @@ FormSection {
             color: root.definition.kind === "unsupported" ? Theme.disabled : Theme.fg
         }
     }
+    // qmllint enable unqualified
 }

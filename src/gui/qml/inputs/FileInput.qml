@@ -22,10 +22,12 @@ Button {
         // By address, so that Qt's dialogs are loaded only once somebody wants one.
         if (!dialog.item)
             dialog.source = "PathDialog.qml"
-        dialog.item.open(mode)
+        // A Loader's item is a QObject to the lint, and on Qt 6.4 a cast to the loaded type gives null.
+        dialog.item.open(mode) // qmllint disable type
     }
 
     Layout.fillWidth: true
 
-    Loader { id: dialog; onLoaded: item.chosen.connect(root.chosen) }
+    Loader { id: dialog }
+    Connections { target: dialog.item; function onChosen(path) { root.chosen(path) } }
 }

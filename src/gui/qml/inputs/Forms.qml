@@ -5,7 +5,7 @@ QtObject {
     // The title of the FormSection around `input`, which names an input that has no text of its own.
     function sectionTitle(input: Item): string {
         let ancestor = input.parent
-        while (ancestor && ancestor.sectionTitle === undefined)
+        while (ancestor && !("sectionTitle" in ancestor))
             ancestor = ancestor.parent
         return ancestor?.sectionTitle ?? ""
     }

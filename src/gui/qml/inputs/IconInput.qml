@@ -35,6 +35,8 @@ Pressable {
         padding: 4 // Five tiles and their gaps take 312 of the 320.
         radius: Theme.round2
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         Grid {
             columns: 5
             spacing: 8
@@ -62,5 +64,6 @@ Pressable {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 }

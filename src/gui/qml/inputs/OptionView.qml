@@ -53,9 +53,12 @@ Item {
         }
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component { id: icon; Icon { name: root.option.icon ?? ""; color: root.color } }
     Component {
         id: picture
         Picture { width: Theme.iconSize; height: Theme.iconSize; radius: 3; source: root.option.picture ?? "" }
     }
+    // qmllint enable unqualified
 }

@@ -72,6 +72,9 @@ Pressable {
         panelWidth: root.popupWidth
         side: root.openUpward ? Qt.TopEdge : Qt.BottomEdge
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         SelectList { select: root }
+        // qmllint enable unqualified
     }
 }

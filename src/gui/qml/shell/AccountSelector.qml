@@ -8,7 +8,7 @@ Select {
     value: selector.current
     options: [
         { value: "", label: "No Account", icon: "user" },
-        ...selector.accounts.map(account => Object.assign({ leading: avatar, trailing: gear }, account))
+        ...Array.from(selector.accounts, account => Object.assign({ leading: avatar, trailing: gear }, account))
     ]
     onChosen: id => selector.choose(id)
 

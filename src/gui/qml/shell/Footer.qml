@@ -34,6 +34,8 @@ Item {
         anchors { right: parent.left; rightMargin: 6; verticalCenter: parent.verticalCenter }
         active: root.isTemplate
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: ActionMenu {
             readonly property var deletion: ({ value: "delete", label: "Delete", icon: "trash", tip: "Delete this template" })
 
@@ -48,6 +50,7 @@ Item {
 
             PluginButtons { id: extras; location: PluginButtons.TemplateMoreOptions; relatedId: footer.itemId }
         }
+        // qmllint enable unqualified
     }
     Item {
         anchors.fill: parent

@@ -16,7 +16,7 @@ Loader {
             Forms.firstControl(item)?.forceActiveFocus(arrivalReason)
     }
 
-    onLoaded: if (arrivalReason >= 0) Qt.callLater(keepFocus)
+    onLoaded: if (arrivalReason >= 0) Qt.callLater(keepFocus) // qmllint disable type
 
     onViewChanged: {
         // Who came by keyboard gets the ring in the new page; the first page takes nothing.

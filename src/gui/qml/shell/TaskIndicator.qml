@@ -37,6 +37,8 @@ Pressable {
         panelWidth: Math.min(480, root.parent.width - 2 * Theme.gap2)
         panelHeight: 36
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         Pressable {
             objectName: "taskDetails"
             focus: true
@@ -54,5 +56,6 @@ Pressable {
                 MessageView { parts: tasks.message; Layout.fillWidth: true }
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -12,7 +12,7 @@ Pressable {
     required property string detail
     required property string actionLabel
     property bool expanded
-    property real timeLeft: 1
+    property real timeLeft
 
     // By ToastKind.
     readonly property var look: [
@@ -86,6 +86,7 @@ Pressable {
     }
 
     NumberAnimation on timeLeft {
+        from: 1
         to: 0
         duration: 1000 * root.look.seconds
         paused: running && root.expanded

@@ -4,7 +4,8 @@ import Zorv.Preferences
 
 // The colours and sizes of the theme in use. Sizes are logical pixels, before the zoom.
 QtObject {
-    readonly property var values: Appearance.values
+    // The window registers its appearance as it starts, out of the lint's sight.
+    readonly property var values: Appearance.values // qmllint disable unqualified
 
     readonly property color fg: values.fg
     readonly property color fg2: values.fg2
@@ -57,14 +58,14 @@ QtObject {
     readonly property color warningText: legible(warning)
     readonly property color templateText: legible(template)
 
-    readonly property string fontFamily: Appearance.fontFamily
-    readonly property string titleFamily: Appearance.titleFamily
-    readonly property string codeFamily: Appearance.codeFamily
+    readonly property string fontFamily: Appearance.fontFamily // qmllint disable unqualified
+    readonly property string titleFamily: Appearance.titleFamily // qmllint disable unqualified
+    readonly property string codeFamily: Appearance.codeFamily // qmllint disable unqualified
 
     readonly property int iconSize: 16
     readonly property int smallIconSize: 12
     readonly property int tagHeight: 20
-    readonly property real zoom: Appearance.zoom
+    readonly property real zoom: Appearance.zoom // qmllint disable unqualified
 
     function luminance(color: color): real {
         return 0.299 * color.r + 0.587 * color.g + 0.114 * color.b

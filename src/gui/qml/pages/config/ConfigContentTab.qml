@@ -20,7 +20,10 @@ Item {
         Loader {
             active: content.resolutionError !== undefined
             visible: active
+            // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+            // qmllint disable unqualified
             sourceComponent: ResolutionErrorCard { error: content.resolutionError ?? ({}) }
+            // qmllint enable unqualified
             Layout.fillWidth: true
         }
         ScrollList {
@@ -33,6 +36,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            // qmllint disable unqualified
             delegate: ContentItemView {
                 width: list.rowWidth
                 canUpdate: root.editor.isInstance
@@ -44,6 +48,7 @@ Item {
                     tab.packageRemoved()
                 }
             }
+            // qmllint enable unqualified
 
             Column {
                 parent: list
@@ -53,7 +58,7 @@ Item {
                 Repeater {
                     model: content.loading && list.count === 0 || building.waiting ? 4 : 0
 
-                    Skeleton { width: list.width; height: 64; radius: Theme.round2 }
+                    Skeleton { width: list.width; height: 64; radius: Theme.round2 } // qmllint disable unqualified
                 }
             }
             GradualBuild {

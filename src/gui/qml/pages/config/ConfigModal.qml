@@ -55,8 +55,11 @@ Modal {
         detail: configEditor.failure
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component { id: general; ConfigGeneralTab { editor: configEditor } }
     Component { id: content; ConfigContentTab { editor: configEditor } }
     Component { id: launch; ConfigLaunchTab { editor: configEditor } }
     Component { id: pluginControls; ControlList { controls: tabs.controls } }
+    // qmllint enable unqualified
 }

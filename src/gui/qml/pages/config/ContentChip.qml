@@ -10,6 +10,8 @@ Loader {
     property var tone // By default a faint one, made only for a chip that shows.
 
     visible: active
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     sourceComponent: IconChip {
         iconName: root.iconName
         tone: root.tone ?? Tone.of(Theme.fg3, Tone.clear, Theme.item)
@@ -18,4 +20,5 @@ Loader {
 
         Tip { text: root.tip }
     }
+    // qmllint enable unqualified
 }

@@ -19,7 +19,10 @@ Item {
     Loader {
         anchors.fill: parent
         active: Boolean(root.row.picture)
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: Picture { source: root.row.picture; radius: Theme.round }
+        // qmllint enable unqualified
     }
     Icon {
         anchors.centerIn: parent

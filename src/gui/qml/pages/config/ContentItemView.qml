@@ -27,14 +27,18 @@ Column {
 
         Accessible.name: root.row.title
 
-        contentItem: RowLayout {
+        // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+        contentItem: RowLayout { // qmllint disable deferred-property-id
             spacing: 6
 
             ContentItemSymbol { row: root.row; Layout.rightMargin: Theme.gap }
             Loader {
                 active: root.row.isAddon
                 visible: active
+                // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+                // qmllint disable unqualified
                 sourceComponent: Icon { name: Assets.packageTypeIcon(root.row.type); size: 24; color: Theme.fg3 }
+                // qmllint enable unqualified
                 Layout.rightMargin: Theme.gap
             }
             Column {
@@ -66,12 +70,14 @@ Column {
             Loader {
                 active: root.row.isModpack && root.canUpdate
                 visible: active
+                // qmllint disable unqualified
                 sourceComponent: IconButton {
                     iconName: "cycle"
                     tone: Tone.primary
                     tip: "Update the modpack and all packages"
                     onClicked: root.updateRequested()
                 }
+                // qmllint enable unqualified
             }
             // A light button stands in for the menu until it is first used: a whole drop-down in each row
             // would double what a page of rows costs to build.
@@ -86,7 +92,8 @@ Column {
                         // Taken before the menu hides this button, and its focus with it.
                         const reason = visualFocus ? Qt.TabFocusReason : Qt.MouseFocusReason
                         menu.active = true
-                        menu.item.forceActiveFocus(reason)
+                        // A Loader's item is a QObject to the lint, and on Qt 6.4 a cast to the loaded type gives null.
+                        menu.item.forceActiveFocus(reason) // qmllint disable type
                         menu.item.open = true
                     }
 
@@ -107,6 +114,7 @@ Column {
                     anchors.fill: parent
                     active: false
 
+                    // qmllint disable unqualified
                     sourceComponent: ActionMenu {
                         readonly property var info: ({ value: "info", label: "Info", icon: "popout" })
                         readonly property var remove: ({ value: "remove", label: "Remove", icon: "trash" })
@@ -119,6 +127,7 @@ Column {
                             action === "remove" ? root.removeRequested() : Front.viewPackage(root.row.request)
                         }
                     }
+                    // qmllint enable unqualified
                 }
             }
         }
@@ -127,6 +136,7 @@ Column {
     Repeater {
         model: root.row.lines.length
 
+        // qmllint disable unqualified
         ContentRow {
             required property int index
             readonly property var line: root.row.lines[index] ?? {}
@@ -139,5 +149,6 @@ Column {
             picture: line.picture ?? ""
             onClicked: Front.viewPackage(line.request)
         }
+        // qmllint enable unqualified
     }
 }

@@ -1,11 +1,16 @@
 import QtQuick
 import Zorv
 
-// An instance or template, or the card that creates one. `item` is a row of HomeModel's cards.
+// An instance or template, or the card that creates one, as a row of HomeModel's cards shows it.
 Card {
     id: root
 
-    required property var item
+    property bool creates
+    property string itemIcon
+    property string sourcePlugin
+    property string gameSide // "client", "server" or empty
+    property string loaderName
+    property string gameVersion
 
     component Fact: Label {
         property alias iconName: icon.name
@@ -19,10 +24,8 @@ Card {
         Icon { id: icon; height: parent.height; color: Theme.fg3 }
     }
 
-    text: item.name
     tip: name.truncated ? text : ""
-    selected: item.selected ?? false
-    tone: item.creates ? Tone.of(Theme.fg2, Theme.itemBorder, Tone.clear, Theme.item) : Tone.item
+    tone: root.creates ? Tone.of(Theme.fg2, Theme.itemBorder, Tone.clear, Theme.item) : Tone.item
 
     Accessible.selected: selected
 
@@ -32,11 +35,11 @@ Card {
         anchors.verticalCenter: parent.verticalCenter
         width: 72
         height: 72
-        icon: root.item.icon ?? ""
+        icon: root.itemIcon
         pictureSize: 60
-        symbol: root.item.creates ? "plus" : "box_dot"
-        symbolSize: root.item.creates ? 26 : 32
-        color: root.item.creates ? Theme.primaryText : Theme.fg2
+        symbol: root.creates ? "plus" : "box_dot"
+        symbolSize: root.creates ? 26 : 32
+        color: root.creates ? Theme.primaryText : Theme.fg2
     }
     Column {
         anchors { left: emblem.right; right: parent.right; verticalCenter: parent.verticalCenter }
@@ -58,23 +61,25 @@ Card {
 
             Fact {
                 id: side
-                iconName: root.item.side === "server" ? "server" : "controller"
-                text: root.item.side === "client" ? "Client" : root.item.side === "server" ? "Server" : ""
+                iconName: root.gameSide === "server" ? "server" : "controller"
+                text: root.gameSide === "client" ? "Client" : root.gameSide === "server" ? "Server" : ""
             }
             Fact {
                 id: loader
                 anchors { left: parent.left; right: parent.right; leftMargin: side.text ? side.width + Theme.gap2 : 0 }
                 iconName: "box_highlight"
-                text: root.item.loader ?? ""
+                text: root.loaderName
             }
         }
-        Fact { width: parent.width; iconName: "tag"; text: Tr.minecraftVersion(root.item.version ?? "") }
+        Fact { width: parent.width; iconName: "tag"; text: Tr.minecraftVersion(root.gameVersion) }
     }
     Loader {
         id: source
         anchors { top: parent.top; right: parent.right; margins: Theme.gap }
-        active: Boolean(root.item.plugin)
+        active: root.sourcePlugin !== ""
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         sourceComponent: IconChip {
             width: 28
             height: 28
@@ -83,7 +88,8 @@ Card {
             Accessible.role: Accessible.Graphic
             Accessible.name: origin.text
 
-            Tip { id: origin; text: `From the ${root.item.plugin} plugin` }
+            Tip { id: origin; text: `From the ${root.sourcePlugin} plugin` }
         }
+        // qmllint enable unqualified
     }
 }

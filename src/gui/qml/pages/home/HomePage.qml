@@ -45,11 +45,20 @@ Item {
         Keys.onUpPressed: focusCell(currentIndex - columns)
         Keys.onDownPressed: focusCell(currentIndex + columns)
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         delegate: FocusScope {
             id: cell
 
             required property int index
-            required property var row
+            required property string title
+            required property string itemIcon
+            required property string sourcePlugin
+            required property bool selected
+            required property bool creates
+            required property string gameSide
+            required property string loaderName
+            required property string gameVersion
             readonly property Item card: cardItem
 
             width: grid.cellWidth
@@ -61,10 +70,18 @@ Item {
                 objectName: "homeCard"
                 anchors { fill: parent; margins: root.margin / 2 }
                 focus: true
-                item: cell.row
+                text: cell.title
+                selected: cell.selected
+                creates: cell.creates
+                itemIcon: cell.itemIcon
+                sourcePlugin: cell.sourcePlugin
+                gameSide: cell.gameSide
+                loaderName: cell.loaderName
+                gameVersion: cell.gameVersion
                 onClicked: home.press(cell.index)
             }
         }
+        // qmllint enable unqualified
     }
 
     GradualBuild { id: building; view: grid; rowHeight: grid.cellHeight; step: 2; ready: !home.loading }
@@ -73,6 +90,7 @@ Item {
         anchors { fill: grid; topMargin: grid.cellHeight; bottomMargin: grid.cellHeight / 2 }
         active: home.cards.count === 1
 
+        // qmllint disable unqualified
         sourceComponent: Placeholder {
             loading: home.loading
             failed: home.error !== ""
@@ -90,5 +108,6 @@ Item {
                 onClicked: home.reload()
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -65,7 +65,7 @@ Item {
             visible: !root.offering
             enabled: visible // Hidden, it would still answer the keyboard.
             focus: true
-            text: Tr.text("Skip & Continue", "رد کردن و ادامه")
+            text: Tr.text(Messages.SkipAndContinue)
             tone: Tone.of(Theme.primaryText, Theme.primaryText, Tone.clear, Theme.primaryBg)
             onClicked: root.finished()
             Layout.alignment: Qt.AlignHCenter
@@ -73,7 +73,10 @@ Item {
         Loader {
             visible: active
             active: root.offering
+            // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+            // qmllint disable unqualified
             sourceComponent: UpdatePanel { model: loading; onDeclined: root.finished() }
+            // qmllint enable unqualified
             Layout.fillWidth: true
         }
     }

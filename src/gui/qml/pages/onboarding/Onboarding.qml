@@ -42,8 +42,11 @@ Modal {
 
     Component { id: welcome; WelcomeStep {} }
     Component { id: migrate; MigrateStep {} }
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component { id: plugins; DefaultPluginsStep { model: installation } }
     Component { id: account; AccountStep { onDone: model.next() } }
+    // qmllint enable unqualified
     Component {
         id: finish
 

@@ -28,7 +28,10 @@ Item {
             Loader {
                 active: controls.filtersOpen
                 visible: active
+                // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+                // qmllint disable unqualified
                 sourceComponent: PackageFilters { search: browse }
+                // qmllint enable unqualified
 
                 Layout.fillHeight: true
                 Layout.margins: Theme.gap2

@@ -15,6 +15,8 @@ Loader {
     PackageCardModel { id: details; request: root.request }
 
     Component { id: skeleton; PackageCardSkeleton {} }
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: face
 
@@ -68,5 +70,6 @@ Loader {
                 }
             }
         }
+    // qmllint enable unqualified
     }
 }

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zorv
@@ -35,7 +36,7 @@ Item {
                 model: root.results
 
                 PackageCard {
-                    required property var modelData
+                    required property foundPackage modelData
 
                     width: root.cardSize
                     height: root.cardSize

@@ -24,7 +24,7 @@ GridLayout {
         id: repositories
         objectName: "repositories"
         compact: true
-        options: root.search.repositoryOptions.map(root.tinted)
+        options: Array.from(root.search.repositoryOptions, option => root.tinted(option))
         value: root.search.repository
         onChosen: id => root.search.repository = id
 

@@ -19,7 +19,7 @@ ScrollArea {
         iconName: "download"
         bold: true
         tone: Tone.primary
-        selected: Front.modal.component === "InstallPackageDialog"
+        selected: Front.modalComponent === "InstallPackageDialog"
         leftInset: shrink
         rightInset: shrink
         topInset: Math.floor(shrink / 2)

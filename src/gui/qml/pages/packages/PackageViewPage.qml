@@ -56,6 +56,8 @@ Item {
         detail: view.error
     }
 
+    // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+    // qmllint disable unqualified
     Component {
         id: descriptionTab
 
@@ -85,4 +87,5 @@ Item {
             Absent { visible: gallery.count === 0; view: shown; emptyText: "Gallery empty"; emptyIcon: "picture" }
         }
     }
+    // qmllint enable unqualified
 }

@@ -22,19 +22,21 @@ ScrollArea {
         id: rows
         model: settings.accounts
 
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
         AccountRow {
-            required property var row
-
-            account: row
-            onLogInRequested: settings.logIn(account.id)
-            onLogOutRequested: settings.logOut(account.id)
-            onDeleteRequested: settings.remove(account.id)
+            onLogInRequested: settings.logIn(accountId)
+            onLogOutRequested: settings.logOut(accountId)
+            onDeleteRequested: settings.remove(accountId)
         }
+        // qmllint enable unqualified
     }
     Loader {
         visible: active
         active: settings.adding
+        // qmllint disable unqualified
         sourceComponent: NewAccountRow { model: settings }
+        // qmllint enable unqualified
         Layout.fillWidth: true
     }
     Button {

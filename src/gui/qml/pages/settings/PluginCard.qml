@@ -14,7 +14,8 @@ Panel {
     padding: Theme.gap2
     radius: Theme.round
 
-    contentItem: RowLayout {
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: Theme.gap2
 
         Surface {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Zorv
@@ -15,7 +16,8 @@ Card {
     padding: Theme.gap3
     Accessible.checked: selected
 
-    contentItem: ColumnLayout {
+    // Nothing replaces this item, so that making it at once, as its ids require, costs nothing.
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.gap3
 
         RowLayout {
