@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace zorv::net {
 namespace {
 
@@ -103,6 +105,23 @@ TEST_F(Http, TheSystemsOwnAuthoritiesVouchForWhatTheSystemTrusts) {
     const test::SystemTrust trust{read_file(platform::to_path(web.environment().at("SSL_CERT_FILE")))};
     web.serve_answer("https://a.example/", {.body = "trusted"});
     EXPECT_EQ(client.send({"https://a.example/"}, {}).read_body(), "trusted");
+}
+
+// Memory follows the number of transfers, so a reader that lags never holds more of a body than the bound.
+TEST_F(Http, HandsOverABodyInPiecesOfAtMost64KiB) {
+    std::string body;
+    for (int piece = 0; body.size() < 3'000'000; ++piece)
+        body += fmt::format("piece {} ", piece);
+    web.serve_answer("https://a.example/large", {.body = body});
+    auto response = client.send({"https://a.example/large"}, {});
+    std::string received;
+    std::size_t largest = 0;
+    for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk()) {
+        largest = std::max(largest, chunk.size());
+        received += chunk;
+    }
+    EXPECT_LE(largest, 64U * 1024);
+    EXPECT_EQ(received, body);
 }
 
 TEST_F(Http, ATimeLimitCoversTheBody) {
