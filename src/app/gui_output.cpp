@@ -56,7 +56,7 @@ void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std:
 }
 
 void GuiOutput::display_missing_plugin(std::string_view id) {
-    auto text = LauncherOutput::text(TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    auto text = LauncherOutput::text(msg::PluginFilesNotFound, ph::plugin = id);
     back_.logger.log(TextKind::Error, text, MessageLevel::Important);
     back_.events.send(
         event::ErrorToast{options_.error_title.empty() ? "Failed to load plugins" : options_.error_title,

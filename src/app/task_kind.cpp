@@ -1,6 +1,6 @@
 #include "app/task_kind.h"
 
-#include "base/text.h"
+#include "common/window_text.h"
 
 #include <fmt/format.h>
 
@@ -9,43 +9,57 @@
 namespace zorv::app {
 namespace {
 
+/// One of a task's texts, in English as all of them are, with the subject in its place if it has one.
+struct Said {
+    std::string (*text)(std::string_view subject) = nullptr;
+    bool names_subject = false;
+};
+
+template <const auto& Message>
+std::string say(std::string_view subject) {
+    if constexpr (declares(Message, "subject"))
+        return in_english(Message, ph::subject = subject);
+    else
+        return in_english(Message);
+}
+
+template <const auto& Message>
+constexpr Said said{&say<Message>, declares(Message, "subject")};
+
 struct Texts {
     std::string_view name;
-    std::string_view progress;
-    std::string_view success;
-    std::string_view failure;
+    Said progress;
+    Said success; ///< None for the kinds without a success toast.
+    Said failure;
     bool offers_cancel = false;
 };
 
 constexpr bool cancellable = true;
 
-// In the order of `TaskKind::Type`; "{}" stands for the subject.
+// In the order of `TaskKind::Type`.
 // clang-format off
 constexpr auto texts = std::to_array<Texts>({
-    {"LaunchInstance", "Launching instance {}", "Launched!", "Failed to launch instance {}", cancellable},
-    {"UpdateInstance", "Updating instance {}", "Instance updated", "Failed to update instance {}", cancellable},
-    {"UpdateInstancePackages", "Updating packages for {}", "Packages updated",
-     "Failed to update packages for {}", cancellable},
-    {"UpdateInstanceModpack", "Updating modpack for {}", "Modpack updated",
-     "Failed to update modpack for {}", cancellable},
-    {"DeleteInstance", "Deleting instance", "", "Failed to delete instance"},
-    {"InstallPackage", "Installing package", "Package installed", "Failed to install package"},
-    {"ImportInstance", "Importing instance", "Instance imported", "Failed to import instance"},
-    {"ExportInstance", "Exporting instance", "Instance exported", "Failed to export instance"},
-    {"MigrateInstances", "Migrating instances", "Instances migrated", "Failed to migrate instances"},
-    {"SearchPackages", "Searching packages", "", "Failed to search packages"},
-    {"FetchRemotePlugins", "Fetching plugins", "", "Failed to fetch plugins"},
-    {"InstallPlugin", "Installing plugin", "Plugin installed", "Failed to install plugin"},
-    {"FetchPluginVersions", "Fetching plugin versions", "", "Failed to fetch plugin versions"},
-    {"InstallDefaultPlugins", "Installing plugins", "Plugins installed", "Failed to install plugins", cancellable},
-    {"LoginAccount", "Logging in", "Logged in", "Failed to log in", cancellable},
-    {"LoginFirstAccount", "Logging in", "Logged in", "Failed to log in", cancellable},
-    {"FetchLoaderVersions", "Fetching loader versions", "", "Failed to fetch loader versions"},
-    {"OneClickInstall", "Setting up Minecraft {}", "Minecraft {} is ready to play",
-     "Failed to set up Minecraft {}", cancellable},
-    {"EnsureJava", "Preparing Java {}", "Java {} is ready", "Failed to install Java {}", cancellable},
-    {"Opening", "Opening", "", "Failed to open"},
-    {"CustomAction", "Running", "", "Failed to run action"},
+    {"LaunchInstance", said<window_msg::TaskLaunchInstance>, said<window_msg::TaskLaunchInstanceDone>, said<window_msg::TaskLaunchInstanceFailed>, cancellable},
+    {"UpdateInstance", said<window_msg::TaskUpdateInstance>, said<window_msg::TaskUpdateInstanceDone>, said<window_msg::TaskUpdateInstanceFailed>, cancellable},
+    {"UpdateInstancePackages", said<window_msg::TaskUpdateInstancePackages>, said<window_msg::TaskUpdateInstancePackagesDone>, said<window_msg::TaskUpdateInstancePackagesFailed>, cancellable},
+    {"UpdateInstanceModpack", said<window_msg::TaskUpdateInstanceModpack>, said<window_msg::TaskUpdateInstanceModpackDone>, said<window_msg::TaskUpdateInstanceModpackFailed>, cancellable},
+    {"DeleteInstance", said<window_msg::TaskDeleteInstance>, {}, said<window_msg::TaskDeleteInstanceFailed>},
+    {"InstallPackage", said<window_msg::TaskInstallPackage>, said<window_msg::TaskInstallPackageDone>, said<window_msg::TaskInstallPackageFailed>},
+    {"ImportInstance", said<window_msg::TaskImportInstance>, said<window_msg::TaskImportInstanceDone>, said<window_msg::TaskImportInstanceFailed>},
+    {"ExportInstance", said<window_msg::TaskExportInstance>, said<window_msg::TaskExportInstanceDone>, said<window_msg::TaskExportInstanceFailed>},
+    {"MigrateInstances", said<window_msg::TaskMigrateInstances>, said<window_msg::TaskMigrateInstancesDone>, said<window_msg::TaskMigrateInstancesFailed>},
+    {"SearchPackages", said<window_msg::TaskSearchPackages>, {}, said<window_msg::TaskSearchPackagesFailed>},
+    {"FetchRemotePlugins", said<window_msg::TaskFetchRemotePlugins>, {}, said<window_msg::TaskFetchRemotePluginsFailed>},
+    {"InstallPlugin", said<window_msg::TaskInstallPlugin>, said<window_msg::TaskInstallPluginDone>, said<window_msg::TaskInstallPluginFailed>},
+    {"FetchPluginVersions", said<window_msg::TaskFetchPluginVersions>, {}, said<window_msg::TaskFetchPluginVersionsFailed>},
+    {"InstallDefaultPlugins", said<window_msg::TaskInstallDefaultPlugins>, said<window_msg::TaskInstallDefaultPluginsDone>, said<window_msg::TaskInstallDefaultPluginsFailed>, cancellable},
+    {"LoginAccount", said<window_msg::TaskLoginAccount>, said<window_msg::TaskLoginAccountDone>, said<window_msg::TaskLoginAccountFailed>, cancellable},
+    {"LoginFirstAccount", said<window_msg::TaskLoginFirstAccount>, said<window_msg::TaskLoginFirstAccountDone>, said<window_msg::TaskLoginFirstAccountFailed>, cancellable},
+    {"FetchLoaderVersions", said<window_msg::TaskFetchLoaderVersions>, {}, said<window_msg::TaskFetchLoaderVersionsFailed>},
+    {"OneClickInstall", said<window_msg::TaskOneClickInstall>, said<window_msg::TaskOneClickInstallDone>, said<window_msg::TaskOneClickInstallFailed>, cancellable},
+    {"EnsureJava", said<window_msg::TaskEnsureJava>, said<window_msg::TaskEnsureJavaDone>, said<window_msg::TaskEnsureJavaFailed>, cancellable},
+    {"Opening", said<window_msg::TaskOpening>, {}, said<window_msg::TaskOpeningFailed>},
+    {"CustomAction", said<window_msg::TaskCustomAction>, {}, said<window_msg::TaskCustomActionFailed>},
 });
 // clang-format on
 static_assert(texts.size() == static_cast<std::size_t>(TaskKind::CustomAction) + 1);
@@ -57,21 +71,21 @@ const Texts& texts_of(TaskKind::Type type) {
 } // namespace
 
 std::string TaskKind::progress_text() const {
-    return replace_all(texts_of(type).progress, "{}", subject);
+    return texts_of(type).progress.text(subject);
 }
 
 std::string TaskKind::failure_text() const {
-    return replace_all(texts_of(type).failure, "{}", subject);
+    return texts_of(type).failure.text(subject);
 }
 
 std::optional<std::string> TaskKind::success_text() const {
-    const auto text = texts_of(type).success;
-    return text.empty() ? std::nullopt : std::optional{replace_all(text, "{}", subject)};
+    const auto success = texts_of(type).success;
+    return success.text ? std::optional{success.text(subject)} : std::nullopt;
 }
 
 std::string TaskKind::debug_form() const {
     const auto& row = texts_of(type);
-    return contains(row.progress, "{}") ? fmt::format("{}({:?})", row.name, subject) : std::string{row.name};
+    return row.progress.names_subject ? fmt::format("{}({:?})", row.name, subject) : std::string{row.name};
 }
 
 bool TaskKind::offers_cancel() const {

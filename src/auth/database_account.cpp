@@ -108,7 +108,7 @@ SensitiveAccountInfo DatabaseAccount::get_sensitive_info(const fs::path& auth_fo
     auto info = with_context("Failed to get sensitive account info using key",
                              [&] { return read_with_key(sensitive, key); });
     prompts.passkey_accepted(id);
-    job.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
+    job.output.show(TextKind::Success, msg::PasskeyAccepted);
     return info;
 }
 

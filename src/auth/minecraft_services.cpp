@@ -99,7 +99,7 @@ MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::
     auto login = with_context("Failed to get Minecraft token",
                               [&] { return log_in(microsoft_token, client, job.stop); });
     prompts.sign_in_finished();
-    job.output.show(TextKind::Success, TranslationKey::AuthenticationSuccessful);
+    job.output.show(TextKind::Success, msg::AuthenticationSuccessful);
     return login;
 }
 

@@ -14,7 +14,7 @@ void LauncherOutput::display_message(Message message) {
 }
 
 void LauncherOutput::display_missing_plugin(std::string_view id) {
-    show(TextKind::Error, TranslationKey::PluginFilesNotFound, {{"plugin", id}});
+    show(TextKind::Error, msg::PluginFilesNotFound, ph::plugin = id);
 }
 
 std::string LauncherOutput::translate(TranslationKey key) const {
@@ -33,16 +33,8 @@ void LauncherOutput::display_trace(MessageContents contents) {
     display_message({std::move(contents), MessageLevel::Trace});
 }
 
-std::string LauncherOutput::text(TranslationKey key, Placeholders values) {
-    return fill_placeholders(translate(key), values);
-}
-
 void LauncherOutput::show(TextKind kind, std::string text, MessageLevel level) {
     display_message({MessageContents::text(kind, std::move(text)), level});
-}
-
-void LauncherOutput::show(TextKind kind, TranslationKey key, Placeholders values, MessageLevel level) {
-    show(kind, text(key, values), level);
 }
 
 void LauncherOutput::show_progress(std::uint64_t done, std::uint64_t total, std::string text) {

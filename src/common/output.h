@@ -43,14 +43,28 @@ public:
     void display_debug(MessageContents contents);
     void display_trace(MessageContents contents);
 
-    /// The key's text with its placeholders filled: `text(key, {{"count", 3}})`.
-    std::string text(TranslationKey key, Placeholders values = {});
+    /// The message's text with its placeholders filled: `text(msg::PackagesInstalled, ph::count = 3)`.
+    template <PlaceholderName... Names, PlaceholderName... Given>
+    std::string text(const OutputMessage<Names...>& message, const PlaceholderValue<Given>&... values) const {
+        return fill_declared(message, translate(message.key), values...);
+    }
+
+    /// As `text`, but filling one placeholder after the other, in the order given.
+    template <PlaceholderName... Names, PlaceholderName... Given>
+    std::string text_in_turn(const OutputMessage<Names...>& message,
+                             const PlaceholderValue<Given>&... values) const {
+        return fill_declared_in_turn(message, translate(message.key), values...);
+    }
 
     /// Shows one text: `show(TextKind::Warning, "...")`.
     void show(TextKind kind, std::string text, MessageLevel level = MessageLevel::Important);
-    /// Shows one translated text: `show(TextKind::Success, key, {{"count", 3}})`.
-    void show(TextKind kind, TranslationKey key, Placeholders values = {},
-              MessageLevel level = MessageLevel::Important);
+    /// Shows one message, at level Important: `show(TextKind::Success, msg::PackagesInstalled, ph::count =
+    /// 3)`.
+    template <PlaceholderName... Names, PlaceholderName... Given>
+    void show(TextKind kind, const OutputMessage<Names...>& message,
+              const PlaceholderValue<Given>&... values) {
+        show(kind, text(message, values...));
+    }
     /// Shows "[3/10] text".
     void show_progress(std::uint64_t done, std::uint64_t total, std::string text);
 

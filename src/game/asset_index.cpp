@@ -59,9 +59,9 @@ AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, c
     if (!failure)
         return index;
 
-    job.output.show(TextKind::Error, TranslationKey::AssetIndexFailed);
+    job.output.show(TextKind::Error, msg::AssetIndexFailed);
     job.output.show(TextKind::Error, failure->message());
-    job.output.show(TextKind::StartProcess, TranslationKey::Redownloading);
+    job.output.show(TextKind::StartProcess, msg::Redownloading);
     return with_context("Failed to obtain asset index", download);
 }
 

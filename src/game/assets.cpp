@@ -189,7 +189,7 @@ struct AssetInstallation::Plan {
             return;
 
         auto& output = batch.output();
-        output.show(TextKind::StartProcess, TranslationKey::StartDownloadingAssets, {{"count", total}});
+        output.show(TextKind::StartProcess, msg::StartDownloadingAssets, ph::count = total);
         for (auto& object : objects) {
             const auto install = [this, &object](const std::stop_token& stop) {
                 store->install(object, stop);
@@ -197,12 +197,10 @@ struct AssetInstallation::Plan {
             const auto report = [this, &object, &batch, &output] {
                 for (const auto name : object.wanted_names) {
                     if (object.failure) {
-                        output.show(TextKind::Error,
-                                    TranslationKey::AssetFailed,
-                                    {{"error", object.failure->message()}});
+                        output.show(TextKind::Error, msg::AssetFailed, ph::error = object.failure->message());
                         ++failed;
                     } else {
-                        batch.show_done(output.text(TranslationKey::AssetDownloaded, {{"asset", name}}));
+                        batch.show_done(output.text(msg::AssetDownloaded, ph::asset = name));
                     }
                 }
             };
@@ -247,8 +245,8 @@ void AssetInstallation::finish(LauncherOutput& output) const {
     if (!plan_->version.meta->asset_index)
         return;
     if (plan_->failed > 0)
-        output.show(TextKind::Error, TranslationKey::AssetsFailed, {{"num", plan_->failed}});
-    output.show(TextKind::Success, TranslationKey::AssetsDownloaded);
+        output.show(TextKind::Error, msg::AssetsFailed, ph::num = plan_->failed);
+    output.show(TextKind::Success, msg::AssetsDownloaded);
 }
 
 void place_resources(const AssetIndex& index, const Paths& paths, const fs::path& game_dir, const Job& job) {

@@ -13,12 +13,12 @@ Player sign_in(auth::AccountManager& accounts, const GameFiles& game_files, bool
                auth::SignInPrompts& prompts, const Job& job) {
     {
         const ProcessScope process{job.output};
-        job.output.show(TextKind::StartProcess, TranslationKey::StartAuthenticating);
+        job.output.show(TextKind::StartProcess, msg::StartAuthenticating);
         with_context("Failed to ensure authentication", [&] {
             accounts.authenticate_chosen_account(
                 game_files.paths(), game_files.client(), offline, prompts, job);
         });
-        job.output.show(TextKind::Success, TranslationKey::Authenticated);
+        job.output.show(TextKind::Success, msg::Authenticated);
     }
     const auto* const account = accounts.get_chosen_account();
     if (account == nullptr)
@@ -86,7 +86,7 @@ GameProcess run_launch_routine(const GameFiles& game_files, const LaunchableInst
     throw_if_cancelled(job.stop);
     {
         const ProcessScope process{job.output};
-        job.output.show(TextKind::Success, TranslationKey::Launching);
+        job.output.show(TextKind::Success, msg::Launching);
     }
     log_command(command, player, job.output);
 

@@ -40,7 +40,7 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
                      LauncherOutput& output) {
     constexpr auto debug = MessageLevel::Debug;
     output.show(
-        TextKind::StartProcess, TranslationKey::StartExtractingNative, {{"lib", jar.library->name}}, debug);
+        TextKind::StartProcess, output.text(msg::StartExtractingNative, ph::lib = jar.library->name), debug);
     auto file = with_context("Failed to open native file", [&] {
         return platform::File{jar.path, platform::OpenMode::Read};
     });
@@ -57,7 +57,7 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
         if (!updates.should_update_hashed_file(target, "", entry.size))
             return;
         write_native(target, contents);
-        output.show(TextKind::Simple, TranslationKey::NativeExtracted, {{"file", to_utf8(target)}}, debug);
+        output.show(TextKind::Simple, output.text(msg::NativeExtracted, ph::file = to_utf8(target)), debug);
     });
 }
 
@@ -84,8 +84,7 @@ LibraryInstallation::LibraryInstallation(const LoadedVersion& version, const Ins
 
 void LibraryInstallation::announce(LauncherOutput& output) const {
     if (!outdated_.empty())
-        output.show(
-            TextKind::StartProcess, TranslationKey::StartDownloadingLibraries, {{"count", outdated_.size()}});
+        output.show(TextKind::StartProcess, msg::StartDownloadingLibraries, ph::count = outdated_.size());
 }
 
 void LibraryInstallation::start(FileBatch& batch) const {
@@ -95,8 +94,7 @@ void LibraryInstallation::start(FileBatch& batch) const {
                          [&] { download_library(*file, context_.client, stop); });
         };
         const auto report = [file, &batch] {
-            batch.show_done(
-                batch.output().text(TranslationKey::LibraryDownloaded, {{"lib", file->library->name}}));
+            batch.show_done(batch.output().text(msg::LibraryDownloaded, ph::lib = file->library->name));
         };
         // A size unknown comes last, as if small.
         batch.add(file->size.value_or(0), download, report);
@@ -111,7 +109,7 @@ void LibraryInstallation::finish(LauncherOutput& output) const {
                 with_context("Failed to extract native library " + file.library->name,
                              [&] { extract_natives(file, natives_, context_.updates, output); });
     });
-    output.show(TextKind::Success, TranslationKey::LibrariesDownloaded);
+    output.show(TextKind::Success, msg::LibrariesDownloaded);
 }
 
 } // namespace zorv::game

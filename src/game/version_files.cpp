@@ -32,7 +32,7 @@ std::string last_file_of_zip(std::string bytes) {
 
 ClientMeta download_client_meta(const VersionEntry& entry, const fs::path& path,
                                 const InstallContext& context, const Job& job) {
-    const auto label = job.output.text(TranslationKey::StartDownloadingClientMeta);
+    const auto label = job.output.text(msg::StartDownloadingClientMeta);
     auto bytes = net::download_bytes_streamed(entry.url, label, context.client, job);
 
     const auto sha1 = entry.sha1 ? trim(*entry.sha1) : "";
@@ -110,7 +110,7 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
     const ProcessScope process{output};
     FileBatch batch{get_transfer_limit(), output, job.stop};
     if (jar_is_outdated) {
-        output.show(TextKind::StartProcess, TranslationKey::StartDownloadingGameJar, {{"side", "client"}});
+        output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = "client");
         if (downloads) {
             const auto fetch = [&](const std::stop_token& stop) {
                 constexpr net::FailureTexts failures{.fetch = "Failed to get response",
@@ -122,7 +122,7 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
                 });
             };
             const auto report = [&] {
-                batch.show_done(output.text(TranslationKey::GameJarDownloaded, {{"side", "Client"}}));
+                batch.show_done(output.text(msg::GameJarDownloaded, ph::side = "Client"));
             };
             batch.add(jar.size.value_or(0), fetch, report);
             batch.expect(1);

@@ -27,7 +27,7 @@ bool lists(const VersionManifest& manifest, const MinecraftVersion& version) {
 }
 
 VersionManifest download(const InstallContext& context, const Job& job) {
-    const auto label = job.output.text(TranslationKey::StartDownloadingVersionManifest);
+    const auto label = job.output.text(msg::StartDownloadingVersionManifest);
     auto manifest = net::parse_downloaded_json<VersionManifest>(net::download_bytes_streamed(
         runtime_config().apis.minecraft_version_manifest, label, context.client, job));
     with_context("Failed to write manifest to a file",

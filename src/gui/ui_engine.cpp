@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "gui/pictures/icon_provider.h"
+#include "gui/theme/messages.h"
 #include "gui/theme/ui_language.h"
 #include "net/download.h"
 #include "platform/opener.h"
@@ -59,6 +60,8 @@ void register_types() {
     qmlRegisterSingletonType<UiLanguage>("Zorv.Preferences", 1, 0, "UiLanguage", [](QQmlEngine*, QJSEngine*) {
         return lent(UiLanguage::instance());
     });
+    // The pages find it in Zorv; `Tr` reads it here.
+    qmlRegisterSingletonType<Messages>("Zorv.Preferences", 1, 0, "Messages", Messages::create);
 }
 
 } // namespace

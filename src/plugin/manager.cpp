@@ -38,7 +38,7 @@ std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsCo
         plugin.custom_config = json::to_text(custom->second);
 
     if (const auto& version = plugin.manifest.zorv_version; version && is_newer_than_launcher(*version))
-        output.show(TextKind::Warning, TranslationKey::PluginForNewerVersion, {{"plugin", id}});
+        output.show(TextKind::Warning, msg::PluginForNewerVersion, ph::plugin = id);
     return std::make_shared<const Plugin>(std::move(plugin));
 }
 
@@ -122,9 +122,10 @@ void PluginManager::check_dependencies(LauncherOutput& output) const {
         for (const auto& dependency : plugin->manifest.dependencies)
             if (!has_plugin(dependency)) {
                 // In turn, so that a "%plugin" in the dependency's id is filled too.
-                const auto text =
-                    output.text(TranslationKey::PluginDependencyMissing, {{"dependency", dependency}});
-                output.show(TextKind::Warning, fill_placeholders(text, {{"plugin", plugin->id}}));
+                output.show(TextKind::Warning,
+                            output.text_in_turn(msg::PluginDependencyMissing,
+                                                ph::dependency = dependency,
+                                                ph::plugin = plugin->id));
             }
 }
 

@@ -95,7 +95,7 @@ TEST(Operations, OnlyAnAcceptedPasskeyIsRemembered) {
         return app.perform(Doing{[right](Context& context) {
             auto passkey = context.output.prompt_account_passkey({}, "me", context.job.stop);
             // Its text alone says nothing to the passkey cache.
-            context.output.show(TextKind::Success, TranslationKey::PasskeyAccepted);
+            context.output.show(TextKind::Success, msg::PasskeyAccepted);
             if (right)
                 context.output.passkey_accepted("me");
             return passkey;

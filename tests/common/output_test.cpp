@@ -57,7 +57,7 @@ TEST(Message, MalformedContentsAreRefused) {
 
 TEST(Output, FillsEveryPlaceholderButNotThoseInsideValues) {
     NoOpOutput output;
-    EXPECT_EQ(output.text(TranslationKey::StartUpdatingVersion, {{"version1", "%version2"}, {"version2", 2}}),
+    EXPECT_EQ(output.text(msg::StartUpdatingVersion, ph::version1 = "%version2", ph::version2 = 2),
               "Updating instance from %version2 to 2");
     EXPECT_EQ(fill_placeholders("%a, 100% of %a %b", {{"a", "x"}}), "x, 100% of x %b");
 }

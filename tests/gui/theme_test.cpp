@@ -73,7 +73,7 @@ TEST(ThemeChoice, OffersThemesOfTheTypeThatHaveSettings) {
 TEST(Appearance, ThemeFontLanguageAndZoomSwitchLive) {
     TestWindow ui;
     ui.show(R"(property int presses
-               Button { id: button; x: 100; y: 100; text: Tr.text("Home", "خانه"); onClicked: presses++ })");
+               Button { id: button; x: 100; y: 100; text: Tr.text(Messages.Home); onClicked: presses++ })");
     EXPECT_EQ(ui.screenshot().pixelColor(0, 0).name(), "#09090a");
 
     const auto font = QResource{":/fonts/Rubik_700Bold.ttf"}.uncompressedData().toStdString();
@@ -88,6 +88,33 @@ TEST(Appearance, ThemeFontLanguageAndZoomSwitchLive) {
     EXPECT_EQ(ui.find("خانه").mapToScene({0, 0}), QPointF(150, 150));
     ui.click("خانه");
     EXPECT_EQ(ui.json("presses"), "1");
+}
+
+TEST(Messages, QmlNamesThemByKeyAndTheyFollowTheLanguage) {
+    TestWindow ui;
+    UiLanguage::instance().set_persian(false);
+    ui.show(R"(Label { text: Tr.text(Messages.JavaMajorRuntime, { major: 17 }) })");
+    EXPECT_TRUE(ui.find("Java 17 runtime").isVisible());
+    // A value is not searched for placeholders again, and a message without Persian stays English.
+    EXPECT_EQ(ui.json(R"(Tr.text(Messages.GameFailed, { instance: "%code", code: 1 }))"),
+              R"("Instance %code stopped with exit code 1")");
+    EXPECT_EQ(ui.json("Tr.minecraftVersion('latest')"), R"("Latest")");
+
+    UiLanguage::instance().set_persian(true);
+    EXPECT_TRUE(ui.find("اجرای جاوا 17").isVisible());
+    EXPECT_EQ(ui.json("Tr.minecraftVersion('latest')"), R"("Latest")");
+    EXPECT_EQ(ui.json("Tr.text(Messages.FailedToAddAccount)"), R"("Failed to add account")");
+    EXPECT_EQ(ui.json("Tr.text(-1)"), R"("")");
+}
+
+TEST(Messages, WindowTextsInEitherLanguage) {
+    EXPECT_EQ(translated(window_msg::GameFailed, true, ph::instance = "a", ph::code = -1),
+              "بازی a با کد خروج -1 متوقف شد");
+    EXPECT_EQ(translated(window_msg::GameFailed, false, ph::instance = "a", ph::code = -1),
+              "Instance a stopped with exit code -1");
+    EXPECT_EQ(in_english(window_msg::Saved), "Saved");
+    EXPECT_EQ(translated(window_msg::Saved, true), "ذخیره شد");
+    EXPECT_EQ(translated(window_msg::PluginEnabled, true), "Plugin enabled");
 }
 
 TEST(Appearance, PersianIsSetInTheEmbeddedFont) {

@@ -2,6 +2,7 @@
 
 #include "app/operation.h"
 #include "auth/account.h"
+#include "common/window_text.h"
 
 namespace zorv::app {
 
@@ -31,7 +32,8 @@ struct CreateAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {"Failed to add account"}, .changes = InvalidateTarget::Accounts};
+        return {.toasts = {in_english(window_msg::FailedToAddAccount)},
+                .changes = InvalidateTarget::Accounts};
     }
 };
 
@@ -50,7 +52,7 @@ struct LogoutAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {"Failed to log out"}, .changes = InvalidateTarget::Accounts};
+        return {.toasts = {in_english(window_msg::FailedToLogOut)}, .changes = InvalidateTarget::Accounts};
     }
 };
 
@@ -60,7 +62,8 @@ struct DeleteAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {"Failed to delete account"}, .changes = InvalidateTarget::Accounts};
+        return {.toasts = {in_english(window_msg::FailedToDeleteAccount)},
+                .changes = InvalidateTarget::Accounts};
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/operation.h"
 #include "app/ops/items.h"
+#include "common/window_text.h"
 
 namespace zorv::app {
 
@@ -12,7 +13,8 @@ struct SaveConfig {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {"Failed to save config", "Saved"}, .changes = InvalidateTarget::Items};
+        return {.toasts = {in_english(window_msg::FailedToSaveConfig), in_english(window_msg::Saved)},
+                .changes = InvalidateTarget::Items};
     }
 };
 
@@ -33,7 +35,8 @@ struct DeleteInstance {
     void run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::DeleteInstance},
-                .toasts = {"Failed to delete instance", "Instance deleted"},
+                .toasts = {in_english(window_msg::FailedToDeleteInstance),
+                           in_english(window_msg::InstanceDeleted)},
                 .changes = InvalidateTarget::Items};
     }
 };
@@ -52,7 +55,8 @@ struct DeleteTemplate {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {"Failed to delete template", "Template deleted"},
+        return {.toasts = {in_english(window_msg::FailedToDeleteTemplate),
+                           in_english(window_msg::TemplateDeleted)},
                 .changes = InvalidateTarget::Items};
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/operation.h"
+#include "common/window_text.h"
 #include "game/quick_play.h"
 #include "launcher/instances/running.h"
 
@@ -35,7 +36,8 @@ struct KillInstance {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {"Failed to kill instance"}, .changes = InvalidateTarget::RunningInstances};
+        return {.toasts = {in_english(window_msg::FailedToKillInstance)},
+                .changes = InvalidateTarget::RunningInstances};
     }
 };
 

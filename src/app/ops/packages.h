@@ -2,6 +2,7 @@
 
 #include "app/operation.h"
 #include "app/ops/items.h"
+#include "common/window_text.h"
 #include "launcher/addons/folders.h"
 #include "launcher/instances/lockfile.h"
 #include "pkg/declarative.h"
@@ -24,7 +25,8 @@ struct SearchPackages {
     static constexpr auto depends_on = InvalidateTarget::Plugins;
     SearchedPage run(Context& context) const;
     Reporting reporting() const {
-        return {.task = TaskKind{TaskKind::SearchPackages}, .toasts = {"Failed to fetch packages"}};
+        return {.task = TaskKind{TaskKind::SearchPackages},
+                .toasts = {in_english(window_msg::FailedToFetchPackages)}};
     }
     bool operator==(const SearchPackages& other) const {
         return parameters == other.parameters && repository == other.repository;

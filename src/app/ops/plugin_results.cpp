@@ -91,8 +91,8 @@ std::map<std::string, pkg::RepoMetadata> FetchRepositoryMetadata::run(Context& c
     using enum PackageType;
     std::map<std::string, pkg::RepoMetadata> repositories{
         {"core",
-         {.name = context.output.text(TranslationKey::CoreRepoName),
-          .description = context.output.text(TranslationKey::CoreRepoDescription),
+         {.name = context.output.text(msg::CoreRepoName),
+          .description = context.output.text(msg::CoreRepoDescription),
           .zorv_version = std::string{launcher_version}}},
         {"modrinth",
          {.name = "Modrinth",

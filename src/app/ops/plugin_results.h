@@ -2,6 +2,7 @@
 
 #include "app/operation.h"
 #include "app/ops/items.h"
+#include "common/window_text.h"
 #include "pkg/repo/index.h"
 #include "plugin/documents/services.h"
 #include "plugin/documents/window.h"
@@ -15,7 +16,7 @@ struct RunCustomAction {
     json::Value run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::CustomAction},
-                .toasts = {"Failed to run action"},
+                .toasts = {in_english(window_msg::FailedToRunAction)},
                 .toasts_messages = true,
                 .changes = InvalidateTarget::Items};
     }

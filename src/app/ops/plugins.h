@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/operation.h"
+#include "common/window_text.h"
 #include "plugin/manifest.h"
 
 #include <array>
@@ -35,7 +36,7 @@ struct FetchPluginVersions {
     std::vector<std::string> run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::FetchPluginVersions},
-                .toasts = {"Failed to fetch plugin versions"}};
+                .toasts = {in_english(window_msg::FailedToFetchPluginVersions)}};
     }
     bool operator==(const FetchPluginVersions&) const = default;
 };
@@ -55,14 +56,20 @@ struct EnablePlugin {
     std::string id;
 
     void run(Context& context) const;
-    Reporting reporting() const { return {.toasts = {"Failed to enable plugin", "Plugin enabled"}}; }
+    Reporting reporting() const {
+        return {
+            .toasts = {in_english(window_msg::FailedToEnablePlugin), in_english(window_msg::PluginEnabled)}};
+    }
 };
 
 struct DisablePlugin {
     std::string id;
 
     void run(Context& context) const;
-    Reporting reporting() const { return {.toasts = {"Failed to disable plugin", "Plugin disabled"}}; }
+    Reporting reporting() const {
+        return {.toasts = {in_english(window_msg::FailedToDisablePlugin),
+                           in_english(window_msg::PluginDisabled)}};
+    }
 };
 
 struct InstallPlugin {
@@ -77,7 +84,10 @@ struct UninstallPlugin {
     std::string id;
 
     void run(Context& context) const;
-    Reporting reporting() const { return {.toasts = {"Failed to uninstall plugin", "Plugin uninstalled"}}; }
+    Reporting reporting() const {
+        return {.toasts = {in_english(window_msg::FailedToUninstallPlugin),
+                           in_english(window_msg::PluginUninstalled)}};
+    }
 };
 
 inline constexpr auto default_plugins = std::to_array<std::string_view>({"fabric_quilt",

@@ -58,9 +58,9 @@ JavaInstallation install_java(const JavaInstallationKind& kind, std::uint16_t ma
     };
 
     const ProcessScope process{job.output};
-    job.output.show(TextKind::StartProcess, TranslationKey::StartCheckingJavaUpdates);
+    job.output.show(TextKind::StartProcess, msg::StartCheckingJavaUpdates);
     JavaInstallation installation{provide(), major_version};
-    job.output.show(TextKind::Success, TranslationKey::JavaUpdated);
+    job.output.show(TextKind::Success, msg::JavaUpdated);
     return installation;
 }
 

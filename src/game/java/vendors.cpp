@@ -30,7 +30,7 @@ public:
     }
 
     void unpack(const JavaRelease& release, StagedFolder& staged, const Job& job) const {
-        job.output.show(TextKind::StartProcess, TranslationKey::StartExtractingJava);
+        job.output.show(TextKind::StartProcess, msg::StartExtractingJava);
         extract_archive(staged.scratch_file(), staged.path(), job.stop);
         // Another launcher may have been quicker, and be running a game on its copy by now.
         if (!holds(release))
@@ -64,24 +64,22 @@ void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slo
                               const net::HttpClient& client, const Job& job) {
     auto& output = job.output;
     StagedFolder staged{slot.folder_of(release)};
-    output.show(
-        TextKind::StartProcess, TranslationKey::StartDownloadingAdoptium, {{"version", release.version}});
+    output.show(TextKind::StartProcess, msg::StartDownloadingAdoptium, ph::version = release.version);
     with_context("Failed to download JRE binaries", [&] {
         require_verified(
             net::download_verified(archive_of(release, staged), client, job.stop, net::plain_download));
     });
     with_context("Failed to extract", [&] { slot.unpack(release, staged, job); });
-    output.show(TextKind::StartProcess, TranslationKey::StartRemovingJavaArchive);
+    output.show(TextKind::StartProcess, msg::StartRemovingJavaArchive);
     with_context("Failed to update Java in lockfile", [&] { slot.record(release); });
-    output.show(TextKind::Success, TranslationKey::JavaInstallFinished);
+    output.show(TextKind::Success, msg::JavaInstallFinished);
 }
 
 /// The failure of the download, which another vendor can make up for. Any other is thrown.
 std::optional<Error> install_zulu_release(const JavaRelease& release, const RuntimeSlot& slot,
                                           const net::HttpClient& client, const Job& job) {
     StagedFolder staged{slot.folder_of(release)};
-    job.output.show(
-        TextKind::StartProcess, TranslationKey::StartDownloadingZulu, {{"version", release.version}});
+    job.output.show(TextKind::StartProcess, msg::StartDownloadingZulu, ph::version = release.version);
     auto failure = attempt([&] {
         require_verified(
             net::download_file_streamed(archive_of(release, staged), release.version, client, job));
@@ -90,7 +88,7 @@ std::optional<Error> install_zulu_release(const JavaRelease& release, const Runt
         return failure;
     with_context("Failed to extract Zulu JRE", [&] { slot.unpack(release, staged, job); });
     slot.record(release);
-    job.output.show(TextKind::Success, TranslationKey::JavaInstallFinished);
+    job.output.show(TextKind::Success, msg::JavaInstallFinished);
     return std::nullopt;
 }
 

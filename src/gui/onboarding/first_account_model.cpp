@@ -2,6 +2,7 @@
 
 #include "app/ops/accounts.h"
 #include "common/identifier.h"
+#include "common/window_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 
@@ -35,7 +36,8 @@ void FirstAccountModel::add(const QString& name) {
     const auto id = name.trimmed().toStdString();
     if (id.empty())
         return;
-    const app::Toasted<app::CreateAccount> create{{id}, {"Failed to add account", "Account added"}};
+    const app::Toasted<app::CreateAccount> create{
+        {id}, {in_english(window_msg::FailedToAddAccount), in_english(window_msg::AccountAdded)}};
     backend().run(create, this, [this](const auto& outcome) {
         refusal_ = outcome.error ? to_qt(outcome.error->one_line()) : QString{};
         Q_EMIT changed();

@@ -23,8 +23,8 @@ void save_language(std::optional<config::Language> language, Backend& backend, F
     // Said in the language that is being saved, which is the one on screen by then.
     const bool persian =
         language ? *language == config::Language::Persian : UiLanguage::instance().is_persian();
-    const auto saved = translated("Saved", "ذخیره شد", persian);
-    const auto failed = translated("Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود");
+    const auto saved = translated(window_msg::Saved, persian);
+    const auto failed = translated(window_msg::FailedToSaveConfig);
     if (language)
         backend.run(
             app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}});
@@ -114,8 +114,7 @@ void SettingsModel::set_zoom(double zoom) {
 }
 
 void SettingsModel::save() {
-    const auto failed = translated("Failed to write launcher data",
-                                   "نوشتن داده‌های لانچر ناموفق بود");
+    const auto failed = translated(window_msg::FailedToWriteLauncherData);
     // The dialog may be closed before the first file is written; the second still has to follow.
     const auto finish = [self = QPointer{this}, language = language_, &backend = backend(), &front = front()](
                             const auto& outcome) {

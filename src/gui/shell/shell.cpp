@@ -45,13 +45,10 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
         front_.push_toast(std::move(toast));
     });
     backend_.on<app::event::GameFailed>(&front_, [this](const app::event::GameFailed& event) {
-        const auto id = to_qt(event.instance);
-        const auto code = QString::number(event.exit_code);
-        auto toast =
-            Toast::error(translated("Instance %1 stopped with exit code %2", "بازی %1 با کد خروج %2 متوقف شد")
-                             .arg(id, code),
-                         to_qt(event.last_output));
-        toast.action_label = translated("Open log", "باز کردن لاگ");
+        auto toast = Toast::error(
+            translated(window_msg::GameFailed, ph::instance = event.instance, ph::code = event.exit_code),
+            to_qt(event.last_output));
+        toast.action_label = translated(window_msg::OpenLog);
         toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
         front_.push_toast(std::move(toast));
     });

@@ -12,14 +12,6 @@ void UiLanguage::set_persian(bool persian) {
         Q_EMIT changed();
 }
 
-QString translated(const QString& english, const QString& persian) {
-    return translated(english, persian, UiLanguage::instance().is_persian());
-}
-
-QString translated(const QString& english, const QString& persian, bool in_persian) {
-    return in_persian ? persian : english;
-}
-
 } // namespace zorv::gui
 
 #include "moc_ui_language.cpp"

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "common/window_text.h"
+
 #include <QObject>
+#include <QString>
 
 #include <atomic>
 
@@ -27,8 +30,17 @@ private:
     std::atomic<bool> persian_ = true;
 };
 
-/// The text in the present language. Texts that stay on screen belong in QML, where they follow a change.
-QString translated(const QString& english, const QString& persian);
-QString translated(const QString& english, const QString& persian, bool in_persian);
+/// The message in the given language. Texts that stay on screen belong in QML, where they follow a change.
+template <PlaceholderName... Names, PlaceholderName... Given>
+QString translated(const WindowMessage<Names...>& message, bool in_persian,
+                   const PlaceholderValue<Given>&... values) {
+    return QString::fromStdString(window_text(message, in_persian, values...));
+}
+
+/// The message in the present language.
+template <PlaceholderName... Names, PlaceholderName... Given>
+QString translated(const WindowMessage<Names...>& message, const PlaceholderValue<Given>&... values) {
+    return translated(message, UiLanguage::instance().is_persian(), values...);
+}
 
 } // namespace zorv::gui

@@ -44,9 +44,8 @@ void check_files_version(const Paths& paths, LauncherOutput& output) {
     }
     const auto order = compare_versions(stored, launcher_version);
     if (std::is_gt(order))
-        output.show(TextKind::Warning,
-                    TranslationKey::FilesVersionTooNew,
-                    {{"current", stored}, {"new", launcher_version}});
+        output.show(
+            TextKind::Warning, msg::FilesVersionTooNew, ph::current = stored, ph::new_ = launcher_version);
     else if (std::is_lt(order))
         write_file(file, launcher_version);
 }
@@ -82,8 +81,7 @@ auth::AccountManager load_accounts(const ConfigDeser& document, Warnings warning
         output.show(TextKind::Error, fmt::format("Provided default account '{}' does not exist", *chosen));
     else if (warnings == Warnings::Show)
         output.show(TextKind::Warning,
-                    document.accounts.empty() ? TranslationKey::NoAccountsAvailable
-                                              : TranslationKey::NoDefaultAccount);
+                    document.accounts.empty() ? msg::NoAccountsAvailable : msg::NoDefaultAccount);
     return accounts;
 }
 
@@ -122,9 +120,8 @@ void build_instances(Config& loaded, config::InstanceConfigs&& configs, const st
                 instance.warn_if_loader_is_unsupported(output);
             loaded.instances.emplace(id, std::move(instance));
         } catch (const std::exception& error) {
-            output.show(TextKind::Error,
-                        TranslationKey::InvalidInstanceConfig,
-                        {{"instance", id}, {"error", error.what()}});
+            output.show(
+                TextKind::Error, msg::InvalidInstanceConfig, ph::instance = id, ph::error = error.what());
         }
     }
 }

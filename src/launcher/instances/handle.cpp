@@ -66,12 +66,12 @@ int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& 
     handle.companions.terminate_all(job);
 
     const ProcessScope process{job.output};
-    job.output.show(TextKind::StartProcess, TranslationKey::StoppingInstance);
+    job.output.show(TextKind::StartProcess, msg::StoppingInstance);
     ignore_failure([&] { unregister_running_instance(handle.entry, paths, job.output); });
     with_context("Failed to call on stop hook", [&] {
         plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
     });
-    job.output.show(TextKind::Success, TranslationKey::InstanceStopped);
+    job.output.show(TextKind::Success, msg::InstanceStopped);
     return exit_code;
 }
 

@@ -93,7 +93,7 @@ void Instance::ensure_game_dir() const {
 
 void Instance::warn_if_loader_is_unsupported(LauncherOutput& output) const {
     if (!loader_is_supported)
-        output.show(TextKind::Warning, TranslationKey::ModificationNotSupported, {{"mod", loader.id()}});
+        output.show(TextKind::Warning, msg::ModificationNotSupported, ph::mod = loader.id());
 }
 
 } // namespace zorv::launcher

@@ -97,7 +97,7 @@ InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings
     }
 
     const SectionScope section{job.output};
-    job.output.show(TextKind::Simple, TranslationKey::PreparingLaunch);
+    job.output.show(TextKind::Simple, msg::PreparingLaunch);
     InstanceHandle handle{.entry = {.instance_id = instance.id, .parent_pid = platform::current_process_id()},
                           .argument = hook_argument_for<plugin::InstanceLaunchArg>(instance, version)};
     if (const auto* const account = accounts.get_chosen_account())

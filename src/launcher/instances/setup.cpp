@@ -59,9 +59,10 @@ public:
 
         const ProcessScope process{job_.output};
         job_.output.show(TextKind::StartProcess,
-                         loader_changed ? TranslationKey::StartRemovingLoader
-                                        : TranslationKey::StartUpdatingVersion,
-                         {{"version1", old_version}, {"version2", wanted_version}});
+                         loader_changed ? job_.output.text(msg::StartRemovingLoader)
+                                        : job_.output.text(msg::StartUpdatingVersion,
+                                                           ph::version1 = old_version,
+                                                           ph::version2 = wanted_version));
         with_context("Failed to teardown instance", [&] { remove_client_jar(); });
 
         auto as_it_was = argument_;
@@ -69,7 +70,7 @@ public:
         as_it_was.version_info.version = old_version;
         with_context("Failed to call remove loader hook",
                      [&] { plugins_.call(plugin::hooks::remove_loader, as_it_was, job_).all_results(job_); });
-        job_.output.show(TextKind::Success, TranslationKey::UpdateFinished);
+        job_.output.show(TextKind::Success, msg::UpdateFinished);
         argument_.current_loader_version.reset();
     }
 

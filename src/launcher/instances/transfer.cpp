@@ -33,19 +33,19 @@ void check_direction(const std::optional<Direction>& direction, std::string_view
 
     using enum plugin::TransferFeatureSupport;
     for (const auto& [support, feature] :
-         {std::pair{direction->launch_settings, TranslationKey::TransferFeatureLaunchSettings},
-          std::pair{direction->modloader, TranslationKey::TransferFeatureModloader},
-          std::pair{direction->mods, TranslationKey::TransferFeatureMods}}) {
-        const auto warning = support == FormatUnsupported
-                                 ? TranslationKey::TransferFeatureUnsupportedByFormat
-                                 : TranslationKey::TransferFeatureUnsupportedByPlugin;
+         {std::pair{direction->launch_settings, &msg::TransferFeatureLaunchSettings},
+          std::pair{direction->modloader, &msg::TransferFeatureModloader},
+          std::pair{direction->mods, &msg::TransferFeatureMods}}) {
+        const auto& warning = support == FormatUnsupported ? msg::TransferFeatureUnsupportedByFormat
+                                                           : msg::TransferFeatureUnsupportedByPlugin;
         if (support != Supported)
-            output.show(TextKind::Warning, warning, {{"feat", output.text(feature)}});
+            output.show(TextKind::Warning, warning, ph::feat = output.text(*feature));
     }
 }
 
-[[noreturn]] void refuse_unhandled(TranslationKey shown, std::string_view activity, LauncherOutput& output) {
-    output.show(TextKind::Error, shown, {}, MessageLevel::Debug);
+[[noreturn]] void refuse_unhandled(const OutputMessage<>& shown, std::string_view activity,
+                                   LauncherOutput& output) {
+    output.show(TextKind::Error, output.text(shown), MessageLevel::Debug);
     fail("{} plugin did not return a result", activity);
 }
 
@@ -92,8 +92,10 @@ config::InstanceConfig import_instance(const ImportRequest& request, const Trans
         throw Error{"This format requires a side to be specified"};
     check_direction(format.importing, "importing", job.output);
     job.output.show(TextKind::Header,
-                    TranslationKey::StartImportingInstance,
-                    {{"instance", request.id}, {"format", format.id}, {"plugin", plugin_id}});
+                    msg::StartImportingInstance,
+                    ph::instance = request.id,
+                    ph::format = format.id,
+                    ph::plugin = plugin_id);
 
     const fs::path folder = config::instance_dir(plugins.paths().data, request.id);
     with_context("Failed to create directory for new instance", [&] { create_folders(folder); });
@@ -109,10 +111,10 @@ config::InstanceConfig import_instance(const ImportRequest& request, const Trans
         return plugins.call_on(plugin_id, plugin::hooks::import_instance, argument, job);
     });
     if (!handle)
-        refuse_unhandled(TranslationKey::ImportPluginNoResult, "Import", job.output);
+        refuse_unhandled(msg::ImportPluginNoResult, "Import", job.output);
     auto imported = with_context(
         failure, [&] { return with_context("Plugin hook failed", [&] { return handle->result(job); }); });
-    job.output.show(TextKind::Success, TranslationKey::ImportFinished, {}, MessageLevel::Debug);
+    job.output.show(TextKind::Success, job.output.text(msg::ImportFinished), MessageLevel::Debug);
     return std::move(imported.config);
 }
 
@@ -123,8 +125,10 @@ void export_instance(const Instance& instance, const std::string& format_id, con
     if (!is_instance_created(instance.id, plugins.paths(), job.output))
         throw Error{"Instance has not done it's first update and is not ready for transfer"};
     job.output.show(TextKind::StartProcess,
-                    TranslationKey::StartExportingInstance,
-                    {{"instance", instance.id}, {"format", format.id}, {"plugin", plugin_id}});
+                    msg::StartExportingInstance,
+                    ph::instance = instance.id,
+                    ph::format = format.id,
+                    ph::plugin = plugin_id);
 
     const auto installed = InstanceLockfile::open(instance, plugins.paths()).contents();
     if (!installed.minecraft_version)
@@ -143,9 +147,9 @@ void export_instance(const Instance& instance, const std::string& format_id, con
         return plugins.call_on(plugin_id, plugin::hooks::export_instance, argument, job);
     });
     if (!handle)
-        refuse_unhandled(TranslationKey::ExportPluginNoResult, "Export", job.output);
+        refuse_unhandled(msg::ExportPluginNoResult, "Export", job.output);
     handle->result(job);
-    job.output.show(TextKind::Success, TranslationKey::ExportFinished);
+    job.output.show(TextKind::Success, msg::ExportFinished);
 }
 
 std::vector<std::string> check_migration(const std::string& format, const plugin::PluginManager& plugins,
@@ -159,9 +163,8 @@ config::InstanceConfigs migrate_instances(const MigrationRequest& request, const
                                           const Job& job) {
     const auto& [plugin_id, format] = find_format(formats, request.format);
     check_direction(format.migrating, "migration", job.output);
-    job.output.show(TextKind::StartProcess,
-                    TranslationKey::StartMigratingInstances,
-                    {{"format", format.id}, {"plugin", plugin_id}});
+    job.output.show(
+        TextKind::StartProcess, msg::StartMigratingInstances, ph::format = format.id, ph::plugin = plugin_id);
 
     plugin::MigrateInstancesArg argument{.format = format.id, .link = request.link};
     if (!request.instances.empty())
@@ -170,14 +173,14 @@ config::InstanceConfigs migrate_instances(const MigrationRequest& request, const
         return plugins.call_on(plugin_id, plugin::hooks::migrate_instances, argument, job);
     });
     if (!handle)
-        refuse_unhandled(TranslationKey::ImportPluginNoResult, "Migration", job.output);
+        refuse_unhandled(msg::ImportPluginNoResult, "Migration", job.output);
 
     auto instances = handle->result(job).instances;
     for (auto& [id, settings] : instances) {
         check_new_instance_id(id, config, plugins.paths());
         settings.imported = true;
     }
-    job.output.show(TextKind::Success, TranslationKey::MigrationFinished);
+    job.output.show(TextKind::Success, msg::MigrationFinished);
     return instances;
 }
 

@@ -29,7 +29,7 @@ void suggest_support(std::vector<PkgRequest> installed, pkg::PkgRegistry& regist
                 request, MessageContents::text(TextKind::Hyperlink, *metadata->support_link))));
     }
     if (!items.empty())
-        job.output.show(TextKind::Header, TranslationKey::PackageSupportHeader);
+        job.output.show(TextKind::Header, msg::PackageSupportHeader);
     for (auto& item : items)
         job.output.display_important(std::move(item));
 }
@@ -37,7 +37,7 @@ void suggest_support(std::vector<PkgRequest> installed, pkg::PkgRegistry& regist
 game::LoadedVersion update_game(Instance& instance, const UpdateServices& services,
                                 game::UpdateManager updates, UpdateStages stages, const Job& job) {
     const SectionScope section{job.output};
-    job.output.show(TextKind::Header, TranslationKey::StartUpdatingInstance, {{"inst", instance.id}});
+    job.output.show(TextKind::Header, msg::StartUpdatingInstance, ph::inst = instance.id);
     auto version = with_context("Failed to set up core version", [&] {
         return services.game_files.get_version_info(instance.version, updates, job);
     });
@@ -61,7 +61,7 @@ void update_content(const Instance& instance, const game::LoadedVersion& version
         });
     if (stages.packages) {
         const SectionScope section{job.output};
-        job.output.show(TextKind::Header, TranslationKey::StartUpdatingPackages);
+        job.output.show(TextKind::Header, msg::StartUpdatingPackages);
         // An update that checks what is present does not take the lock file's word for it either.
         const auto depth =
             version.verifies_present ? std::max(version.depth, UpdateDepth::Full) : version.depth;

@@ -21,10 +21,10 @@ void run_command(const std::vector<std::string>& words, const std::stop_token& s
 void run_package_commands(std::span<const std::vector<std::string>> commands, const Job& job) {
     if (commands.empty())
         return;
-    job.output.show(TextKind::StartProcess, TranslationKey::StartRunningCommands);
+    job.output.show(TextKind::StartProcess, msg::StartRunningCommands);
     for (const auto& command : commands)
         with_context("Failed to run package commands", [&] { run_command(command, job.stop); });
-    job.output.show(TextKind::Success, TranslationKey::FinishRunningCommands);
+    job.output.show(TextKind::Success, msg::FinishRunningCommands);
 }
 
 } // namespace zorv::launcher

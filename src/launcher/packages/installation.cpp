@@ -25,14 +25,14 @@ constexpr std::string_view failed_to_install = "Failed to install package on ins
 struct FlagWarning {
     pkg::PackageFlag flag;
     TextKind kind;
-    TranslationKey text;
+    const OutputMessage<"pkg">* text;
 };
 
 constexpr FlagWarning flag_warnings[] = {
-    {pkg::PackageFlag::OutOfDate, TextKind::Warning, TranslationKey::PackageOutOfDate},
-    {pkg::PackageFlag::Deprecated, TextKind::Warning, TranslationKey::PackageDeprecated},
-    {pkg::PackageFlag::Insecure, TextKind::Error, TranslationKey::PackageInsecure},
-    {pkg::PackageFlag::Malicious, TextKind::Error, TranslationKey::PackageMalicious},
+    {pkg::PackageFlag::OutOfDate, TextKind::Warning, &msg::PackageOutOfDate},
+    {pkg::PackageFlag::Deprecated, TextKind::Warning, &msg::PackageDeprecated},
+    {pkg::PackageFlag::Insecure, TextKind::Error, &msg::PackageInsecure},
+    {pkg::PackageFlag::Malicious, TextKind::Error, &msg::PackageMalicious},
 };
 
 class Installation {
@@ -93,14 +93,14 @@ private:
     }
 
     void acquire(Packages packages, UpdateDepth depth) const {
-        job_.output.show(TextKind::Header, TranslationKey::StartAcquiringAddons);
+        job_.output.show(TextKind::Header, msg::StartAcquiringAddons);
         std::vector<pkg::PackageAddon> addons;
         for (const auto& package : packages) {
             show_flags_and_notices(package);
             append(addons, package.evaluation.addons);
         }
         with_context("Failed to install addons", [&] { acquire_addons(addons, store_, depth, job_); });
-        job_.output.show(TextKind::Success, TranslationKey::AddonsAcquired);
+        job_.output.show(TextKind::Success, msg::AddonsAcquired);
     }
 
     void show_flags_and_notices(const ResolvedPackage& resolved) const {
@@ -109,18 +109,18 @@ private:
                                           [&] { return services_.registry.get(request, job_); });
         for (const auto& warning : flag_warnings)
             if (package->flags().contains(warning.flag))
-                job_.output.show(warning.kind, warning.text, {{"pkg", request.id}});
+                job_.output.show(warning.kind, *warning.text, ph::pkg = request.id);
         for (const auto& notice : resolved.evaluation.notices)
             job_.output.display_important(MessageContents::list_item(
                 MessageContents::package(request, MessageContents::text(TextKind::Notice, notice))));
     }
 
     void install(Packages packages) {
-        job_.output.show(TextKind::Header, TranslationKey::StartInstallingPackages);
+        job_.output.show(TextKind::Header, msg::StartInstallingPackages);
         const ProcessScope process{job_.output};
         for (const auto& package : packages) {
             if (package.evaluation.unhandled_custom_instruction)
-                job_.output.show(TextKind::Warning, TranslationKey::CustomInstructionsNotRecognized);
+                job_.output.show(TextKind::Warning, msg::CustomInstructionsNotRecognized);
             with_context(failed_to_install, [&] { run_package_commands(package.evaluation.commands, job_); });
         }
         throw_if_cancelled(job_.stop);
@@ -131,7 +131,7 @@ private:
         if (const auto failure = attempt([&] { remove_unused_files(journal); }))
             job_.output.show(TextKind::Warning,
                              failure->under("Failed to remove unused packages").one_line());
-        job_.output.show(TextKind::Success, TranslationKey::PackagesInstalled, {{"count", packages.size()}});
+        job_.output.show(TextKind::Success, msg::PackagesInstalled, ph::count = packages.size());
     }
 
     void link_and_record(Packages packages, AddonJournal& journal) {

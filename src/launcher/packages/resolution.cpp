@@ -104,12 +104,12 @@ std::vector<ResolvedPackage> resolve_instance_packages(std::span<const pkg::Pack
     pkg::ResolutionResult result;
     {
         const ProcessScope process{job.output};
-        job.output.show(TextKind::StartProcess, TranslationKey::StartResolvingDependencies);
+        job.output.show(TextKind::StartProcess, msg::StartResolvingDependencies);
         auto outcome = pkg::resolve(
             wanted, base_eval_parameters(instance, constants), overrides_of(instance, locked), evaluator);
         result = resolved_or_reported(std::move(outcome), instance.id, services.prompts);
         show_remarks(result, job.output);
-        job.output.show(TextKind::Success, TranslationKey::DependenciesResolved);
+        job.output.show(TextKind::Success, msg::DependenciesResolved);
     }
     trace_dependencies(std::move(result.packages_with_source), services.registry, job);
 

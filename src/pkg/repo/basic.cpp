@@ -91,7 +91,7 @@ RepoIndex BasicPackageRepository::load_index(const Job& job) const {
         index = with_context("Failed to sync index", [&] { return download_index(job); });
 
     if (const auto& required = index.metadata.zorv_version; required && is_newer_than_launcher(*required))
-        job.output.show(TextKind::Warning, TranslationKey::RepoVersionWarning, {{"repo", get_id()}});
+        job.output.show(TextKind::Warning, msg::RepoVersionWarning, ph::repo = get_id());
     return index;
 }
 

@@ -25,16 +25,16 @@ Rectangle {
         anchors { fill: parent; topMargin: 12; bottomMargin: 12 }
         spacing: Theme.gap2
 
-        Entry { iconName: "home"; tip: Tr.text("Home", "خانه"); pages: ["HomePage", "InstancePage"]; onClicked: Front.viewHome() }
+        Entry { iconName: "home"; tip: Tr.text(Messages.Home); pages: ["HomePage", "InstancePage"]; onClicked: Front.viewHome() }
         Entry {
             iconName: "honeycomb"
-            tip: Tr.text("Packages", "بسته‌ها")
+            tip: Tr.text(Messages.Packages)
             pages: ["PackageBrowsePage", "PackageViewPage"]
             onClicked: Front.browsePackages()
         }
-        Entry { iconName: "download"; tip: Tr.text("Versions", "نسخه‌ها"); pages: ["VersionsPage"]; onClicked: Front.viewVersions() }
+        Entry { iconName: "download"; tip: Tr.text(Messages.Versions); pages: ["VersionsPage"]; onClicked: Front.viewVersions() }
         Item { Layout.fillWidth: true; Layout.fillHeight: true }
-        Entry { iconName: "gear"; tip: Tr.text("Settings", "تنظیمات"); onClicked: Front.openSettings("general") }
+        Entry { iconName: "gear"; tip: Tr.text(Messages.Settings); onClicked: Front.openSettings("general") }
     }
     Divider { anchors.right: parent.right; height: parent.height }
 }

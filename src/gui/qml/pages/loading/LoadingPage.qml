@@ -65,7 +65,7 @@ Item {
             visible: !root.offering
             enabled: visible // Hidden, it would still answer the keyboard.
             focus: true
-            text: Tr.text("Skip & Continue", "رد کردن و ادامه")
+            text: Tr.text(Messages.SkipAndContinue)
             tone: Tone.of(Theme.primaryText, Theme.primaryText, Tone.clear, Theme.primaryBg)
             onClicked: root.finished()
             Layout.alignment: Qt.AlignHCenter

@@ -16,9 +16,9 @@ Column {
         id: status
         anchors.horizontalCenter: parent.horizontalCenter
         color: root.failed ? Theme.error : Theme.fg
-        text: root.checking ? Tr.text("Checking for updates...", "در حال بررسی آپدیت...")
-            : root.failed ? Tr.text("Could not check for updates", "بررسی آپدیت ناموفق بود")
-            : Tr.text("No updates available", "آپدیتی موجود نیست")
+        text: root.checking ? Tr.text(Messages.CheckingForUpdates)
+            : root.failed ? Tr.text(Messages.CouldNotCheckForUpdates)
+            : Tr.text(Messages.NoUpdatesAvailable)
 
         // Apart from the text, which would otherwise jump about its centre.
         Label {

@@ -36,15 +36,13 @@ Panel {
                 spacing: Theme.gap / 2
 
                 Paragraph {
-                    text: root.failed ? Tr.text("Update failed", "آپدیت ناموفق بود") : Tr.text("Update available", "آپدیت جدید موجود است")
+                    text: root.failed ? Tr.text(Messages.UpdateFailed) : Tr.text(Messages.UpdateAvailable)
                     color: root.failed ? Theme.error : Theme.fg
                     font { pixelSize: Theme.font2; bold: true }
                 }
                 Paragraph {
-                    text: root.failed ? Tr.text("Try again, or skip this update and keep using the current version.",
-                                                "دوباره تلاش کنید یا این آپدیت را رد کنید و با نسخهٔ فعلی ادامه دهید.")
-                                      : Tr.text("A new version of Zorv Launcher is ready to install.",
-                                                "نسخهٔ جدیدی از Zorv Launcher برای نصب آماده است.")
+                    text: root.failed ? Tr.text(Messages.UpdateFailedAdvice)
+                                      : Tr.text(Messages.UpdateReady)
                     color: Theme.fg2
                 }
             }
@@ -52,9 +50,9 @@ Panel {
         RowLayout {
             spacing: Theme.gap2
 
-            InfoRow { label: Tr.text("Current version", "نسخهٔ فعلی"); value: Front.launcherVersion }
+            InfoRow { label: Tr.text(Messages.CurrentVersion); value: Front.launcherVersion }
             Icon { name: Tr.persian ? "arrow_left" : "arrow_right"; color: Theme.fg3 }
-            InfoRow { label: Tr.text("New version", "نسخهٔ جدید"); value: root.model.newVersion; highlighted: true }
+            InfoRow { label: Tr.text(Messages.NewVersion); value: root.model.newVersion; highlighted: true }
         }
         RowLayout {
             visible: !root.failed
@@ -62,7 +60,7 @@ Panel {
 
             Icon { name: "refresh"; size: 14; color: Theme.fg3 }
             Paragraph {
-                text: Tr.text("The launcher restarts automatically after installing.", "لانچر پس از نصب به‌صورت خودکار دوباره اجرا می‌شود.")
+                text: Tr.text(Messages.RestartsAfterInstalling)
                 color: Theme.fg3
                 font.pixelSize: Theme.font0
             }
@@ -73,8 +71,8 @@ Panel {
 
             RowLayout {
                 Label {
-                    text: root.downloading ? Tr.text("Downloading update...", "در حال دانلود آپدیت...")
-                                           : Tr.text("Installing update...", "در حال نصب آپدیت...")
+                    text: root.downloading ? Tr.text(Messages.DownloadingUpdate)
+                                           : Tr.text(Messages.InstallingUpdate)
                     color: Theme.fg2
                     Layout.fillWidth: true
                 }
@@ -99,7 +97,7 @@ Panel {
                 width: details.availableWidth
                 spacing: Theme.gap / 2
 
-                IconTitle { text: Tr.text("Error details", "جزئیات خطا"); iconName: "error"; color: Theme.error }
+                IconTitle { text: Tr.text(Messages.ErrorDetails); iconName: "error"; color: Theme.error }
                 Paragraph { text: root.model.failure; color: Theme.fg2; font.pixelSize: Theme.font0 }
             }
         }
@@ -113,14 +111,14 @@ Panel {
 
             Button {
                 width: choices.cellWidth
-                text: Tr.text("Not now", "بعداً")
+                text: Tr.text(Messages.NotNow)
                 iconName: "cross"
                 tone: Tone.item
                 onClicked: root.declined()
             }
             Button {
                 width: choices.cellWidth
-                text: root.failed ? Tr.text("Retry", "تلاش دوباره") : Tr.text("Update now", "همین حالا آپدیت کن")
+                text: root.failed ? Tr.text(Messages.Retry) : Tr.text(Messages.UpdateNow)
                 iconName: root.failed ? "refresh" : "download"
                 tone: Tone.primary
                 onClicked: root.model.install()

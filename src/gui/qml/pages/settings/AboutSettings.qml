@@ -12,30 +12,30 @@ ScrollArea {
     AboutModel { id: model }
 
     FormSection {
-        title: Tr.text("Application", "برنامه")
+        title: Tr.text(Messages.Application)
         iconName: "box"
 
         AboutTable {
             rows: [
-                { icon: "id_card", label: Tr.text("Name", "نام"), value: root.facts.name },
-                { icon: "tag", label: Tr.text("Version", "نسخه"), value: root.facts.version },
-                { icon: "package", label: Tr.text("Package type", "نوع بسته"), value: root.facts.packageType },
-                { icon: "hammer", label: Tr.text("Build number", "شمارهٔ ساخت"), value: root.facts.buildNumber },
-                { icon: "calendar", label: Tr.text("Release date", "تاریخ انتشار"), value: root.facts.releaseDate }
+                { icon: "id_card", label: Tr.text(Messages.Name), value: root.facts.name },
+                { icon: "tag", label: Tr.text(Messages.Version), value: root.facts.version },
+                { icon: "package", label: Tr.text(Messages.PackageType), value: root.facts.packageType },
+                { icon: "hammer", label: Tr.text(Messages.BuildNumber), value: root.facts.buildNumber },
+                { icon: "calendar", label: Tr.text(Messages.ReleaseDate), value: root.facts.releaseDate }
             ]
         }
     }
     FormSection {
-        title: Tr.text("System", "سیستم")
+        title: Tr.text(Messages.System)
         iconName: "desktop"
 
         AboutTable {
             rows: [
-                { icon: "desktop", label: Tr.text("Operating system", "سیستم عامل"), value: root.facts.system },
-                { icon: "text", label: Tr.text("OS version", "نسخهٔ سیستم عامل"), value: root.facts.systemVersion },
-                { icon: "bookmark", label: Tr.text("Edition", "ویرایش"), value: root.facts.edition || Tr.text("Unknown", "نامشخص") },
-                { icon: "cpu", label: Tr.text("Bitness", "بیتی"), value: root.facts.bitness },
-                { icon: "gear", label: Tr.text("Architecture", "معماری"), value: root.facts.architecture }
+                { icon: "desktop", label: Tr.text(Messages.OperatingSystem), value: root.facts.system },
+                { icon: "text", label: Tr.text(Messages.OsVersion), value: root.facts.systemVersion },
+                { icon: "bookmark", label: Tr.text(Messages.Edition), value: root.facts.edition || Tr.text(Messages.Unknown) },
+                { icon: "cpu", label: Tr.text(Messages.Bitness), value: root.facts.bitness },
+                { icon: "gear", label: Tr.text(Messages.Architecture), value: root.facts.architecture }
             ]
         }
     }

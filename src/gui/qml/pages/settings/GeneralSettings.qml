@@ -11,9 +11,9 @@ ScrollArea {
     spacing: 0
 
     FormSection {
-        title: Tr.text("Language", "زبان")
+        title: Tr.text(Messages.Language)
         iconName: "globe"
-        tip: Tr.text("Used by the launcher and written to the game", "در لانچر استفاده می‌شود و به بازی نوشته می‌شود")
+        tip: Tr.text(Messages.LanguageTip)
 
         OptionButtonGroup {
             value: root.settings.language
@@ -25,10 +25,9 @@ ScrollArea {
         }
     }
     FormSection {
-        title: Tr.text("Game Directory", "پوشهٔ بازی")
+        title: Tr.text(Messages.GameDirectory)
         iconName: "folder"
-        tip: Tr.text("Where versions, assets and libraries are stored. Defaults to this user's .minecraft folder",
-                     "جای ذخیرهٔ نسخه‌ها، منابع و کتابخانه‌ها. به‌صورت پیش‌فرض پوشهٔ \u200e.minecraft همین کاربر")
+        tip: Tr.text(Messages.GameDirectoryTip)
 
         RowLayout {
             spacing: Theme.gap
@@ -39,7 +38,7 @@ ScrollArea {
                 onChosen: path => root.settings.gameFolder = path
             }
             Button {
-                text: Tr.text("Use default", "پیش‌فرض")
+                text: Tr.text(Messages.UseDefault)
                 iconName: "refresh"
                 tone: Tone.item
                 onClicked: root.settings.gameFolder = ""
@@ -47,9 +46,9 @@ ScrollArea {
         }
     }
     FormSection {
-        title: Tr.text("Base Theme", "تم پایه")
+        title: Tr.text(Messages.BaseTheme)
         iconName: "palette"
-        tip: Tr.text("The main theme to use for the launcher", "تم اصلی لانچر")
+        tip: Tr.text(Messages.BaseThemeTip)
 
         ThemeGrid {
             themes: root.settings.baseThemeOptions
@@ -58,10 +57,9 @@ ScrollArea {
         }
     }
     FormSection {
-        title: Tr.text("Overlay Themes", "تم‌های لایه‌ای")
+        title: Tr.text(Messages.OverlayThemes)
         iconName: "palette"
-        tip: Tr.text("Additional effects to layer on top of the base theme. Use as many as you want.",
-                     "جلوه‌های اضافی روی تم پایه. هر تعداد که خواستید می‌توانید استفاده کنید.")
+        tip: Tr.text(Messages.OverlayThemesTip)
 
         ThemeGrid {
             id: overlays
@@ -73,15 +71,15 @@ ScrollArea {
         }
         Label {
             visible: overlays.themes.length === 0
-            text: Tr.text("Plugins can add overlay themes", "افزونه‌ها می‌توانند تم لایه‌ای اضافه کنند")
+            text: Tr.text(Messages.PluginsCanAddOverlayThemes)
             color: Theme.disabled
             Layout.leftMargin: Theme.gap
         }
     }
     FormSection {
-        title: Tr.text("Zoom Level", "میزان بزرگ‌نمایی")
+        title: Tr.text(Messages.ZoomLevel)
         iconName: "search"
-        tip: Tr.text("Changes the scale of the entire launcher", "مقیاس کل لانچر را تغییر می‌دهد")
+        tip: Tr.text(Messages.ZoomLevelTip)
 
         RowLayout {
             spacing: Theme.gap3

@@ -8,13 +8,13 @@ Modal {
     required property string initialTab // "general" or "accounts".
     property string tab: initialTab
 
-    title: Tr.text("Settings", "تنظیمات")
+    title: Tr.text(Messages.Settings)
     iconName: "gear"
     dialogWidth: 1000
     dialogHeight: 750
     buttons: [
-        CancelButton { text: Tr.text("Cancel", "لغو"); onClicked: root.closeRequested() },
-        ModalButton { text: Tr.text("Save", "ذخیره"); iconName: "check"; primary: model.edited; onClicked: model.save() }
+        CancelButton { text: Tr.text(Messages.Cancel); onClicked: root.closeRequested() },
+        ModalButton { text: Tr.text(Messages.Save); iconName: "check"; primary: model.edited; onClicked: model.save() }
     ]
 
     SettingsModel { id: model; onSaved: root.closeRequested() }
@@ -29,28 +29,28 @@ Modal {
             objectName: "settingsTabs"
             value: root.tab
             options: [
-                { value: "general", label: Tr.text("General", "عمومی"), icon: "gear" },
-                { value: "accounts", label: Tr.text("Accounts", "حساب‌ها"), icon: "multiple_users" },
-                { value: "plugins", label: Tr.text("Plugins", "افزونه‌ها"), icon: "jigsaw" },
-                { value: "logs", label: Tr.text("Logs", "لاگ‌ها"), icon: "text" },
-                { value: "about", label: Tr.text("About", "درباره"), icon: "info" }
+                { value: "general", label: Tr.text(Messages.General), icon: "gear" },
+                { value: "accounts", label: Tr.text(Messages.Accounts), icon: "multiple_users" },
+                { value: "plugins", label: Tr.text(Messages.Plugins), icon: "jigsaw" },
+                { value: "logs", label: Tr.text(Messages.Logs), icon: "text" },
+                { value: "about", label: Tr.text(Messages.About), icon: "info" }
             ]
             onChosen: tab => root.tab = tab
             Layout.fillWidth: true
             Layout.fillHeight: true
         }
         SideAction {
-            text: Tr.text("Open Data Folder", "باز کردن پوشهٔ داده")
+            text: Tr.text(Messages.OpenDataFolder)
             iconName: "folder"
             onClicked: model.openDataFolder()
         }
         SideAction {
-            text: Tr.text("Open Config Folder", "باز کردن پوشهٔ پیکربندی")
+            text: Tr.text(Messages.OpenConfigFolder)
             iconName: "gear"
             onClicked: model.openConfigFolder()
         }
         SideAction {
-            text: Tr.text("Restart Onboarding", "شروع دوبارهٔ راه‌اندازی")
+            text: Tr.text(Messages.RestartOnboarding)
             iconName: "refresh"
             onClicked: model.restartOnboarding()
             Layout.bottomMargin: Theme.gap2

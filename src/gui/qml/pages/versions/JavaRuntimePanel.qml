@@ -19,15 +19,14 @@ Panel {
             spacing: 2
 
             Label {
-                text: root.model.majorVersion ? Tr.text("Java %1 runtime", "اجرای جاوا %1").arg(root.model.majorVersion)
-                                        : Tr.text("Java runtime", "اجرای جاوا")
+                text: root.model.majorVersion ? Tr.text(Messages.JavaMajorRuntime, { major: root.model.majorVersion })
+                                        : Tr.text(Messages.JavaRuntime)
                 font.bold: true
             }
             Paragraph {
                 text: root.model.majorVersion
-                    ? Tr.text("Minecraft requires Java %1. Zorv Launcher checks for a system installation first and downloads Azul Zulu if it is missing.",
-                              "ماینکرفت به جاوا %1 نیاز دارد. ابتدا نسخهٔ سیستم بررسی می‌شود و در صورت نبود، Azul Zulu دانلود می‌شود.").arg(root.model.majorVersion)
-                    : Tr.text("The required Java version could not be determined yet.", "نسخهٔ موردنیاز جاوا هنوز مشخص نشده است.")
+                    ? Tr.text(Messages.JavaRequirement, { major: root.model.majorVersion })
+                    : Tr.text(Messages.JavaRequirementUnknown)
                 color: Theme.fg3
                 font.pixelSize: Theme.font0
                 horizontalAlignment: Text.AlignLeft
@@ -36,7 +35,7 @@ Panel {
         ShrinkingButton {
             enabled: root.model.majorVersion > 0 && !root.model.preparing
             busy: root.model.preparing
-            text: busy ? Tr.text("Preparing Java...", "در حال آماده‌سازی جاوا...") : Tr.text("Prepare Java (Zulu)", "آماده‌سازی جاوا (Zulu)")
+            text: busy ? Tr.text(Messages.PreparingJava) : Tr.text(Messages.PrepareJava)
             iconName: "download"
             iconSize: 14
             tone: Tone.item

@@ -16,14 +16,14 @@ Surface {
     property bool pressed
 
     readonly property var look: ({
-        [VersionsModel.Missing]: { icon: "download", text: Tr.text("Not installed", "نصب نشده"), tone: Tone.of(Theme.fg3, Tone.clear, Theme.item),
-                   actionIcon: "download", action: Tr.text("Install", "نصب") },
-        [VersionsModel.Installing]: { icon: "spinner", text: Tr.text("Installing...", "در حال نصب..."), tone: Tone.secondary,
-                      actionIcon: "spinner", action: Tr.text("Working...", "در حال کار...") },
-        [VersionsModel.Installed]: { icon: "check", text: Tr.text("Installed", "نصب شده"), tone: Tone.success,
-                     actionIcon: "play", action: Tr.text("Play", "بازی") },
-        [VersionsModel.Damaged]: { icon: "error", text: Tr.text("Needs repair", "نیاز به ترمیم"), tone: Tone.warning,
-                   actionIcon: "refresh", action: Tr.text("Repair", "ترمیم") },
+        [VersionsModel.Missing]: { icon: "download", text: Tr.text(Messages.NotInstalled), tone: Tone.of(Theme.fg3, Tone.clear, Theme.item),
+                   actionIcon: "download", action: Tr.text(Messages.Install) },
+        [VersionsModel.Installing]: { icon: "spinner", text: Tr.text(Messages.InstallingVersion), tone: Tone.secondary,
+                      actionIcon: "spinner", action: Tr.text(Messages.Working) },
+        [VersionsModel.Installed]: { icon: "check", text: Tr.text(Messages.Installed), tone: Tone.success,
+                     actionIcon: "play", action: Tr.text(Messages.Play) },
+        [VersionsModel.Damaged]: { icon: "error", text: Tr.text(Messages.NeedsRepair), tone: Tone.warning,
+                   actionIcon: "refresh", action: Tr.text(Messages.Repair) },
     })[stage]
 
     signal activated()
@@ -65,7 +65,7 @@ Surface {
                     text: Tr.versionType(root.type)
                     tone: root.type === "release" ? Tone.primary : root.type === "snapshot" ? Tone.template : Tone.item
                 }
-                Tag { visible: root.cell.local; text: Tr.text("Local", "محلی") }
+                Tag { visible: root.cell.local; text: Tr.text(Messages.Local) }
             }
             Label {
                 text: Assets.loaderName(root.loader) + (root.cell.baseVersion && " for Minecraft " + root.cell.baseVersion)

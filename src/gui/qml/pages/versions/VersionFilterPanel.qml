@@ -51,32 +51,32 @@ Surface {
         spacing: Theme.gap3
 
         Filter {
-            title: Tr.text("Version type", "نوع نسخه")
+            title: Tr.text(Messages.VersionType)
             iconName: "tag"
             options: Object.entries(root.typeIcons).map(([type, icon]) => ({ value: type, label: Tr.versionType(type), icon }))
             values: root.model.types
             onValuesChosen: values => root.model.types = values
         }
         Filter {
-            title: Tr.text("Loader", "لودر")
+            title: Tr.text(Messages.Loader)
             iconName: "box_highlight"
             options: root.loaders.map(id => ({ value: id, label: Assets.loaderName(id), picture: Assets.loaderPicture(id) }))
             values: root.model.loaders
             onValuesChosen: values => root.model.loaders = values
         }
         Filter {
-            title: Tr.text("Show", "نمایش")
+            title: Tr.text(Messages.Show)
             iconName: "check"
             options: [
-                { value: VersionsModel.AllVersions, label: Tr.text("All versions", "همهٔ نسخه‌ها"), icon: "grid" },
-                { value: VersionsModel.InstalledOnly, label: Tr.text("Installed only", "فقط نصب‌شده‌ها"), icon: "check" },
-                { value: VersionsModel.NotInstalled, label: Tr.text("Not installed", "نصب نشده"), icon: "download" },
+                { value: VersionsModel.AllVersions, label: Tr.text(Messages.AllVersions), icon: "grid" },
+                { value: VersionsModel.InstalledOnly, label: Tr.text(Messages.InstalledOnly), icon: "check" },
+                { value: VersionsModel.NotInstalled, label: Tr.text(Messages.NotInstalled), icon: "download" },
             ]
             value: root.model.installed
             onChosen: value => root.model.installed = value
         }
         Button {
-            text: Tr.text("Reset filters", "بازنشانی فیلترها")
+            text: Tr.text(Messages.ResetFilters)
             iconName: "refresh"
             tone: Tone.item
             onClicked: root.model.resetFilters()

@@ -58,14 +58,14 @@ Item {
             visible: !grid.visible
             failed: versions.failure !== ""
             iconName: failed ? "error" : "search"
-            text: failed ? Tr.text("Could not load the versions", "بارگیری نسخه‌ها ناموفق بود")
-                         : Tr.text("No versions match your filters", "نسخه‌ای با فیلترهای شما مطابقت ندارد")
+            text: failed ? Tr.text(Messages.CouldNotLoadTheVersions)
+                         : Tr.text(Messages.NoVersionsMatchYourFilters)
             detail: versions.failure
             Layout.fillWidth: true
             Layout.minimumHeight: Math.max(implicitHeight, scroller.height * 2 / 3)
 
             Button {
-                text: nothing.failed ? Tr.text("Retry", "تلاش دوباره") : Tr.text("Reset filters", "بازنشانی فیلترها")
+                text: nothing.failed ? Tr.text(Messages.Retry) : Tr.text(Messages.ResetFilters)
                 iconName: "refresh"
                 tone: Tone.item
                 onClicked: nothing.failed ? root.retry() : versions.resetFilters()

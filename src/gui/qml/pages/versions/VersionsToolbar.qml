@@ -41,13 +41,13 @@ Rectangle {
             implicitWidth: 170
             framed: true
             options: [
-                { value: VersionsModel.Newest, label: Tr.text("Newest first", "جدیدترین اول"), icon: "angle_down" },
-                { value: VersionsModel.Oldest, label: Tr.text("Oldest first", "قدیمی‌ترین اول"), icon: "angle_left" },
-                { value: VersionsModel.ByName, label: Tr.text("Name (A-Z)", "نام (A-Z)"), icon: "text" },
+                { value: VersionsModel.Newest, label: Tr.text(Messages.NewestFirst), icon: "angle_down" },
+                { value: VersionsModel.Oldest, label: Tr.text(Messages.OldestFirst), icon: "angle_left" },
+                { value: VersionsModel.ByName, label: Tr.text(Messages.ByName), icon: "text" },
             ]
             value: root.model.sort
             onChosen: value => root.model.sort = value
-            Accessible.name: Tr.text("Sort", "ترتیب")
+            Accessible.name: Tr.text(Messages.Sort)
         }
         IconButton {
             id: toggle
@@ -57,7 +57,7 @@ Rectangle {
             tip: selected ? "" : Accessible.name
             tone: root.model.narrowed ? Tone.primary : Tone.panel
             onClicked: filters.active = !filters.active
-            Accessible.name: Tr.text("Filters", "فیلترها")
+            Accessible.name: Tr.text(Messages.Filters)
             Keys.onEscapePressed: filters.active = false
         }
         Item {
@@ -77,7 +77,7 @@ Rectangle {
             }
             SearchBar {
                 anchors.fill: parent
-                placeholderText: Tr.text("Search versions...", "جستجوی نسخه...")
+                placeholderText: Tr.text(Messages.SearchVersions)
                 text: root.model.search
                 onTextEdited: root.model.search = text
             }

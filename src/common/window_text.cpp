@@ -1,0 +1,28 @@
+#include "common/window_text.h"
+
+#include <array>
+
+namespace zorv {
+namespace {
+
+struct Texts {
+    std::string_view english;
+    std::string_view persian;
+};
+
+#define ZORV_WINDOW_TEXTS(name, names, english, persian) Texts{english, persian},
+constexpr auto texts = std::to_array({ZORV_WINDOW_MESSAGES(ZORV_WINDOW_TEXTS)});
+#undef ZORV_WINDOW_TEXTS
+
+} // namespace
+
+std::string_view window_text(WindowText key, bool persian) {
+    const auto& text = texts.at(static_cast<std::size_t>(key));
+    return persian && !text.persian.empty() ? text.persian : text.english;
+}
+
+bool is_window_text(int number) {
+    return number >= 0 && static_cast<std::size_t>(number) < texts.size();
+}
+
+} // namespace zorv

@@ -1,0 +1,229 @@
+#pragma once
+
+#include "common/declared_message.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zorv {
+
+// The texts that the window shows: on its pages, in its toasts and for the operations and tasks it runs.
+// Those with a Persian text show it while the interface is in Persian; the others are English in both.
+// clang-format off
+#define ZORV_WINDOW_MESSAGES(M) \
+    M(SkipAndContinue, (), "Skip & Continue", "رد کردن و ادامه") \
+    M(CheckingForUpdates, (), "Checking for updates...", "در حال بررسی آپدیت...") \
+    M(CouldNotCheckForUpdates, (), "Could not check for updates", "بررسی آپدیت ناموفق بود") \
+    M(NoUpdatesAvailable, (), "No updates available", "آپدیتی موجود نیست") \
+    M(UpdateFailed, (), "Update failed", "آپدیت ناموفق بود") \
+    M(UpdateAvailable, (), "Update available", "آپدیت جدید موجود است") \
+    M(UpdateFailedAdvice, (), "Try again, or skip this update and keep using the current version.", "دوباره تلاش کنید یا این آپدیت را رد کنید و با نسخهٔ فعلی ادامه دهید.") \
+    M(UpdateReady, (), "A new version of Zorv Launcher is ready to install.", "نسخهٔ جدیدی از Zorv Launcher برای نصب آماده است.") \
+    M(CurrentVersion, (), "Current version", "نسخهٔ فعلی") \
+    M(NewVersion, (), "New version", "نسخهٔ جدید") \
+    M(RestartsAfterInstalling, (), "The launcher restarts automatically after installing.", "لانچر پس از نصب به‌صورت خودکار دوباره اجرا می‌شود.") \
+    M(DownloadingUpdate, (), "Downloading update...", "در حال دانلود آپدیت...") \
+    M(InstallingUpdate, (), "Installing update...", "در حال نصب آپدیت...") \
+    M(ErrorDetails, (), "Error details", "جزئیات خطا") \
+    M(NotNow, (), "Not now", "بعداً") \
+    M(Retry, (), "Retry", "تلاش دوباره") \
+    M(UpdateNow, (), "Update now", "همین حالا آپدیت کن") \
+    M(Application, (), "Application", "برنامه") \
+    M(Name, (), "Name", "نام") \
+    M(Version, (), "Version", "نسخه") \
+    M(PackageType, (), "Package type", "نوع بسته") \
+    M(BuildNumber, (), "Build number", "شمارهٔ ساخت") \
+    M(ReleaseDate, (), "Release date", "تاریخ انتشار") \
+    M(System, (), "System", "سیستم") \
+    M(OperatingSystem, (), "Operating system", "سیستم عامل") \
+    M(OsVersion, (), "OS version", "نسخهٔ سیستم عامل") \
+    M(Edition, (), "Edition", "ویرایش") \
+    M(Unknown, (), "Unknown", "نامشخص") \
+    M(Bitness, (), "Bitness", "بیتی") \
+    M(Architecture, (), "Architecture", "معماری") \
+    M(Language, (), "Language", "زبان") \
+    M(LanguageTip, (), "Used by the launcher and written to the game", "در لانچر استفاده می‌شود و به بازی نوشته می‌شود") \
+    M(GameDirectory, (), "Game Directory", "پوشهٔ بازی") \
+    M(GameDirectoryTip, (), "Where versions, assets and libraries are stored. Defaults to this user's .minecraft folder", "جای ذخیرهٔ نسخه‌ها، منابع و کتابخانه‌ها. به‌صورت پیش‌فرض پوشهٔ \u200e.minecraft همین کاربر") \
+    M(UseDefault, (), "Use default", "پیش‌فرض") \
+    M(BaseTheme, (), "Base Theme", "تم پایه") \
+    M(BaseThemeTip, (), "The main theme to use for the launcher", "تم اصلی لانچر") \
+    M(OverlayThemes, (), "Overlay Themes", "تم‌های لایه‌ای") \
+    M(OverlayThemesTip, (), "Additional effects to layer on top of the base theme. Use as many as you want.", "جلوه‌های اضافی روی تم پایه. هر تعداد که خواستید می‌توانید استفاده کنید.") \
+    M(PluginsCanAddOverlayThemes, (), "Plugins can add overlay themes", "افزونه‌ها می‌توانند تم لایه‌ای اضافه کنند") \
+    M(ZoomLevel, (), "Zoom Level", "میزان بزرگ‌نمایی") \
+    M(ZoomLevelTip, (), "Changes the scale of the entire launcher", "مقیاس کل لانچر را تغییر می‌دهد") \
+    M(Settings, (), "Settings", "تنظیمات") \
+    M(Cancel, (), "Cancel", "لغو") \
+    M(Save, (), "Save", "ذخیره") \
+    M(General, (), "General", "عمومی") \
+    M(Accounts, (), "Accounts", "حساب‌ها") \
+    M(Plugins, (), "Plugins", "افزونه‌ها") \
+    M(Logs, (), "Logs", "لاگ‌ها") \
+    M(About, (), "About", "درباره") \
+    M(OpenDataFolder, (), "Open Data Folder", "باز کردن پوشهٔ داده") \
+    M(OpenConfigFolder, (), "Open Config Folder", "باز کردن پوشهٔ پیکربندی") \
+    M(RestartOnboarding, (), "Restart Onboarding", "شروع دوبارهٔ راه‌اندازی") \
+    M(JavaMajorRuntime, ("major"), "Java %major runtime", "اجرای جاوا %major") \
+    M(JavaRuntime, (), "Java runtime", "اجرای جاوا") \
+    M(JavaRequirement, ("major"), "Minecraft requires Java %major. Zorv Launcher checks for a system installation first and downloads Azul Zulu if it is missing.", "ماینکرفت به جاوا %major نیاز دارد. ابتدا نسخهٔ سیستم بررسی می‌شود و در صورت نبود، Azul Zulu دانلود می‌شود.") \
+    M(JavaRequirementUnknown, (), "The required Java version could not be determined yet.", "نسخهٔ موردنیاز جاوا هنوز مشخص نشده است.") \
+    M(PreparingJava, (), "Preparing Java...", "در حال آماده‌سازی جاوا...") \
+    M(PrepareJava, (), "Prepare Java (Zulu)", "آماده‌سازی جاوا (Zulu)") \
+    M(NotInstalled, (), "Not installed", "نصب نشده") \
+    M(Install, (), "Install", "نصب") \
+    M(InstallingVersion, (), "Installing...", "در حال نصب...") \
+    M(Working, (), "Working...", "در حال کار...") \
+    M(Installed, (), "Installed", "نصب شده") \
+    M(Play, (), "Play", "بازی") \
+    M(NeedsRepair, (), "Needs repair", "نیاز به ترمیم") \
+    M(Repair, (), "Repair", "ترمیم") \
+    M(Local, (), "Local", "محلی") \
+    M(VersionType, (), "Version type", "نوع نسخه") \
+    M(Loader, (), "Loader", "لودر") \
+    M(Show, (), "Show", "نمایش") \
+    M(AllVersions, (), "All versions", "همهٔ نسخه‌ها") \
+    M(InstalledOnly, (), "Installed only", "فقط نصب‌شده‌ها") \
+    M(ResetFilters, (), "Reset filters", "بازنشانی فیلترها") \
+    M(CouldNotLoadTheVersions, (), "Could not load the versions", "بارگیری نسخه‌ها ناموفق بود") \
+    M(NoVersionsMatchYourFilters, (), "No versions match your filters", "نسخه‌ای با فیلترهای شما مطابقت ندارد") \
+    M(NewestFirst, (), "Newest first", "جدیدترین اول") \
+    M(OldestFirst, (), "Oldest first", "قدیمی‌ترین اول") \
+    M(ByName, (), "Name (A-Z)", "نام (A-Z)") \
+    M(Sort, (), "Sort", "ترتیب") \
+    M(Filters, (), "Filters", "فیلترها") \
+    M(SearchVersions, (), "Search versions...", "جستجوی نسخه...") \
+    M(Home, (), "Home", "خانه") \
+    M(Packages, (), "Packages", "بسته‌ها") \
+    M(Versions, (), "Versions", "نسخه‌ها") \
+    M(VersionRelease, (), "Release", "پایدار") \
+    M(VersionSnapshot, (), "Snapshot", "اسنپ‌شات") \
+    M(VersionOldAlpha, (), "Old Alpha", "آلفای قدیمی") \
+    M(VersionOldBeta, (), "Old Beta", "بتای قدیمی") \
+    M(VersionOther, (), "Other", "سایر") \
+    M(LatestVersion, (), "Latest", "") \
+    M(LatestSnapshot, (), "Latest Snapshot", "") \
+    M(GameFailed, ("instance", "code"), "Instance %instance stopped with exit code %code", "بازی %instance با کد خروج %code متوقف شد") \
+    M(OpenLog, (), "Open log", "باز کردن لاگ") \
+    M(Saved, (), "Saved", "ذخیره شد") \
+    M(FailedToSaveConfig, (), "Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود") \
+    M(FailedToWriteLauncherData, (), "Failed to write launcher data", "نوشتن داده‌های لانچر ناموفق بود") \
+    M(FailedToAddAccount, (), "Failed to add account", "") \
+    M(AccountAdded, (), "Account added", "") \
+    M(FailedToLogOut, (), "Failed to log out", "") \
+    M(FailedToDeleteAccount, (), "Failed to delete account", "") \
+    M(FailedToRunAction, (), "Failed to run action", "") \
+    M(FailedToKillInstance, (), "Failed to kill instance", "") \
+    M(FailedToFetchPluginVersions, (), "Failed to fetch plugin versions", "") \
+    M(FailedToEnablePlugin, (), "Failed to enable plugin", "") \
+    M(PluginEnabled, (), "Plugin enabled", "") \
+    M(FailedToDisablePlugin, (), "Failed to disable plugin", "") \
+    M(PluginDisabled, (), "Plugin disabled", "") \
+    M(FailedToUninstallPlugin, (), "Failed to uninstall plugin", "") \
+    M(PluginUninstalled, (), "Plugin uninstalled", "") \
+    M(FailedToDeleteInstance, (), "Failed to delete instance", "") \
+    M(InstanceDeleted, (), "Instance deleted", "") \
+    M(FailedToDeleteTemplate, (), "Failed to delete template", "") \
+    M(TemplateDeleted, (), "Template deleted", "") \
+    M(FailedToFetchPackages, (), "Failed to fetch packages", "") \
+    M(TaskLaunchInstance, ("subject"), "Launching instance %subject", "") \
+    M(TaskLaunchInstanceDone, (), "Launched!", "") \
+    M(TaskLaunchInstanceFailed, ("subject"), "Failed to launch instance %subject", "") \
+    M(TaskUpdateInstance, ("subject"), "Updating instance %subject", "") \
+    M(TaskUpdateInstanceDone, (), "Instance updated", "") \
+    M(TaskUpdateInstanceFailed, ("subject"), "Failed to update instance %subject", "") \
+    M(TaskUpdateInstancePackages, ("subject"), "Updating packages for %subject", "") \
+    M(TaskUpdateInstancePackagesDone, (), "Packages updated", "") \
+    M(TaskUpdateInstancePackagesFailed, ("subject"), "Failed to update packages for %subject", "") \
+    M(TaskUpdateInstanceModpack, ("subject"), "Updating modpack for %subject", "") \
+    M(TaskUpdateInstanceModpackDone, (), "Modpack updated", "") \
+    M(TaskUpdateInstanceModpackFailed, ("subject"), "Failed to update modpack for %subject", "") \
+    M(TaskDeleteInstance, (), "Deleting instance", "") \
+    M(TaskDeleteInstanceFailed, (), "Failed to delete instance", "") \
+    M(TaskInstallPackage, (), "Installing package", "") \
+    M(TaskInstallPackageDone, (), "Package installed", "") \
+    M(TaskInstallPackageFailed, (), "Failed to install package", "") \
+    M(TaskImportInstance, (), "Importing instance", "") \
+    M(TaskImportInstanceDone, (), "Instance imported", "") \
+    M(TaskImportInstanceFailed, (), "Failed to import instance", "") \
+    M(TaskExportInstance, (), "Exporting instance", "") \
+    M(TaskExportInstanceDone, (), "Instance exported", "") \
+    M(TaskExportInstanceFailed, (), "Failed to export instance", "") \
+    M(TaskMigrateInstances, (), "Migrating instances", "") \
+    M(TaskMigrateInstancesDone, (), "Instances migrated", "") \
+    M(TaskMigrateInstancesFailed, (), "Failed to migrate instances", "") \
+    M(TaskSearchPackages, (), "Searching packages", "") \
+    M(TaskSearchPackagesFailed, (), "Failed to search packages", "") \
+    M(TaskFetchRemotePlugins, (), "Fetching plugins", "") \
+    M(TaskFetchRemotePluginsFailed, (), "Failed to fetch plugins", "") \
+    M(TaskInstallPlugin, (), "Installing plugin", "") \
+    M(TaskInstallPluginDone, (), "Plugin installed", "") \
+    M(TaskInstallPluginFailed, (), "Failed to install plugin", "") \
+    M(TaskFetchPluginVersions, (), "Fetching plugin versions", "") \
+    M(TaskFetchPluginVersionsFailed, (), "Failed to fetch plugin versions", "") \
+    M(TaskInstallDefaultPlugins, (), "Installing plugins", "") \
+    M(TaskInstallDefaultPluginsDone, (), "Plugins installed", "") \
+    M(TaskInstallDefaultPluginsFailed, (), "Failed to install plugins", "") \
+    M(TaskLoginAccount, (), "Logging in", "") \
+    M(TaskLoginAccountDone, (), "Logged in", "") \
+    M(TaskLoginAccountFailed, (), "Failed to log in", "") \
+    M(TaskLoginFirstAccount, (), "Logging in", "") \
+    M(TaskLoginFirstAccountDone, (), "Logged in", "") \
+    M(TaskLoginFirstAccountFailed, (), "Failed to log in", "") \
+    M(TaskFetchLoaderVersions, (), "Fetching loader versions", "") \
+    M(TaskFetchLoaderVersionsFailed, (), "Failed to fetch loader versions", "") \
+    M(TaskOneClickInstall, ("subject"), "Setting up Minecraft %subject", "") \
+    M(TaskOneClickInstallDone, ("subject"), "Minecraft %subject is ready to play", "") \
+    M(TaskOneClickInstallFailed, ("subject"), "Failed to set up Minecraft %subject", "") \
+    M(TaskEnsureJava, ("subject"), "Preparing Java %subject", "") \
+    M(TaskEnsureJavaDone, ("subject"), "Java %subject is ready", "") \
+    M(TaskEnsureJavaFailed, ("subject"), "Failed to install Java %subject", "") \
+    M(TaskOpening, (), "Opening", "") \
+    M(TaskOpeningFailed, (), "Failed to open", "") \
+    M(TaskCustomAction, (), "Running", "") \
+    M(TaskCustomActionFailed, (), "Failed to run action", "")
+// clang-format on
+
+#define ZORV_WINDOW_KEY(name, ...) name,
+enum class WindowText : std::uint16_t { ZORV_WINDOW_MESSAGES(ZORV_WINDOW_KEY) };
+#undef ZORV_WINDOW_KEY
+
+template <PlaceholderName... Names>
+using WindowMessage = MessageText<WindowText, Names...>;
+
+/// Each window message by its key's name: `window_text(window_msg::OpenLog, persian)`.
+namespace window_msg {
+#define ZORV_WINDOW_MESSAGE(name, names, english, persian)                                                   \
+    inline constexpr WindowMessage<ZORV_MESSAGE_PLACEHOLDERS names> name{WindowText::name, english, persian};
+ZORV_WINDOW_MESSAGES(ZORV_WINDOW_MESSAGE)
+#undef ZORV_WINDOW_MESSAGE
+} // namespace window_msg
+
+/// The key's text with its placeholders still in it: the Persian one if asked for and declared.
+std::string_view window_text(WindowText key, bool persian);
+
+/// Whether `number` names a window text, as a number from the window may not.
+bool is_window_text(int number);
+
+template <PlaceholderName... Names, PlaceholderName... Given>
+std::string window_text(const WindowMessage<Names...>& message, bool persian,
+                        const PlaceholderValue<Given>&... values) {
+    return fill_declared(
+        message, persian && !message.persian.empty() ? message.persian : message.english, values...);
+}
+
+/// Whether the message has a place for the given placeholder.
+template <class Key, PlaceholderName... Names>
+constexpr bool declares(const MessageText<Key, Names...>& /*message*/,
+                        [[maybe_unused]] std::string_view name) {
+    return ((Names.view() == name) || ...);
+}
+
+/// For the texts that are shown in English whatever the interface's language.
+template <PlaceholderName... Names, PlaceholderName... Given>
+std::string in_english(const WindowMessage<Names...>& message, const PlaceholderValue<Given>&... values) {
+    return window_text(message, false, values...);
+}
+
+} // namespace zorv
