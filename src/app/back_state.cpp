@@ -7,6 +7,7 @@
 #include "common/executable_registry.h"
 #include "common/io_settings.h"
 #include "common/runtime_config.h"
+#include "common/window_text.h"
 #include "platform/environment.h"
 #include "platform/mutex.h"
 
@@ -56,7 +57,7 @@ void BackState::show_settings_problems(LauncherOutput& output) {
 }
 
 void BackState::load_plugins(std::string_view failure_prefix) {
-    GuiOutput output{*this, {.error_title = "Failed to load plugins"}};
+    GuiOutput output{*this, {.error_title = in_english(window_msg::FailedToLoadPlugins)}};
     if (const auto error = attempt([&] { plugins.reload(output.job(tasks.closing())); }))
         output.show(TextKind::Error, std::string{failure_prefix} + error->report());
 }

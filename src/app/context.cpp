@@ -1,5 +1,6 @@
 #include "app/context.h"
 
+#include "common/window_text.h"
 #include "launcher/plugin_services/game_files_setup.h"
 
 namespace zorv::app {
@@ -9,7 +10,8 @@ GuiOutput::Options output_options(const Reporting& reporting, RunId run) {
     if (!reporting.toasts_messages)
         return {.run = run};
     return {.run = run,
-            .error_title = reporting.task ? reporting.task->failure_text() : "Task failed",
+            .error_title =
+                reporting.task ? reporting.task->failure_text() : in_english(window_msg::TaskFailed),
             .relays_plugin = true};
 }
 

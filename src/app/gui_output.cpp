@@ -3,6 +3,7 @@
 #include "app/back_state.h"
 #include "base/error.h"
 #include "base/paths.h"
+#include "common/window_text.h"
 #include "platform/console.h"
 #include "platform/mutex.h"
 
@@ -58,10 +59,10 @@ void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std:
 void GuiOutput::display_missing_plugin(std::string_view id) {
     auto text = LauncherOutput::text(msg::PluginFilesNotFound, ph::plugin = id);
     back_.logger.log(TextKind::Error, text, MessageLevel::Important);
-    back_.events.send(
-        event::ErrorToast{options_.error_title.empty() ? "Failed to load plugins" : options_.error_title,
-                          text,
-                          event::DisablePluginOffer{std::string{id}}});
+    back_.events.send(event::ErrorToast{
+        options_.error_title.empty() ? in_english(window_msg::FailedToLoadPlugins) : options_.error_title,
+        text,
+        event::DisablePluginOffer{std::string{id}}});
     back_.events.send(event::Message{MessageContents::text(TextKind::Error, std::move(text)), options_.run});
 }
 

@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/ops/launch.h"
 #include "platform/console.h"
+#include "platform/system.h"
 
 #include <cstdlib>
 
@@ -32,6 +33,7 @@ int run_with_back_state(const Cli& cli, const Window& window) {
 } // namespace
 
 int run_program(std::vector<std::string> arguments, const Window& window) {
+    platform::limit_allocator_heaps();
     try {
         const auto parsed = parse_command_line(std::move(arguments));
         if (const auto* status = std::get_if<ExitStatus>(&parsed))

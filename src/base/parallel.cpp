@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <exception>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -71,6 +70,26 @@ Pool& pool() {
     return instance;
 }
 
+/// Runs `step` without `mutex`, which the caller holds. The first failure is kept in `failure` as an `Error`
+/// of its own, so that no exception is shared between threads, and stops the others through `stop`.
+template <class Step>
+bool guarded(Mutex& mutex, std::optional<Error>& failure, std::stop_source& stop, const Step& step)
+    ZORV_REQUIRES(mutex) {
+    mutex.unlock();
+    try {
+        step();
+        mutex.lock();
+        return true;
+    } catch (...) {
+        auto error = Error::current();
+        mutex.lock();
+        if (!failure)
+            failure = std::move(error);
+        stop.request_stop();
+        return false;
+    }
+}
+
 /// One batch under way: workers claim items, the caller collects the finished ones.
 class Run {
 public:
@@ -95,7 +114,7 @@ public:
             guarded([&] { std::ranges::for_each(indexes, std::cref(batch_.finished)); });
         }
         if (failure_)
-            std::rethrow_exception(failure_);
+            throw Error{*failure_};
         if (next_ < batch_.count)
             throw Error::cancellation();
     }
@@ -121,21 +140,9 @@ private:
         changed_.notify_one();
     }
 
-    /// Runs `step` without the lock. The first failure is kept and stops the others.
     template <class Step>
     bool guarded(const Step& step) ZORV_REQUIRES(mutex_) {
-        mutex_.unlock();
-        try {
-            step();
-            mutex_.lock();
-            return true;
-        } catch (...) {
-            mutex_.lock();
-            if (!failure_)
-                failure_ = std::current_exception();
-            stop_.request_stop();
-            return false;
-        }
+        return zorv::guarded(mutex_, failure_, stop_, step);
     }
 
     const Batch& batch_;
@@ -147,7 +154,7 @@ private:
     std::size_t next_ ZORV_GUARDED_BY(mutex_) = 0;
     std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
     std::vector<std::size_t> finished_ ZORV_GUARDED_BY(mutex_);
-    std::exception_ptr failure_ ZORV_GUARDED_BY(mutex_);
+    std::optional<Error> failure_ ZORV_GUARDED_BY(mutex_);
 };
 
 void run_in_place(const Batch& batch, const std::stop_token& stop) {
@@ -242,22 +249,9 @@ private:
         }
     }
 
-    /// Runs `step` without the lock. The first failure is kept and stops the others.
     template <class Step>
     bool guarded(const Step& step) ZORV_REQUIRES(mutex_) {
-        mutex_.unlock();
-        try {
-            step();
-            mutex_.lock();
-            return true;
-        } catch (...) {
-            auto failure = Error::current();
-            mutex_.lock();
-            if (!failure_)
-                failure_ = std::move(failure);
-            stop_.request_stop();
-            return false;
-        }
+        return zorv::guarded(mutex_, failure_, stop_, step);
     }
 
     std::size_t limit_;

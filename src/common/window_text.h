@@ -182,7 +182,13 @@ namespace zorv {
     M(TaskOpening, (), "Opening", "") \
     M(TaskOpeningFailed, (), "Failed to open", "") \
     M(TaskCustomAction, (), "Running", "") \
-    M(TaskCustomActionFailed, (), "Failed to run action", "")
+    M(TaskCustomActionFailed, (), "Failed to run action", "") \
+    M(TaskFailed, (), "Task failed", "") \
+    M(FailedToLoadPlugins, (), "Failed to load plugins", "") \
+    M(DisablePlugin, (), "Disable", "") \
+    M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "") \
+    M(AccountLoggedIn, (), "Account logged in", "") \
+    M(IdMustBeSet, (), "ID must be set", "")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,

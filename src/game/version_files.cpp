@@ -109,6 +109,9 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
     auto& output = job.output;
     const ProcessScope process{output};
     FileBatch batch{get_transfer_limit(), output, job.stop};
+    // The asset index before all else, since the assets, most of the files, are unknown until it has come; so
+    // its worker is also the likeliest to take the connection that fetched the version's document.
+    assets.start(batch, job);
     if (jar_is_outdated) {
         output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = "client");
         if (downloads) {
@@ -131,7 +134,6 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
     libraries.announce(output);
     libraries.start(batch);
     batch.show_count();
-    assets.start(batch, job);
     batch.run();
 
     assets.finish(output);

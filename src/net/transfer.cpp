@@ -2,6 +2,8 @@
 
 #include "base/error.h"
 
+#include <algorithm>
+
 namespace zorv::net {
 namespace {
 
@@ -108,11 +110,15 @@ std::size_t Transfer::on_head_line(char* line, std::size_t /*size*/, std::size_t
 
 std::size_t Transfer::on_body(char* bytes, std::size_t /*size*/, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
-    if (transfer.chunk_.size() >= most_buffered) {
+    auto& chunk = transfer.chunk_;
+    // Never past the bound, so that the buffer is made once and never grows to twice its size.
+    if (!chunk.empty() && chunk.size() + count > most_buffered) {
         transfer.is_paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
     }
-    transfer.chunk_.append(bytes, count);
+    if (chunk.capacity() < most_buffered)
+        chunk.reserve(std::max(most_buffered, count));
+    chunk.append(bytes, count);
     return count;
 }
 

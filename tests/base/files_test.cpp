@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/system.h"
 #include "support/base/failure.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -39,8 +40,6 @@ protected:
     fs::path file = folder / "deep/file";
 };
 
-const bool on_windows = platform::host_system().name == platform::windows_system.name;
-
 TEST_F(Files, OnlyAMissingFileCountsAsAbsent) {
     EXPECT_EQ(read_file_if_present(file), std::nullopt);
     EXPECT_THAT(test::failure_of([&] { read_file(file); }), HasSubstr(to_utf8(file)));
@@ -56,7 +55,8 @@ TEST_F(Files, ADamagedFileIsKeptAsideAndOnlyTheLatestOne) {
     }
     EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file.damaged"));
     EXPECT_THAT(kept_damaged_message(file, folder / "deep/file.damaged"),
-                AllOf(HasSubstr(fmt::format("\"{}\"", to_utf8(file))), HasSubstr("file.damaged")));
+                AllOf(HasSubstr(fmt::format("\"{}\"", to_utf8(fs::path{file}.make_preferred()))),
+                      HasSubstr("file.damaged")));
 }
 
 TEST_F(Files, AnUncommittedWriteLeavesTheOldFileAndNothingElse) {
@@ -87,6 +87,8 @@ TEST_F(Files, RacingWritersNeverMixTheirBytes) {
 }
 
 TEST_F(Files, TheNextRunClearsWhatAKilledOneLeft) {
+    ZORV_SKIP_ON_WINDOWS(
+        "Windows runs a death test as a new process, which makes a temporary folder of its own");
     const auto die_at_work = [&] {
         const FileLock lock{file};
         StagedFile staged{file};
@@ -118,8 +120,7 @@ TEST_F(Files, OnlyThePlayersDataIsWrittenThroughALink) {
     link_file(own, file, LinkMethod::Soft);
     write_file(file, "settings", player_data);
     EXPECT_EQ(read_file(own), "settings");
-    if (on_windows)
-        GTEST_SKIP() << "Windows keeps no owner-only mode bits";
+    ZORV_SKIP_ON_WINDOWS("Windows keeps no owner-only mode bits");
     EXPECT_EQ(fs::status(own).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 

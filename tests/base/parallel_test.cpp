@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <latch>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,6 +39,27 @@ TEST(ParallelFor, TheFirstFailureStopsTheOthers) {
     };
     EXPECT_EQ(test::failure_of([&] { parallel_for({.count = 99, .limit = 3, .work = work}, {}); }),
               "Item 2 broke");
+}
+
+TEST(ParallelFor, AndGrowingBatchKeepTheWholeFailure) {
+    const auto work = [](std::size_t index) {
+        if (index == 1)
+            throw Error{"Disk full"}.under("Failed to write item 1");
+        if (index == 3)
+            throw std::runtime_error{"Out of luck"};
+    };
+    for (const std::size_t broken : {1, 3}) {
+        const auto message = broken == 1 ? "Failed to write item 1: Disk full" : "Out of luck";
+        const auto item = [&](std::size_t index, const std::stop_token&) {
+            work(index == broken ? index : 0);
+        };
+        EXPECT_EQ(test::failure_of([&] { parallel_for({.count = 8, .limit = 4, .work = item}, {}); }),
+                  message);
+        GrowingBatch batch{4, {}};
+        for (std::size_t index = 0; index < 8; ++index)
+            batch.add(index, [&, index](const std::stop_token& stop) { item(index, stop); });
+        EXPECT_EQ(test::failure_of([&] { batch.run(); }), message);
+    }
 }
 
 TEST(ParallelFor, ACancelledBatchNeverPassesForComplete) {

@@ -13,6 +13,9 @@ namespace {
 using testing::EndsWith;
 
 struct Folders : testing::Test {
+    /// What joins the folder and a name in the paths that the scripts hold.
+    const std::string separator = to_utf8(fs::path{"/"}.make_preferred());
+
     fs::path make(std::string_view name, std::string_view contents = "") const {
         write_file(folder / name, contents);
         return folder / name;
@@ -35,17 +38,22 @@ TEST_F(Folders, TheLaunchScriptQuotesThePathOfTheProgramThatRanLast) {
         register_executable(folder.path(), started, platform::windows_system);
     EXPECT_EQ(ExecutableRegistry::open(folder.path()).entries.size(), 2U);
     EXPECT_EQ(read_file(folder / "launch_instance.bat"),
-              "@start \"\" /b \"" + to_utf8(folder.path()) + "/it's 100%% zorv\" --launch %*\n");
+              "@start \"\" /b \"" + to_utf8(folder.path()) + separator + "it's 100%% zorv\" --launch %*\n");
 
     register_executable(folder.path(), program, platform::linux_system);
-    EXPECT_THAT(read_file(folder / "launch_instance.sh"), EndsWith("/it'\\''s 100% zorv' --launch \"$@\"\n"));
+    EXPECT_THAT(read_file(folder / "launch_instance.sh"),
+                EndsWith(separator + "it'\\''s 100% zorv' --launch \"$@\"\n"));
 }
 
 TEST_F(Folders, ACommandLineClientIsPreferredWhileItExists) {
     const auto cli = make("cli");
-    make("zorv_executables.json", "[[\"" + to_utf8(cli) + "\", 0]]");
+    auto escaped = to_utf8(cli);
+    for (auto at = escaped.find('\\'); at != std::string::npos; at = escaped.find('\\', at + 2))
+        escaped.insert(at, 1, '\\');
+    make("zorv_executables.json", "[[\"" + escaped + "\", 0]]");
     register_executable(folder.path(), make("gui"), platform::windows_system);
-    EXPECT_THAT(read_file(folder / "launch_instance.bat"), EndsWith("/cli\" instance launch %*\n"));
+    EXPECT_THAT(read_file(folder / "launch_instance.bat"),
+                EndsWith(separator + "cli\" instance launch %*\n"));
 
     remove_path(cli);
     EXPECT_EQ(ExecutableRegistry::open(folder.path()).pick_launcher().value().client_id, "gui");

@@ -4,6 +4,7 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/on_windows.h"
 
 #include <gmock/gmock.h>
 
@@ -63,6 +64,7 @@ TEST(Output, FillsEveryPlaceholderButNotThoseInsideValues) {
 }
 
 TEST(Output, TheWaitForManualFilesEndsWhenTheyArriveOrOnCancellation) {
+    ZORV_SKIP_ON_WINDOWS("Windows's Downloads folder follows no variable, so it cannot be a throwaway one");
     const test::ThrowawayProfile profile;
     const auto wait = [](std::stop_token stop) {
         return test::failure_of([&] { NoOpOutput{}.prompt_manual_files({{.filename = "a b.jar"}}, stop); });

@@ -1,7 +1,9 @@
 #include "base/files.h"
 #include "common/io_settings.h"
 #include "common/runtime_config.h"
+#include "platform/folders.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/on_windows.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -26,7 +28,9 @@ struct Settings : testing::Test {
 TEST_F(Settings, AnInvalidRuntimeConfigurationIsReportedAndTheNextPlaceUsed) {
     const auto broken = profile.root() / "broken.json";
     write_file(broken, R"({"launcher": {"name": "a", "name": "b"}})");
-    write_file(profile.home() / ".config/zorv-launcher/zorv-config.json",
+    // The place after the chosen one, where each system looks.
+    const auto next_place = test::on_windows() ? "Roaming/ZorvLauncher" : ".config/zorv-launcher";
+    write_file(profile.home() / next_place / "zorv-config.json",
                R"({"updates": {"enabled": true}, "repositories": [{"url": "u"}], "theme": 1})");
     const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(broken)};
 
@@ -63,10 +67,11 @@ TEST_F(Settings, ADamagedSettingsFileIsNamedWithTheWayOut) {
         EXPECT_EQ(told, problems[0] + '\n' + *io.problem() + '\n');
         EXPECT_THAT(told, HasSubstr("Zorv Launcher config '" + to_utf8(runtime) + "' is invalid: "));
         EXPECT_THAT(told, HasSubstr("; fix or delete it; using defaults\n"));
-        EXPECT_THAT(told,
-                    HasSubstr(fmt::format("Failed to load IO config from file: The file \"{}\" is damaged; "
-                                          "fix or delete it: ",
-                                          to_utf8(profile.home() / ".zorv.json"))));
+        EXPECT_THAT(
+            told,
+            HasSubstr(fmt::format("Failed to load IO config from file: The file \"{}\" is damaged; "
+                                  "fix or delete it: ",
+                                  to_utf8((platform::home_folder() / ".zorv.json").make_preferred()))));
         EXPECT_THAT(told, HasSubstr(cause));
         EXPECT_THAT(told, Not(HasSubstr("tok-3f9a")));
     }
@@ -77,7 +82,7 @@ TEST_F(Settings, TheConfigPathVariableIsTheRuntimeFileOrTheFolderButNeverBoth) {
     const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(place)};
     write_file(place, R"({"launcher": {"name": "Mine"}})");
     EXPECT_EQ(load_runtime_config().launcher.name, "Mine");
-    EXPECT_EQ(Paths::discover().config, profile.home() / ".config/zorv/zorv/config");
+    EXPECT_EQ(Paths::discover().config, platform::config_home() / "zorv/zorv/config");
 
     remove_path(place);
     EXPECT_EQ(Paths::discover().config, place);

@@ -229,6 +229,16 @@ TEST_F(Program, RunsAWebAssemblyHookOnTheNodeJsThatItFinds) {
     EXPECT_EQ(launch_game().value_of("--tuned"), "yes");
 }
 
+// The runtime gives advice about a file through a native helper on Linux, and through its own on Windows.
+TEST_F(Program, RunsAWebAssemblyHookThatGivesAdviceAboutAFile) {
+    answering_wasm_plugin(paths(),
+                          "reader",
+                          "on_instance_setup",
+                          R"({"game_args": ["--advised", "yes"]})",
+                          "advises_about_its_file");
+    EXPECT_EQ(launch_game().value_of("--advised"), "yes");
+}
+
 TEST_F(Program, EndsARunningGameThroughItsEntry) {
     launch_game();
     const auto game = running().front();

@@ -4,6 +4,7 @@
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
 #include "support/platform/eventually.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -102,6 +103,7 @@ TEST_F(GameFiles, OfAnOldVersionIncludeNativesAndAssetsByName) {
 }
 
 TEST_F(GameFiles, OfAVersionBefore16GoToItsResourcesAroundWhatThePlayerPutThere) {
+    ZORV_SKIP_ON_WINDOWS("The player's links here are POSIX ones, which Windows lets only some users make");
     auto metadata = mojang.old_metadata();
     metadata.set("assetIndex", mojang.serve_assets(StandInMojang::usual_assets(), true));
     mojang.publish(old_version, metadata);

@@ -119,9 +119,23 @@ struct VersionEras : testing::Test, test::GameServices {
         mojang.publish(era.id, metadata, era.type);
     }
 
+    /// A Linux classpath made on Windows holds the drive letters' colons too, which are glued back on.
+    static Texts entries(const std::string& classpath, const platform::System& system) {
+        Texts entries;
+        for (const auto entry : split(classpath, system.classpath_separator)) {
+            const bool after_drive = !entries.empty() && entries.back().size() == 1 &&
+                                     (entry.starts_with('\\') || entry.starts_with('/'));
+            if (after_drive)
+                entries.back() += std::string{system.classpath_separator} + std::string{entry};
+            else
+                entries.emplace_back(entry);
+        }
+        return entries;
+    }
+
     Texts file_names(const std::string& classpath, const platform::System& system) const {
         Texts names;
-        for (const auto entry : split(classpath, system.classpath_separator))
+        for (const auto& entry : entries(classpath, system))
             names.push_back(to_utf8(to_path(entry).filename()));
         return names;
     }
@@ -280,7 +294,7 @@ TEST_F(VersionEras, EachStartWithTheClasspathOfItsSystemOnTheirFirstLaunch) {
         EXPECT_THAT(file_names(instance.classpath, platform::linux_system),
                     ElementsAreArray(plus(era.linux_classpath, {jar})))
             << era.id;
-        for (const auto entry : split(instance.classpath, platform::linux_system.classpath_separator))
+        for (const auto& entry : entries(instance.classpath, platform::linux_system))
             EXPECT_TRUE(path_exists(to_path(entry))) << entry;
         // Extracted from the natives JARs of the classpath, and only from those.
         const auto native_jars = to_utf8(native_jars_dir(paths()));

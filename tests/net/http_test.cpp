@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace zorv::net {
 namespace {
 
@@ -91,6 +93,23 @@ TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
     const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(web.requests().empty());
+}
+
+// Memory follows the number of transfers, so a reader that lags never holds more of a body than the bound.
+TEST_F(Http, HandsOverABodyInPiecesOfAtMost64KiB) {
+    std::string body;
+    for (int piece = 0; body.size() < 3'000'000; ++piece)
+        body += fmt::format("piece {} ", piece);
+    web.serve_answer("https://a.example/large", {.body = body});
+    auto response = client.send({"https://a.example/large"}, {});
+    std::string received;
+    std::size_t largest = 0;
+    for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk()) {
+        largest = std::max(largest, chunk.size());
+        received += chunk;
+    }
+    EXPECT_LE(largest, 64U * 1024);
+    EXPECT_EQ(received, body);
 }
 
 TEST_F(Http, ATimeLimitCoversTheBody) {

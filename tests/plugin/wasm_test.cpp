@@ -141,6 +141,16 @@ TEST_F(Wasm, ComponentsOfOtherToolchainsRun) {
     EXPECT_THAT(output.lines(), ElementsAre("custom_action in QuickJS"));
 }
 
+// A native add-on may need libraries that the player's system lacks, as Wine lacks some of Windows's.
+TEST_F(Wasm, ComponentsCompileAndRunOnANodeJsThatLoadsNoNativeAddOns) {
+    write_file(profile.root() / "bin" / "node",
+               fmt::format("#!/bin/sh\nexec '{}' --no-addons \"$@\"\n", to_utf8(test::real_node())),
+               executable_file);
+    add_answering("p");
+    plugins.reload(job);
+    EXPECT_EQ(action_of("p"), "42");
+}
+
 TEST_F(Wasm, AComponentThatNeedsAMissingFeatureFailsUntilItChanges) {
     const auto component = add_answering("p");
     write_file(component, read_file(test::component_file("uses_64_bit_memory")));

@@ -3,6 +3,7 @@
 #include "app/ops/item_changes.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
+#include "gui/theme/ui_language.h"
 
 namespace zorv::gui {
 
@@ -28,7 +29,7 @@ void ConfigEditor::edit(const std::function<void(ConfigDraft&)>& change) {
 
 bool ConfigEditor::save() {
     if (!loaded_) {
-        front().push_toast(Toast::error("The configuration has not been loaded", failure_));
+        front().push_toast(Toast::error(translated(window_msg::ConfigurationNotLoaded), failure_));
         return false;
     }
 

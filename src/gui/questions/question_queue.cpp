@@ -5,6 +5,7 @@
 #include "gui/state/backend.h"
 #include "gui/state/front_state.h"
 #include "gui/state/lazy_view.h"
+#include "gui/theme/ui_language.h"
 
 namespace zorv::gui {
 namespace {
@@ -63,7 +64,7 @@ void QuestionQueue::start() {
     });
     backend().on<AuthenticationSuccessful>(this, [this](const AuthenticationSuccessful& event) {
         if (remove_login(event.run))
-            front().push_toast(Toast::success("Account logged in"));
+            front().push_toast(Toast::success(translated(window_msg::AccountLoggedIn)));
     });
     backend().on<TaskFinished>(this, [this](const TaskFinished& event) { remove_login(event.run); });
 }

@@ -4,6 +4,7 @@
 #include "config/ids.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
+#include "gui/theme/ui_language.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ bool AccountSettingsModel::has_login(const app::CreateAccount& account) const {
 
 void AccountSettingsModel::add(const QString& kind, const QString& id) {
     if (id.isEmpty())
-        return front().push_toast(Toast::error("ID must be set"));
+        return front().push_toast(Toast::error(translated(window_msg::IdMustBeSet)));
 
     const app::CreateAccount account{id.toStdString(), kind.toStdString()};
     // Signing in begins by discarding the stored login, so one that works is left alone.

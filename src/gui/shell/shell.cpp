@@ -39,7 +39,7 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
         auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
         if (event.offer) {
-            toast.action_label = "Disable";
+            toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
         }
         front_.push_toast(std::move(toast));

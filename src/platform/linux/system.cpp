@@ -1,6 +1,7 @@
 #include "platform/system.h"
 
 #include <fstream>
+#include <malloc.h>
 #include <sys/utsname.h>
 
 namespace zorv::platform {
@@ -32,6 +33,13 @@ SystemVersion system_version() {
     const auto release = release_field("VERSION_ID");
     return {.version = release.empty() ? kernel : release + " (" + kernel + ")",
             .edition = release_field("PRETTY_NAME")};
+}
+
+void limit_allocator_heaps() {
+// glibc's; other C libraries have no such heaps.
+#ifdef M_ARENA_MAX
+    mallopt(M_ARENA_MAX, 8);
+#endif
 }
 
 } // namespace zorv::platform

@@ -53,4 +53,7 @@ SystemVersion system_version() {
     return {.version = std::to_string(major) + " (" + build + ")", .edition = version_text(L"ProductName")};
 }
 
+// Its process heap is one for all threads already.
+void limit_allocator_heaps() {}
+
 } // namespace zorv::platform

@@ -5,6 +5,7 @@
 #include "pkg/modrinth/repository.h"
 #include "platform/system.h"
 #include "support/pkg/stand_in_modrinth.h"
+#include "support/platform/on_windows.h"
 
 namespace zorv::launcher {
 namespace {
@@ -137,14 +138,14 @@ TEST_F(PackageInstallation, RefusesTwoAddonsThatWouldWriteOneFileBeforeChangingA
     want({"lamp@1"});
     install();
     const auto lock_text = read_file(game / "zorv_lock.json");
-    const auto file = to_utf8(game / "mods/lamp-2.jar");
+    const auto file = to_utf8((game / "mods/lamp-2.jar").make_preferred());
 
     const std::pair<std::vector<std::string_view>, std::string> failures[] = {
         {{"lamp", "twin"}, "Packages lamp and twin both install the file '" + file + "'"},
         {{"twin", "test:lamp"}, "Packages test:lamp and twin both install the file '" + file + "'"},
         {{"lamp@1", "pair"},
          "Addons 'left' and 'right' of package pair both install the file '" +
-             to_utf8(game / "mods/pair.jar") + "'"},
+             to_utf8((game / "mods/pair.jar").make_preferred()) + "'"},
     };
     for (const auto& [requests, message] : failures) {
         instance.packages.clear();
@@ -165,7 +166,7 @@ TEST_F(PackageInstallation, TakesNamesThatDifferOnlyInCaseForOneFileWhereTheSyst
     if (platform::host_system().windows_names) {
         EXPECT_THAT(try_install(),
                     EndsWith("Packages lamp and shout both install the file '" +
-                             to_utf8(game / "mods/Lamp-2.jar") + "'"));
+                             to_utf8((game / "mods/Lamp-2.jar").make_preferred()) + "'"));
     } else {
         install();
         EXPECT_EQ(files_in("mods"), (Files{{"Lamp-2.jar", "shout"}, {"lamp-2.jar", "lamp 2"}}));
@@ -281,6 +282,7 @@ TEST_F(PackageInstallation, InstallsAScriptsAddonsAndThoseThatPluginsAdd) {
 }
 
 TEST_F(PackageInstallation, TakesAManualFileFromTheDownloadsFolder) {
+    ZORV_SKIP_ON_WINDOWS("Windows's Downloads folder follows no variable, so it cannot be a throwaway one");
     publish_addon("lamp", "mod", {R"("is_manual": true, )" + served("lamp.jar", "lamp")});
     want({"lamp"});
     write_file(profile.downloads() / "lamp.jar", "something else");
@@ -306,9 +308,15 @@ TEST(PackageChanges, MoreThanFiftyAreOnlyCounted) {
 }
 
 TEST_F(PackageInstallation, CommandsStopAtTheFirstThatFails) {
-    const std::vector<std::vector<std::string>> commands{{"true"}, {"false"}, {"no-such-program"}};
+    // Windows has no programs that only succeed or fail; its shell stands in for them there.
+    const auto exiting = [](int code) {
+        return test::on_windows() ? std::vector<std::string>{"cmd", "/c", fmt::format("exit {}", code)}
+                                  : std::vector<std::string>{code == 0 ? "true" : "false"};
+    };
+    const std::vector<std::vector<std::string>> commands{exiting(0), exiting(1), {"no-such-program"}};
     EXPECT_EQ(test::failure_of([&] { run_package_commands(commands, output.job()); }),
-              "Failed to run package commands: Command false returned a non-zero exit code");
+              fmt::format("Failed to run package commands: Command {} returned a non-zero exit code",
+                          commands[1][0]));
 }
 
 } // namespace

@@ -8,10 +8,11 @@ namespace zorv::test {
 ThrowawayProfile::ThrowawayProfile() {
     create_folders(downloads());
     variables_.emplace_back("HOME", to_utf8(home()));
-    // Windows finds the home folder as the parent of this one; elsewhere it would only move the settings.
+    // Windows finds the home folder as the parent of this one, and the runtime configuration in it; elsewhere
+    // it would only move the runtime configuration.
     const bool on_windows = platform::host_system().name == platform::windows_system.name;
     variables_.emplace_back("APPDATA",
-                            on_windows ? std::optional{to_utf8(home() / "AppData")} : std::nullopt);
+                            on_windows ? std::optional{to_utf8(home() / "Roaming")} : std::nullopt);
     for (const char* name : {"XDG_CONFIG_HOME",
                              "XDG_DATA_HOME",
                              "ZORV_CONFIG_PATH",
@@ -20,12 +21,10 @@ ThrowawayProfile::ThrowawayProfile() {
                              "ZORV_MINECRAFT_DIR",
                              "ZORV_TRANSFER_LIMIT"})
         variables_.emplace_back(name, std::nullopt);
-    // Windows's known folders follow no variable, so there the launcher is told where its own are. APPDATA,
-    // where it looks for its settings file, it needs.
-    if (platform::host_system().scripts == platform::ScriptKind::Windows)
-        for (const auto& [name, folder] : {std::pair{"ZORV_CONFIG_PATH", "config"},
-                                           {"ZORV_DATA_PATH", "data"},
-                                           {"APPDATA", "AppData/Roaming"}})
+    // Windows's known folders follow no variable, so there the launcher is told where its own are.
+    if (on_windows)
+        for (const auto& [name, folder] :
+             {std::pair{"ZORV_CONFIG_PATH", "config"}, {"ZORV_DATA_PATH", "data"}})
             variables_.emplace_back(name, to_utf8(home() / folder));
     paths_ = Paths::discover();
 }

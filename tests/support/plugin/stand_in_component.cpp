@@ -16,8 +16,8 @@ StandInPlugin wasm_plugin(const Paths& paths, const std::string& id, std::string
 }
 
 StandInPlugin answering_wasm_plugin(const Paths& paths, const std::string& id, std::string_view hook,
-                                    std::string_view answer) {
-    auto plugin = wasm_plugin(paths, id, "answers_its_config", hook);
+                                    std::string_view answer, std::string_view component) {
+    auto plugin = wasm_plugin(paths, id, component, hook);
     const auto file = paths.config / "plugins.json";
     auto settings = json::parse(read_file(file));
     auto configs = settings.find("config") ? *settings.find("config") : json::Value{};

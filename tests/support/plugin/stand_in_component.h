@@ -15,9 +15,10 @@ fs::path component_file(std::string_view name);
 StandInPlugin wasm_plugin(const Paths& paths, const std::string& id, std::string_view component,
                           std::string_view hook);
 
-/// An enabled plugin whose component answers `hook` with this JSON.
+/// An enabled plugin whose component answers `hook` with this JSON, its custom configuration.
 StandInPlugin answering_wasm_plugin(const Paths& paths, const std::string& id, std::string_view hook,
-                                    std::string_view answer);
+                                    std::string_view answer,
+                                    std::string_view component = "answers_its_config");
 
 /// This machine's own Node.js executable.
 fs::path real_node();
