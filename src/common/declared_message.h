@@ -138,14 +138,16 @@ inline constexpr Placeholder<"instance"> instance{};
 inline constexpr Placeholder<"lib"> lib{};
 inline constexpr Placeholder<"major"> major{};
 inline constexpr Placeholder<"mod"> mod{};
-inline constexpr Placeholder<"new"> new_{};
+// The placeholder's name is a keyword, hence the underscore.
+inline constexpr Placeholder<"new"> new_{}; // NOLINT(readability-identifier-naming)
 inline constexpr Placeholder<"num"> num{};
 inline constexpr Placeholder<"pkg"> pkg{};
 inline constexpr Placeholder<"plugin"> plugin{};
 inline constexpr Placeholder<"repo"> repo{};
 inline constexpr Placeholder<"side"> side{};
 inline constexpr Placeholder<"subject"> subject{};
-inline constexpr Placeholder<"template"> template_{};
+// The placeholder's name is a keyword, hence the underscore.
+inline constexpr Placeholder<"template"> template_{}; // NOLINT(readability-identifier-naming)
 inline constexpr Placeholder<"version"> version{};
 inline constexpr Placeholder<"version1"> version1{};
 inline constexpr Placeholder<"version2"> version2{};

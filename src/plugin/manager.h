@@ -102,7 +102,7 @@ private:
     std::vector<std::shared_ptr<const Plugin>> plugins_ ZORV_GUARDED_BY(mutex_);
     std::shared_ptr<const HookContext> context_ ZORV_GUARDED_BY(mutex_);
     // Last, so that whatever still runs has ended before the members that it may reach are destroyed.
-    std::map<std::string, std::unique_ptr<Worker>> workers_;
+    std::map<std::string, std::unique_ptr<Worker>> workers_ ZORV_GUARDED_BY(mutex_);
     std::unique_ptr<WasmLoader> wasm_loader_;
 };
 

@@ -3,9 +3,16 @@
 #include "gui/theme/ui_language.h"
 #include "support/gui/test_window.h"
 
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
 #include <QResource>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
 
 namespace zorv::gui {
 namespace {
@@ -105,6 +112,36 @@ TEST(Messages, QmlNamesThemByKeyAndTheyFollowTheLanguage) {
     EXPECT_EQ(ui.json("Tr.minecraftVersion('latest')"), R"("Latest")");
     EXPECT_EQ(ui.json("Tr.text(Messages.FailedToAddAccount)"), R"("Failed to add account")");
     EXPECT_EQ(ui.json("Tr.text(-1)"), R"("")");
+}
+
+// QML's uses cannot be checked as C++'s are when it is compiled, so every use in the window's files is held
+// against the placeholders that its message declares.
+TEST(Messages, QmlGivesEachMessageExactlyItsPlaceholders) {
+#define ZORV_DECLARED(name, names, english, persian) {#name, {ZORV_MESSAGE_PLACEHOLDERS names}},
+    const std::map<std::string, std::set<std::string>> declared{ZORV_WINDOW_MESSAGES(ZORV_DECLARED)};
+#undef ZORV_DECLARED
+    const QRegularExpression use{R"(Tr\.text\(\s*([^,)]*)(?:,\s*\{([^{}]*)\})?\s*\))"};
+    const QRegularExpression given{R"((?:^|,)\s*(\w+)\s*:)"};
+    int uses = 0;
+    for (QDirIterator file{":/qml/Zorv", {"*.qml"}, QDir::Files, QDirIterator::Subdirectories};
+         file.hasNext();) {
+        QFile source{file.next()};
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly)) << file.filePath().toStdString();
+        const auto text = QString::fromUtf8(source.readAll());
+        for (auto found = use.globalMatch(text); found.hasNext(); ++uses) {
+            const auto match = found.next();
+            const auto where = file.fileName().toStdString() + ": " + match.captured(0).toStdString();
+            const auto key = match.captured(1).trimmed();
+            ASSERT_TRUE(key.startsWith("Messages.")) << where;
+            const auto message = declared.find(key.mid(9).toStdString());
+            ASSERT_NE(message, declared.end()) << where;
+            std::set<std::string> names;
+            for (auto name = given.globalMatch(match.captured(2)); name.hasNext();)
+                names.insert(name.next().captured(1).toStdString());
+            EXPECT_EQ(names, message->second) << where;
+        }
+    }
+    EXPECT_GT(uses, 50);
 }
 
 TEST(Messages, WindowTextsInEitherLanguage) {

@@ -28,7 +28,7 @@ private:
 
     Mutex mutex_;
     std::list<Call> calls_ ZORV_GUARDED_BY(mutex_);
-    bool closed_ = false;
+    bool closed_ ZORV_GUARDED_BY(mutex_) = false;
 };
 
 } // namespace zorv::plugin
