@@ -13,7 +13,6 @@
 namespace zorv {
 namespace {
 
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 TEST(Message, WhatAPluginSendsIsRenderedForTheTerminalAndForTheLog) {
