@@ -50,23 +50,18 @@ namespace message_check {
 void text_holds_a_placeholder_that_is_not_declared();
 void declared_placeholder_is_missing_from_text();
 
-constexpr std::string_view name_characters = "abcdefghijklmnopqrstuvwxyz0123456789";
-
 constexpr bool mentions(std::string_view text, std::string_view name) {
-    for (auto sign = text.find('%'); sign != std::string_view::npos; sign = text.find('%', sign + 1)) {
-        const auto end = std::min(text.find_first_not_of(name_characters, sign + 1), text.size());
-        if (text.substr(sign + 1, end - sign - 1) == name)
+    for (auto sign = text.find('%'); sign != std::string_view::npos; sign = text.find('%', sign + 1))
+        if (placeholder_after(text, sign) == name)
             return true;
-    }
     return false;
 }
 
 consteval void check_text(std::string_view text, std::initializer_list<std::string_view> declared) {
     for (auto sign = text.find('%'); sign != std::string_view::npos; sign = text.find('%', sign + 1)) {
-        const auto end = std::min(text.find_first_not_of(name_characters, sign + 1), text.size());
+        const auto name = placeholder_after(text, sign);
         // A percent sign without a name after it is only a percent sign.
-        if (end != sign + 1 &&
-            std::ranges::find(declared, text.substr(sign + 1, end - sign - 1)) == declared.end())
+        if (!name.empty() && std::ranges::find(declared, name) == declared.end())
             text_holds_a_placeholder_that_is_not_declared();
     }
     for (const auto name : declared)

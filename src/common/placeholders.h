@@ -20,6 +20,13 @@ struct PlaceholderText {
 
 using Placeholders = std::initializer_list<PlaceholderText>;
 
+/// The name of the placeholder whose percent sign is at `sign`: empty where none follows it.
+constexpr std::string_view placeholder_after(std::string_view text, std::size_t sign) {
+    constexpr std::string_view name_characters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const auto end = text.find_first_not_of(name_characters, sign + 1);
+    return text.substr(sign + 1, end == std::string_view::npos ? std::string_view::npos : end - sign - 1);
+}
+
 /// Replaces every "%name" in `text`. Values are inserted as they are, and not searched again.
 std::string fill_placeholders(std::string_view text, std::span<const PlaceholderText> values);
 inline std::string fill_placeholders(std::string_view text, Placeholders values) {
