@@ -43,9 +43,8 @@ void GuiOutput::display_microsoft_login(std::string_view url, std::string_view c
 void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std::string_view instance_id) {
     back_.logger.log(TextKind::Simple, "Package resolution error: " + error.text(), MessageLevel::Important);
     back_.events.send(event::ErrorToast{
-        "Package resolution failed",
-        fmt::format("Instance {} failed to resolve packages. Check the instance for more information.",
-                    instance_id)});
+        in_english(window_msg::PackageResolutionFailed),
+        in_english(window_msg::InstanceFailedToResolvePackages, ph::instance = instance_id)});
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;
     };

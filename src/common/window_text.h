@@ -188,7 +188,9 @@ namespace zorv {
     M(DisablePlugin, (), "Disable", "") \
     M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "") \
     M(AccountLoggedIn, (), "Account logged in", "") \
-    M(IdMustBeSet, (), "ID must be set", "")
+    M(IdMustBeSet, (), "ID must be set", "") \
+    M(PackageResolutionFailed, (), "Package resolution failed", "") \
+    M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,
