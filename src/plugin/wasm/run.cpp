@@ -9,6 +9,7 @@
 #include "plugin/wasm/imports.h"
 
 #include <future>
+#include <optional>
 
 namespace zorv::plugin {
 namespace {
@@ -60,6 +61,12 @@ std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, Sta
     return result;
 }
 
+/// What the guest's thread hands back: its answer, or how it failed.
+struct Outcome {
+    std::any value;
+    std::optional<Error> failure{};
+};
+
 class WasmRun final : public HookRun {
 public:
     WasmRun(HookCall call, ComponentCache& components, CallThreads& threads, const LauncherOutput& output)
@@ -87,13 +94,20 @@ public:
         });
         stages.finished("Component initialization");
 
-        const auto task = std::make_shared<std::packaged_task<std::any(const std::stop_token&)>>(
+        const auto task = std::make_shared<std::packaged_task<Outcome(const std::stop_token&)>>(
             [component, stages, call = call_, output = std::move(output_)](const std::stop_token& stop) {
                 // The host's functions ask the player nothing.
                 NoOpOutput unasked;
-                return with_context(fmt::format("Hook for plugin {} failed", call.plugin->id), [&] {
-                    return run_wasm_hook(*component, call, stages, {*output, unasked, stop});
-                });
+                // A failure crosses to the caller as an Error of its own, so that no exception object is
+                // shared between the two threads.
+                try {
+                    return Outcome{
+                        with_context(fmt::format("Hook for plugin {} failed", call.plugin->id), [&] {
+                            return run_wasm_hook(*component, call, stages, {*output, unasked, stop});
+                        })};
+                } catch (...) {
+                    return Outcome{{}, Error::current()};
+                }
             });
         auto answer = task->get_future();
         guest_ = threads_.start([task](const std::stop_token& stop) { (*task)(stop); });
@@ -115,7 +129,10 @@ public:
         return with_context("Failed to get hook result", [&] {
             if (!answer_.valid())
                 fail("Channel closed");
-            return answer_.get();
+            auto outcome = answer_.get();
+            if (outcome.failure)
+                throw Error{*outcome.failure};
+            return std::move(outcome.value);
         });
     }
 
@@ -129,7 +146,7 @@ private:
     std::stop_token starter_;
     std::stop_source guest_{std::nostopstate};
     /// Empty after a start that failed.
-    std::future<std::any> answer_;
+    std::future<Outcome> answer_;
 };
 
 } // namespace
