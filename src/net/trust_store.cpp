@@ -1,11 +1,29 @@
 #include "net/trust_store.h"
 
+#include "base/error.h"
+#include "base/files.h"
 #include "platform/environment.h"
+#include "platform/utf8.h"
 
+#include <openssl/err.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
+
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace zorv::net {
 namespace {
+
+template <class T, void (*free)(T*)>
+struct Freeing {
+    void operator()(T* value) const { free(value); }
+};
+using NamePointer = std::unique_ptr<X509_NAME, Freeing<X509_NAME, X509_NAME_free>>;
+using CertificatePointer = std::unique_ptr<X509, Freeing<X509, X509_free>>;
+using StorePointer = std::unique_ptr<X509_STORE, Freeing<X509_STORE, X509_STORE_free>>;
+using MethodPointer = std::unique_ptr<X509_LOOKUP_METHOD, Freeing<X509_LOOKUP_METHOD, X509_LOOKUP_meth_free>>;
 
 /// Empty where the system keeps its authorities elsewhere than in a file, as Windows does.
 std::string bundle_file(CURL* handle) {
@@ -16,15 +34,177 @@ std::string bundle_file(CURL* handle) {
     return built_in ? built_in : "";
 }
 
-std::shared_ptr<X509_STORE> load(const std::string& bundle) {
-    std::shared_ptr<X509_STORE> store{X509_STORE_new(), X509_STORE_free};
-    if (!store || X509_STORE_load_file(store.get(), bundle.c_str()) != 1)
+struct Element {
+    std::string_view whole;
+    std::string_view contents;
+};
+
+/// Takes the DER element at the front of `der`, or nothing if it is not whole or has another tag.
+std::optional<Element> take_element(std::string_view& der, unsigned char tag) {
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(der[at]); };
+    if (der.size() < 2 || byte(0) != tag)
+        return std::nullopt;
+    std::size_t length = byte(1);
+    std::size_t header = 2;
+    if (length >= 0x80) {
+        const std::size_t digits = length & 0x7f;
+        if (digits == 0 || digits > 4 || der.size() < 2 + digits)
+            return std::nullopt;
+        length = 0;
+        for (std::size_t at = 2; at < 2 + digits; ++at)
+            length = length << 8 | byte(at);
+        header += digits;
+    }
+    if (der.size() - header < length)
+        return std::nullopt;
+    const Element element{der.substr(0, header + length), der.substr(header, length)};
+    der.remove_prefix(header + length);
+    return element;
+}
+
+/// The subject of a certificate, read without decoding the rest of it: its key is what costs.
+NamePointer subject_of(std::string_view der) {
+    constexpr unsigned char sequence = 0x30;
+    constexpr unsigned char integer = 0x02;
+    constexpr unsigned char explicit_version = 0xa0;
+    const auto certificate = take_element(der, sequence);
+    auto outer = certificate ? certificate->contents : std::string_view{};
+    const auto signed_part = take_element(outer, sequence);
+    auto fields = signed_part ? signed_part->contents : std::string_view{};
+    static_cast<void>(take_element(fields, explicit_version));     // absent from the first version
+    for (const auto tag : {integer, sequence, sequence, sequence}) // serial, algorithm, issuer, validity
+        if (!take_element(fields, tag))
+            return nullptr;
+    const auto subject = take_element(fields, sequence);
+    if (!subject)
         return nullptr;
-    X509_STORE_set_flags(store.get(), X509_V_FLAG_PARTIAL_CHAIN);
-    return store;
+    const auto* start = reinterpret_cast<const unsigned char*>(subject->whole.data());
+    return NamePointer{d2i_X509_NAME(nullptr, &start, static_cast<long>(subject->whole.size()))};
 }
 
 } // namespace
+
+struct TrustStore::Authorities {
+    struct Entry {
+        std::string der;
+        /// A "TRUSTED CERTIFICATE" carries what it may be trusted for after the certificate.
+        bool has_trust_settings;
+        NamePointer subject;
+
+        CertificatePointer decode() const {
+            const auto* start = reinterpret_cast<const unsigned char*>(der.data());
+            const auto length = static_cast<long>(der.size());
+            return CertificatePointer{has_trust_settings ? d2i_X509_AUX(nullptr, &start, length)
+                                                         : d2i_X509(nullptr, &start, length)};
+        }
+    };
+
+    /// Null if the bundle cannot be read, or holds no authority.
+    static std::unique_ptr<Authorities> load(const std::string& bundle);
+
+    /// Called by OpenSSL for a name that the store does not hold yet, on any handshake's thread.
+    static int look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name, X509_OBJECT* found);
+
+    /// False if the bundle holds what only OpenSSL's own reader takes (revocation lists) or cannot be read:
+    /// it is then left to that reader.
+    bool index(const std::string& contents);
+    bool start_looking_up();
+
+    // Declared in this order so that the store, which refers to both others, goes first.
+    MethodPointer method;
+    std::vector<Entry> entries;
+    StorePointer store{X509_STORE_new()};
+};
+
+std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load(const std::string& bundle) {
+    auto authorities = std::make_unique<Authorities>();
+    if (!authorities->store)
+        return nullptr;
+    std::string contents;
+    if (attempt([&] { contents = read_file(platform::to_path(bundle)); }))
+        return nullptr;
+    const bool indexed = authorities->index(contents);
+    ERR_clear_error();
+    if (!indexed)
+        authorities->entries.clear();
+    if (indexed ? !authorities->start_looking_up()
+                : X509_STORE_load_file(authorities->store.get(), bundle.c_str()) != 1)
+        return nullptr;
+    X509_STORE_set_flags(authorities->store.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    return authorities;
+}
+
+bool TrustStore::Authorities::index(const std::string& contents) {
+    const std::unique_ptr<BIO, Freeing<BIO, BIO_free_all>> source{
+        BIO_new_mem_buf(contents.data(), static_cast<int>(contents.size()))};
+    if (!source)
+        return false;
+    for (;;) {
+        char* raw_name = nullptr;
+        char* raw_header = nullptr;
+        unsigned char* raw_data = nullptr;
+        long length = 0;
+        if (PEM_read_bio(source.get(), &raw_name, &raw_header, &raw_data, &length) != 1)
+            // Running out of blocks is the one way to end well.
+            return ERR_GET_REASON(ERR_peek_last_error()) == PEM_R_NO_START_LINE;
+        const std::string name = raw_name;
+        std::string der(reinterpret_cast<const char*>(raw_data), static_cast<std::size_t>(length));
+        OPENSSL_free(raw_name);
+        OPENSSL_free(raw_header);
+        OPENSSL_free(raw_data);
+        if (name == "X509 CRL")
+            return false;
+        if (name != "CERTIFICATE" && name != "X509 CERTIFICATE" && name != "TRUSTED CERTIFICATE")
+            continue;
+        auto subject = subject_of(der);
+        if (!subject)
+            return false;
+        entries.push_back({std::move(der), name == "TRUSTED CERTIFICATE", std::move(subject)});
+    }
+}
+
+bool TrustStore::Authorities::start_looking_up() {
+    method.reset(X509_LOOKUP_meth_new("bundle by subject"));
+    if (entries.empty() || !method || X509_LOOKUP_meth_set_get_by_subject(method.get(), look_up) != 1)
+        return false;
+    X509_LOOKUP* const lookup = X509_STORE_add_lookup(store.get(), method.get());
+    return lookup && X509_LOOKUP_set_method_data(lookup, this) == 1;
+}
+
+int TrustStore::Authorities::look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name,
+                                     X509_OBJECT* found) {
+    if (type != X509_LU_X509)
+        return 0;
+    const auto& authorities = *static_cast<const Authorities*>(X509_LOOKUP_get_method_data(lookup));
+    X509_STORE* const store = X509_LOOKUP_get_store(lookup);
+    try {
+        // All of a name at once: the store is not asked again for a name that it holds.
+        std::vector<CertificatePointer> named;
+        for (const auto& entry : authorities.entries)
+            if (X509_NAME_cmp(entry.subject.get(), name) == 0)
+                if (auto certificate = entry.decode())
+                    named.push_back(std::move(certificate));
+        bool added = false;
+        for (const auto& certificate : named)
+            added = X509_STORE_add_cert(store, certificate.get()) == 1 || added;
+        if (!added || X509_STORE_lock(store) != 1)
+            return 0;
+        X509* const held = X509_OBJECT_get0_X509(
+            X509_OBJECT_retrieve_by_subject(X509_STORE_get0_objects(store), X509_LU_X509, name));
+        const bool is_found = held && X509_OBJECT_set1_X509(found, held) == 1;
+        X509_STORE_unlock(store);
+        // The store keeps the certificate, and the caller takes a reference of its own, as with OpenSSL's
+        // own lookups.
+        if (is_found)
+            X509_free(held);
+        return is_found ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+TrustStore::TrustStore() = default;
+TrustStore::~TrustStore() = default;
 
 void TrustStore::attach(CURL* handle) {
     const auto bundle = bundle_file(handle);
@@ -42,10 +222,11 @@ void TrustStore::attach(CURL* handle) {
 
 CURLcode TrustStore::on_new_connection(CURL* handle, void* ssl_context, void* self) {
     auto& trust = *static_cast<TrustStore*>(self);
-    std::call_once(trust.loaded_, [&] { trust.store_ = load(bundle_file(handle)); });
+    std::call_once(trust.loaded_, [&] { trust.authorities_ = Authorities::load(bundle_file(handle)); });
     // Not the context's main store, which curl goes on to change.
-    const bool attached = trust.store_ && SSL_CTX_set1_verify_cert_store(static_cast<SSL_CTX*>(ssl_context),
-                                                                         trust.store_.get()) == 1;
+    const bool attached =
+        trust.authorities_ && SSL_CTX_set1_verify_cert_store(static_cast<SSL_CTX*>(ssl_context),
+                                                             trust.authorities_->store.get()) == 1;
     return attached ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 

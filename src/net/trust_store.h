@@ -5,22 +5,28 @@
 #include <memory>
 #include <mutex>
 
-struct x509_store_st;
-
 namespace zorv::net {
 
 /// The certificate authorities of `SSL_CERT_FILE`, else of the system. Reading a bundle takes many times
-/// as long as a handshake, and curl would do it for every handle; this does it once, at the first handshake.
+/// as long as a handshake, and curl would do it for every handle; this does it once, at the first handshake,
+/// and decodes an authority only once a handshake asks for it.
 class TrustStore {
 public:
+    TrustStore();
+    TrustStore(const TrustStore&) = delete;
+    TrustStore& operator=(const TrustStore&) = delete;
+    ~TrustStore();
+
     /// Makes the handle verify servers against this store, which must outlive it.
     void attach(CURL* handle);
 
 private:
+    struct Authorities;
+
     static CURLcode on_new_connection(CURL* handle, void* ssl_context, void* self);
 
     std::once_flag loaded_;
-    std::shared_ptr<x509_store_st> store_;
+    std::unique_ptr<Authorities> authorities_;
 };
 
 } // namespace zorv::net

@@ -4,9 +4,13 @@
 #include "base/parallel.h"
 #include "platform/utf8.h"
 #include "support/base/failure.h"
+#include "support/net/certificate_authority.h"
 #include "support/net/stand_in_web.h"
 #include "support/net/system_trust.h"
 #include "support/platform/scoped_variable.h"
+#include "support/platform/temporary_folder.h"
+
+#include <openssl/pem.h>
 
 #include <gmock/gmock.h>
 
@@ -96,6 +100,52 @@ TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
     const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(web.requests().empty());
+}
+
+/// The same certificate with what it may be trusted for, as some systems' bundles keep it.
+std::string with_trust_settings(const std::string& certificate_pem) {
+    const std::shared_ptr<BIO> source{BIO_new_mem_buf(certificate_pem.data(), -1), BIO_free};
+    const std::shared_ptr<X509> certificate{PEM_read_bio_X509(source.get(), nullptr, nullptr, nullptr),
+                                            X509_free};
+    X509_add1_trust_object(certificate.get(), OBJ_txt2obj("serverAuth", 0));
+    const std::shared_ptr<BIO> written{BIO_new(BIO_s_mem()), BIO_free};
+    PEM_write_bio_X509_AUX(written.get(), certificate.get());
+    char* bytes = nullptr;
+    const auto size = BIO_get_mem_data(written.get(), &bytes);
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+// A bundle is looked into by name, and several authorities may share one: the stand-in's all do.
+TEST_F(Http, ABundleVouchesThroughTheAuthorityWhoseKeyFitsAmongThoseOfItsName) {
+    const auto ours = read_file(platform::to_path(web.environment().at("SSL_CERT_FILE")));
+    const auto others =
+        test::CertificateAuthority{}.certificate_pem() + test::CertificateAuthority{}.certificate_pem();
+    const std::string junk =
+        "-----BEGIN CERTIFICATE-----\nbm90IGEgY2VydGlmaWNhdGU=\n-----END CERTIFICATE-----\n";
+    const test::TemporaryFolder folder;
+    const auto bundle = folder / "bundle.pem";
+    const test::ScopedVariable trust{"SSL_CERT_FILE", platform::to_utf8(bundle)};
+    web.serve_answer("https://a.example/", {.body = "trusted"});
+
+    const struct {
+        std::string bundle;
+        bool is_trusted;
+    } cases[] = {
+        {others + ours, true},
+        {"# A comment, as bundles have\n" + ours + "\n" + others, true},
+        {others + with_trust_settings(ours), true},
+        {others, false},
+        {ours + junk, false},
+        {"", false},
+    };
+    for (const auto& [contents, is_trusted] : cases) {
+        write_file(bundle, contents);
+        // Each client reads the bundle once.
+        const HttpClient fresh;
+        const auto failure = failure_of([&] { fresh.send({"https://a.example/"}, {}).read_body(); });
+        EXPECT_EQ(failure == "no failure", is_trusted) << contents << failure;
+    }
+    EXPECT_EQ(web.requests().size(), 3U);
 }
 
 TEST_F(Http, TheSystemsOwnAuthoritiesVouchForWhatTheSystemTrusts) {

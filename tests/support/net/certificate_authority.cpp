@@ -28,7 +28,16 @@ struct Subject {
     std::string extension_value;
 };
 
-std::shared_ptr<X509> certify(const Subject& subject, EVP_PKEY* authority_key) {
+void add_extension(X509* draft, X509V3_CTX& context, int extension, const std::string& value) {
+    const std::shared_ptr<X509_EXTENSION> made{
+        X509V3_EXT_conf_nid(nullptr, &context, extension, value.c_str()), X509_EXTENSION_free};
+    if (!made || X509_add_ext(draft, made.get(), -1) != 1)
+        fail("Failed to certify {}", value);
+}
+
+/// With key identifiers, as real authorities have, so that authorities of one name are told apart by their
+/// key. Without `authority`, the certificate is its own.
+std::shared_ptr<X509> certify(const Subject& subject, EVP_PKEY* authority_key, X509* authority = nullptr) {
     std::shared_ptr<X509> certificate{X509_new(), X509_free};
     X509* const draft = certificate.get();
     X509_set_version(draft, X509_VERSION_3);
@@ -39,11 +48,12 @@ std::shared_ptr<X509> certify(const Subject& subject, EVP_PKEY* authority_key) {
     set_name(X509_get_subject_name(draft), subject.name);
     X509_set_pubkey(draft, subject.key);
 
-    const std::shared_ptr<X509_EXTENSION> extension{
-        X509V3_EXT_conf_nid(nullptr, nullptr, subject.extension, subject.extension_value.c_str()),
-        X509_EXTENSION_free};
-    if (!extension || X509_add_ext(draft, extension.get(), -1) != 1 ||
-        X509_sign(draft, authority_key, EVP_sha256()) == 0)
+    X509V3_CTX context{};
+    X509V3_set_ctx(&context, authority ? authority : draft, draft, nullptr, nullptr, 0);
+    add_extension(draft, context, subject.extension, subject.extension_value);
+    add_extension(draft, context, NID_subject_key_identifier, "hash");
+    add_extension(draft, context, NID_authority_key_identifier, "keyid:always");
+    if (X509_sign(draft, authority_key, EVP_sha256()) == 0)
         fail("Failed to certify {}", subject.extension_value);
     return certificate;
 }
@@ -66,7 +76,9 @@ std::string CertificateAuthority::certificate_pem() const {
 
 std::shared_ptr<SSL_CTX> CertificateAuthority::server_context(const std::string& host) const {
     const auto certificate =
-        certify({"Stand-in server", server_key_.get(), NID_subject_alt_name, "DNS:" + host}, key_.get());
+        certify({"Stand-in server", server_key_.get(), NID_subject_alt_name, "DNS:" + host},
+                key_.get(),
+                certificate_.get());
     std::shared_ptr<SSL_CTX> context{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
     SSL_CTX_use_certificate(context.get(), certificate.get());
     SSL_CTX_use_PrivateKey(context.get(), server_key_.get());
