@@ -32,6 +32,15 @@ public:
         return true;
     }
 
+    Pool() = default;
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+    /// All are told first, so that they end together rather than one after another.
+    ~Pool() {
+        for (auto& thread : threads_)
+            thread.request_stop();
+    }
+
 private:
     static constexpr std::size_t thread_limit = 128;
 
@@ -173,13 +182,18 @@ public:
     State(std::size_t limit, const std::stop_token& stop)
         : limit_{std::max<std::size_t>(limit, 1)}, caller_{stop}, relay_{stop, StopRelay{stop_}} {}
 
-    void add(std::uint64_t size, Work work, Finished finished) {
+    void add(std::vector<Item> items) {
         const MutexLock lock{mutex_};
-        waiting_.emplace(Key{size, added_++}, Item{std::move(work), std::move(finished)});
-        // Without a thread to spare, `run` does the item itself.
-        if (workers_ < limit_ && !is_stopped() &&
-            pool().try_start([self = shared_from_this()] { self->serve(); }))
+        for (auto& item : items)
+            waiting_.emplace(Key{item.size, added_++},
+                             Waiting{std::move(item.work), std::move(item.finished)});
+        // Without a thread to spare, `run` does the items itself.
+        for (std::size_t started = 0; started < items.size() && workers_ < limit_ && !is_stopped();
+             ++started) {
+            if (!pool().try_start([self = shared_from_this()] { self->serve(); }))
+                break;
             ++workers_;
+        }
     }
 
     void run() {
@@ -221,7 +235,7 @@ private:
             return size != other.size ? size > other.size : order < other.order;
         }
     };
-    struct Item {
+    struct Waiting {
         Work work;
         Finished finished;
     };
@@ -260,7 +274,7 @@ private:
     std::stop_callback<StopRelay> relay_;
     Mutex mutex_;
     std::condition_variable_any changed_;
-    std::map<Key, Item> waiting_ ZORV_GUARDED_BY(mutex_);
+    std::map<Key, Waiting> waiting_ ZORV_GUARDED_BY(mutex_);
     std::uint64_t added_ ZORV_GUARDED_BY(mutex_) = 0;
     std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
     std::vector<Finished> finished_ ZORV_GUARDED_BY(mutex_);
@@ -275,7 +289,13 @@ GrowingBatch::~GrowingBatch() {
 }
 
 void GrowingBatch::add(std::uint64_t size, Work work, Finished finished) {
-    state_->add(size, std::move(work), std::move(finished));
+    std::vector<Item> one;
+    one.push_back({size, std::move(work), std::move(finished)});
+    state_->add(std::move(one));
+}
+
+void GrowingBatch::add(std::vector<Item> items) {
+    state_->add(std::move(items));
 }
 
 void GrowingBatch::run() {

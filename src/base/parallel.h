@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <stop_token>
+#include <vector>
 
 namespace zorv {
 
@@ -29,6 +30,11 @@ class GrowingBatch {
 public:
     using Work = std::function<void(const std::stop_token& stop)>;
     using Finished = std::function<void()>;
+    struct Item {
+        std::uint64_t size = 0;
+        Work work;
+        Finished finished{};
+    };
 
     GrowingBatch(std::size_t limit, const std::stop_token& stop);
     GrowingBatch(const GrowingBatch&) = delete;
@@ -39,6 +45,8 @@ public:
     /// From any thread. Items of equal size start in the order in which they came. `finished` runs on the
     /// thread of `run` once `work` has succeeded.
     void add(std::uint64_t size, Work work, Finished finished = {});
+    /// As many at once, which spares the running items a wait for each.
+    void add(std::vector<Item> items);
 
     /// Until every item added has ended. The first failure stops the rest and is thrown; so is a
     /// cancellation that left items undone.

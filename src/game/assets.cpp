@@ -190,6 +190,8 @@ struct AssetInstallation::Plan {
 
         auto& output = batch.output();
         output.show(TextKind::StartProcess, msg::StartDownloadingAssets, ph::count = total);
+        std::vector<GrowingBatch::Item> items;
+        items.reserve(objects.size());
         for (auto& object : objects) {
             const auto install = [this, &object](const std::stop_token& stop) {
                 store->install(object, stop);
@@ -204,8 +206,9 @@ struct AssetInstallation::Plan {
                     }
                 }
             };
-            batch.add(object.size, install, report);
+            items.push_back({object.size, install, report});
         }
+        batch.add(std::move(items));
         batch.expect(total);
         batch.show_count();
     }

@@ -21,6 +21,7 @@ public:
     void add(std::uint64_t size, GrowingBatch::Work work, GrowingBatch::Finished finished) {
         batch_.add(size, std::move(work), std::move(finished));
     }
+    void add(std::vector<GrowingBatch::Item> items) { batch_.add(std::move(items)); }
 
     /// Files more to count.
     void expect(std::size_t files) { total_ += files; }

@@ -96,18 +96,28 @@ TEST(GrowingBatch, TakesItemsFromItsItemsAndStartsTheLargestWaitingFirst) {
     EXPECT_EQ(started, (std::vector<std::string>{"e", "b", "d", "c", "a"}));
 }
 
+// Whether the items come one by one or all at once.
 TEST(GrowingBatch, UsesItsLimitFully) {
-    std::latch four{4};
-    std::atomic<int> running = 0;
-    GrowingBatch batch{4, {}};
-    for (int item = 0; item < 100; ++item)
-        batch.add(item, [&, item](const std::stop_token&) {
-            EXPECT_LE(++running, 4);
-            if (item >= 96)
-                four.arrive_and_wait();
-            --running;
-        });
-    batch.run();
+    for (const bool at_once : {false, true}) {
+        std::latch four{4};
+        std::atomic<int> running = 0;
+        GrowingBatch batch{4, {}};
+        std::vector<GrowingBatch::Item> items;
+        for (int item = 0; item < 100; ++item)
+            items.push_back(
+                {.size = static_cast<std::uint64_t>(item), .work = [&, item](const std::stop_token&) {
+                     EXPECT_LE(++running, 4);
+                     if (item < 4)
+                         four.arrive_and_wait();
+                     --running;
+                 }});
+        if (at_once)
+            batch.add(std::move(items));
+        else
+            for (auto& item : items)
+                batch.add(item.size, std::move(item.work));
+        batch.run();
+    }
 }
 
 TEST(GrowingBatch, StopsAtTheFirstFailureOrWhenCancelled) {
