@@ -4,6 +4,42 @@
 #include "platform/mutex.h"
 
 namespace zorv::net {
+namespace {
+
+void start_curl() {
+    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (started != CURLE_OK)
+        fail("Failed to start the HTTP client: {}", curl_easy_strerror(started));
+}
+
+CURLSH* new_share() {
+    start_curl();
+    CURLSH* const share = curl_share_init();
+    if (!share)
+        throw std::bad_alloc{};
+    return share;
+}
+
+} // namespace
+
+TransferPool::TransferPool(Timeouts timeouts)
+    : timeouts_{timeouts}, shared_{new_share(), curl_share_cleanup} {
+    CURLSH* const share = shared_.get();
+    curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock_shared);
+    curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_shared);
+    curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+}
+
+void TransferPool::lock_shared(CURL* /*handle*/, curl_lock_data data, curl_lock_access /*access*/,
+                               void* self) {
+    static_cast<TransferPool*>(self)->shared_locks_.at(data).lock();
+}
+
+void TransferPool::unlock_shared(CURL* /*handle*/, curl_lock_data data, void* self) {
+    static_cast<TransferPool*>(self)->shared_locks_.at(data).unlock();
+}
 
 Channel TransferPool::take() {
     auto channel = idle_or_new();
@@ -13,6 +49,7 @@ Channel TransferPool::take() {
     curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+    curl_easy_setopt(handle, CURLOPT_SHARE, shared_.get());
     trust_.attach(handle);
     return channel;
 }
@@ -29,9 +66,6 @@ Channel TransferPool::idle_or_new() {
         idle_.pop_back();
         return channel;
     }
-    static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (started != CURLE_OK)
-        fail("Failed to start the HTTP client: {}", curl_easy_strerror(started));
     Channel channel;
     if (!channel.multi || !channel.easy)
         throw std::bad_alloc{};

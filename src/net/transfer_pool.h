@@ -6,7 +6,9 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zorv::net {
@@ -18,10 +20,12 @@ struct Channel {
 };
 
 /// What the transfers of one client share. Each takes a channel for itself and runs on its caller's thread,
-/// so that decrypting, hashing and writing spread over all processors without a lock between them.
+/// so that decrypting, hashing and writing spread over all processors without a lock between them. The
+/// channels share the names they have looked up and the TLS sessions that servers offer to resume, so that a
+/// channel that connects to a host again after another skips the lookup and most of the handshake.
 class TransferPool {
 public:
-    explicit TransferPool(Timeouts timeouts) : timeouts_{timeouts} {}
+    explicit TransferPool(Timeouts timeouts);
 
     const Timeouts& timeouts() const { return timeouts_; }
 
@@ -30,10 +34,16 @@ public:
     void give_back(Channel channel);
 
 private:
+    static void lock_shared(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
+    static void unlock_shared(CURL* handle, curl_lock_data data, void* self);
+
     Channel idle_or_new();
 
     Timeouts timeouts_;
     TrustStore trust_;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> shared_locks_;
+    // Before the channels, which must all be gone when it goes.
+    std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)> shared_;
     Mutex mutex_;
     std::vector<Channel> idle_ ZORV_GUARDED_BY(mutex_);
 };

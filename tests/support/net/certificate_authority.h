@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 struct evp_pkey_st;
@@ -16,13 +18,16 @@ public:
 
     /// What a client must trust.
     std::string certificate_pem() const;
-    /// What a TLS server needs to pass for `host`.
+    /// What a TLS server needs to pass for `host`: the same each time, so that clients may resume the
+    /// sessions that it began.
     std::shared_ptr<ssl_ctx_st> server_context(const std::string& host) const;
 
 private:
     std::shared_ptr<evp_pkey_st> key_;
     std::shared_ptr<evp_pkey_st> server_key_;
     std::shared_ptr<x509_st> certificate_;
+    mutable std::mutex mutex_;
+    mutable std::map<std::string, std::shared_ptr<ssl_ctx_st>> contexts_;
 };
 
 } // namespace zorv::test
