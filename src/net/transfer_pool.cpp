@@ -1,6 +1,7 @@
 #include "net/transfer_pool.h"
 
 #include "base/error.h"
+#include "base/parallel.h"
 #include "platform/mutex.h"
 
 namespace zorv::net {
@@ -39,6 +40,20 @@ void TransferPool::lock_shared(CURL* /*handle*/, curl_lock_data data, curl_lock_
 
 void TransferPool::unlock_shared(CURL* /*handle*/, curl_lock_data data, void* self) {
     static_cast<TransferPool*>(self)->shared_locks_.at(data).unlock();
+}
+
+TransferPool::~TransferPool() {
+    std::vector<Channel> channels;
+    {
+        const MutexLock lock{mutex_};
+        channels = std::exchange(idle_, {});
+    }
+    // Closing a connection takes leave of its server; some seventy of them, one after another, held up the end.
+    const auto close = [&](std::size_t index, const std::stop_token&) {
+        channels[index].easy.reset();
+        channels[index].multi.reset();
+    };
+    parallel_for({.count = channels.size(), .limit = processor_count(), .work = close}, {});
 }
 
 Channel TransferPool::take() {

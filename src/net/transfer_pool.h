@@ -26,6 +26,7 @@ struct Channel {
 class TransferPool {
 public:
     explicit TransferPool(Timeouts timeouts);
+    ~TransferPool();
 
     const Timeouts& timeouts() const { return timeouts_; }
 
