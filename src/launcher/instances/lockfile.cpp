@@ -12,12 +12,15 @@
 namespace zorv::launcher {
 namespace {
 
-InstanceLockfileContents read_contents(const fs::path& path) {
+std::optional<InstanceLockfileContents> read_if_present(const fs::path& path) {
     return json::read_file_if_present<InstanceLockfileContents>(
-               path,
-               {.parse_context = "Failed to read instance lockfile",
-                .way_out = "fix it, or delete it and update the instance"})
-        .value_or(InstanceLockfileContents{});
+        path,
+        {.parse_context = "Failed to read instance lockfile",
+         .way_out = "fix it, or delete it and update the instance"});
+}
+
+InstanceLockfileContents read_contents(const fs::path& path) {
+    return read_if_present(path).value_or(InstanceLockfileContents{});
 }
 
 std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,
@@ -85,10 +88,13 @@ InstanceLockfile InstanceLockfile::open(const Instance& instance, const Paths& p
 
 void InstanceLockfile::edit(const std::function<void(InstanceLockfileContents&)>& change) {
     const FileLock lock{path_};
-    auto contents = read_contents(path_);
+    const auto stored = read_if_present(path_);
+    auto contents = stored.value_or(InstanceLockfileContents{});
     change(contents);
-    with_context("Failed to write to lockfile",
-                 [&] { write_file(path_, json::to_text(contents), player_data); });
+    // Each write is flushed to the disk, and an update makes several edits that often change nothing.
+    if (contents != stored)
+        with_context("Failed to write to lockfile",
+                     [&] { write_file(path_, json::to_text(contents), player_data); });
     contents_ = std::move(contents);
 }
 

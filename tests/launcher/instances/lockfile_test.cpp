@@ -58,6 +58,12 @@ TEST_F(Lockfile, IsWrittenCompactlyAndOnlyWhenEdited) {
         R"({"id":"b","package":"r:a","from_modpack":true,"file_name":"b","files":["f"],"kind":"shader",)"
         R"("hashes":{"sha256":null,"sha512":"5","sha1":null}}],"modpack":{"name":"Pack","path":"p","packages":["x"]}})");
 
+    // Nor when an edit leaves the contents as they were, in whatever form they are written.
+    const auto spaced = ' ' + read_file(file);
+    write_file(file, spaced);
+    lockfile.edit([](InstanceLockfileContents& contents) { contents.minecraft_version = "1.21"; });
+    EXPECT_EQ(read_file(file), spaced);
+
     instance.game_dir.reset();
     EXPECT_EQ(open().path(), paths.internal / "lock" / "instances" / "main.json");
 }
