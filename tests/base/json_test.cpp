@@ -1,4 +1,5 @@
 #include "base/json/choice.h"
+#include "base/json/readers.h"
 #include "base/json/record.h"
 #include "support/base/failure.h"
 
@@ -186,6 +187,74 @@ TEST(Json, PrintsEachNumberInItsShortestForm) {
     for (const auto& [number, text] : cases) {
         EXPECT_EQ(json::to_text(json::Value{number}), text);
         EXPECT_EQ(json::parse(text), json::Value{number});
+    }
+}
+
+/// Positions are not part of a value's equality, but errors name them.
+bool positions_match(const json::Value& a, const json::Value& b) {
+    if (a.position().line != b.position().line || a.position().column != b.position().column)
+        return false;
+    if (const auto* elements = a.as<json::Array>())
+        return std::ranges::equal(*elements, *b.as<json::Array>(), positions_match);
+    if (const auto* members = a.as<json::Object>())
+        return std::ranges::equal(*members, *b.as<json::Object>(), [](const auto& x, const auto& y) {
+            return positions_match(x.value, y.value);
+        });
+    return true;
+}
+
+// `parse` reads what it can by hand and leaves the rest to the general reader, which must never tell.
+TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    enum Outcome { Quick, Left, Refused };
+    const std::pair<std::string, Outcome> cases[]{
+        {R"({"a": [1, -2, 3.5, -0, -0.0, 1e5, 1E-2, 2.5e+3, true, false, null, "x", {}, []], "a": {"b": 0}})",
+         Quick},
+        {"{\r\n\t\"n\": 12\n,\"m\":[\n1\n]\n, \"s\":\n\"\"}\n", Quick},
+        {"42", Quick},
+        {"\n 7 \n", Quick},
+        {"[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83D\\ude00\\u0000\", \"س é 😀\x7f\"]", Quick},
+        {"[18446744073709551615, -9223372036854775808]", Quick},
+        {nested(127), Quick},
+        {"\xEF\xBB\xBF{}", Left},
+        {"18446744073709551616", Left},
+        {"[-9223372036854775809, 0.1e-400]", Left},
+        {"1e400", Refused},
+        {"", Refused},
+        {" ", Refused},
+        {"{", Refused},
+        {"[1,]", Refused},
+        {R"({"a":1,})", Refused},
+        {R"({"a" 1})", Refused},
+        {"01", Refused},
+        {"1.", Refused},
+        {"-", Refused},
+        {"[1 2]", Refused},
+        {"{}x", Refused},
+        {"tru", Refused},
+        {R"("\x")", Refused},
+        {R"("\ud800")", Refused},
+        {R"("\ud800\u0041")", Refused},
+        {R"("\udc00")", Refused},
+        {R"("\u12G4")", Refused},
+        {"\"\xC0\xAF\"", Refused},
+        {"\"\xED\xA0\x80\"", Refused},
+        {"\"\xF4\x90\x80\x80\"", Refused},
+        {"\"\xE2\x82\"", Refused},
+        {{"\"a\0\"", 4}, Refused},
+        {"\"a\nb\"", Refused},
+        {nested(128), Refused},
+    };
+    for (const auto& [text, outcome] : cases) {
+        const auto quick = json::readers::plain(text);
+        EXPECT_EQ(quick.has_value(), outcome == Quick) << text;
+        std::optional<json::Value> general;
+        const auto failure = test::failure_of([&] { general = json::readers::general(text); });
+        EXPECT_EQ(general.has_value(), outcome != Refused) << text << ": " << failure;
+        if (quick && general) {
+            EXPECT_EQ(*quick, *general) << text;
+            EXPECT_TRUE(positions_match(*quick, *general)) << text;
+        }
     }
 }
 
