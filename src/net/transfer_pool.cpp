@@ -48,7 +48,7 @@ TransferPool::~TransferPool() {
         const MutexLock lock{mutex_};
         channels = std::exchange(idle_, {});
     }
-    // Closing a connection takes leave of its server; some seventy of them, one after another, held up the end.
+    // Each connection takes leave of its server; some seventy, one after another, held up the end.
     const auto close = [&](std::size_t index, const std::stop_token&) {
         channels[index].easy.reset();
         channels[index].multi.reset();
