@@ -5,12 +5,13 @@
 #include "platform/environment.h"
 #include "platform/utf8.h"
 
+#include <openssl/asn1t.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
 
-#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zorv::net {
@@ -34,52 +35,78 @@ std::string bundle_file(CURL* handle) {
     return built_in ? built_in : "";
 }
 
-struct Element {
-    std::string_view whole;
-    std::string_view contents;
+// The shape of a certificate as OpenSSL's reader checks it, but with the key left as its bits: decoding the
+// key is what costs, and a key that does not decode does not fail that reader either.
+struct KeyShape {
+    X509_ALGOR* algorithm;
+    ASN1_BIT_STRING* key;
+};
+struct SignedShape {
+    ASN1_INTEGER* version;
+    ASN1_INTEGER* serial;
+    X509_ALGOR* signature;
+    X509_NAME* issuer;
+    X509_VAL* validity;
+    X509_NAME* subject;
+    KeyShape* key;
+    ASN1_BIT_STRING* issuer_id;
+    ASN1_BIT_STRING* subject_id;
+    STACK_OF(X509_EXTENSION) * extensions;
+};
+struct CertificateShape {
+    SignedShape* signed_part;
+    X509_ALGOR* algorithm;
+    ASN1_BIT_STRING* signature;
 };
 
-/// Takes the DER element at the front of `der`, or nothing if it is not whole or has another tag.
-std::optional<Element> take_element(std::string_view& der, unsigned char tag) {
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(der[at]); };
-    if (der.size() < 2 || byte(0) != tag)
-        return std::nullopt;
-    std::size_t length = byte(1);
-    std::size_t header = 2;
-    if (length >= 0x80) {
-        const std::size_t digits = length & 0x7f;
-        if (digits == 0 || digits > 4 || der.size() < 2 + digits)
-            return std::nullopt;
-        length = 0;
-        for (std::size_t at = 2; at < 2 + digits; ++at)
-            length = length << 8 | byte(at);
-        header += digits;
-    }
-    if (der.size() - header < length)
-        return std::nullopt;
-    const Element element{der.substr(0, header + length), der.substr(header, length)};
-    der.remove_prefix(header + length);
-    return element;
-}
+// clang-format off
+ASN1_SEQUENCE(KeyShape) = {
+    ASN1_SIMPLE(KeyShape, algorithm, X509_ALGOR),
+    ASN1_SIMPLE(KeyShape, key, ASN1_BIT_STRING),
+} ASN1_SEQUENCE_END(KeyShape)
 
-/// The subject of a certificate, read without decoding the rest of it: its key is what costs.
-NamePointer subject_of(std::string_view der) {
-    constexpr unsigned char sequence = 0x30;
-    constexpr unsigned char integer = 0x02;
-    constexpr unsigned char explicit_version = 0xa0;
-    const auto certificate = take_element(der, sequence);
-    auto outer = certificate ? certificate->contents : std::string_view{};
-    const auto signed_part = take_element(outer, sequence);
-    auto fields = signed_part ? signed_part->contents : std::string_view{};
-    static_cast<void>(take_element(fields, explicit_version));     // absent from the first version
-    for (const auto tag : {integer, sequence, sequence, sequence}) // serial, algorithm, issuer, validity
-        if (!take_element(fields, tag))
-            return nullptr;
-    const auto subject = take_element(fields, sequence);
-    if (!subject)
+ASN1_SEQUENCE(SignedShape) = {
+    ASN1_EXP_OPT(SignedShape, version, ASN1_INTEGER, 0),
+    ASN1_SIMPLE(SignedShape, serial, ASN1_INTEGER),
+    ASN1_SIMPLE(SignedShape, signature, X509_ALGOR),
+    ASN1_SIMPLE(SignedShape, issuer, X509_NAME),
+    ASN1_SIMPLE(SignedShape, validity, X509_VAL),
+    ASN1_SIMPLE(SignedShape, subject, X509_NAME),
+    ASN1_SIMPLE(SignedShape, key, KeyShape),
+    ASN1_IMP_OPT(SignedShape, issuer_id, ASN1_BIT_STRING, 1),
+    ASN1_IMP_OPT(SignedShape, subject_id, ASN1_BIT_STRING, 2),
+    ASN1_EXP_SEQUENCE_OF_OPT(SignedShape, extensions, X509_EXTENSION, 3),
+} ASN1_SEQUENCE_END(SignedShape)
+
+ASN1_SEQUENCE(CertificateShape) = {
+    ASN1_SIMPLE(CertificateShape, signed_part, SignedShape),
+    ASN1_SIMPLE(CertificateShape, algorithm, X509_ALGOR),
+    ASN1_SIMPLE(CertificateShape, signature, ASN1_BIT_STRING),
+} ASN1_SEQUENCE_END(CertificateShape)
+    // clang-format on
+
+    struct FreeShape {
+    void operator()(CertificateShape* shape) const {
+        ASN1_item_free(reinterpret_cast<ASN1_VALUE*>(shape), ASN1_ITEM_rptr(CertificateShape));
+    }
+};
+
+/// The subject of a certificate, or null where OpenSSL's reader would refuse the certificate.
+NamePointer subject_of(std::string_view der, bool has_trust_settings) {
+    const auto* start = reinterpret_cast<const unsigned char*>(der.data());
+    const auto* const end = start + der.size();
+    const std::unique_ptr<CertificateShape, FreeShape> shape{reinterpret_cast<CertificateShape*>(
+        ASN1_item_d2i(nullptr, &start, static_cast<long>(der.size()), ASN1_ITEM_rptr(CertificateShape)))};
+    if (!shape)
         return nullptr;
-    const auto* start = reinterpret_cast<const unsigned char*>(subject->whole.data());
-    return NamePointer{d2i_X509_NAME(nullptr, &start, static_cast<long>(subject->whole.size()))};
+    // As that reader, which takes whatever follows the certificate for what it may be trusted for.
+    if (has_trust_settings && start != end) {
+        X509_CERT_AUX* const settings = d2i_X509_CERT_AUX(nullptr, &start, end - start);
+        if (!settings)
+            return nullptr;
+        X509_CERT_AUX_free(settings);
+    }
+    return NamePointer{std::exchange(shape->signed_part->subject, nullptr)};
 }
 
 } // namespace
@@ -105,8 +132,8 @@ struct TrustStore::Authorities {
     /// Called by OpenSSL for a name that the store does not hold yet, on any handshake's thread.
     static int look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name, X509_OBJECT* found);
 
-    /// False if the bundle holds what only OpenSSL's own reader takes (revocation lists) or cannot be read:
-    /// it is then left to that reader.
+    /// False if the bundle holds anything but plain certificates, or one that cannot be read: it is then left
+    /// to OpenSSL's own reader, which trusts what it holds or refuses it whole.
     bool index(const std::string& contents);
     bool start_looking_up();
 
@@ -148,18 +175,20 @@ bool TrustStore::Authorities::index(const std::string& contents) {
             // Running out of blocks is the one way to end well.
             return ERR_GET_REASON(ERR_peek_last_error()) == PEM_R_NO_START_LINE;
         const std::string name = raw_name;
+        const bool has_header = raw_header && *raw_header != '\0';
         std::string der(reinterpret_cast<const char*>(raw_data), static_cast<std::size_t>(length));
         OPENSSL_free(raw_name);
         OPENSSL_free(raw_header);
         OPENSSL_free(raw_data);
-        if (name == "X509 CRL")
+        // That reader also decodes revocation lists and keys, and refuses a block with a header.
+        if (has_header ||
+            (name != "CERTIFICATE" && name != "X509 CERTIFICATE" && name != "TRUSTED CERTIFICATE"))
             return false;
-        if (name != "CERTIFICATE" && name != "X509 CERTIFICATE" && name != "TRUSTED CERTIFICATE")
-            continue;
-        auto subject = subject_of(der);
+        const bool has_trust_settings = name == "TRUSTED CERTIFICATE";
+        auto subject = subject_of(der, has_trust_settings);
         if (!subject)
             return false;
-        entries.push_back({std::move(der), name == "TRUSTED CERTIFICATE", std::move(subject)});
+        entries.push_back({std::move(der), has_trust_settings, std::move(subject)});
     }
 }
 

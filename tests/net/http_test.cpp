@@ -116,6 +116,31 @@ std::string with_trust_settings(const std::string& certificate_pem) {
     return {bytes, static_cast<std::size_t>(size)};
 }
 
+/// The same certificate with its key's count of unused bits past what a byte holds: a fault after its
+/// subject, which OpenSSL's reader refuses.
+std::string with_damaged_key(const std::string& certificate_pem) {
+    const std::shared_ptr<BIO> source{BIO_new_mem_buf(certificate_pem.data(), -1), BIO_free};
+    const std::shared_ptr<X509> certificate{PEM_read_bio_X509(source.get(), nullptr, nullptr, nullptr),
+                                            X509_free};
+    std::string der(static_cast<std::size_t>(i2d_X509(certificate.get(), nullptr)), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(certificate.get(), &out);
+    const unsigned char* key = nullptr;
+    int key_size = 0;
+    X509_PUBKEY_get0_param(nullptr, &key, &key_size, nullptr, X509_get_X509_PUBKEY(certificate.get()));
+    const auto key_at = der.find(std::string_view{reinterpret_cast<const char*>(key), std::size_t(key_size)});
+    der.at(key_at - 1) = 8;
+    const std::shared_ptr<BIO> written{BIO_new(BIO_s_mem()), BIO_free};
+    PEM_write_bio(written.get(),
+                  "CERTIFICATE",
+                  "",
+                  reinterpret_cast<const unsigned char*>(der.data()),
+                  static_cast<long>(der.size()));
+    char* bytes = nullptr;
+    const auto size = BIO_get_mem_data(written.get(), &bytes);
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
 // A bundle is looked into by name, and several authorities may share one: the stand-in's all do.
 TEST_F(Http, ABundleVouchesThroughTheAuthorityWhoseKeyFitsAmongThoseOfItsName) {
     const auto ours = read_file(platform::to_path(web.environment().at("SSL_CERT_FILE")));
@@ -138,6 +163,11 @@ TEST_F(Http, ABundleVouchesThroughTheAuthorityWhoseKeyFitsAmongThoseOfItsName) {
         {others, false},
         {ours + junk, false},
         {"", false},
+        // What OpenSSL's reader refuses refuses the whole bundle, and what it passes over is passed over.
+        {ours + with_damaged_key(others), false},
+        {ours + "-----BEGIN PRIVATE KEY-----\nbm90IGEga2V5\n-----END PRIVATE KEY-----\n", false},
+        {std::string{ours}.insert(ours.find('\n') + 1, "Comment: ours\n\n"), false},
+        {"-----BEGIN OTHER-----\nbm90IGEga2V5\n-----END OTHER-----\n" + ours, true},
     };
     for (const auto& [contents, is_trusted] : cases) {
         write_file(bundle, contents);
@@ -146,7 +176,7 @@ TEST_F(Http, ABundleVouchesThroughTheAuthorityWhoseKeyFitsAmongThoseOfItsName) {
         const auto failure = failure_of([&] { fresh.send({"https://a.example/"}, {}).read_body(); });
         EXPECT_EQ(failure == "no failure", is_trusted) << contents << failure;
     }
-    EXPECT_EQ(web.requests().size(), 3U);
+    EXPECT_EQ(web.requests().size(), 4U);
 }
 
 TEST_F(Http, TheSystemsOwnAuthoritiesVouchForWhatTheSystemTrusts) {
