@@ -9,6 +9,7 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
+#include <openssl/x509v3.h>
 
 #include <string_view>
 #include <utility>
@@ -91,6 +92,12 @@ ASN1_SEQUENCE(CertificateShape) = {
     }
 };
 
+/// Lets OpenSSL read the certificate's extensions now, while one thread holds it. Left to the handshakes that
+/// share it, two at once may both read them, and one then frees what the other is comparing.
+void settle(X509* certificate) {
+    X509_check_purpose(certificate, -1, 0);
+}
+
 /// The subject of a certificate, or null where OpenSSL's reader would refuse the certificate.
 NamePointer subject_of(std::string_view der, bool has_trust_settings) {
     const auto* start = reinterpret_cast<const unsigned char*>(der.data());
@@ -158,6 +165,11 @@ std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load(const std
                 : X509_STORE_load_file(authorities->store.get(), bundle.c_str()) != 1)
         return nullptr;
     X509_STORE_set_flags(authorities->store.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    // What OpenSSL's reader took in is shared from the first handshake on.
+    const auto* const objects = X509_STORE_get0_objects(authorities->store.get());
+    for (int index = 0; index < sk_X509_OBJECT_num(objects); ++index)
+        if (X509* const certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, index)))
+            settle(certificate);
     return authorities;
 }
 
@@ -211,8 +223,10 @@ int TrustStore::Authorities::look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type,
         std::vector<CertificatePointer> named;
         for (const auto& entry : authorities.entries)
             if (X509_NAME_cmp(entry.subject.get(), name) == 0)
-                if (auto certificate = entry.decode())
+                if (auto certificate = entry.decode()) {
+                    settle(certificate.get());
                     named.push_back(std::move(certificate));
+                }
         bool added = false;
         for (const auto& certificate : named)
             added = X509_STORE_add_cert(store, certificate.get()) == 1 || added;
