@@ -245,7 +245,9 @@ TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
         {"\"a\nb\"", Refused},
         {nested(128), Refused},
     };
-    for (const auto& [text, outcome] : cases) {
+    for (const auto& [case_text, outcome] : cases) {
+        // A copy, which a lambda may capture.
+        const std::string_view text = case_text;
         const auto quick = json::readers::plain(text);
         EXPECT_EQ(quick.has_value(), outcome == Quick) << text;
         std::optional<json::Value> general;

@@ -103,6 +103,7 @@ TEST(GrowingBatch, UsesItsLimitFully) {
         std::atomic<int> running = 0;
         GrowingBatch batch{4, {}};
         std::vector<GrowingBatch::Item> items;
+        items.reserve(100);
         for (int item = 0; item < 100; ++item)
             items.push_back(
                 {.size = static_cast<std::uint64_t>(item), .work = [&, item](const std::stop_token&) {
