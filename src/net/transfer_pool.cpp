@@ -29,8 +29,9 @@ TransferPool::TransferPool(Timeouts timeouts)
     curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock_shared);
     curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_shared);
     curl_share_setopt(share, CURLSHOPT_USERDATA, this);
+    // Not TLS sessions: resuming one still makes the key exchange, so it saves little, and a session shared
+    // between threads is kept apart only by OpenSSL's reference counts, which the race checks cannot follow.
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
-    curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
 }
 
 void TransferPool::lock_shared(CURL* /*handle*/, curl_lock_data data, curl_lock_access /*access*/,

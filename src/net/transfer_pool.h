@@ -21,8 +21,8 @@ struct Channel {
 
 /// What the transfers of one client share. Each takes a channel for itself and runs on its caller's thread,
 /// so that decrypting, hashing and writing spread over all processors without a lock between them. The
-/// channels share the names they have looked up and the TLS sessions that servers offer to resume, so that a
-/// channel that connects to a host again after another skips the lookup and most of the handshake.
+/// channels share the names they have looked up, so that a channel that connects to a host that another has
+/// reached skips the lookup.
 class TransferPool {
 public:
     explicit TransferPool(Timeouts timeouts);

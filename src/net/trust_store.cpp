@@ -84,13 +84,13 @@ ASN1_SEQUENCE(CertificateShape) = {
     ASN1_SIMPLE(CertificateShape, algorithm, X509_ALGOR),
     ASN1_SIMPLE(CertificateShape, signature, ASN1_BIT_STRING),
 } ASN1_SEQUENCE_END(CertificateShape)
-    // clang-format on
 
-    struct FreeShape {
+struct FreeShape {
     void operator()(CertificateShape* shape) const {
         ASN1_item_free(reinterpret_cast<ASN1_VALUE*>(shape), ASN1_ITEM_rptr(CertificateShape));
     }
 };
+// clang-format on
 
 /// Lets OpenSSL read the certificate's extensions now, while one thread holds it. Left to the handshakes that
 /// share it, two at once may both read them, and one then frees what the other is comparing.

@@ -7,7 +7,6 @@
 #include "support/net/certificate_authority.h"
 #include "support/net/stand_in_web.h"
 #include "support/net/system_trust.h"
-#include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -220,20 +219,6 @@ TEST_F(Http, ThreadsShareOneClientAndReuseItsConnections) {
     };
     parallel_for({.count = 200, .limit = 8, .work = fetch}, {});
     EXPECT_LE(web.connection_count(), 8U);
-}
-
-// Each transfer holds a connection of its own, so one that starts while another runs connects again, and
-// then resumes the session that the first was offered.
-TEST_F(Http, AnotherConnectionToAHostResumesItsTlsSession) {
-    web.serve("https://a.example/", "answer");
-    {
-        const HttpClient fresh;
-        auto first = fresh.send({"https://a.example/"}, {});
-        EXPECT_EQ(fresh.send({"https://a.example/"}, {}).read_body(), "answer");
-        EXPECT_EQ(first.read_body(), "answer");
-    }
-    EXPECT_EQ(web.connection_count(), 2U);
-    EXPECT_TRUE(test::eventually([&] { return web.resumed_count() == 1; }));
 }
 
 } // namespace

@@ -75,9 +75,6 @@ std::string CertificateAuthority::certificate_pem() const {
 }
 
 std::shared_ptr<SSL_CTX> CertificateAuthority::server_context(const std::string& host) const {
-    const std::scoped_lock lock{mutex_};
-    if (const auto made = contexts_.find(host); made != contexts_.end())
-        return made->second;
     const auto certificate =
         certify({"Stand-in server", server_key_.get(), NID_subject_alt_name, "DNS:" + host},
                 key_.get(),
@@ -85,7 +82,7 @@ std::shared_ptr<SSL_CTX> CertificateAuthority::server_context(const std::string&
     std::shared_ptr<SSL_CTX> context{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
     SSL_CTX_use_certificate(context.get(), certificate.get());
     SSL_CTX_use_PrivateKey(context.get(), server_key_.get());
-    return contexts_[host] = context;
+    return context;
 }
 
 } // namespace zorv::test

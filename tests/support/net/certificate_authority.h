@@ -1,8 +1,6 @@
 #pragma once
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 struct evp_pkey_st;
@@ -18,16 +16,13 @@ public:
 
     /// What a client must trust.
     std::string certificate_pem() const;
-    /// What a TLS server needs to pass for `host`: the same each time, so that clients may resume the
-    /// sessions that it began.
+    /// What a TLS server needs to pass for `host`.
     std::shared_ptr<ssl_ctx_st> server_context(const std::string& host) const;
 
 private:
     std::shared_ptr<evp_pkey_st> key_;
     std::shared_ptr<evp_pkey_st> server_key_;
     std::shared_ptr<x509_st> certificate_;
-    mutable std::mutex mutex_;
-    mutable std::map<std::string, std::shared_ptr<ssl_ctx_st>> contexts_;
 };
 
 } // namespace zorv::test

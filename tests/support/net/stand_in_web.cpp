@@ -149,10 +149,6 @@ std::size_t StandInWeb::connection_count() const {
     return state_->server.connection_count();
 }
 
-std::size_t StandInWeb::resumed_count() const {
-    return state_->server.resumed_count();
-}
-
 std::string StandInWeb::local_url(std::string_view path) const {
     return fmt::format("http://127.0.0.1:{}{}", state_->server.port(), path);
 }

@@ -77,8 +77,6 @@ public:
     void wait_for_request(std::string_view url) const;
     void forget_requests();
     std::size_t connection_count() const;
-    /// Of the connections that have ended, those that resumed a TLS session.
-    std::size_t resumed_count() const;
 
     /// "http://127.0.0.1:<port>" and `path`: an address that reaches this without the proxy.
     std::string local_url(std::string_view path) const;

@@ -45,12 +45,6 @@ public:
         return true;
     }
 
-    /// Once the tunnel has carried something.
-    bool resumed_a_session() const {
-        SSL* tls = nullptr;
-        return BIO_get_ssl(chain_.get(), &tls) == 1 && tls && SSL_session_reused(tls) == 1;
-    }
-
     void wait_for_hang_up() const { loopback::wait_for_hang_up(socket_); }
     void hang_up() const { loopback::hang_up(socket_); }
 
@@ -115,14 +109,11 @@ public:
         Post(".*", Handler{std::bind_front(&Conversation::respond, this)});
     }
 
-    /// Whether the client resumed a TLS session.
-    bool run(const CertificateAuthority& authority, const std::stop_token& stop) {
+    void run(const CertificateAuthority& authority, const std::stop_token& stop) {
         const std::stop_callback end{stop, [this] { wire_.hang_up(); }};
-        const bool is_tunnel = wire_.accept_tunnel(authority);
-        scheme_ = is_tunnel ? "https" : "http";
+        scheme_ = wire_.accept_tunnel(authority) ? "https" : "http";
         for (bool closed = false; !closed && process_request(wire_, false, closed, nullptr);) {
         }
-        return is_tunnel && wire_.resumed_a_session();
     }
 
 private:
@@ -158,8 +149,7 @@ void WebServer::accept_connections(const std::stop_token& stop) {
         });
         conversations.push_back(std::async(std::launch::async, [this, client, stop] {
             const loopback::Closer owner{client};
-            if (Conversation{client, responder_}.run(authority_, stop))
-                ++resumed_count_;
+            Conversation{client, responder_}.run(authority_, stop);
         }));
     }
 }

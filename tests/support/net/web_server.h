@@ -22,8 +22,6 @@ public:
     int port() const { return listener_.port(); }
     const CertificateAuthority& authority() const { return authority_; }
     std::size_t connection_count() const { return connection_count_; }
-    /// Of the connections that have ended.
-    std::size_t resumed_count() const { return resumed_count_; }
 
 private:
     void accept_connections(const std::stop_token& stop);
@@ -32,7 +30,6 @@ private:
     CertificateAuthority authority_;
     loopback::Listener listener_;
     std::atomic<std::size_t> connection_count_ = 0;
-    std::atomic<std::size_t> resumed_count_ = 0;
     std::jthread acceptor_;
 };
 
