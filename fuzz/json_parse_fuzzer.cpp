@@ -1,28 +1,14 @@
 #include "base/error.h"
 #include "base/json/readers.h"
+#include "support/base/json_positions.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
 namespace {
-
 using namespace zorv;
-
-bool positions_match(const json::Value& a, const json::Value& b) {
-    if (a.position().line != b.position().line || a.position().column != b.position().column)
-        return false;
-    if (const auto* elements = a.as<json::Array>())
-        return std::ranges::equal(*elements, *b.as<json::Array>(), positions_match);
-    if (const auto* members = a.as<json::Object>())
-        return std::ranges::equal(*members, *b.as<json::Object>(), [](const auto& x, const auto& y) {
-            return x.key == y.key && positions_match(x.value, y.value);
-        });
-    return true;
-}
-
 } // namespace
 
 /// Whatever the quick reader reads, the general one reads the same, at the same positions.
@@ -37,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Error&) {
         std::abort();
     }
-    if (!(*quick == *general) || !positions_match(*quick, *general))
+    if (!(*quick == *general) || !test::positions_match(*quick, *general))
         std::abort();
     return 0;
 }

@@ -185,8 +185,7 @@ public:
     void add(std::vector<Item> items) {
         const MutexLock lock{mutex_};
         for (auto& item : items)
-            waiting_.emplace(Key{item.size, added_++},
-                             Waiting{std::move(item.work), std::move(item.finished)});
+            waiting_.emplace(Key{item.size, added_++}, std::move(item));
         // Without a thread to spare, `run` does the items itself.
         for (std::size_t started = 0; started < items.size() && workers_ < limit_ && !is_stopped();
              ++started) {
@@ -235,10 +234,6 @@ private:
             return size != other.size ? size > other.size : order < other.order;
         }
     };
-    struct Waiting {
-        Work work;
-        Finished finished;
-    };
     struct StopRelay {
         std::stop_source& target;
         void operator()() const { target.request_stop(); }
@@ -274,7 +269,7 @@ private:
     std::stop_callback<StopRelay> relay_;
     Mutex mutex_;
     std::condition_variable_any changed_;
-    std::map<Key, Waiting> waiting_ ZORV_GUARDED_BY(mutex_);
+    std::map<Key, Item> waiting_ ZORV_GUARDED_BY(mutex_);
     std::uint64_t added_ ZORV_GUARDED_BY(mutex_) = 0;
     std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
     std::vector<Finished> finished_ ZORV_GUARDED_BY(mutex_);

@@ -2,6 +2,7 @@
 #include "base/json/readers.h"
 #include "base/json/record.h"
 #include "support/base/failure.h"
+#include "support/base/json_positions.h"
 
 #include <gmock/gmock.h>
 
@@ -190,19 +191,6 @@ TEST(Json, PrintsEachNumberInItsShortestForm) {
     }
 }
 
-/// Positions are not part of a value's equality, but errors name them.
-bool positions_match(const json::Value& a, const json::Value& b) {
-    if (a.position().line != b.position().line || a.position().column != b.position().column)
-        return false;
-    if (const auto* elements = a.as<json::Array>())
-        return std::ranges::equal(*elements, *b.as<json::Array>(), positions_match);
-    if (const auto* members = a.as<json::Object>())
-        return std::ranges::equal(*members, *b.as<json::Object>(), [](const auto& x, const auto& y) {
-            return positions_match(x.value, y.value);
-        });
-    return true;
-}
-
 // `parse` reads what it can by hand and leaves the rest to the general reader, which must never tell.
 TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
     const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
@@ -255,7 +243,7 @@ TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
         EXPECT_EQ(general.has_value(), outcome != Refused) << text << ": " << failure;
         if (quick && general) {
             EXPECT_EQ(*quick, *general) << text;
-            EXPECT_TRUE(positions_match(*quick, *general)) << text;
+            EXPECT_TRUE(test::positions_match(*quick, *general)) << text;
         }
     }
 }
