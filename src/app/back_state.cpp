@@ -17,6 +17,9 @@ BackState::BackState(Paths folders, Attendance attendance)
     : paths{std::move(folders)},
       attendance{attendance},
       logger{with_context("Failed to set up logger", [&] { return Logger{paths.logs}; })},
+      dropped_failures{[this](std::string text) {
+          logger.record({MessageContents::text(TextKind::Simple, std::move(text)), MessageLevel::Debug});
+      }},
       plugins{paths},
       instances{paths, [this] { invalidate(InvalidateTarget::RunningInstances); }} {}
 
@@ -36,9 +39,12 @@ void BackState::start_up() {
                 instances.watch(output);
                 finish_start_up();
             }
-            ignore_failure([&] { import_game_folder(*this, job); });
-        } catch (const Error&) {
-            // Cancelled: the program is closing.
+            warn_on_failure(
+                output, "Failed to import the game folder", [&] { import_game_folder(*this, job); });
+        } catch (const Error& error) {
+            // Cancelled when the program is closing; anything else is the player's to know.
+            if (!error.is_cancellation())
+                output.show(TextKind::Error, error.report());
         }
         finish_start_up();
     });

@@ -42,6 +42,7 @@ public:
     const Paths paths;
     const Attendance attendance;
     Logger logger;
+    DroppedFailureLog dropped_failures;
     EventChannel events;
     const net::HttpClient http_client;
     PasskeyCache passkeys;

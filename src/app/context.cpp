@@ -68,7 +68,8 @@ launcher::UpdateServices Context::update_services(const launcher::Config& config
 
 void Context::forget_resolution_error(const std::string& instance_id) {
     const auto forget = [&](LauncherData& data) { data.last_resolution_errors.erase(instance_id); };
-    ignore_failure([&] { back.change_launcher_data(forget, output); });
+    ignore_failure("an error that stays recorded is shown again until the instance resolves",
+                   [&] { back.change_launcher_data(forget, output); });
 }
 
 game::VersionManifestAndList Context::version_manifest() const {

@@ -39,12 +39,14 @@ void import_minecraft_dir_files(const fs::path& from, const fs::path& to, const 
     for (const auto& entry : fs::directory_iterator{from, ignored}) {
         throw_if_cancelled(stop);
         const auto name = entry.path().filename();
-        ignore_failure([&] {
-            if (entry.is_directory() && platform::entry_kind(entry) == platform::EntryKind::Folder)
-                import_minecraft_dir_files(entry.path(), to / name, stop);
-            else if (!present.contains(name))
-                link_or_copy_file(entry.path(), to / name);
-        });
+        ignore_failure(
+            "each file of the game folder is imported on its own, and one that fails is fetched when needed",
+            [&] {
+                if (entry.is_directory() && platform::entry_kind(entry) == platform::EntryKind::Folder)
+                    import_minecraft_dir_files(entry.path(), to / name, stop);
+                else if (!present.contains(name))
+                    link_or_copy_file(entry.path(), to / name);
+            });
     }
 }
 
@@ -59,7 +61,8 @@ fs::path resolve_minecraft_dir(const BackState& back, LauncherOutput& output) {
 
 std::vector<MinecraftDirVersion> game_folder_versions(const BackState& back, LauncherOutput& output) {
     std::vector<MinecraftDirVersion> versions;
-    ignore_failure([&] { versions = list_minecraft_dir_versions(resolve_minecraft_dir(back, output)); });
+    ignore_failure("an unreadable game folder offers no versions of its own",
+                   [&] { versions = list_minecraft_dir_versions(resolve_minecraft_dir(back, output)); });
     return versions;
 }
 
@@ -68,11 +71,12 @@ void import_game_folder(BackState& back, const Job& job) {
     bool added_jar = false;
     for (const auto& version : list_minecraft_dir_versions(folder)) {
         throw_if_cancelled(job.stop);
-        ignore_failure([&] {
+        ignore_failure("a version that cannot be imported is downloaded when it is played", [&] {
             added_jar |= link_or_copy_file(version.jar_path, game::game_jar_path(back.paths, version.name));
         });
-        ignore_failure(
-            [&] { link_or_copy_file(version.json_path, game::client_meta_path(back.paths, version.name)); });
+        ignore_failure("a version document that cannot be imported is downloaded when it is played", [&] {
+            link_or_copy_file(version.json_path, game::client_meta_path(back.paths, version.name));
+        });
     }
     if (added_jar)
         back.invalidate(InvalidateTarget::Versions);

@@ -48,11 +48,12 @@ void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std:
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;
     };
-    ignore_failure([&] {
-        // Not worth replacing a damaged file for, which the player may yet repair.
-        LauncherData::read(back_.paths.internal);
-        back_.change_launcher_data(store, *this);
-    });
+    ignore_failure("the resolution error is shown either way, and only its record for the next start is lost",
+                   [&] {
+                       // Not worth replacing a damaged file for, which the player may yet repair.
+                       LauncherData::read(back_.paths.internal);
+                       back_.change_launcher_data(store, *this);
+                   });
 }
 
 void GuiOutput::display_missing_plugin(std::string_view id) {

@@ -20,7 +20,8 @@ void InstanceManager::watch(LauncherOutput& output) {
         try {
             for (;;) {
                 pause_for(refresh_period, stop);
-                ignore_failure([this] { refresh(); });
+                ignore_failure("the running games are looked at again at the next turn",
+                               [this] { refresh(); });
             }
         } catch (const Error&) {
             // Cancelled: the program is closing.

@@ -20,7 +20,7 @@ std::vector<fs::path> list_gui_logs(const fs::path& logs) {
         if (!contains(to_utf8(path.filename()), "log-") || is_work_file(path))
             continue;
         // Another launcher may be clearing old logs away.
-        ignore_failure([&] {
+        ignore_failure("another launcher may be clearing old logs away", [&] {
             if (platform::entry_kind(path) == platform::EntryKind::File)
                 by_age.emplace(platform::creation_time(path), path);
         });

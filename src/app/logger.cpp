@@ -15,7 +15,8 @@ constexpr std::size_t old_logs_kept = 15;
 void remove_old_logs(const fs::path& logs) {
     const auto newest_first = list_gui_logs(logs);
     for (std::size_t i = old_logs_kept; i < newest_first.size(); ++i)
-        ignore_failure([&] { remove_path(newest_first[i]); });
+        ignore_failure("an old log that cannot be removed is tried again at the next start",
+                       [&] { remove_path(newest_first[i]); });
 }
 
 std::string_view level_name(MessageLevel level) {
@@ -31,8 +32,9 @@ std::string_view level_name(MessageLevel level) {
 
 Logger::Logger(const fs::path& logs) {
     const auto folder = logs / "gui";
-    ignore_failure([&] { create_folders(folder); });
-    ignore_failure([&] { remove_old_logs(logs); });
+    ignore_failure("opening the log file names the folder's fault", [&] { create_folders(folder); });
+    ignore_failure("old logs that cannot be removed are tried again at the next start",
+                   [&] { remove_old_logs(logs); });
 
     const auto now = with_context("Failed to get log file path", utc_timestamp);
     run_log_ = folder / fmt::format("log-{}.txt", now);
@@ -42,7 +44,7 @@ Logger::Logger(const fs::path& logs) {
     // Replaced rather than emptied: a launcher that is still running writes on into the file it had, where
     // writing at its old offset into an emptied one would leave a run of zero bytes at the start.
     // Where the system will not replace a file that is open, emptying it is the next best.
-    ignore_failure([&] {
+    ignore_failure("the run's own log file is written without latest.txt", [&] {
         const auto latest = folder / "latest.txt";
         const bool replaced = !attempt([&] { write_file(latest, ""); });
         files_.emplace_back(latest, replaced ? platform::OpenMode::Append : platform::OpenMode::Truncate);
@@ -89,7 +91,8 @@ void Logger::write(const std::vector<Entry>& entries) {
         logged += fmt::format("[{}] {}\n", level_name(level), contents.log_format());
     }
     for (auto& file : files_)
-        ignore_failure([&] { file.write(logged); });
+        ignore_failure("a log that cannot be written must not stop the launcher",
+                       [&] { file.write(logged); });
     platform::write_standard_output(printed);
 }
 

@@ -39,7 +39,8 @@ std::optional<std::string> loader_of(std::string_view main_class) {
 MinecraftDirVersion read_version(const std::string& name, const fs::path& file) {
     // A version whose document is broken is still listed.
     json::Value document;
-    ignore_failure([&] { document = json::parse(read_file(file)); });
+    ignore_failure("a version whose document is broken is still listed",
+                   [&] { document = json::parse(read_file(file)); });
     return {.name = name,
             .json_path = file,
             .jar_path = fs::path{file}.replace_extension(".jar"),

@@ -15,7 +15,8 @@ bool Account::is_logged_in(const fs::path& auth_folder) const {
     try {
         return AuthDatabase::open(auth_folder).get_valid_account(id) != nullptr;
     } catch (const Error&) {
-        // Authentication, which comes next, says what is wrong with the database.
+        log_dropped_failure("authentication, which comes next, says what is wrong with the database",
+                            Error::current());
         return false;
     }
 }

@@ -1,6 +1,9 @@
 #include "base/error.h"
 
 #include "base/text.h"
+#include "platform/mutex.h"
+
+#include <algorithm>
 
 #include <system_error>
 
@@ -49,6 +52,30 @@ std::string Error::report() const {
         text += '\n' + label + replace_all(chain_[i], "\n", '\n' + std::string(label.size(), ' '));
     }
     return text;
+}
+
+namespace {
+
+Mutex dropped_failure_logs_mutex;
+std::vector<DroppedFailureLog*> dropped_failure_logs ZORV_GUARDED_BY(dropped_failure_logs_mutex);
+
+} // namespace
+
+DroppedFailureLog::DroppedFailureLog(Write write) : write_{std::move(write)} {
+    const MutexLock lock{dropped_failure_logs_mutex};
+    dropped_failure_logs.push_back(this);
+}
+
+DroppedFailureLog::~DroppedFailureLog() {
+    const MutexLock lock{dropped_failure_logs_mutex};
+    std::erase(dropped_failure_logs, this);
+}
+
+void log_dropped_failure(std::string_view reason, const Error& failure) {
+    const MutexLock lock{dropped_failure_logs_mutex};
+    if (!dropped_failure_logs.empty())
+        dropped_failure_logs.back()->write_(
+            fmt::format("Went on past a failure, as {}: {}", reason, failure.one_line()));
 }
 
 void throw_if_cancelled(const std::stop_token& stop) {

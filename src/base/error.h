@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -86,11 +87,32 @@ template <std::invocable Work>
     }
 }
 
+/// Tells the dropped-failure log, where the program has set one, of a failure that work went on without.
+void log_dropped_failure(std::string_view reason, const Error& failure);
+
 /// Runs `work` and drops its failure, for work that may fail without harm: tidying up, or reading what has a
-/// fallback. Cancellation is still thrown.
+/// fallback. `reason` says why going on is harmless; the failure goes to the log with it, at debug level.
+/// Cancellation is still thrown.
 template <std::invocable Work>
-void ignore_failure(Work&& work) {
-    static_cast<void>(attempt(std::forward<Work>(work)));
+void ignore_failure(std::string_view reason, Work&& work) {
+    if (const auto failure = attempt(std::forward<Work>(work)))
+        log_dropped_failure(reason, *failure);
 }
+
+/// Where dropped failures are written while it lives: the program's log. The newest one is used, so that a
+/// test may set its own beside the program's.
+class DroppedFailureLog {
+public:
+    using Write = std::function<void(std::string text)>;
+
+    explicit DroppedFailureLog(Write write);
+    ~DroppedFailureLog();
+    DroppedFailureLog(const DroppedFailureLog&) = delete;
+    DroppedFailureLog& operator=(const DroppedFailureLog&) = delete;
+
+private:
+    friend void log_dropped_failure(std::string_view reason, const Error& failure);
+    Write write_;
+};
 
 } // namespace zorv

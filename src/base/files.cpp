@@ -33,7 +33,8 @@ std::string read_to_end(File& file) {
 
 /// For clean-up, where a failure must not hide the outcome of the work itself.
 void discard(const fs::path& path) noexcept {
-    ignore_failure([&] { platform::remove_tree(path); });
+    ignore_failure("clean-up must not hide the outcome of the work itself",
+                   [&] { platform::remove_tree(path); });
 }
 
 /// Most folders exist already, so they are created only once `create` has missed them.

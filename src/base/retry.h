@@ -11,8 +11,10 @@ auto with_retries(int times, const Work& work) {
         try {
             return work();
         } catch (const std::exception&) {
-            if (Error::current().is_cancellation())
+            const auto failure = Error::current();
+            if (failure.is_cancellation())
                 throw;
+            log_dropped_failure("it is tried again", failure);
         }
     }
     return work();

@@ -1,5 +1,6 @@
 #include "common/manual_file.h"
 
+#include "base/error.h"
 #include "base/files.h"
 #include "base/json/record.h"
 #include "platform/folders.h"
@@ -22,6 +23,8 @@ fs::path downloads_dir() {
     try {
         return platform::downloads_folder();
     } catch (const std::system_error&) {
+        log_dropped_failure("without a downloads folder the player is shown where one would be",
+                            Error::current());
         return to_path("/Downloads");
     }
 }

@@ -72,14 +72,15 @@ std::vector<fs::path> runtime_config_candidates() {
     if (const auto file = platform::environment_variable("ZORV_CONFIG_PATH"))
         candidates.push_back(to_path(*file));
     // A folder that the system cannot name is left out.
-    ignore_failure([&] {
+    ignore_failure("a program folder that the system cannot name is left out", [&] {
         const auto folder = platform::executable_path().parent_path();
         candidates.push_back(folder / name);
         candidates.push_back(folder / "resources" / name);
     });
     if (const auto folder = user_folder())
         candidates.push_back(*folder / name);
-    ignore_failure([&] { candidates.push_back(fs::current_path() / name); });
+    ignore_failure("a working folder that the system cannot name is left out",
+                   [&] { candidates.push_back(fs::current_path() / name); });
     return candidates;
 }
 

@@ -63,7 +63,8 @@ bool ends_like_json(const fs::path& path) {
 }
 
 std::string normalized_if_json(std::string bytes) {
-    ignore_failure([&] { bytes = json::to_text(json::parse(bytes).normalized()); });
+    ignore_failure("an asset that is not JSON is stored as it came",
+                   [&] { bytes = json::to_text(json::parse(bytes).normalized()); });
     return bytes;
 }
 

@@ -66,7 +66,8 @@ public:
         try {
             return {platform::Child::spawn(command, options), files_};
         } catch (const std::exception&) {
-            ignore_failure([&] { files_.remove(); });
+            ignore_failure("the failure to spawn the game is what the player needs to see",
+                           [&] { files_.remove(); });
             throw Error::current().under("Failed to spawn child process");
         }
     }

@@ -11,8 +11,9 @@ namespace {
 /// A file that cannot be read is not intact.
 bool has_digest(const fs::path& path, std::string_view sha1) {
     bool intact = false;
-    ignore_failure(
-        [&] { intact = equals_ignoring_ascii_case(hex_digest_of_file(DigestKind::Sha1, path), sha1); });
+    ignore_failure("a file that cannot be read is not intact", [&] {
+        intact = equals_ignoring_ascii_case(hex_digest_of_file(DigestKind::Sha1, path), sha1);
+    });
     return intact;
 }
 

@@ -17,7 +17,8 @@ std::optional<VersionManifest> read_stored(const InstallContext& context) {
     const auto path = version_manifest_path(context.paths);
     std::optional<VersionManifest> stored;
     if (!context.updates.should_update_file(path))
-        ignore_failure([&] { stored = json::read_file<VersionManifest>(path); });
+        ignore_failure("an unreadable stored manifest is fetched again",
+                       [&] { stored = json::read_file<VersionManifest>(path); });
     return stored;
 }
 

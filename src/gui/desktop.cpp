@@ -16,7 +16,8 @@ void Desktop::copy(const QString& text) const {
 
 void Desktop::openLink(const QString& address) const {
     if (const auto url = net::Url::parse(address.trimmed().toStdString()))
-        ignore_failure([&] { UiEngine::of(*this).outside().open_link(url->text); });
+        ignore_failure("the system's opener shows its own error",
+                       [&] { UiEngine::of(*this).outside().open_link(url->text); });
 }
 
 void Desktop::openLinks(const QStringList& addresses) const {

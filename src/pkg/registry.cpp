@@ -73,7 +73,8 @@ void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const J
         const auto ids = ids_to_ask(*repository, missing);
         // A preload that cannot start costs only time: the query reports what is wrong.
         if (!ids.empty())
-            ignore_failure([&] { preloads.push_back(repository->start_preload(ids, job)); });
+            ignore_failure("a preload that cannot start costs only time, and the query reports what is wrong",
+                           [&] { preloads.push_back(repository->start_preload(ids, job)); });
     }
     for (const auto& wait : preloads)
         if (wait)

@@ -95,8 +95,10 @@ std::optional<PackageMetaAndProps> preview_of(const PkgRequest& request, PkgRegi
 
     PackageMetaAndProps preview{std::make_shared<PackageMetadata>(), std::make_shared<PackageProperties>()};
     if (!attempt([&] { package->ensure_parsed(job.stop); })) {
-        ignore_failure([&] { preview.meta = package->get_metadata(job.stop); });
-        ignore_failure([&] { preview.props = package->get_properties(job.stop); });
+        ignore_failure("a preview without metadata is shown blank",
+                       [&] { preview.meta = package->get_metadata(job.stop); });
+        ignore_failure("a preview without properties is shown blank",
+                       [&] { preview.props = package->get_properties(job.stop); });
     }
     return preview;
 }

@@ -12,7 +12,8 @@ std::map<std::string, VerifiedPlugin> get_verified_plugins(std::string_view regi
     std::map<std::string, VerifiedPlugin> plugins;
     if (const auto url = trim(registry_url); !url.empty())
         // Without the list, no plugin is marked verified.
-        ignore_failure([&] { plugins = net::download_json<decltype(plugins)>(url, client, stop); });
+        ignore_failure("without the list, no plugin is marked verified",
+                       [&] { plugins = net::download_json<decltype(plugins)>(url, client, stop); });
     return plugins;
 }
 

@@ -42,5 +42,15 @@ TEST(Logs, TheCurrentOneIsThisRunsEvenWhenAnotherLauncherStartedLater) {
     EXPECT_EQ(app.perform(FetchGlobalLog{"log-9999999999.txt"}), "Theirs");
 }
 
+TEST(Logs, AFailureThatWorkWentOnWithoutIsInTheLogAtDebugLevel) {
+    test::AttendedApp app;
+    const auto& log = app.back().logger.run_log();
+    ignore_failure("the test drops it", [] { fail("Disk on fire"); });
+    EXPECT_TRUE(test::eventually([&] {
+        return read_file(log).find("[debug] Went on past a failure, as the test drops it: Disk on fire") !=
+               std::string::npos;
+    }));
+}
+
 } // namespace
 } // namespace zorv::app

@@ -87,8 +87,10 @@ TEST_F(SignIn, PollsMoreSlowlyEachTimeItIsToldTo) {
 TEST_F(SignIn, CanBeCancelledWhileItWaitsAndBlocksNobodyMeanwhile) {
     microsoft.withhold_approval();
     std::stop_source source;
-    auto waiting = std::async(std::launch::async,
-                              [&] { ignore_failure([&] { authenticate(false, source.get_token()); }); });
+    auto waiting = std::async(std::launch::async, [&] {
+        ignore_failure("the sign-in is cancelled by the test",
+                       [&] { authenticate(false, source.get_token()); });
+    });
     web.wait_for_request(Microsoft::token_url);
     microsoft.store_login(paths, "other");
     source.request_stop();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace zorv {
 namespace {
@@ -15,8 +17,27 @@ TEST(Error, ReportsItsCausesOutermostFirst) {
     EXPECT_EQ(error->under("Outer").report(), "Outer\n\nCaused by:\n    0: Middle\n    1: Two\n       lines");
 }
 
+TEST(Error, ADroppedFailureReachesTheNewestLogWithItsReason) {
+    std::vector<std::string> program;
+    std::vector<std::string> test;
+    const DroppedFailureLog program_log{[&](std::string text) { program.push_back(std::move(text)); }};
+    {
+        const DroppedFailureLog test_log{[&](std::string text) { test.push_back(std::move(text)); }};
+        ignore_failure("the file is fetched again",
+                       [] { with_context("Failed to read", [] { fail("gone"); }); });
+    }
+    ignore_failure("nothing depends on it", [] {});
+    ignore_failure("it is tried again", [] { fail("busy"); });
+    EXPECT_EQ(test,
+              std::vector<std::string>{
+                  "Went on past a failure, as the file is fetched again: Failed to read: gone"});
+    EXPECT_EQ(program, std::vector<std::string>{"Went on past a failure, as it is tried again: busy"});
+}
+
 TEST(Error, CancellationPassesThroughContextAndAttempt) {
-    EXPECT_THROW(ignore_failure([] { with_context("Outer", [] { throw Error::cancellation(); }); }), Error);
+    EXPECT_THROW(ignore_failure("the test checks that cancellation still leaves",
+                                [] { with_context("Outer", [] { throw Error::cancellation(); }); }),
+                 Error);
 }
 
 } // namespace

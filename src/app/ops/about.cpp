@@ -11,7 +11,7 @@ AboutInfo FetchAbout::run(Context& /*context*/) const {
                    .release_date = ZORV_RELEASE_DATE,
                    .system = platform::system_version()};
     // A program folder that the system cannot name is not a portable one.
-    ignore_failure([&] {
+    ignore_failure("a program folder that the system cannot name is not a portable one", [&] {
         info.portable =
             path_exists(platform::executable_path().parent_path() / to_path(runtime_config_file_name));
     });

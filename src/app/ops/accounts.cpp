@@ -45,7 +45,8 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
         }
         // Only its plugin knows who such an account is.
         if (!account.is_microsoft())
-            ignore_failure([&, &id = id] { authenticate(accounts, id, context, unprompted, silently); });
+            ignore_failure("an account that its plugin cannot sign in is listed as configured",
+                           [&, &id = id] { authenticate(accounts, id, context, unprompted, silently); });
         listed.push_back({id, account.kind, account.username, account.uuid});
     }
     return listed;
@@ -63,7 +64,8 @@ void LoginAccount::run(Context& context) const {
     auto accounts = context.load_config().accounts;
     require_account(accounts, id);
     // There may be no login to forget yet.
-    ignore_failure([&] { auth::logout_account(id, context.paths.auth); });
+    ignore_failure("there may be no login to forget yet",
+                   [&] { auth::logout_account(id, context.paths.auth); });
     authenticate(accounts, id, context, context.output, context.job);
     make_current(id, context);
 }
@@ -80,7 +82,8 @@ void DeleteAccount::run(Context& context) const {
             data.current_account.reset();
     };
     // A current account that is gone is passed over wherever it is read.
-    ignore_failure([&] { context.back.change_launcher_data(forget, context.output); });
+    ignore_failure("a current account that is gone is passed over wherever it is read",
+                   [&] { context.back.change_launcher_data(forget, context.output); });
     context.back.passkeys.forget(id);
     auth::DatabaseEdit{context.paths.auth}.remove_account(id);
 }
@@ -91,7 +94,8 @@ void OnboardAccount::run(Context& context) const {
     accounts.add_account({.id = id});
     authenticate(accounts, id, context, context.output, context.job);
     // The account is signed in and kept; only the choice of it may be lost.
-    ignore_failure([&] { make_current(id, context); });
+    ignore_failure("the account is signed in and kept, and only the choice of it is lost",
+                   [&] { make_current(id, context); });
     context.write_config({launcher::AddAccount{id}});
 }
 

@@ -98,7 +98,8 @@ std::optional<KeptFolder> delete_instance(const launcher::Instance& instance, co
             remove_path(*plan.deleted);
     });
     // The record only tells plugins what was deleted; the instance is gone either way.
-    ignore_failure([&] { launcher::record_instance_deleted(instance.id, context.paths, context.output); });
+    ignore_failure("the record only tells plugins what was deleted, and the instance is gone either way",
+                   [&] { launcher::record_instance_deleted(instance.id, context.paths, context.output); });
 
     if (hook)
         hook->result(context.job);

@@ -62,7 +62,7 @@ std::vector<fs::path> list_folder(const fs::path& folder, platform::EntryKind ki
     if (!path_exists(folder))
         return paths;
     for (const auto& entry : fs::directory_iterator{folder})
-        ignore_failure([&] {
+        ignore_failure("an entry that vanishes while its folder is listed is not listed", [&] {
             if (platform::entry_kind(entry) == kind)
                 paths.push_back(entry);
         });

@@ -33,7 +33,8 @@ void choose_account(auth::AccountManager& accounts, const std::optional<std::str
     if (asked)
         accounts.choose_account(*asked);
     else if (const auto current = context.back.load_launcher_data(context.output).current_account)
-        ignore_failure([&] { accounts.choose_account(*current); });
+        ignore_failure("an account that is no longer configured leaves the choice to the configuration",
+                       [&] { accounts.choose_account(*current); });
 }
 
 config::InstanceConfig instance_for_catalog_entry(const std::string& name, Context& context) {
@@ -55,7 +56,7 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
 /// Opened while the game runs: once it has ended, any look at the running games may remove the file.
 std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
     std::optional<platform::File> file;
-    ignore_failure([&] {
+    ignore_failure("a game whose output cannot be opened is followed without it", [&] {
         if (game.stdout_file)
             file =
                 platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
@@ -67,7 +68,7 @@ std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& 
 std::string last_output(std::optional<platform::File>& file) {
     constexpr std::uint64_t most = 4 * 1024;
     std::string text;
-    ignore_failure([&] {
+    ignore_failure("the game's last lines are shown only where they can be read", [&] {
         if (!file)
             return;
         const auto size = file->size();

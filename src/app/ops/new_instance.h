@@ -19,7 +19,8 @@ decltype(auto) filling_new_instance_folder(const fs::path& data_folder, const st
         return std::forward<Work>(work)();
     } catch (...) {
         if (!existed)
-            ignore_failure([&] { remove_path(folder); });
+            ignore_failure("the failure of the import itself is what the player needs to see",
+                           [&] { remove_path(folder); });
         throw;
     }
 }

@@ -83,7 +83,8 @@ std::vector<plugin::AccountTypeInfo> FetchAccountTypes::run(Context& context) co
 std::vector<plugin::Theme> FetchPluginThemes::run(Context& context) const {
     std::vector<plugin::Theme> themes;
     // The built-in themes serve without the plugins'.
-    ignore_failure([&] { themes = gather(hooks::add_themes, context, context.job); });
+    ignore_failure("the built-in themes serve without the plugins'",
+                   [&] { themes = gather(hooks::add_themes, context, context.job); });
     return themes;
 }
 
@@ -99,14 +100,15 @@ std::map<std::string, pkg::RepoMetadata> FetchRepositoryMetadata::run(Context& c
           .description = "Mods, plugins, resource packs and datapacks from Modrinth",
           .package_types = {Mod, Plugin, ResourcePack, Datapack, Shader, Modpack}}},
     };
-    ignore_failure([&] {
+    ignore_failure("the built-in repositories are listed without the plugins'", [&] {
         for (auto& added : gather(hooks::add_custom_package_repositories, context, context.job))
             repositories[added.id] = std::move(added.metadata);
     });
     for (const auto& repository : pkg::default_package_repositories(context.paths, context.back.http_client))
         if (!repositories.contains(repository->get_id()))
-            ignore_failure(
-                [&] { repositories.emplace(repository->get_id(), repository->metadata(context.job)); });
+            ignore_failure("a repository that cannot describe itself is listed without a description", [&] {
+                repositories.emplace(repository->get_id(), repository->metadata(context.job));
+            });
     return repositories;
 }
 

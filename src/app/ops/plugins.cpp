@@ -71,7 +71,8 @@ std::vector<std::string> installed_ids(const fs::path& folder) {
 
 plugin::PluginManifest manifest_or_empty(const std::function<fs::path()>& locate) {
     plugin::PluginManifest manifest;
-    ignore_failure([&] { manifest = plugin::PluginManifest::load(locate()); });
+    ignore_failure("a plugin without a readable manifest names no data folders",
+                   [&] { manifest = plugin::PluginManifest::load(locate()); });
     return manifest;
 }
 
@@ -99,7 +100,8 @@ void remove_data_folders(const std::string& id, const Paths& paths) {
     });
     for (const auto& folder : manifest.uninstall_dirs) {
         if (may_remove(folder, id, paths))
-            ignore_failure([&] { remove_path(safe_join(paths.data, folder)); });
+            ignore_failure("a data folder that cannot be removed is left to the player",
+                           [&] { remove_path(safe_join(paths.data, folder)); });
         else
             platform::write_standard_error(
                 fmt::format("Not removing plugin dir {} as it is invalid\n", folder));

@@ -72,7 +72,8 @@ std::optional<std::string> CanonicalizeVersion::run(Context& context) const {
     if (version.kind == game::MinecraftVersion::Kind::Version)
         return version.id;
     std::optional<std::string> id;
-    ignore_failure([&] { id = canonicalize(*this, context); });
+    ignore_failure("a version that cannot be resolved is shown as the player wrote it",
+                   [&] { id = canonicalize(*this, context); });
     return id;
 }
 
@@ -96,7 +97,7 @@ std::vector<VersionCatalogEntry> FetchVersionCatalog::run(Context& context) cons
 std::map<std::string, VersionStatus> FetchVersionStatuses::run(Context& context) const {
     std::map<std::string, VersionStatus> statuses;
     // Without a readable store, every version is simply not installed yet.
-    ignore_failure([&] {
+    ignore_failure("without a readable store, every version is simply not installed yet", [&] {
         for (const auto& [id, jar] : stored_jars(context.paths))
             if (is_usable_jar(jar))
                 statuses[id] = VersionStatus::Installed;

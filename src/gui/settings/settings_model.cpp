@@ -75,7 +75,8 @@ void SettingsModel::set_language(Language language) {
 QString SettingsModel::game_folder() const {
     auto folder = edits_.game_folder.value_or(stored().custom_minecraft_dir.value_or(""));
     if (folder.empty())
-        ignore_failure([&] { folder = to_utf8(app::minecraft_dir()); });
+        ignore_failure("without a home folder the game folder is shown empty",
+                       [&] { folder = to_utf8(app::minecraft_dir()); });
     return to_qt(folder);
 }
 

@@ -16,7 +16,8 @@ namespace {
 /// Failures pass in silence here: the queries that follow report them.
 app::LauncherData first_launcher_data(const Paths& paths) {
     app::LauncherData data;
-    ignore_failure([&] { data = app::LauncherData::read(paths.internal); });
+    ignore_failure("the queries that follow report what is wrong with the launcher data",
+                   [&] { data = app::LauncherData::read(paths.internal); });
     return data;
 }
 
@@ -31,7 +32,9 @@ Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& dat
       engine_{std::move(outside)},
       preferences_{std::make_unique<PreferenceFollower>(engine_.appearance(), data)} {
     engine_.setParent(this);
-    ignore_failure([&] { set_language(launcher::open_config_file(back.paths).preferences.language); });
+    ignore_failure(
+        "the window opens in the default language, and loading the configuration reports the fault",
+        [&] { set_language(launcher::open_config_file(back.paths).preferences.language); });
 
     backend_.on<app::event::SuccessToast>(&front_, [this](const app::event::SuccessToast& event) {
         front_.push_toast(Toast::success(to_qt(event.text)));

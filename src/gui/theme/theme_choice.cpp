@@ -34,7 +34,8 @@ ThemeDeser palette_in_use(const std::optional<std::string>& base_theme,
 std::string read_theme_font(const ThemeDeser& palette) {
     std::string font;
     if (palette.font_family)
-        ignore_failure([&] { font = read_file(to_path(*palette.font_family)); });
+        ignore_failure("a theme whose font cannot be read keeps the default font",
+                       [&] { font = read_file(to_path(*palette.font_family)); });
     return font;
 }
 

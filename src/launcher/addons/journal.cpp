@@ -23,7 +23,8 @@ AddonJournal::AddonJournal(const fs::path& lockfile) : path_{journal_of(lockfile
     if (text)
         for (const auto line : split_lines(*text))
             // A line cut short by a kill names no file that was placed.
-            ignore_failure([&] { files_.push_back(json::read_text<std::string>(line)); });
+            ignore_failure("a line cut short by a kill names no file that was placed",
+                           [&] { files_.push_back(json::read_text<std::string>(line)); });
 }
 
 bool AddonJournal::is_pending(const fs::path& lockfile) {
@@ -48,7 +49,7 @@ void AddonJournal::finish() {
 
 void AddonJournal::withdraw() noexcept {
     if (!was_pending_)
-        ignore_failure([this] { finish(); });
+        ignore_failure("a journal left behind is read again at the next update", [this] { finish(); });
 }
 
 } // namespace zorv::launcher

@@ -107,7 +107,8 @@ void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& 
 void AddonStore::take_manual_file(const pkg::PackageAddon& addon, const fs::path& file) const {
     copy_verified(file, addon, store_path(addon), "Failed to move manual file");
     // The addon is safely stored, so a download that cannot be tidied away is no reason to stop.
-    ignore_failure([&] { remove_path(file); });
+    ignore_failure("a stored file that cannot be removed is replaced at the next download",
+                   [&] { remove_path(file); });
 }
 
 } // namespace zorv::launcher

@@ -134,7 +134,8 @@ Config Config::load(const Paths& paths, plugin::PluginManager& plugins, const ne
     Config loaded;
 
     if (warnings == Warnings::Show)
-        ignore_failure([&] { check_files_version(paths, job.output); });
+        ignore_failure("the check of the files' version only warns",
+                       [&] { check_files_version(paths, job.output); });
     loaded.packages = std::make_shared<pkg::PkgRegistry>(
         list_repositories(document.preferences.repositories, paths, plugins, client, job));
     if (warnings == Warnings::Show)

@@ -50,10 +50,13 @@ int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, co
     while (!exit_code) {
         // Each is tried again at the next turn, while the game runs on.
         for (auto& companion : handle.companions)
-            ignore_failure([&] { companion.poll(job); });
-        ignore_failure([&] { update_world_files(handle, plugins, job); });
+            ignore_failure("a companion is polled again at the next turn, while the game runs on",
+                           [&] { companion.poll(job); });
+        ignore_failure("world files are shared again at the next turn, while the game runs on",
+                       [&] { update_world_files(handle, plugins, job); });
         exit_code = await_exit(handle, job.stop);
-        ignore_failure([&] { echo_new_output(handle); });
+        ignore_failure("the game's output is echoed again at the next turn, while the game runs on",
+                       [&] { echo_new_output(handle); });
     }
     return *exit_code;
 }
@@ -67,7 +70,8 @@ int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& 
 
     const ProcessScope process{job.output};
     job.output.show(TextKind::StartProcess, msg::StoppingInstance);
-    ignore_failure([&] { unregister_running_instance(handle.entry, paths, job.output); });
+    ignore_failure("the game has ended either way, and whoever reads the registry next passes over its entry",
+                   [&] { unregister_running_instance(handle.entry, paths, job.output); });
     with_context("Failed to call on stop hook", [&] {
         plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
     });

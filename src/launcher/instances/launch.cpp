@@ -12,12 +12,6 @@ namespace {
 
 namespace hooks = plugin::hooks;
 
-/// For the steps that come after the game has started.
-void warn_on_failure(LauncherOutput& output, std::string_view context, const std::invocable auto& step) {
-    if (const auto failure = attempt([&] { with_context(context, step); }))
-        output.show(TextKind::Warning, failure->one_line());
-}
-
 /// Recorded beside the id, which another process may take once the game has ended.
 std::optional<std::uint64_t> start_time_of(platform::ProcessId pid) {
     const auto process = platform::find_process(pid);

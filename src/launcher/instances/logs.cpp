@@ -30,7 +30,7 @@ std::vector<std::string> list_archived_logs(const fs::path& folder) {
     std::set<std::pair<std::chrono::system_clock::time_point, std::string>> oldest_first;
     for (const auto& entry : fs::directory_iterator{folder}) {
         auto name = path_text(entry.path().filename());
-        ignore_failure([&] {
+        ignore_failure("a log that vanishes while the folder is listed is not listed", [&] {
             if (contains(name, ".log.gz") && platform::entry_kind(entry.path()) == platform::EntryKind::File)
                 oldest_first.emplace(platform::creation_time(entry.path()), std::move(name));
         });

@@ -52,7 +52,8 @@ RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& outpu
 
 void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
     if (game.stdin_file)
-        ignore_failure([&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
+        ignore_failure("an input pipe left behind is removed with the abandoned files",
+                       [&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
 }
 
 RunningInstances without_dead(RunningInstances games, const Paths& paths) {
@@ -62,7 +63,8 @@ RunningInstances without_dead(RunningInstances games, const Paths& paths) {
         remove_input_pipe(game, paths);
         for (const auto& name : {game.stdin_file, game.stdout_file})
             if (name)
-                ignore_failure([&] { remove_path(safe_join(paths.stdio, *name)); });
+                ignore_failure("an output file left behind is removed with the abandoned files",
+                               [&] { remove_path(safe_join(paths.stdio, *name)); });
         return true;
     });
     return games;
@@ -76,7 +78,7 @@ void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& pa
         const auto uses_it = [name = to_utf8(file.path().filename())](const RunningInstanceEntry& game) {
             return name == game.stdout_file || (game.stdin_file && name.starts_with(*game.stdin_file));
         };
-        ignore_failure([&] {
+        ignore_failure("an abandoned file is tried again at the next registration", [&] {
             if (std::ranges::none_of(games, uses_it) && file.last_write_time() < long_ago)
                 remove_path(file.path());
         });
@@ -116,7 +118,8 @@ RunningInstances open_running_instances(const Paths& paths, LauncherOutput& outp
 }
 
 RunningInstances refresh_running_instances(RunningInstances last, const Paths& paths) {
-    ignore_failure([&] { last = read_registry(paths); });
+    ignore_failure("the last list read stands until the registry can be read again",
+                   [&] { last = read_registry(paths); });
     return without_dead(std::move(last), paths);
 }
 
@@ -124,7 +127,8 @@ void register_running_instance(const RunningInstanceEntry& game, const Paths& pa
     edit_registry(paths, output, [&](RunningInstances games) {
         games = without_dead(std::move(games), paths);
         games.push_back(game);
-        ignore_failure([&] { remove_abandoned_stdio_files(games, paths); });
+        ignore_failure("abandoned files are tried again at the next registration",
+                       [&] { remove_abandoned_stdio_files(games, paths); });
         return games;
     });
 }
@@ -145,7 +149,8 @@ void kill_running_instance(const RunningInstanceEntry& game, const Paths& paths,
         with_context(fmt::format("Failed to end process {}", game.pid),
                      [&] { platform::kill_process(game.pid); });
     // The game is over either way, and whoever reads the file next passes over its entry.
-    ignore_failure([&] { unregister_running_instance(game, paths, output); });
+    ignore_failure("the game is over either way, and whoever reads the registry next passes over its entry",
+                   [&] { unregister_running_instance(game, paths, output); });
 }
 
 void write_instance_input(const RunningInstanceEntry& game, std::string_view text, const Paths& paths,

@@ -101,7 +101,8 @@ void update_instance(Instance& instance, const UpdateServices& services, UpdateD
 
     // Should this fail, the next update merely checks the present files again.
     if (stages.setup && !is_created)
-        ignore_failure([&] { record_instance_created(instance.id, services.paths, job.output); });
+        ignore_failure("the record only tells plugins what was created, and the instance is there either way",
+                       [&] { record_instance_created(instance.id, services.paths, job.output); });
 }
 
 } // namespace zorv::launcher

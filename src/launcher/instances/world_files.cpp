@@ -38,7 +38,7 @@ void collect_world_files(const fs::path& folder, std::set<fs::path> ancestors, s
 WorldFiles::WorldFiles(const fs::path& game_dir)
     : saves_{game_dir / "saves"}, shared_{game_dir / "world_files"} {
     for (const auto& folder : {saves_, shared_})
-        ignore_failure([&] { create_folders(folder); });
+        ignore_failure("sharing names what is missing when it runs", [&] { create_folders(folder); });
 }
 
 bool WorldFiles::has_new_worlds() {
@@ -55,13 +55,14 @@ void WorldFiles::share() {
 
     for (const auto& file : files) {
         for (const auto& world : worlds) {
-            ignore_failure([&] {
-                const auto link = world / file.lexically_relative(shared_);
-                // A shared file may itself lead into this world, and must not be replaced by a link to
-                // itself.
-                if (!path_exists(link) || (replaces && !fs::equivalent(file, link)))
-                    link_file(platform::real_path(file), link, get_link_method());
-            });
+            ignore_failure(
+                "each world gets each shared file on its own, and is tried again when a world is added", [&] {
+                    const auto link = world / file.lexically_relative(shared_);
+                    // A shared file may itself lead into this world, and must not be replaced by a link to
+                    // itself.
+                    if (!path_exists(link) || (replaces && !fs::equivalent(file, link)))
+                        link_file(platform::real_path(file), link, get_link_method());
+                });
         }
     }
 }

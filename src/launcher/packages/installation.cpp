@@ -175,7 +175,8 @@ private:
                 for (const auto& folder : folders_for(addon.kind, worlds)) {
                     // A name that would leave its folder is refused where the addon is linked.
                     std::optional<fs::path> file;
-                    ignore_failure([&] { file = safe_join(folder, addon.file_name); });
+                    ignore_failure("a name that would leave its folder is refused where the addon is linked",
+                                   [&] { file = safe_join(folder, addon.file_name); });
                     if (!file)
                         continue;
                     const auto [writer, is_first] =
@@ -242,7 +243,7 @@ private:
         std::vector<std::string> files;
         for (const auto kind : {Datapack, Mod, Plugin, ResourcePack, Shader}) {
             for (const auto& folder : folders_for(kind, {})) {
-                ignore_failure([&] {
+                ignore_failure("a folder that cannot be listed holds no addon files to name", [&] {
                     for (const auto& entry : fs::directory_iterator{folder}) {
                         const auto name = to_utf8(entry.path().filename());
                         if (name.starts_with("zorv_") && contains(name, "addon") &&

@@ -54,6 +54,7 @@ public:
             auto& input = *process_->input();
             input.await_delivery(input.post(action::Terminate{}), job.stop);
         } catch (const std::exception&) {
+            log_dropped_failure("a hook that cannot be asked to end is ended", Error::current());
             process_->child().kill();
         }
     }

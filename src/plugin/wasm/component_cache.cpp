@@ -95,7 +95,7 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
     const auto compiled_file = cache_file(id, runtime_.file_extension());
 
     std::shared_ptr<const WasmComponent> component;
-    ignore_failure([&] {
+    ignore_failure("a compiled component that cannot be read is compiled again", [&] {
         if (stamp && parse_integer<std::uint64_t>(trim(read_file(stamp_file))) == stamp)
             component = runtime_.deserialize(read_file(compiled_file), stop);
     });
@@ -114,7 +114,7 @@ std::shared_ptr<const WasmComponent> ComponentCache::load_file(const std::string
         throw std::move(*error);
     }
     component = std::get<0>(std::move(compiled));
-    ignore_failure([&] {
+    ignore_failure("a component that cannot be stored is compiled again at the next start", [&] {
         // First, so that an old stamp never vouches for a new compiled file.
         remove_path(stamp_file);
         write_file(compiled_file, component->serialized());

@@ -35,7 +35,8 @@ Text get_persistent_state(State state) {
 }
 
 void set_persistent_state(State state, Text text) {
-    ignore_failure([&] { state.call.plugin->state->set(json::parse(text).normalized()); });
+    ignore_failure("a plugin's state that is not JSON is not kept",
+                   [&] { state.call.plugin->state->set(json::parse(text).normalized()); });
 }
 
 template <fs::path PluginPaths::*Folder>
@@ -54,7 +55,8 @@ Text get_current_dir(State) {
 
 Text get_home_dir(State) {
     Text home = "/home/none";
-    ignore_failure([&] { home = path_text(platform::home_folder()); });
+    ignore_failure("without a home folder the plugin is given a placeholder",
+                   [&] { home = path_text(platform::home_folder()); });
     return home;
 }
 
@@ -210,7 +212,7 @@ void display_text(State state, Text text, std::uint8_t level) {
 
 void display_message(State state, Text text, std::uint8_t level) {
     if (level < levels.size())
-        ignore_failure([&] {
+        ignore_failure("a plugin's message that cannot be read is not shown", [&] {
             state.job.output.display_message({json::read_text<MessageContents>(text), levels[level]});
         });
 }

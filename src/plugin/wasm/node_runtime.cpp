@@ -86,7 +86,7 @@ public:
             if (host_->process.is_usable())
                 ask({{"do", "drop"}});
         } catch (const std::exception&) {
-            // Ending the process closes what it could not.
+            log_dropped_failure("ending the process closes what it could not", Error::current());
             host_->process.kill();
         }
     }
