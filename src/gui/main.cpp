@@ -14,13 +14,15 @@ QIcon program_icon(zorv::gui::UiEngine& engine) {
 }
 
 int run_window(zorv::app::BackState& back, char** argv) {
+    // Read while Qt starts.
+    auto first = zorv::gui::read_first_settings(back.paths);
     // The command line is ours: Qt is shown the program's name only.
     int argc = 1;
     QGuiApplication::setApplicationName("ZorvLauncher");
     QGuiApplication::setDesktopFileName("ZorvLauncher");
     const QGuiApplication application{argc, argv};
 
-    zorv::gui::Shell shell{back, zorv::gui::real_outside(back.http_client)};
+    zorv::gui::Shell shell{back, zorv::gui::real_outside(back.http_client), std::move(first)};
     QGuiApplication::setWindowIcon(program_icon(shell.engine()));
     shell.open_window();
     return QGuiApplication::exec();

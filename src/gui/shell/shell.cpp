@@ -11,30 +11,32 @@
 #include <QCoreApplication>
 
 namespace zorv::gui {
-namespace {
-
-/// Failures pass in silence here: the queries that follow report them.
-app::LauncherData first_launcher_data(const Paths& paths) {
-    app::LauncherData data;
-    ignore_failure("the queries that follow report what is wrong with the launcher data",
-                   [&] { data = app::LauncherData::read(paths.internal); });
-    return data;
+std::future<FirstSettings> read_first_settings(const Paths& paths) {
+    return std::async(std::launch::async, [paths] {
+        FirstSettings first;
+        ignore_failure("the queries that follow report what is wrong with the launcher data",
+                       [&] { first.data = app::LauncherData::read(paths.internal); });
+        ignore_failure(
+            "the window opens in the default language, and loading the configuration reports the fault",
+            [&] { first.language = launcher::open_config_file(paths).preferences.language; });
+        return first;
+    });
 }
 
-} // namespace
+Shell::Shell(app::BackState& back, Outside outside, std::future<FirstSettings> first)
+    : Shell{back, std::move(outside), first.get()} {}
 
 Shell::Shell(app::BackState& back, Outside outside)
-    : Shell{back, std::move(outside), first_launcher_data(back.paths)} {}
+    : Shell{back, std::move(outside), read_first_settings(back.paths)} {}
 
-Shell::Shell(app::BackState& back, Outside outside, const app::LauncherData& data)
+Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     : backend_{back},
-      front_{!data.launcher_opened_before},
+      front_{!first.data.launcher_opened_before},
       engine_{std::move(outside)},
-      preferences_{std::make_unique<PreferenceFollower>(engine_.appearance(), data)} {
+      preferences_{std::make_unique<PreferenceFollower>(engine_.appearance(), first.data)} {
     engine_.setParent(this);
-    ignore_failure(
-        "the window opens in the default language, and loading the configuration reports the fault",
-        [&] { set_language(launcher::open_config_file(back.paths).preferences.language); });
+    if (first.language)
+        set_language(*first.language);
 
     backend_.on<app::event::SuccessToast>(&front_, [this](const app::event::SuccessToast& event) {
         front_.push_toast(Toast::success(to_qt(event.text)));

@@ -1,19 +1,33 @@
 #pragma once
 
 #include "app/launcher_data.h"
+#include "common/paths.h"
+#include "config/language.h"
 #include "gui/state/backend.h"
 #include "gui/state/front_state.h"
 #include "gui/ui_engine.h"
+
+#include <future>
+#include <optional>
 
 namespace zorv::gui {
 
 class PreferenceFollower;
 
+/// What the first frame takes from the player's files: language, palette and zoom.
+struct FirstSettings {
+    app::LauncherData data;
+    std::optional<config::Language> language;
+};
+
+/// Reads them on a worker, since the window's thread reads no file; a program starts this before Qt.
+std::future<FirstSettings> read_first_settings(const Paths& paths);
+
 /// The whole interface: the door to the back end, the front state, the QML engine and the window.
 class Shell : public QObject {
 public:
-    /// Starts `back` up, and takes language, palette and zoom from the files so that the first frame has
-    /// them.
+    /// Starts `back` up, with the settings of the first frame.
+    Shell(app::BackState& back, Outside outside, std::future<FirstSettings> first);
     Shell(app::BackState& back, Outside outside);
     ~Shell() override;
 
@@ -27,7 +41,7 @@ public:
     UiEngine& engine() { return engine_; }
 
 private:
-    Shell(app::BackState& back, Outside outside, const app::LauncherData& data);
+    Shell(app::BackState& back, Outside outside, const FirstSettings& first);
 
     Backend backend_;
     FrontState front_;
