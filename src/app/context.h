@@ -6,7 +6,7 @@
 #include "game/game_files.h"
 #include "launcher/configuration/config.h"
 #include "launcher/configuration/modification.h"
-#include "launcher/instances/update_services.h"
+#include "launcher/lifecycle/update_services.h"
 
 namespace zorv::app {
 

@@ -6,8 +6,8 @@
 #include "base/text.h"
 #include "launcher/configuration/file.h"
 #include "launcher/instances/data_lock.h"
-#include "launcher/instances/transfer.h"
-#include "launcher/instances/update.h"
+#include "launcher/lifecycle/transfer.h"
+#include "launcher/lifecycle/update.h"
 #include "plugin/hooks.h"
 
 #include <algorithm>

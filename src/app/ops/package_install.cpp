@@ -6,7 +6,7 @@
 #include "base/files.h"
 #include "config/ids.h"
 #include "launcher/configuration/file.h"
-#include "launcher/instances/transfer.h"
+#include "launcher/lifecycle/transfer.h"
 #include "launcher/packages/modpack.h"
 #include "net/download.h"
 #include "pkg/declarative_eval.h"

@@ -3,7 +3,7 @@
 #include "app/operation.h"
 #include "app/ops/items.h"
 #include "common/window_text.h"
-#include "launcher/addons/folders.h"
+#include "launcher/instances/addon_folders.h"
 #include "launcher/instances/lockfile.h"
 #include "pkg/declarative.h"
 #include "pkg/paged_search.h"

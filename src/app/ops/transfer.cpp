@@ -2,7 +2,7 @@
 
 #include "app/context.h"
 #include "app/ops/new_instance.h"
-#include "launcher/instances/transfer.h"
+#include "launcher/lifecycle/transfer.h"
 #include "plugin/hooks.h"
 
 namespace zorv::app {

@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/json/file.h"
 #include "base/json/record.h"
-#include "launcher/addons/folders.h"
+#include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
 #include "platform/file_system.h"
 

@@ -3,7 +3,7 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "launcher/addons/folders.h"
+#include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
 #include "support/base/failure.h"
 #include "support/common/throwaway_profile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "launcher/instances/launch.h"
-#include "launcher/instances/update.h"
+#include "launcher/lifecycle/launch.h"
+#include "launcher/lifecycle/update.h"
 #include "plugin/manager.h"
 #include "support/auth/stand_in_microsoft.h"
 #include "support/game/game_services.h"

@@ -1,8 +1,8 @@
-#include "launcher/instances/launch.h"
+#include "launcher/lifecycle/launch.h"
 
 #include "base/error.h"
 #include "game/launch.h"
-#include "launcher/instances/update.h"
+#include "launcher/lifecycle/update.h"
 #include "launcher/plugin_services/hook_arguments.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"

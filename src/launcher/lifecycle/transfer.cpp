@@ -1,4 +1,4 @@
-#include "launcher/instances/transfer.h"
+#include "launcher/lifecycle/transfer.h"
 
 #include "base/error.h"
 #include "base/files.h"

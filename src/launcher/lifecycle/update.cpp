@@ -1,8 +1,8 @@
-#include "launcher/instances/update.h"
+#include "launcher/lifecycle/update.h"
 
 #include "base/error.h"
 #include "launcher/instances/data_lock.h"
-#include "launcher/instances/setup.h"
+#include "launcher/lifecycle/setup.h"
 #include "launcher/packages/installation.h"
 #include "launcher/packages/modpack.h"
 #include "launcher/plugin_services/hook_arguments.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "launcher/instances/instance.h"
-#include "launcher/instances/update_services.h"
+#include "launcher/lifecycle/update_services.h"
 
 namespace zorv::launcher {
 

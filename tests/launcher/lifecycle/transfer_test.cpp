@@ -1,4 +1,4 @@
-#include "launcher/instances/transfer.h"
+#include "launcher/lifecycle/transfer.h"
 
 #include "../configuration_fixture.h"
 #include "launcher/configuration/config.h"

@@ -1,4 +1,4 @@
-#include "launcher/instances/setup.h"
+#include "launcher/lifecycle/setup.h"
 
 #include "base/error.h"
 #include "base/files.h"

@@ -1,4 +1,4 @@
-#include "launcher/addons/folders.h"
+#include "launcher/instances/addon_folders.h"
 
 #include "common/version_pattern.h"
 #include "launcher/instances/instance.h"

@@ -3,7 +3,7 @@
 #include "auth/account_manager.h"
 #include "launcher/instances/handle.h"
 #include "launcher/instances/instance.h"
-#include "launcher/instances/update_services.h"
+#include "launcher/lifecycle/update_services.h"
 
 namespace zorv::launcher {
 
