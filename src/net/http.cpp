@@ -28,6 +28,15 @@ void remove_header(Request& request, std::string_view name) {
                   [&](const Header& header) { return equals_ignoring_ascii_case(header.name, name); });
 }
 
+/// One hop on an open network could otherwise swap what an encrypted address promised. A plain `http`
+/// address that the configuration names is its author's choice, and stays allowed.
+void refuse_downgrade(const Url& from, const Url& to) {
+    if (from.scheme == "https" && to.scheme != "https")
+        fail("Refused the redirect from {} to {}, which would leave HTTPS for an unencrypted address",
+             from.text,
+             to.text);
+}
+
 /// Takes from the request what must not follow a redirect to `next`.
 void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
     if (redirect.status() <= 303) {
@@ -107,6 +116,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         if (!location)
             return Response{std::move(transfer)};
         url = web_address(url.resolve(*location), *location);
+        refuse_downgrade(transfer->url(), url);
         adapt_to_redirect(hop, *transfer, url);
     }
     fail("Too many redirects from {}", request.url);

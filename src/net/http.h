@@ -70,8 +70,8 @@ struct Timeouts {
     std::chrono::milliseconds stall = std::chrono::seconds{60};
 };
 
-/// Speaks http and https, follows redirects, keeps connections open for reuse, and honours
-/// `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
+/// Speaks http and https, follows redirects but never from https to http, keeps connections open for reuse,
+/// and honours `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
 ///
 /// Any number of threads may use one client, and copies share its connections. Making one costs
 /// nothing: the network and TLS libraries are first touched by the first request.

@@ -86,6 +86,17 @@ TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
     }
 }
 
+TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) {
+    web.serve_answer(url, test::WebAnswer::redirect("http://files.example/game.jar"));
+    web.serve("http://files.example/game.jar", "swapped");
+    EXPECT_EQ(
+        failure_of([&] { download_file(url, path, client, {}); }),
+        "Failed to download data: Failed to download: Failed to send request: Refused the redirect from " +
+            url + " to http://files.example/game.jar, which would leave HTTPS for an unencrypted address");
+    EXPECT_TRUE(web.requests_to("http://files.example/game.jar").empty());
+    expect_nothing_changed();
+}
+
 TEST_F(Download, OneThatIsCancelledLeavesTheOldFileAndTheClientUsable) {
     const HttpClient patient{{.stall = 1h}};
     web.spoil(url, Fault::Stall);
