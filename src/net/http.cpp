@@ -91,13 +91,32 @@ std::string_view Response::next_chunk() {
 }
 
 std::string Response::read_body() {
+    const auto announced = content_length();
+    require_holdable(announced.value_or(0));
     std::string body;
-    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk())
+    body.reserve(announced.value_or(0));
+    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+        require_holdable(body.size() + chunk.size());
         body += chunk;
+    }
     return body;
 }
 
-HttpClient::HttpClient(Timeouts timeouts) : pool_{std::make_shared<TransferPool>(timeouts)} {}
+void Response::require_holdable(std::uint64_t size) const {
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    const auto most = transfer_->most_held();
+    if (size > most)
+        fail("The answer from {} is larger than {}, far more than any real one, and was refused",
+             transfer_->url().text,
+             most % mebibyte == 0 ? fmt::format("{} MiB", most / mebibyte) : fmt::format("{} bytes", most));
+}
+
+HttpClient::HttpClient(Timeouts timeouts, std::uint64_t most_held)
+    : pool_{std::make_shared<TransferPool>(timeouts, most_held)} {}
+
+std::uint64_t HttpClient::most_held() const {
+    return pool_->most_held();
+}
 
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
     using namespace std::chrono;
