@@ -135,7 +135,7 @@ TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {
 // Neither vendor's answer names a digest in the fields that it must have, so its absence must be noticed.
 TEST_F(Java, ThatItsVendorGivesNoDigestForIsNeverDownloaded) {
     const auto first = install("adoptium");
-    const auto adoptium_without_digest = [](std::string checksum) {
+    const auto adoptium_without_digest = [](const std::string& checksum) {
         return [checksum](const test::WebRequest&) {
             return test::WebAnswer{
                 .body = fmt::format(
