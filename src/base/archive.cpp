@@ -1,5 +1,6 @@
 #include "base/archive.h"
 
+#include "base/archive_inflation.h"
 #include "base/error.h"
 #include "base/overloaded.h"
 #include "base/text.h"
@@ -57,7 +58,10 @@ ArchiveEntry describe_entry(archive_entry* header) {
 /// One pass over an archive, from its start.
 class Archive::Reader {
 public:
-    explicit Reader(Source& source) : source_{source} {
+    Reader(Source& source, InflationLimit limit)
+        : source_{source},
+          budget_{std::visit([](const auto& whole) -> std::uint64_t { return whole.size(); }, source),
+                  limit} {
         const auto start = read_block();
         position_ = 0;
         choose_format(start);
@@ -76,13 +80,16 @@ public:
         // Warnings here are about owners, attributes and the like, which are not restored.
         if (status != ARCHIVE_WARN)
             check(status);
-        return describe_entry(header);
+        current_ = describe_entry(header);
+        return current_;
     }
 
     void read_contents(const ByteSink& sink) {
+        budget_.begin(current_);
         contents_.resize(block_size);
         while (const auto count = archive_read_data(get(), contents_.data(), contents_.size())) {
             check(count);
+            budget_.spend(static_cast<std::uint64_t>(count));
             sink({contents_.data(), static_cast<std::size_t>(count)});
         }
     }
@@ -160,11 +167,13 @@ private:
     std::vector<char> block_;
     std::vector<char> contents_;
     std::optional<Error> source_failure_;
+    InflationBudget budget_;
+    ArchiveEntry current_;
     std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), archive_read_free};
 };
 
 Archive::Archive(std::in_place_t, Source source) : source_{std::move(source)} {
-    throwing_error([&] { Reader{source_}.next(); });
+    throwing_error([&] { Reader{source_, limit_}.next(); });
 }
 
 Archive::Archive(platform::File file) : Archive{std::in_place, std::move(file)} {}
@@ -175,7 +184,7 @@ Archive Archive::from_memory(std::string bytes) {
 
 void Archive::for_each(const Visitor& visit) {
     throwing_error([&] {
-        Reader reader{source_};
+        Reader reader{source_, limit_};
         const Contents contents = [&](const ByteSink& sink) { reader.read_contents(sink); };
         while (const auto entry = reader.next())
             visit(*entry, contents);
@@ -201,7 +210,7 @@ std::optional<std::string> Archive::read(std::string_view name) {
 }
 
 bool Archive::is_empty() {
-    return throwing_error([&] { return !Reader{source_}.next(); });
+    return throwing_error([&] { return !Reader{source_, limit_}.next(); });
 }
 
 } // namespace zorv

@@ -24,10 +24,20 @@ struct ArchiveEntry {
     std::optional<std::uint64_t> size;
 };
 
+/// How far the contents of one archive may inflate, all entries together: to `ratio` times the archive's
+/// size, beyond a small allowance. Real archives stay far below it; one crafted to fill the disk from a few
+/// bytes does not.
+struct InflationLimit {
+    std::uint64_t ratio = 100;
+    std::uint64_t allowance = std::uint64_t{8} << 20;
+};
+
 /// A ZIP or gzipped tar archive, told apart by its first bytes. For one thread at a time.
 class Archive {
 public:
-    /// Passes the current entry's contents to a sink, once, and verifies their checksum.
+    /// Passes the current entry's contents to a sink, once, and verifies their checksum. Fails before the
+    /// sink sees a byte when the entry's declared size is beyond the inflation limit, and as soon as the
+    /// contents pass it.
     using Contents = std::function<void(const ByteSink&)>;
     using Visitor = std::function<void(const ArchiveEntry&, const Contents&)>;
     /// Decides by an entry's safe path below the folder.
@@ -37,6 +47,8 @@ public:
     explicit Archive(platform::File file);
     static Archive from_memory(std::string bytes);
 
+    void limit_inflation(InflationLimit limit) { limit_ = limit; }
+
     bool is_empty();
     void for_each(const Visitor& visit);
     std::vector<ArchiveEntry> entries();
@@ -45,7 +57,8 @@ public:
 
     /// Writes the wanted entries (all, without a filter) below `folder`, replacing files of the same
     /// name and keeping executable bits. Fails at the first name or link that would leave the folder,
-    /// and never writes through a link. Earlier entries stay: see `StagedFolder`.
+    /// and never writes through a link, nor a file that the disk has no room for. Earlier entries stay: see
+    /// `StagedFolder`.
     void extract(const fs::path& folder, const std::stop_token& stop = {}, const Filter& wanted = {});
 
 private:
@@ -55,6 +68,7 @@ private:
     explicit Archive(std::in_place_t, Source source);
 
     Source source_;
+    InflationLimit limit_{};
 };
 
 /// Extracts a whole archive file, naming the step that failed. An empty archive is an error.

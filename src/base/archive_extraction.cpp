@@ -1,5 +1,6 @@
 #include "base/archive.h"
 
+#include "base/archive_inflation.h"
 #include "base/error.h"
 #include "platform/file_system.h"
 
@@ -32,11 +33,14 @@ fs::path confined_target(const fs::path& link, std::string_view target) {
     return ("." / *reached).lexically_relative("." / parent);
 }
 
-void extract_file(const ArchiveEntry& entry, const Archive::Contents& contents, const fs::path& path,
-                  const std::stop_token& stop) {
+void extract_file(const ArchiveEntry& entry, const Archive::Contents& contents, const fs::path& folder,
+                  const fs::path& path, const std::stop_token& stop) {
+    const auto room = require_room(entry, folder);
     StagedFile file{path, entry.executable ? executable_file : WriteOptions{}};
+    std::uint64_t written = 0;
     contents([&](std::string_view piece) {
         throw_if_cancelled(stop);
+        require_room_for(entry, folder, written += piece.size(), room);
         file.write(piece);
     });
     file.commit();
@@ -64,7 +68,7 @@ void Archive::extract(const fs::path& folder, const std::stop_token& stop, const
 
         switch (entry.kind) {
         case ArchiveEntry::Kind::Folder: return create_folders(folder / place);
-        case ArchiveEntry::Kind::File: return extract_file(entry, contents, folder / place, stop);
+        case ArchiveEntry::Kind::File: return extract_file(entry, contents, folder, folder / place, stop);
         case ArchiveEntry::Kind::SymbolicLink:
             return extract_symbolic_link(confined_target(place, entry.link_target), folder / place);
         case ArchiveEntry::Kind::HardLink: {

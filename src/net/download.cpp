@@ -60,12 +60,18 @@ bool save_verified(const FileDownload& file, const FileFailures& failures, const
     return true;
 }
 
-/// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
+/// The one progress loop. It reports in steps, since a chunk may be as small as a packet. A body that is held
+/// in memory is refused as soon as it is known to be too large.
 void stream_with_progress(std::string_view url, std::string_view label, const HttpClient& client,
-                          const Job& job, const ByteSink& sink) {
+                          const Job& job, const ByteSink& sink, bool is_held = false) {
     auto response =
         with_context("Failed to get response", [&] { return download_request(url, client, job.stop); });
     const auto announced = response.content_length();
+    const auto require_holdable = [&](std::uint64_t size) {
+        if (is_held)
+            with_context("Failed to download chunk", [&] { response.require_holdable(size); });
+    };
+    require_holdable(announced.value_or(0));
     const std::uint64_t step = announced ? *announced / 100 : 256 * 1024;
     std::uint64_t received = 0;
     std::uint64_t reported = 0;
@@ -79,6 +85,7 @@ void stream_with_progress(std::string_view url, std::string_view label, const Ht
         return with_context("Failed to download chunk", [&] { return response.next_chunk(); });
     };
     for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+        require_holdable(received + chunk.size());
         sink(chunk);
         received += chunk.size();
         if (received - reported >= step)
@@ -156,7 +163,8 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
                                     const Job& job) {
     std::string bytes;
-    stream_with_progress(url, label, client, job, [&](std::string_view chunk) { bytes += chunk; });
+    stream_with_progress(
+        url, label, client, job, [&](std::string_view chunk) { bytes += chunk; }, true);
     return bytes;
 }
 

@@ -28,6 +28,15 @@ void remove_header(Request& request, std::string_view name) {
                   [&](const Header& header) { return equals_ignoring_ascii_case(header.name, name); });
 }
 
+/// One hop on an open network could otherwise swap what an encrypted address promised. A plain `http`
+/// address that the configuration names is its author's choice, and stays allowed.
+void refuse_downgrade(const Url& from, const Url& to) {
+    if (from.scheme == "https" && to.scheme != "https")
+        fail("Refused the redirect from {} to {}, which would leave HTTPS for an unencrypted address",
+             from.text,
+             to.text);
+}
+
 /// Takes from the request what must not follow a redirect to `next`.
 void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
     if (redirect.status() <= 303) {
@@ -82,13 +91,32 @@ std::string_view Response::next_chunk() {
 }
 
 std::string Response::read_body() {
+    const auto announced = content_length();
+    require_holdable(announced.value_or(0));
     std::string body;
-    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk())
+    body.reserve(announced.value_or(0));
+    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+        require_holdable(body.size() + chunk.size());
         body += chunk;
+    }
     return body;
 }
 
-HttpClient::HttpClient(Timeouts timeouts) : pool_{std::make_shared<TransferPool>(timeouts)} {}
+void Response::require_holdable(std::uint64_t size) const {
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    const auto most = transfer_->most_held();
+    if (size > most)
+        fail("The answer from {} is larger than {}, far more than any real one, and was refused",
+             transfer_->url().text,
+             most % mebibyte == 0 ? fmt::format("{} MiB", most / mebibyte) : fmt::format("{} bytes", most));
+}
+
+HttpClient::HttpClient(Timeouts timeouts, std::uint64_t most_held)
+    : pool_{std::make_shared<TransferPool>(timeouts, most_held)} {}
+
+std::uint64_t HttpClient::most_held() const {
+    return pool_->most_held();
+}
 
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
     using namespace std::chrono;
@@ -107,6 +135,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         if (!location)
             return Response{std::move(transfer)};
         url = web_address(url.resolve(*location), *location);
+        refuse_downgrade(transfer->url(), url);
         adapt_to_redirect(hop, *transfer, url);
     }
     fail("Too many redirects from {}", request.url);

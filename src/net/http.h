@@ -57,8 +57,10 @@ public:
 
     /// Waits for the next piece of the body, which stays valid until the next call. Empty at the end.
     std::string_view next_chunk();
-    /// Waits for all the rest of the body.
+    /// Waits for all the rest of the body, and fails as soon as it is more than the client holds.
     std::string read_body();
+    /// Fails, naming the address, when a body of `size` bytes is more than the client holds in memory.
+    void require_holdable(std::uint64_t size) const;
 
 private:
     std::shared_ptr<Transfer> transfer_;
@@ -66,19 +68,25 @@ private:
 
 struct Timeouts {
     std::chrono::milliseconds connect = std::chrono::seconds{30};
-    /// How long a server may send nothing at all.
-    std::chrono::milliseconds stall = std::chrono::seconds{60};
+    /// How long a server may send nothing at all: short enough that the player hears of it soon.
+    std::chrono::milliseconds stall = std::chrono::seconds{20};
 };
 
-/// Speaks http and https, follows redirects, keeps connections open for reuse, and honours
-/// `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
+/// The most of one body that is held in memory: far above any document, index or answer, so that only a
+/// hostile or broken server meets it. Files are streamed to disk and not bounded by it.
+inline constexpr std::uint64_t default_most_held = std::uint64_t{256} << 20;
+
+/// Speaks http and https, follows redirects but never from https to http, keeps connections open for reuse,
+/// and honours `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
 ///
 /// Any number of threads may use one client, and copies share its connections. Making one costs
 /// nothing: the network and TLS libraries are first touched by the first request.
 class HttpClient {
 public:
     HttpClient() : HttpClient{Timeouts{}} {}
-    explicit HttpClient(Timeouts timeouts);
+    explicit HttpClient(Timeouts timeouts, std::uint64_t most_held = default_most_held);
+
+    std::uint64_t most_held() const;
 
     /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body.
     Response send(const Request& request, const std::stop_token& stop) const;

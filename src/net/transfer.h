@@ -19,6 +19,7 @@ public:
     std::string_view next_chunk();
 
     const Url& url() const { return url_; }
+    std::uint64_t most_held() const { return pool_->most_held(); }
     int status() const;
     std::optional<std::string> header(std::string_view name) const;
     std::optional<std::uint64_t> content_length() const;

@@ -23,8 +23,8 @@ CURLSH* new_share() {
 
 } // namespace
 
-TransferPool::TransferPool(Timeouts timeouts)
-    : timeouts_{timeouts}, shared_{new_share(), curl_share_cleanup} {
+TransferPool::TransferPool(Timeouts timeouts, std::uint64_t most_held)
+    : timeouts_{timeouts}, most_held_{most_held}, shared_{new_share(), curl_share_cleanup} {
     CURLSH* const share = shared_.get();
     curl_share_setopt(share, CURLSHOPT_LOCKFUNC, lock_shared);
     curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, unlock_shared);

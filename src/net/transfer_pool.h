@@ -25,10 +25,11 @@ struct Channel {
 /// reached skips the lookup.
 class TransferPool {
 public:
-    explicit TransferPool(Timeouts timeouts);
+    TransferPool(Timeouts timeouts, std::uint64_t most_held);
     ~TransferPool();
 
     const Timeouts& timeouts() const { return timeouts_; }
+    std::uint64_t most_held() const { return most_held_; }
 
     /// A channel with the options that all requests have: the one used last, if any is idle.
     Channel take();
@@ -41,6 +42,7 @@ private:
     Channel idle_or_new();
 
     Timeouts timeouts_;
+    std::uint64_t most_held_;
     TrustStore trust_;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> shared_locks_;
     // Before the channels, which must all be gone when it goes.

@@ -69,6 +69,26 @@ TEST_P(Archives, HostileEntriesWriteNothingOutside) {
     }
 }
 
+// A few kilobytes that would inflate to as much as the attacker likes, beside a file of the player's.
+TEST_P(Archives, AnEntryThatInflatesFarBeyondItsArchiveIsNeverWritten) {
+    write_file(target / "options.txt", "the player's");
+    const auto bomb =
+        archive_of({{"natives/small.so", "x"}, {"natives/bomb.so", std::string(16 << 20, '\0')}});
+    ASSERT_LT(bomb.size(), 100'000);
+    EXPECT_THAT(
+        failure_of([&] { extract(bomb); }),
+        testing::MatchesRegex("Failed to extract zip file: natives/bomb\\.so would inflate the archive past "
+                              "9\\.[0-9] MiB, over 100 times its size, which no real archive does"));
+    EXPECT_THAT(files_below(target), ElementsAre("natives/small.so", "options.txt"));
+    EXPECT_EQ(read_file(target / "options.txt"), "the player's");
+
+    auto archive = Archive::from_memory(bomb);
+    EXPECT_THAT(failure_of([&] { archive.read("natives/bomb.so"); }),
+                StartsWith("natives/bomb.so would inflate"));
+    archive.limit_inflation({.ratio = 100'000});
+    EXPECT_EQ(archive.read("natives/bomb.so").value().size(), 16 << 20);
+}
+
 TEST_P(Archives, ALinkCannotClimbOutByWayOfAnother) {
     extract(archive_of({{"b/top", "..", SymbolicLink}, {"out", "b/top/..", SymbolicLink}}));
     EXPECT_TRUE(is_inside(fs::canonical(target / "out"), fs::canonical(target)));
@@ -123,6 +143,49 @@ TEST(Archive, AHardLinkReachesOnlyFilesOfTheFolder) {
         ArchiveKind::TarGz, {{"a", "same"}, {"b", "a", HardLink}, {"c", "../secret", HardLink}}));
     EXPECT_EQ(failure_of([&] { archive.extract(folder / "target"); }), "Invalid file path");
     EXPECT_EQ(read_file(folder / "target/b"), "same");
+}
+
+/// A tar entry that claims `size` bytes, which need not follow.
+std::string tar_header(std::string_view name, std::uint64_t size) {
+    std::string header(512, '\0');
+    header.replace(0, name.size(), name);
+    header.replace(100, 8, "0000644");
+    header.replace(108, 16, "0000000\0000000000");
+    // Sizes of 8 GiB and more are written in base 256.
+    header[124] = static_cast<char>(0x80);
+    for (int at = 135; at > 124; --at, size >>= 8)
+        header[at] = static_cast<char>(size & 0xFF);
+    header.replace(136, 12, "00000000000");
+    header[156] = '0';
+    header.replace(257,
+                   8,
+                   std::string{"ustar\0"
+                               "00",
+                               8});
+    header.replace(148, 8, "        ");
+    unsigned sum = 0;
+    for (const char byte : header)
+        sum += static_cast<unsigned char>(byte);
+    header.replace(148, 8, fmt::format("{:06o}", sum) + '\0' + ' ');
+    return header;
+}
+
+// The size that an entry declares is enough to refuse it, before anything is written.
+TEST(Archive, AnEntryTooLargeForItsArchiveOrTheDiskIsRefusedBeforeItIsWritten) {
+    const test::TemporaryFolder folder;
+    write_file(folder / "options.txt", "the player's");
+    const auto claiming = [](std::uint64_t size) {
+        return Archive::from_memory(test::make_gzip(tar_header("huge", size) + std::string(1024, '\0')));
+    };
+    EXPECT_EQ(
+        failure_of([&] { claiming(std::uint64_t{1} << 30).extract(folder.path()); }),
+        "huge would inflate the archive past 8.0 MiB, over 100 times its size, which no real archive does");
+    const auto refusal = failure_of([&] { claiming(std::uint64_t{1} << 60).extract(folder.path()); });
+    EXPECT_THAT(refusal, StartsWith("huge needs 1.0 EiB, but only "));
+    EXPECT_THAT(refusal,
+                testing::EndsWith(" are free on the disk of " + to_utf8(folder.path()) +
+                                  "; free some space and try again"));
+    EXPECT_THAT(files_below(folder.path()), ElementsAre("options.txt"));
 }
 
 TEST(Gzip, DecompressesOnlyAWholeStream) {

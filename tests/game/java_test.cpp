@@ -1,3 +1,4 @@
+#include "base/digest.h"
 #include "base/files.h"
 #include "game/java/persistent_data.h"
 #include "game/java/system_java.h"
@@ -131,6 +132,41 @@ TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {
     EXPECT_TRUE(output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"));
 }
 
+// Neither vendor's answer names a digest in the fields that it must have, so its absence must be noticed.
+TEST_F(Java, ThatItsVendorGivesNoDigestForIsNeverDownloaded) {
+    const auto first = install("adoptium");
+    const auto adoptium_without_digest = [](const std::string& checksum) {
+        return [checksum](const test::WebRequest&) {
+            return test::WebAnswer{
+                .body = fmt::format(
+                    R"([{{"binary": {{"package": {{"link": "{}"{}}}}}, "release_name": "jdk-21.0.2"}}])",
+                    StandInJavaVendors::archive_url("jdk-21.0.2-jre"),
+                    checksum)};
+        };
+    };
+    for (const auto* checksum :
+         {"", R"(, "checksum": null)", R"(, "checksum": "")", R"(, "checksum": "0123")"}) {
+        web.handle_under(StandInJavaVendors::adoptium_api, adoptium_without_digest(checksum));
+        EXPECT_EQ(
+            failure_of([&] { install("adoptium", Full); }),
+            "Failed to install or update Java: Failed to update Adoptium Java: Adoptium gives no SHA-256 "
+            "digest for the Java runtime jdk-21.0.2, so it cannot be checked and is not installed")
+            << checksum;
+    }
+    EXPECT_EQ(install("adoptium"), first);
+    EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.1-jre/bin/java"));
+
+    java_vendors.release_patch(1);
+    web.serve(StandInJavaVendors::azul_api, R"([{"name": "zulu21.0.3-jre.tar.gz",
+        "download_url": "https://cdn.azul.com/3", "java_version": [21, 0, 3]}])");
+    EXPECT_EQ(install("zulu", Full), first);
+    EXPECT_TRUE(output.has_shown("Azul Zulu refused (Azul gives no SHA-256 digest for the Java runtime "
+                                 "zulu21.0.3-jre, so it cannot be checked and is not installed); "
+                                 "falling back to Adoptium"));
+    EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains(HasSubstr("runtimes.example"))));
+    EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains("https://cdn.azul.com/3")));
+}
+
 TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
     web.spoil(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot", test::Fault::CutShort);
     EXPECT_EQ(failure_of([&] { install("auto"); }),
@@ -147,10 +183,17 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
 }
 
 TEST_F(Java, FromZuluIsTheNewestPackageAndIsNotReplacedByAdoptiumWhenItCannotBeUnpacked) {
-    web.serve_in_turn(StandInJavaVendors::azul_api, {{.body = "[]"}, {.body = R"([
-        {"name": "zulu17.0.9-jre.tar.gz", "download_url": "https://cdn.azul.com/9", "java_version": [17, 0, 9]},
-        {"name": "zulu17.0.10-jre.tar.gz", "download_url": "https://cdn.azul.com/10", "java_version": [17, 0, 10]},
-        {"name": "zulu17.0-jre.tar.gz", "download_url": "https://cdn.azul.com/0", "java_version": [17, 0]}])"}});
+    const auto digest = hex_digest(DigestKind::Sha256, "not an archive");
+    web.serve_in_turn(StandInJavaVendors::azul_api,
+                      {{.body = "[]"},
+                       {.body = fmt::format(R"([
+        {{"name": "zulu17.0.9-jre.tar.gz", "download_url": "https://cdn.azul.com/9", "java_version": [17, 0, 9],
+          "sha256_hash": "{0}"}},
+        {{"name": "zulu17.0.10-jre.tar.gz", "download_url": "https://cdn.azul.com/10", "java_version": [17, 0, 10],
+          "sha256_hash": "{0}"}},
+        {{"name": "zulu17.0-jre.tar.gz", "download_url": "https://cdn.azul.com/0", "java_version": [17, 0],
+          "sha256_hash": "{0}"}}])",
+                                            digest)}});
     web.serve("https://cdn.azul.com/10", "not an archive");
 
     EXPECT_THAT(failure_of([&] { install("zulu", Shallow, 17); }),
@@ -161,7 +204,8 @@ TEST_F(Java, FromZuluIsTheNewestPackageAndIsNotReplacedByAdoptiumWhenItCannotBeU
 
 TEST_F(Java, IsRefusedWhenItsNameWouldLeaveTheStore) {
     web.serve(StandInJavaVendors::azul_api,
-              R"([{"name": "../../assets.tar.gz", "download_url": "https://x"}])");
+              R"([{"name": "../../assets.tar.gz", "download_url": "https://x", "sha256_hash": ")" +
+                  std::string(64, 'a') + R"("}])");
     EXPECT_THAT(failure_of([&] { install("zulu"); }), HasSubstr("../../assets"));
     EXPECT_TRUE(path_exists(paths().assets));
 }

@@ -77,13 +77,47 @@ TEST_F(Download, OneThatIsCutShortFailsAndLeavesTheOldFile) {
 }
 
 TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
+    // The player hears of a silent server in good time, even when a retry doubles the wait.
+    EXPECT_LE(Timeouts{}.stall, 20s);
     const HttpClient impatient{{.stall = 100ms}};
     for (const auto fault : {Fault::Silence, Fault::Stall}) {
         web.serve_answer(url, {.body = body, .fault = fault});
         EXPECT_THAT(failure_of([&] { download_file(url, path, impatient, {}); }),
-                    EndsWith("The connection to files.example stalled"));
+                    EndsWith("The server files.example stopped answering: nothing arrived for 0.1 seconds"));
         expect_nothing_changed();
     }
+}
+
+// Each would wait for the stalled rest of the body, were it not refused first.
+TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
+    const HttpClient small{{.stall = 1h}, 1000};
+    const auto refusal =
+        "The answer from " + url + " is larger than 1000 bytes, far more than any real one, and was refused";
+    for (const bool announces_length : {true, false}) {
+        web.serve_answer(url, {.body = body, .announces_length = announces_length, .fault = Fault::Stall});
+        EXPECT_EQ(failure_of([&] { download_bytes(url, small, {}); }),
+                  "Failed to convert download to raw bytes: " + refusal);
+        EXPECT_EQ(failure_of([&] { download_json<int>(url, small, {}); }),
+                  "Failed to parse JSON: " + refusal);
+        EXPECT_EQ(failure_of([&] { download_bytes_streamed(url, "", small, output.job()); }),
+                  "Failed to download chunk: " + refusal);
+    }
+    web.serve(url, std::string(1000, ' ') + '1');
+    EXPECT_EQ(failure_of([&] { download_json<int>(url, small, {}); }), "Failed to parse JSON: " + refusal);
+    web.serve(url, std::string(999, ' ') + '1');
+    EXPECT_EQ(download_json<int>(url, small, {}), 1);
+    EXPECT_TRUE(download_verified({url, path}, small, {}));
+}
+
+TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) {
+    web.serve_answer(url, test::WebAnswer::redirect("http://files.example/game.jar"));
+    web.serve("http://files.example/game.jar", "swapped");
+    EXPECT_EQ(
+        failure_of([&] { download_file(url, path, client, {}); }),
+        "Failed to download data: Failed to download: Failed to send request: Refused the redirect from " +
+            url + " to http://files.example/game.jar, which would leave HTTPS for an unencrypted address");
+    EXPECT_TRUE(web.requests_to("http://files.example/game.jar").empty());
+    expect_nothing_changed();
 }
 
 TEST_F(Download, OneThatIsCancelledLeavesTheOldFileAndTheClientUsable) {

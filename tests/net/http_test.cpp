@@ -57,8 +57,8 @@ TEST_F(Http, PostsAFormAndHandsOverTheBodyOfAnErrorStatus) {
 
 TEST_F(Http, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
     web.serve_answer("https://a.example/1", {.status = 307, .headers = {{"Location", "2"}}});
-    web.serve_answer("https://a.example/2", WebAnswer::redirect("http://b.example/3"));
-    web.serve("http://b.example/3", "arrived");
+    web.serve_answer("https://a.example/2", WebAnswer::redirect("https://b.example/3"));
+    web.serve("https://b.example/3", "arrived");
     EXPECT_EQ(
         client.send({.url = "https://a.example/1", .body = "", .headers = {bearer_authorization("t")}}, {})
             .read_body(),
@@ -74,18 +74,36 @@ TEST_F(Http, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
 TEST_F(Http, ARedirectCannotLeaveTheWebLoopOrPassTheAddressCheck) {
     web.serve_answer("https://a.example/file", WebAnswer::redirect("file:///etc/passwd"));
     web.serve_answer("https://a.example/loop", WebAnswer::redirect("/loop"));
-    web.serve_answer("https://a.example/plain", WebAnswer::redirect("http://b.example/"));
+    web.serve_answer("https://a.example/elsewhere", WebAnswer::redirect("https://b.example/"));
     EXPECT_THAT(failure_of_sending({"https://a.example/file"}),
                 StartsWith("Not a valid http or https address"));
     EXPECT_THAT(failure_of_sending({"https://a.example/loop"}), StartsWith("Too many redirects"));
 
-    const auto insist_on_tls = [](const Url& url) {
-        if (url.scheme != "https")
+    const auto only_a = [](const Url& url) {
+        if (url.host != "a.example")
             throw Error{"refused"};
     };
-    EXPECT_EQ(failure_of_sending({.url = "https://a.example/plain", .check_address = insist_on_tls}),
-              "refused");
-    EXPECT_TRUE(web.requests_to("http://b.example/").empty());
+    EXPECT_EQ(failure_of_sending({.url = "https://a.example/elsewhere", .check_address = only_a}), "refused");
+    EXPECT_TRUE(web.requests_to("https://b.example/").empty());
+}
+
+// Whatever the request, since the version manifest alone names the digests of all the rest.
+TEST_F(Http, ARedirectNeverLeavesHttpsForPlainHttp) {
+    for (const auto* to :
+         {"http://b.example/x", "http://a.example/x", "HTTP://a.example:443/x", "http://127.0.0.1/"}) {
+        web.serve_answer("https://a.example/", WebAnswer::redirect(to));
+        const auto plain = Url::parse("https://a.example/").value().resolve(to).value().text;
+        EXPECT_EQ(failure_of_sending({"https://a.example/"}),
+                  "Refused the redirect from https://a.example/ to " + plain +
+                      ", which would leave HTTPS for an unencrypted address");
+    }
+    EXPECT_THAT(web.requested_urls(), testing::Each("https://a.example/"));
+
+    // A plain address that the configuration names is its author's choice, and may lead on.
+    web.serve_answer("http://mirror.example/a", WebAnswer::redirect("http://mirror.example/b"));
+    web.serve_answer("http://mirror.example/b", WebAnswer::redirect("https://a.example/c"));
+    web.serve("https://a.example/c", "arrived");
+    EXPECT_EQ(client.send({"http://mirror.example/a"}, {}).read_body(), "arrived");
 }
 
 TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {

@@ -175,7 +175,8 @@ TEST_F(Releases, ThatCouldHaveBeenTamperedWithAreRefused) {
          release("plugin-foo-2", "", "https://github.com/2.zip")});
 
     EXPECT_THAT(failure_of_install("1"), HasSubstr("does not match the digest"));
-    EXPECT_THAT(failure_of_install("2"), HasSubstr("only downloaded over HTTPS"));
+    EXPECT_THAT(failure_of_install("2"),
+                HasSubstr("Refused the redirect from https://github.com/2.zip to http://github.com/1.zip"));
     EXPECT_EQ(failure_of_install("3"), "Could not find a release that matches your system");
     EXPECT_FALSE(path_exists(profile.paths().plugins / "foo"));
 }

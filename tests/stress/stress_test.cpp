@@ -173,7 +173,7 @@ TEST(CrashWithoutFlush, IsRepairedByFetchingTheFilesCutShortAlone) {
 TEST(Patience, EndsWithAStalledTransfer) {
     FirstInstall scenario;
     scenario.web.spoil(StandInMojang::game_jar_url(), Fault::Stall);
-    EXPECT_THAT(scenario.launch().error, HasSubstr("stalled"));
+    EXPECT_THAT(scenario.launch().error, HasSubstr("stopped answering"));
     expect_recovery(scenario);
 }
 

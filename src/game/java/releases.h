@@ -14,7 +14,7 @@ struct JavaRelease {
     /// The archive's top folder.
     std::string folder;
     std::string url;
-    /// Empty when the vendor gives none.
+    /// Empty when the vendor gives none, and then refused by the installers.
     std::string sha256;
 };
 

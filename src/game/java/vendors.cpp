@@ -1,6 +1,8 @@
 #include "game/java/vendors.h"
 
 #include "base/archive.h"
+#include "base/digest.h"
+#include "base/text.h"
 #include "game/java/persistent_data.h"
 #include "game/java/releases.h"
 #include "net/download.h"
@@ -55,6 +57,16 @@ net::FileDownload archive_of(const JavaRelease& release, const StagedFolder& sta
     return {release.url, staged.scratch_file(), {{DigestKind::Sha256, release.sha256}}};
 }
 
+/// A runtime runs with the player's rights, and without a digest any hop on its way could change it.
+void require_digest(std::string_view vendor, const JavaRelease& release) {
+    const auto digest = from_hex(trim(release.sha256));
+    if (!digest || digest->size() != 32)
+        fail("{} gives no SHA-256 digest for the Java runtime {}, so it cannot be checked and is not "
+             "installed",
+             vendor,
+             release.version);
+}
+
 void require_verified(bool verified) {
     if (!verified)
         throw Error{"Downloaded Java runtime failed its hash check"};
@@ -103,8 +115,10 @@ fs::path update_adoptium_java(std::uint16_t major_version, const InstallContext&
         const auto release = with_context("Failed to obtain Adoptium information", [&] {
             return fetch_adoptium_package(major_version, context, job.stop);
         });
-        if (!slot.holds(release))
+        if (!slot.holds(release)) {
+            require_digest("Adoptium", release);
             install_adoptium_release(release, slot, context.client, job);
+        }
         return slot.folder_of(release);
     });
 }
@@ -125,6 +139,8 @@ fs::path install_zulu_java(std::uint16_t major_version, const InstallContext& co
         return fall_back("Azul Zulu unavailable", *failure);
     if (slot.holds(release))
         return slot.folder_of(release);
+    if (const auto failure = attempt([&] { require_digest("Azul", release); }))
+        return fall_back("Azul Zulu refused", *failure);
     if (const auto failure = install_zulu_release(release, slot, context.client, job)) {
         const bool never_began = failure->message() == "Failed to get response";
         return fall_back(never_began ? "Failed to download Zulu" : "Zulu download failed", *failure);

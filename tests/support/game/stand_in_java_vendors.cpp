@@ -46,13 +46,19 @@ Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
     if (request.fields.at("archive_type") != system.java_archive_extension)
         return {};
     const int major = std::stoi(request.fields.at("java_version"));
+    // As Azul does, which leaves the digest out unless it is asked for.
+    const auto extra = request.fields.find("include_fields");
+    const bool gives_digest = extra != request.fields.end() && contains(extra->second, "sha256_hash");
     Array packages;
     for (int offered = 0; offered <= patch; ++offered) {
         const auto folder = fmt::format("zulu{}.0.{}-jre", major, offered);
-        packages.push_back(Object{{"name", fmt::format("{}.{}", folder, system.java_archive_extension)},
-                                  {"download_url", StandInJavaVendors::archive_url(folder)},
-                                  {"java_version", Array{major, 0, offered}},
-                                  {"sha256_hash", serve_runtime(web, folder, system)}});
+        Object package{{"name", fmt::format("{}.{}", folder, system.java_archive_extension)},
+                       {"download_url", StandInJavaVendors::archive_url(folder)},
+                       {"java_version", Array{major, 0, offered}}};
+        const auto digest = serve_runtime(web, folder, system);
+        if (gives_digest)
+            package.push_back({"sha256_hash", digest});
+        packages.push_back(std::move(package));
     }
     return packages;
 }
