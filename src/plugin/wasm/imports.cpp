@@ -14,6 +14,7 @@
 #include "plugin/plugin.h"
 
 #include <algorithm>
+#include <concepts>
 #include <array>
 #include <limits>
 
@@ -143,7 +144,12 @@ void create_config(State state, Text id, Text text) {
     const auto settings =
         with_context("Failed to deserialize config", [&] { return json::read_text<Settings>(text); });
     // Saved as it is, it would be refused by every later load.
-    with_context(fmt::format("Invalid ID '{}'", id), [&] { config::check_instance_id(id); });
+    with_context(fmt::format("Invalid ID '{}'", id), [&] {
+        if constexpr (std::same_as<Settings, config::TemplateConfig>)
+            config::check_template_id(id);
+        else
+            config::check_instance_id(id);
+    });
     std::invoke(Create, *state.call.context, id, settings, state.job.stop);
 }
 
