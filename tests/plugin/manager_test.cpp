@@ -120,8 +120,9 @@ TEST_F(Manager, LoadsNoPluginWhoseIdLeavesThePluginsFolder) {
 
     EXPECT_THAT(plugins.plugins(), testing::IsEmpty());
     const auto refused = [&](const std::string& id) {
-        return "Error: Failed to load plugin " + id + "\n\nCaused by:\n    Invalid plugin ID '" + id + "' in " +
-               to_utf8(config_file) + ": an ID names one entry of " + to_utf8(profile.paths().plugins);
+        return "Error: Failed to load plugin " + id + "\n\nCaused by:\n    Invalid plugin ID '" + id +
+               "' in " + to_utf8(config_file) + ": an ID names one entry of " +
+               to_utf8(profile.paths().plugins);
     };
     EXPECT_THAT(output.lines(), testing::UnorderedElementsAre(refused("../outside"), refused(absolute)));
     EXPECT_TRUE(path_exists(outside / "plugin.json"));

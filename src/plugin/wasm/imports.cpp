@@ -14,8 +14,8 @@
 #include "plugin/plugin.h"
 
 #include <algorithm>
-#include <concepts>
 #include <array>
+#include <concepts>
 #include <limits>
 
 namespace zorv::plugin {
