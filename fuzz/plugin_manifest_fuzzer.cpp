@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -32,6 +33,12 @@ struct Folders {
         write_file(plugin / "answers/list.json", R"(["a"])");
         write_file(root / "plugins/secret", outside_text);
         write_file(root / "secret", outside_text);
+    }
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+    ~Folders() {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
     }
 };
 
