@@ -8,7 +8,6 @@ namespace zorv::test {
 namespace {
 
 using platform::Child;
-using platform::Command;
 using platform::Stream;
 
 /// Up to the first line end; what the daemon prints once it listens.
@@ -33,7 +32,7 @@ std::unique_ptr<PrivateSecretService> PrivateSecretService::start(std::string& w
                                                    {"XDG_DATA_HOME", platform::to_utf8(folder / "data")},
                                                    {"XDG_RUNTIME_DIR", platform::to_utf8(folder / "run")}};
     const auto spawn =
-        [&](std::string program, std::vector<std::string> arguments, platform::SpawnOptions options)
+        [&](const std::string& program, std::vector<std::string> arguments, platform::SpawnOptions options)
         -> Child* {
         try {
             service->daemons_.push_back(Child::spawn(
