@@ -49,6 +49,15 @@ TEST(DataProtection, MovesTheKeyIntoTheDesktopsSecretStoreOnce) {
         sealed = protect_for_user("refresh token", key_file);
         EXPECT_EQ(user_protection_in_use(key_file), without_store);
     }
+    {
+        // A bus where nothing answers: the file stays, and the log says why.
+        const ScopedVariable no_service{"DBUS_SESSION_BUS_ADDRESS",
+                                        "unix:path=" + to_utf8(folder / "no-bus")};
+        EXPECT_THAT(user_protection_in_use(key_file),
+                    testing::StartsWith("The key that protects the data of the current user is in the file " +
+                                        file_name + ", since The secret store cannot be "));
+        EXPECT_EQ(unprotect_for_user(sealed, key_file), "refresh token");
+    }
     ASSERT_TRUE(fs::exists(key_file));
 
     std::string why;
@@ -66,8 +75,11 @@ TEST(DataProtection, MovesTheKeyIntoTheDesktopsSecretStoreOnce) {
     EXPECT_EQ(test::files_below(folder.path()),
               (std::vector<std::string>{"auth/db.json", "auth/protection.key.lock"}));
 
-    // Each folder has a key of its own, which is made in the store and never in a file.
+    // Each folder has a key of its own, which is made in the store and never in a file, and only to seal.
     const auto other_key_file = folder / "other/protection.key";
+    EXPECT_EQ(user_protection_in_use(other_key_file),
+              "The key that protects the data of the current user will be in the desktop's secret store");
+    EXPECT_THROW(unprotect_for_user(sealed, other_key_file), std::system_error);
     const auto other = protect_for_user("other token", other_key_file);
     EXPECT_EQ(unprotect_for_user(other, other_key_file), "other token");
     EXPECT_THROW(unprotect_for_user(other, key_file), std::system_error);

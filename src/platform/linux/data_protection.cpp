@@ -93,24 +93,33 @@ Key from_hex(std::string_view text) {
 }
 
 struct PlacedKey {
-    Key key;
-    /// Where it is, for the log.
+    /// Nothing where none has been made yet.
+    std::optional<Key> key;
+    /// Where it is, or will be, for the log.
     std::string place;
 };
 
+/// Opening makes no key: nothing sealed under a new one could be opened, and a store that failed to
+/// answer would have its key replaced.
+enum class Use { Open, Seal };
+
 constexpr std::string_view in_store = "the desktop's secret store";
 
-PlacedKey in_file(const fs::path& key_file, std::string_view why) {
-    return {read_or_create_key(key_file), "the file " + to_utf8(key_file) + ", since " + std::string{why}};
+PlacedKey in_file(const fs::path& key_file, std::string_view why, Use use) {
+    return {use == Use::Seal ? read_or_create_key(key_file) : read_key_file(key_file),
+            "the file " + to_utf8(key_file) + ", since " + std::string{why}};
 }
 
-/// Puts the key into the store: the one in the file if there is one, else a new one. The file goes only once
-/// the store has given the key back, so that a failure on the way loses nothing.
-PlacedKey settle_in_store(const fs::path& key_file, const std::string& name) {
+/// Puts the key into the store: the one in the file if there is one, else a new one for sealing. The file
+/// goes only once the store has given the key back, so that a failure on the way loses nothing.
+PlacedKey settle_in_store(const fs::path& key_file, const std::string& name, Use use) {
     const auto from_file = read_key_file(key_file);
-    if (!from_file)
+    if (!from_file) {
         if (const auto stored = SecretStore::find(name))
             return {from_hex(*stored), std::string{in_store}};
+        if (use == Use::Open)
+            return {std::nullopt, std::string{in_store}};
+    }
 
     Key key{};
     if (from_file)
@@ -122,8 +131,7 @@ PlacedKey settle_in_store(const fs::path& key_file, const std::string& name) {
     if (!back || from_hex(*back) != key)
         throw_error(std::errc::io_error, "The secret store did not give the key back");
 
-    const auto kind = entry_kind(key_file);
-    if (kind == EntryKind::Missing)
+    if (entry_kind(key_file) == EntryKind::Missing)
         return {key, std::string{in_store}};
     remove_tree(key_file);
     flush_folder(key_file.parent_path());
@@ -131,9 +139,9 @@ PlacedKey settle_in_store(const fs::path& key_file, const std::string& name) {
 }
 
 /// The key, from the desktop's secret store where there is one, else from `key_file`.
-PlacedKey find_key(const fs::path& key_file) {
+PlacedKey find_key(const fs::path& key_file, Use use) {
     if (const auto why = SecretStore::why_unavailable())
-        return in_file(key_file, *why);
+        return in_file(key_file, *why, use);
     const auto name = to_utf8(fs::absolute(key_file).lexically_normal());
     try {
         if (!read_key_file(key_file))
@@ -143,9 +151,9 @@ PlacedKey find_key(const fs::path& key_file) {
         fs::create_directories(fs::absolute(key_file).parent_path());
         File lock{to_path(name + ".lock"), OpenMode::Append, Permissions::OwnerOnly};
         lock.lock();
-        return settle_in_store(key_file, name);
+        return settle_in_store(key_file, name, use);
     } catch (const std::system_error& error) {
-        return in_file(key_file, error.what());
+        return in_file(key_file, error.what(), use);
     }
 }
 
@@ -182,19 +190,23 @@ std::string protect_for_user(std::string_view secret, const fs::path& key_file) 
     std::string sealed(nonce_size, '\0');
     fill_randomly(sealed);
     sealed.append(secret).append(tag_size, '\0');
-    apply_cipher(Direction::Seal, find_key(key_file).key, sealed);
+    apply_cipher(Direction::Seal, find_key(key_file, Use::Seal).key.value(), sealed);
     return sealed;
 }
 
 std::string unprotect_for_user(std::string_view sealed, const fs::path& key_file) {
     require(sealed.size() >= nonce_size + tag_size);
+    const auto key = find_key(key_file, Use::Open).key;
+    require(key.has_value());
     std::string opened{sealed};
-    apply_cipher(Direction::Open, find_key(key_file).key, opened);
+    apply_cipher(Direction::Open, *key, opened);
     return opened.substr(nonce_size, opened.size() - nonce_size - tag_size);
 }
 
 std::string user_protection_in_use(const fs::path& key_file) {
-    return "The key that protects the data of the current user is in " + find_key(key_file).place;
+    const auto found = find_key(key_file, Use::Open);
+    return std::string{"The key that protects the data of the current user "} +
+           (found.key ? "is" : "will be") + " in " + found.place;
 }
 
 } // namespace zorv::platform
