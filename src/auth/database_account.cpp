@@ -80,6 +80,15 @@ PasskeyKey ask_for_key(const std::string& id, const PasskeyInfo& passkey, SignIn
 
 } // namespace
 
+void log_user_protection(const fs::path& auth_folder, LauncherOutput& output) {
+    // Where the key failed to be found, the protection that follows says why.
+    ignore_failure([&] {
+        output.show(TextKind::Simple,
+                    "Logins: " + platform::user_protection_in_use(user_key_file(auth_folder)),
+                    MessageLevel::Debug);
+    });
+}
+
 void DatabaseAccount::set_sensitive_info(const SensitiveAccountInfo& info, const fs::path& auth_folder) {
     std::optional<PasskeyKey> key;
     if (passkey)
@@ -99,9 +108,11 @@ void DatabaseAccount::set_sensitive_info(const SensitiveAccountInfo& info, const
 
 SensitiveAccountInfo DatabaseAccount::get_sensitive_info(const fs::path& auth_folder, SignInPrompts& prompts,
                                                          const Job& job) const {
-    if (!passkey)
+    if (!passkey) {
+        log_user_protection(auth_folder, job.output);
         return with_context("Failed to get sensitive account info without key",
                             [&] { return read_as_user(sensitive, auth_folder); });
+    }
 
     const auto key =
         with_context("Failed to get key", [&] { return ask_for_key(id, *passkey, prompts, job); });

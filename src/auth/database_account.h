@@ -58,6 +58,10 @@ struct DatabaseAccount {
                                             const Job& job) const;
 };
 
+/// Says in the log where the key that protects logins without a passkey is kept, moving it there first
+/// if it has yet to move.
+void log_user_protection(const std::filesystem::path& auth_folder, LauncherOutput& output);
+
 json::Form<SensitiveAccountInfo> describe(json::Tag<SensitiveAccountInfo>);
 json::Form<SensitiveAccountInfoSerialized> describe(json::Tag<SensitiveAccountInfoSerialized>);
 json::Form<PasskeyInfo> describe(json::Tag<PasskeyInfo>);

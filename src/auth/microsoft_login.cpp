@@ -86,6 +86,7 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
                                      .keypair = keypair,
                                      .access_token = game.access_token,
                                      .access_token_expires = access_token_expiry()}};
+    log_user_protection(auth_folder, job.output);
     with_context("Failed to create new account in database", [&] {
         with_context("Failed to set sensitive information for account in database",
                      [&] { login.entry.set_sensitive_info(login.secrets, auth_folder); });

@@ -21,9 +21,22 @@ bool is_blank_id(std::string_view id) {
     return id.find_first_not_of('.') == std::string_view::npos;
 }
 
+namespace {
+
+bool is_valid_config_id(std::string_view id) {
+    return !is_blank_id(id) && is_valid_identifier(replace_all(id, ":", "-"));
+}
+
+} // namespace
+
 void check_instance_id(std::string_view id) {
-    if (is_blank_id(id) || !is_valid_identifier(replace_all(id, ":", "-")))
+    if (!is_valid_config_id(id))
         fail("Invalid instance ID '{}'", id);
+}
+
+void check_template_id(std::string_view id) {
+    if (!is_valid_config_id(id))
+        fail("Invalid template ID '{}'", id);
 }
 
 } // namespace zorv::config

@@ -16,4 +16,8 @@ bool is_blank_id(std::string_view id);
 /// may hold.
 void check_instance_id(std::string_view id);
 
+/// Fails unless `id` may name a template, by the rule of `check_instance_id`: templates and instances are
+/// named alike, and a plugin's template should not carry a name that no instance could.
+void check_template_id(std::string_view id);
+
 } // namespace zorv::config

@@ -1,6 +1,7 @@
 #include "config/inheritance.h"
 
 #include "base/error.h"
+#include "config/ids.h"
 #include "config/merging.h"
 
 #include <set>
@@ -49,11 +50,24 @@ PackageList without_repeats(PackageList entries) {
     return unique;
 }
 
+/// The templates whose ids an instance could have too; the others are reported.
+TemplateConfigs with_valid_ids(const TemplateConfigs& templates, LauncherOutput& output) {
+    TemplateConfigs valid;
+    for (const auto& entry : templates) {
+        if (const auto error = attempt([&] { check_template_id(entry.first); }))
+            output.show(TextKind::Error, error->message());
+        else
+            valid.insert(entry);
+    }
+    return valid;
+}
+
 } // namespace
 
-TemplateConfigs resolve_templates(const TemplateConfigs& templates,
+TemplateConfigs resolve_templates(const TemplateConfigs& all_templates,
                                   const std::optional<TemplateConfig>& base_template,
                                   LauncherOutput& output) {
+    const auto templates = with_valid_ids(all_templates, output);
     report_missing_parents(templates, output);
 
     TemplateConfigs resolved;

@@ -40,7 +40,13 @@ std::string read_plugin_file(const Plugin& plugin, std::string_view name) {
     if (!plugin.directory)
         fail("Plugin does not have a directory for the file hook handler to look in");
     return with_context("Failed to read hook result from file", [&] {
-        auto text = read_file(*plugin.directory / to_path(name));
+        // A manifest that answers with files must not hand over the player's own.
+        const auto relative = safe_relative_path(name);
+        if (!relative || relative->empty())
+            fail("Plugin '{}' may read only files below its folder, not '{}'",
+                 plugin.id,
+                 replace_all(name, {"\0", 1}, "\\0"));
+        auto text = read_file(*plugin.directory / *relative);
         if (!is_valid_utf8(text))
             fail("The file is not valid UTF-8");
         return text;

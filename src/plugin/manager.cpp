@@ -21,6 +21,12 @@ namespace {
 /// Null when the plugin's files are missing.
 std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsConfig& config,
                                           const Paths& paths, LauncherOutput& output) {
+    // An id names an entry of the plugins folder; one that climbs out would load a manifest from anywhere.
+    if (!is_plain_name(id))
+        fail("Invalid plugin ID '{}' in {}: an ID names one entry of {}",
+             id,
+             path_text(plugins_config_path(paths.config)),
+             path_text(paths.plugins));
     Plugin plugin{
         .id = id, .state = std::make_shared<PersistentState>(), .worker = std::make_shared<WorkerExchange>()};
     const PluginFiles files{id, paths.plugins};

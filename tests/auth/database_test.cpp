@@ -7,6 +7,7 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/private_secret_service.h"
 
 #include <gmock/gmock.h>
 
@@ -71,6 +72,33 @@ TEST_F(Database, ASensitivePartThatCannotBeOpenedSaysWhy) {
     for (const auto& [sensitive, cause] : cases)
         EXPECT_THAT(read_failure({.sensitive = sensitive}),
                     StartsWith("Failed to get sensitive account info without key: " + cause));
+}
+
+TEST_F(Database, ALoginStaysWhenItsKeyMovesIntoTheDesktopsSecretStore) {
+    if (&platform::host_system() == &platform::windows_system)
+        GTEST_SKIP() << "Windows keeps the key itself";
+    DatabaseAccount entry{.id = "me", .username = "N", .uuid = "U", .expires = 1};
+    {
+        const test::ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+        entry.set_sensitive_info(info, folder);
+        DatabaseEdit{folder}.update_account(entry);
+    }
+    const auto key_file = folder / "protection.key";
+    ASSERT_TRUE(path_exists(key_file));
+
+    std::string why;
+    const auto service = test::PrivateSecretService::start(why);
+    if (!service)
+        GTEST_SKIP() << why;
+    const auto stored = [&] { return AuthDatabase::open(folder).accounts.at("me"); };
+    EXPECT_EQ(stored().get_sensitive_info(folder, prompts, output.job()), info);
+    EXPECT_EQ(stored().get_sensitive_info(folder, prompts, output.job()), info);
+
+    const std::string in_store =
+        "Logins: The key that protects the data of the current user is in the desktop's secret store";
+    EXPECT_THAT(output.lines(), ElementsAre(in_store + ", moved there from " + to_utf8(key_file), in_store));
+    EXPECT_FALSE(path_exists(key_file));
+    EXPECT_THAT(read_file(file), HasSubstr(R"("username": "N")"));
 }
 
 TEST_F(Database, APasskeyOpensItsEntryAtTheSecondAttempt) {

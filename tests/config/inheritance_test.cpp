@@ -156,6 +156,18 @@ TEST_F(Inheritance, TheBaseTemplateIsAParentByItsIdUnlessATemplateHasThatId) {
     EXPECT_EQ(resolve_instance({.from = {"base"}}, named_base, base_template).name, "a template");
 }
 
+TEST_F(Inheritance, ATemplateNeedsAnIdThatAnInstanceCouldHave) {
+    const auto resolved = resolve(R"({"../up": {"name": "climbs"}, "a b": {}, "": {},
+                                      "kept:1.2_x": {}, "child": {"from": "../up"}})");
+
+    EXPECT_THAT(resolved, ElementsAre(Key("kept:1.2_x")));
+    EXPECT_THAT(output.lines(),
+                ElementsAre("Error: Invalid template ID ''",
+                            "Error: Invalid template ID '../up'",
+                            "Error: Invalid template ID 'a b'",
+                            "Error: Parent template '../up' does not exist"));
+}
+
 TEST_F(Inheritance, ACycleFails) {
     for (const auto* cyclic :
          {R"({"a": {"from": "a"}})", R"({"a": {"from": "b"}, "b": {"from": "a"}, "c": {}})"})

@@ -2,6 +2,7 @@
 #include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/system.h"
+#include "support/platform/private_secret_service.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -28,6 +29,61 @@ TEST(DataProtection, HidesASecretAndNoticesAChange) {
     sealed.back() ^= 1;
     EXPECT_THROW(unprotect_for_user(sealed, key_file), std::system_error);
     EXPECT_THROW(unprotect_for_user("short", key_file), std::system_error);
+}
+
+TEST(DataProtection, MovesTheKeyIntoTheDesktopsSecretStoreOnce) {
+    if (on_windows)
+        GTEST_SKIP() << "Windows keeps the key itself";
+    const test::TemporaryFolder folder;
+    const auto key_file = folder / "auth/protection.key";
+    const auto beside = folder / "auth/db.json";
+    fs::create_directories(beside.parent_path());
+    File{beside, OpenMode::CreateNew}.write("the player's");
+    const std::string file_name = to_utf8(key_file);
+    const std::string without_store = "The key that protects the data of the current user is in the file " +
+                                      file_name +
+                                      ", since the session names no message bus (DBUS_SESSION_BUS_ADDRESS)";
+    std::string sealed;
+    {
+        const ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+        sealed = protect_for_user("refresh token", key_file);
+        EXPECT_EQ(user_protection_in_use(key_file), without_store);
+    }
+    {
+        // A bus where nothing answers: the file stays, and the log says why.
+        const ScopedVariable no_service{"DBUS_SESSION_BUS_ADDRESS",
+                                        "unix:path=" + to_utf8(folder / "no-bus")};
+        EXPECT_THAT(user_protection_in_use(key_file),
+                    testing::StartsWith("The key that protects the data of the current user is in the file " +
+                                        file_name + ", since The secret store cannot be "));
+        EXPECT_EQ(unprotect_for_user(sealed, key_file), "refresh token");
+    }
+    ASSERT_TRUE(fs::exists(key_file));
+
+    std::string why;
+    const auto service = test::PrivateSecretService::start(why);
+    if (!service)
+        GTEST_SKIP() << why;
+    const std::string in_store =
+        "The key that protects the data of the current user is in the desktop's secret store";
+    EXPECT_EQ(user_protection_in_use(key_file), in_store + ", moved there from " + file_name);
+    EXPECT_FALSE(fs::exists(key_file));
+    EXPECT_EQ(unprotect_for_user(sealed, key_file), "refresh token");
+    EXPECT_EQ(user_protection_in_use(key_file), in_store);
+    EXPECT_EQ(unprotect_for_user(protect_for_user("access token", key_file), key_file), "access token");
+    EXPECT_FALSE(fs::exists(key_file));
+    EXPECT_EQ(test::files_below(folder.path()),
+              (std::vector<std::string>{"auth/db.json", "auth/protection.key.lock"}));
+
+    // Each folder has a key of its own, which is made in the store and never in a file, and only to seal.
+    const auto other_key_file = folder / "other/protection.key";
+    EXPECT_EQ(user_protection_in_use(other_key_file),
+              "The key that protects the data of the current user will be in the desktop's secret store");
+    EXPECT_THROW(unprotect_for_user(sealed, other_key_file), std::system_error);
+    const auto other = protect_for_user("other token", other_key_file);
+    EXPECT_EQ(unprotect_for_user(other, other_key_file), "other token");
+    EXPECT_THROW(unprotect_for_user(other, key_file), std::system_error);
+    EXPECT_FALSE(fs::exists(other_key_file));
 }
 
 TEST(Folders, FollowTheEnvironment) {

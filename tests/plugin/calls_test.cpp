@@ -75,6 +75,34 @@ TEST_F(HookCalls, FillConstantsAndReadFilesAfreshEachTime) {
     EXPECT_EQ(log(), "42");
 }
 
+TEST_F(HookCalls, ReadOnlyFilesBelowThePluginsFolder) {
+    auto plugin = add("p").file("answers/note", R"("own")");
+    const auto beside = profile.paths().plugins / "secret";
+    write_file(beside, R"("the player's")");
+    const auto absolute = to_utf8(beside);
+    const std::pair<std::string, std::string> refused[]{
+        {R"({"file": "../secret"})", "../secret"},
+        {R"({"file": "answers/../../secret"})", "answers/../../secret"},
+        {R"({"file": ")" + absolute + R"("})", absolute},
+        {R"({"constant": "$file:../secret"})", "../secret"},
+        {R"({"constant": {"a": ["$file:)" + absolute + R"("]}})", absolute},
+        {R"({"file": ""})", ""},
+    };
+    for (const auto& [handler, path] : refused) {
+        plugin.handler("custom_action", handler);
+        plugins.reload(job);
+        EXPECT_EQ(failure_of_action("p"),
+                  "Plugin hook failed: Failed to read hook result from file: Plugin 'p' may read only files "
+                  "below its folder, not '" +
+                      path + "'");
+    }
+    EXPECT_EQ(read_file(beside), R"("the player's")");
+
+    plugin.handler("custom_action", R"({"file": "answers/../answers/note"})");
+    plugins.reload(job);
+    EXPECT_EQ(action_of("p"), R"("own")");
+}
+
 TEST_F(HookCalls, SayWhyAnAnswerFileIsNoDocument) {
     const std::pair<std::string_view, std::string_view> cases[]{
         {R"({"title": "a", "title": "b"})", "duplicate field `title` at line 1 column 27"},

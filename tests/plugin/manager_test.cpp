@@ -110,6 +110,24 @@ TEST_F(Manager, LosesNoChangeToTheEnabledListNorAnyCustomConfiguration) {
               R"({"plugins":["a","b","c","d"],"config":{"old":1}})");
 }
 
+TEST_F(Manager, LoadsNoPluginWhoseIdLeavesThePluginsFolder) {
+    // A plugin beside the plugins folder, which an enabled id that climbs would reach.
+    const auto outside = profile.paths().plugins.parent_path() / "outside";
+    write_file(outside / "plugin.json", R"({"hooks": {"custom_action": {"constant": 1}}})");
+    const auto absolute = to_utf8(outside);
+    write_file(config_file, R"({"plugins": ["../outside", ")" + absolute + R"("]})");
+    plugins.reload(job);
+
+    EXPECT_THAT(plugins.plugins(), testing::IsEmpty());
+    const auto refused = [&](const std::string& id) {
+        return "Error: Failed to load plugin " + id + "\n\nCaused by:\n    Invalid plugin ID '" + id +
+               "' in " + to_utf8(config_file) + ": an ID names one entry of " +
+               to_utf8(profile.paths().plugins);
+    };
+    EXPECT_THAT(output.lines(), testing::UnorderedElementsAre(refused("../outside"), refused(absolute)));
+    EXPECT_TRUE(path_exists(outside / "plugin.json"));
+}
+
 TEST_F(Manager, RemovesOnlyWhatAPlainIdNames) {
     const auto folder = add("p").folder();
     for (const auto* id : {"", ".", "..", "p/.", "../plugins/p"})

@@ -8,6 +8,7 @@
 #include "plugin/manager.h"
 
 #include <algorithm>
+#include <concepts>
 
 namespace zorv::launcher {
 namespace {
@@ -45,7 +46,9 @@ std::string noun() {
 
 template <class Settings>
 void store(ConfigDeser& document, const std::string& id, const Settings& settings) {
-    if (config::is_blank_id(id))
+    if constexpr (std::same_as<Settings, config::TemplateConfig>)
+        config::check_template_id(id);
+    else if (config::is_blank_id(id))
         fail("Invalid {} ID '{}'", noun<Settings>(), id);
     (document.*Section<Settings>::entries).insert_or_assign(id, settings);
 }

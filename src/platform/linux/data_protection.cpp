@@ -3,12 +3,14 @@
 #include "platform/failure.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
+#include "platform/linux/secret_store.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 // Sealed data is the nonce, the AES-256-GCM ciphertext and the tag.
 namespace zorv::platform {
@@ -39,6 +41,14 @@ Key read_key(File& file) {
     return key;
 }
 
+/// Nothing when the file is missing or too short to hold a key.
+std::optional<Key> read_key_file(const fs::path& path) {
+    auto file = File::try_open(path, OpenMode::Read);
+    if (!file || file->size() < sizeof(Key))
+        return std::nullopt;
+    return read_key(*file);
+}
+
 /// A file too short for a key is one whose maker was killed, so nothing was ever sealed under it.
 Key read_or_create_key(const fs::path& path) {
     fs::create_directories(fs::absolute(path).parent_path());
@@ -54,6 +64,97 @@ Key read_or_create_key(const fs::path& path) {
     file.flush();
     flush_folder(path.parent_path());
     return key;
+}
+
+std::string to_hex(const Key& key) {
+    constexpr std::string_view digits = "0123456789abcdef";
+    std::string text;
+    for (const char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        text += digits[byte >> 4U];
+        text += digits[byte & 15U];
+    }
+    return text;
+}
+
+Key from_hex(std::string_view text) {
+    Key key{};
+    const auto value = [](char digit) {
+        const auto position = std::string_view{"0123456789abcdef"}.find(digit);
+        if (position == std::string_view::npos)
+            throw_error(std::errc::bad_message, "The key in the secret store is damaged");
+        return static_cast<unsigned>(position);
+    };
+    if (text.size() != 2 * key.size())
+        throw_error(std::errc::bad_message, "The key in the secret store is damaged");
+    for (std::size_t i = 0; i < key.size(); ++i)
+        key[i] = static_cast<char>(value(text[2 * i]) << 4U | value(text[2 * i + 1]));
+    return key;
+}
+
+struct PlacedKey {
+    /// Nothing where none has been made yet.
+    std::optional<Key> key;
+    /// Where it is, or will be, for the log.
+    std::string place;
+};
+
+/// Opening makes no key: nothing sealed under a new one could be opened, and a store that failed to
+/// answer would have its key replaced.
+enum class Use { Open, Seal };
+
+constexpr std::string_view in_store = "the desktop's secret store";
+
+PlacedKey in_file(const fs::path& key_file, std::string_view why, Use use) {
+    return {use == Use::Seal ? read_or_create_key(key_file) : read_key_file(key_file),
+            "the file " + to_utf8(key_file) + ", since " + std::string{why}};
+}
+
+/// Puts the key into the store: the one in the file if there is one, else a new one for sealing. The file
+/// goes only once the store has given the key back, so that a failure on the way loses nothing.
+PlacedKey settle_in_store(const fs::path& key_file, const std::string& name, Use use) {
+    const auto from_file = read_key_file(key_file);
+    if (!from_file) {
+        if (const auto stored = SecretStore::find(name))
+            return {from_hex(*stored), std::string{in_store}};
+        if (use == Use::Open)
+            return {std::nullopt, std::string{in_store}};
+    }
+
+    Key key{};
+    if (from_file)
+        key = *from_file;
+    else
+        fill_randomly(key);
+    SecretStore::save(name, "Zorv Launcher login key for " + name, to_hex(key));
+    const auto back = SecretStore::find(name);
+    if (!back || from_hex(*back) != key)
+        throw_error(std::errc::io_error, "The secret store did not give the key back");
+
+    if (entry_kind(key_file) == EntryKind::Missing)
+        return {key, std::string{in_store}};
+    remove_tree(key_file);
+    flush_folder(key_file.parent_path());
+    return {key, std::string{in_store} + ", moved there from " + name};
+}
+
+/// The key, from the desktop's secret store where there is one, else from `key_file`.
+PlacedKey find_key(const fs::path& key_file, Use use) {
+    if (const auto why = SecretStore::why_unavailable())
+        return in_file(key_file, *why, use);
+    const auto name = to_utf8(fs::absolute(key_file).lexically_normal());
+    try {
+        if (!read_key_file(key_file))
+            if (const auto stored = SecretStore::find(name))
+                return {from_hex(*stored), std::string{in_store}};
+        // One launcher at a time moves or makes the key, or two could store different ones.
+        fs::create_directories(fs::absolute(key_file).parent_path());
+        File lock{to_path(name + ".lock"), OpenMode::Append, Permissions::OwnerOnly};
+        lock.lock();
+        return settle_in_store(key_file, name, use);
+    } catch (const std::system_error& error) {
+        return in_file(key_file, error.what(), use);
+    }
 }
 
 enum class Direction { Open = 0, Seal = 1 };
@@ -89,16 +190,23 @@ std::string protect_for_user(std::string_view secret, const fs::path& key_file) 
     std::string sealed(nonce_size, '\0');
     fill_randomly(sealed);
     sealed.append(secret).append(tag_size, '\0');
-    apply_cipher(Direction::Seal, read_or_create_key(key_file), sealed);
+    apply_cipher(Direction::Seal, find_key(key_file, Use::Seal).key.value(), sealed);
     return sealed;
 }
 
 std::string unprotect_for_user(std::string_view sealed, const fs::path& key_file) {
     require(sealed.size() >= nonce_size + tag_size);
-    File file{key_file, OpenMode::Read};
+    const auto key = find_key(key_file, Use::Open).key;
+    require(key.has_value());
     std::string opened{sealed};
-    apply_cipher(Direction::Open, read_key(file), opened);
+    apply_cipher(Direction::Open, *key, opened);
     return opened.substr(nonce_size, opened.size() - nonce_size - tag_size);
+}
+
+std::string user_protection_in_use(const fs::path& key_file) {
+    const auto found = find_key(key_file, Use::Open);
+    return std::string{"The key that protects the data of the current user "} +
+           (found.key ? "is" : "will be") + " in " + found.place;
 }
 
 } // namespace zorv::platform

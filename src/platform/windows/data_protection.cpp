@@ -29,4 +29,8 @@ std::string unprotect_for_user(std::string_view sealed, const fs::path&) {
         CryptUnprotectData, std::string{sealed}, "The data is damaged or was protected for another user");
 }
 
+std::string user_protection_in_use(const fs::path&) {
+    return "The data of the current user is protected by Windows for the user's logon";
+}
+
 } // namespace zorv::platform

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <limits>
 
 namespace zorv::plugin {
@@ -145,7 +146,12 @@ void create_config(State state, Text id, Text text) {
     const auto settings =
         with_context("Failed to deserialize config", [&] { return json::read_text<Settings>(text); });
     // Saved as it is, it would be refused by every later load.
-    with_context(fmt::format("Invalid ID '{}'", id), [&] { config::check_instance_id(id); });
+    with_context(fmt::format("Invalid ID '{}'", id), [&] {
+        if constexpr (std::same_as<Settings, config::TemplateConfig>)
+            config::check_template_id(id);
+        else
+            config::check_instance_id(id);
+    });
     std::invoke(Create, *state.call.context, id, settings, state.job.stop);
 }
 

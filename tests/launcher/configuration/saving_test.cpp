@@ -62,6 +62,8 @@ TEST_F(ConfigSaving, OneRefusedModificationSavesNothingAnywhere) {
         {AddPackage{"x", {}}, "Unknown instance 'x'"},
         {AddInstance{"..", {}}, "Invalid instance ID '..'"},
         {ModifyTemplate{".", {}}, "Invalid template ID '.'"},
+        {AddTemplate{"../t", {}}, "Invalid template ID '../t'"},
+        {ModifyTemplate{"a b", {}}, "Invalid template ID 'a b'"},
         {AddAccount{"", {}}, "Invalid account ID ''"},
         {ModifyInstance{"x", owned}, "Plugin instance is not editable"},
         {ModifyTemplate{"x", {owned}}, "Plugin template is not editable"},
