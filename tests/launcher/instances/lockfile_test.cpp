@@ -119,7 +119,7 @@ TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
     instance.config.datapack_folder = to_utf8(root / "game/datapacks");
     write_file(root / "game/saves/world/level.dat", "");
     InstanceLockfileContents contents{.packages = {{"updated", {}}, {"removed", {}}}};
-    for (auto addons :
+    for (const auto& addons :
          {placed("updated", {"game/mods/old.jar", "game/mods/same.jar"}),
           placed("removed",
                  {"game/mods/handed-over.jar", "game/datapacks/old.zip", "elsewhere/a.jar", "game/../b.jar"}),
