@@ -81,8 +81,7 @@ PasskeyKey ask_for_key(const std::string& id, const PasskeyInfo& passkey, SignIn
 } // namespace
 
 void log_user_protection(const fs::path& auth_folder, LauncherOutput& output) {
-    // Where the key failed to be found, the protection that follows says why.
-    ignore_failure([&] {
+    ignore_failure("where the key failed to be found, the protection that follows says why", [&] {
         output.show(TextKind::Simple,
                     "Logins: " + platform::user_protection_in_use(user_key_file(auth_folder)),
                     MessageLevel::Debug);

@@ -97,4 +97,15 @@ bool is_inside(const fs::path& path, const fs::path& folder, const platform::Sys
     return inner.size() > outer.size() && inner.starts_with(outer);
 }
 
+bool leads_inside(const fs::path& path, const fs::path& folder) {
+    std::error_code error;
+    const auto real = [&](const fs::path& given) {
+        auto absolute = fs::absolute(given, error);
+        return error ? absolute : fs::weakly_canonical(absolute, error);
+    };
+    const auto inner = real(path);
+    const auto outer = error ? fs::path{} : real(folder);
+    return !error && is_inside(inner, outer);
+}
+
 } // namespace zorv

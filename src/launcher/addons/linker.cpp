@@ -30,8 +30,9 @@ bool have_same_bytes(const fs::path& first, const fs::path& second) {
 
 } // namespace
 
-AddonLinker::AddonLinker(const InstanceLockfileContents& installed, AddonJournal& journal)
-    : journal_{journal}, own_files_{installed.keys_of_files_in_use()} {}
+AddonLinker::AddonLinker(const InstanceLockfileContents& installed, const Instance& instance,
+                         AddonJournal& journal)
+    : journal_{journal}, own_files_{installed.keys_of_files_in_use(&instance)} {}
 
 AddonLinker::~AddonLinker() {
     if (is_committed_)

@@ -16,8 +16,8 @@ namespace zorv::launcher {
 /// replaced. A file of the player's that is in an addon's way is kept beside it, as "<name>.bak".
 class AddonLinker {
 public:
-    /// The files that `installed` lists are the launcher's to replace.
-    AddonLinker(const InstanceLockfileContents& installed, AddonJournal& journal);
+    /// The files that `installed` lists where addons are placed are the launcher's to replace.
+    AddonLinker(const InstanceLockfileContents& installed, const Instance& instance, AddonJournal& journal);
     AddonLinker(const AddonLinker&) = delete;
     AddonLinker& operator=(const AddonLinker&) = delete;
     ~AddonLinker();

@@ -1,5 +1,6 @@
 #include "launcher/instances/addon_folders.h"
 
+#include "base/error.h"
 #include "common/version_pattern.h"
 #include "launcher/instances/instance.h"
 #include "pkg/addon.h"
@@ -17,16 +18,26 @@ bool has_resource_packs(const AddonPlacement& placement) {
                                                                          placement.versions);
 }
 
+std::optional<fs::path> configured_datapack_folder(const Instance& instance) {
+    if (const auto& configured = instance.config.datapack_folder)
+        return *instance.game_dir / to_path(*configured);
+    return std::nullopt;
+}
+
+fs::path world_datapack_folder(const fs::path& game, const std::string& world) {
+    return game / "saves" / to_path(world) / "datapacks";
+}
+
 std::vector<fs::path> datapack_folders(const Instance& instance, std::span<const std::string> worlds) {
     const fs::path& game = *instance.game_dir;
-    if (const auto& configured = instance.config.datapack_folder)
-        return {game / to_path(*configured)};
+    if (auto configured = configured_datapack_folder(instance))
+        return {std::move(*configured)};
     if (worlds.empty())
         return {game / "world_files" / "datapacks"};
 
     std::vector<fs::path> folders;
     for (const std::string& world : worlds)
-        folders.push_back(game / "saves" / to_path(world) / "datapacks");
+        folders.push_back(world_datapack_folder(game, world));
     return folders;
 }
 
@@ -62,6 +73,58 @@ std::vector<fs::path> addon_kind_dir(AddonKind kind, const Instance& instance,
     case AddonKind::Modpack: break;
     }
     return {};
+}
+
+void check_datapack_folders(const Instance& instance) {
+    if (!instance.game_dir)
+        return;
+    const fs::path& game = *instance.game_dir;
+    if (const auto configured = configured_datapack_folder(instance)) {
+        if (!leads_inside(*configured, game))
+            fail("The datapack folder '{}' of instance '{}' leads outside its game folder '{}'; set "
+                 "`datapack_folder` to a folder inside it",
+                 *instance.config.datapack_folder,
+                 instance.id,
+                 to_utf8(game));
+        return;
+    }
+    for (const auto& package : instance.packages)
+        for (const auto& world : package.worlds)
+            if (!leads_inside(world_datapack_folder(game, world), game))
+                fail("The world '{}' in the `worlds` of package {} of instance '{}' leads outside its game "
+                     "folder '{}'; name a world of its `saves` folder there",
+                     world,
+                     package.req.full_text(),
+                     instance.id,
+                     to_utf8(game));
+}
+
+bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& instance) {
+    if (!instance.game_dir)
+        return false;
+    const fs::path& game = *instance.game_dir;
+    auto normal = folder.lexically_normal();
+    if (normal.has_parent_path() && normal.filename().empty())
+        normal = normal.parent_path();
+    const auto is = [&](const fs::path& candidate) { return is_same_path(normal, candidate); };
+    bool is_kinds = false;
+    switch (kind) {
+    case AddonKind::ResourcePack: is_kinds = is(game / resource_packs) || is(game / texture_packs); break;
+    case AddonKind::Datapack:
+        if (const auto configured = configured_datapack_folder(instance))
+            is_kinds = is(*configured);
+        else
+            // Any world's, since the lock file does not say which worlds a package had.
+            is_kinds = is(game / "world_files" / "datapacks") ||
+                       (normal.filename() == "datapacks" &&
+                        is_same_path(normal.parent_path().parent_path(), game / "saves"));
+        break;
+    case AddonKind::Mod:
+    case AddonKind::Plugin:
+    case AddonKind::Shader: is_kinds = is(addon_kind_dir(kind, instance, {}).front()); break;
+    case AddonKind::Modpack: return false;
+    }
+    return is_kinds && leads_inside(normal, game);
 }
 
 std::vector<InstalledAddonFile> find_addon_files(const Instance& instance) {

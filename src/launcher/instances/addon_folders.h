@@ -25,6 +25,14 @@ struct AddonPlacement {
 std::vector<fs::path> addon_kind_dir(AddonKind kind, const Instance& instance,
                                      const AddonPlacement& placement);
 
+/// Datapacks go only inside the game folder, once links are followed. Fails, naming the setting, for a
+/// datapack folder, or a world that a package names, that leads elsewhere.
+void check_datapack_folders(const Instance& instance);
+
+/// Whether `folder` is one that addons of `kind` go to, for any worlds and game version, and leads inside
+/// the game folder. What the launcher removes of its own lies directly in such a folder.
+bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& instance);
+
 struct InstalledAddonFile {
     AddonKind kind = AddonKind::Mod;
     fs::path path{};

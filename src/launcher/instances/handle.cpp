@@ -29,7 +29,7 @@ void update_world_files(InstanceHandle& handle, const plugin::PluginManager& plu
     if (!handle.world_files || !handle.world_files->has_new_worlds())
         return;
     job.output.show(TextKind::Simple, "Updating shared world files", MessageLevel::Debug);
-    handle.world_files->share();
+    handle.world_files->share(job.output);
     plugins.call(plugin::hooks::update_world_files, handle.argument, job).all_results(job);
 }
 

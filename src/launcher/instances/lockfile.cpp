@@ -3,11 +3,13 @@
 #include "base/error.h"
 #include "base/json/file.h"
 #include "base/json/record.h"
+#include "base/text.h"
 #include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zorv::launcher {
 namespace {
@@ -23,13 +25,14 @@ InstanceLockfileContents read_contents(const fs::path& path) {
     return read_if_present(path).value_or(InstanceLockfileContents{});
 }
 
-std::vector<std::string> replace_addons(std::vector<LockfileAddon>& addons,
-                                        const std::function<bool(const LockfileAddon&)>& is_replaced,
-                                        std::span<const LockfileAddon> replacements) {
-    std::vector<std::string> released;
+std::vector<ReleasedFile> replace_addons(std::vector<LockfileAddon>& addons,
+                                         const std::function<bool(const LockfileAddon&)>& is_replaced,
+                                         std::span<const LockfileAddon> replacements) {
+    std::vector<ReleasedFile> released;
     for (const LockfileAddon& addon : addons)
         if (is_replaced(addon))
-            released.insert(released.end(), addon.files.begin(), addon.files.end());
+            for (const std::string& file : addon.files)
+                released.push_back({file, addon.kind, addon.file_name});
     std::erase_if(addons, is_replaced);
     addons.insert(addons.end(), replacements.begin(), replacements.end());
     return released;
@@ -48,31 +51,33 @@ json::Form<Loader> lockfile_loader() {
 
 } // namespace
 
-std::unordered_set<std::string> InstanceLockfileContents::keys_of_files_in_use() const {
+std::unordered_set<std::string>
+InstanceLockfileContents::keys_of_files_in_use(const Instance* placed_in) const {
     std::unordered_set<std::string> keys;
     for (const LockfileAddon& addon : addons) {
         // A lock file may still list the addons of a package that is long gone.
         if (addon.package && !packages.contains(*addon.package))
             continue;
         for (const std::string& file : addon.files)
-            keys.insert(path_key(to_path(file)));
+            if (!placed_in || is_placed_addon_file({file, addon.kind, addon.file_name}, *placed_in))
+                keys.insert(path_key(to_path(file)));
     }
     return keys;
 }
 
-std::vector<std::string>
+std::vector<ReleasedFile>
 InstanceLockfileContents::replace_package_addons(const std::string& key,
                                                  std::span<const LockfileAddon> replacements) {
     return replace_addons(
         addons, [&](const LockfileAddon& addon) { return addon.package == key; }, replacements);
 }
 
-std::vector<std::string>
+std::vector<ReleasedFile>
 InstanceLockfileContents::replace_modpack_addons(std::span<const LockfileAddon> replacements) {
     return replace_addons(addons, &LockfileAddon::from_modpack, replacements);
 }
 
-std::vector<std::string> InstanceLockfileContents::remove_package(const std::string& key) {
+std::vector<ReleasedFile> InstanceLockfileContents::remove_package(const std::string& key) {
     auto released = replace_package_addons(key, {});
     packages.erase(std::string{key}); // A copy, since the key may be the entry's own.
     return released;
@@ -98,30 +103,62 @@ void InstanceLockfile::edit(const std::function<void(InstanceLockfileContents&)>
     contents_ = std::move(contents);
 }
 
-void remove_released_files(std::span<const std::string> released, const InstanceLockfileContents& current,
-                           const Instance& instance) {
+bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance) {
+    const fs::path path = to_path(file.path).lexically_normal();
+    const auto name = to_utf8(path.filename());
+    if (name.empty())
+        return false;
+    if (file.kind)
+        return name == file.file_name && is_addon_folder(path.parent_path(), *file.kind, instance);
+
+    using enum AddonKind;
+    // What the linker set aside, to be deleted once the update is through.
+    const bool is_set_aside = name.starts_with(".zorv-replaced-");
+    return std::ranges::any_of(std::array{Datapack, Mod, Plugin, ResourcePack, Shader}, [&](AddonKind kind) {
+        return (is_set_aside || pkg::addon_file_has_expected_extension(kind, name)) &&
+               is_addon_folder(path.parent_path(), kind, instance);
+    });
+}
+
+void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
+                           const Instance& instance, std::vector<std::string>& kept) {
     if (!instance.game_dir)
         return;
-    const fs::path datapacks = addon_kind_dir(AddonKind::Datapack, instance, {}).front();
     const auto in_use = current.keys_of_files_in_use();
 
     std::optional<Error> first_failure;
-    for (const std::string& text : released) {
-        // A lock file travels with its instance, so its paths may be those of the folder that it was copied
-        // from.
-        const fs::path file = to_path(text).lexically_normal();
-        if (in_use.contains(path_key(file)) ||
-            !(is_inside(file, *instance.game_dir) || is_inside(file, datapacks)))
+    for (const ReleasedFile& file : released) {
+        const fs::path path = to_path(file.path).lexically_normal();
+        if (in_use.contains(path_key(path)))
             continue;
+        // A lock file travels with its instance, so its paths may be those of the folder that it was copied
+        // from, and it may have been written by hand.
+        if (!is_placed_addon_file(file, instance)) {
+            if (platform::entry_kind(path) != platform::EntryKind::Missing &&
+                std::ranges::find(kept, file.path) == kept.end())
+                kept.push_back(file.path);
+            continue;
+        }
         const auto failure = attempt([&] {
-            if (platform::entry_kind(file) != platform::EntryKind::Folder)
-                remove_path(file);
+            if (platform::entry_kind(path) != platform::EntryKind::Folder)
+                remove_path(path);
         });
         if (!first_failure)
             first_failure = failure;
     }
     if (first_failure)
         throw *first_failure;
+}
+
+std::string kept_files_warning(std::span<const std::string> kept) {
+    std::vector<std::string> quoted;
+    for (const auto& file : kept)
+        quoted.push_back("'" + file + "'");
+    return fmt::format(
+        "Kept {} that the lock file gave to addons but that {} not where addons are placed: {}",
+        kept.size() == 1 ? "a file" : fmt::format("{} files", kept.size()),
+        kept.size() == 1 ? "is" : "are",
+        join(quoted, ", "));
 }
 
 json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>) {

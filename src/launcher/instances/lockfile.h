@@ -60,6 +60,16 @@ struct PackagesTarget {
     bool operator==(const PackagesTarget&) const = default;
 };
 
+/// A file that an addon entry gave up, with what the entry says of it.
+struct ReleasedFile {
+    std::string path;
+    /// Unknown for a file that an unfinished update noted, or that has the name of the launcher's own.
+    std::optional<AddonKind> kind{};
+    std::string file_name{};
+
+    bool operator==(const ReleasedFile&) const = default;
+};
+
 /// What is installed in an instance, where its configuration says what is wanted.
 struct InstanceLockfileContents {
     std::optional<std::string> minecraft_version{};
@@ -73,18 +83,19 @@ struct InstanceLockfileContents {
     /// Absent while the instance has no packages.
     std::optional<PackagesTarget> packages_target{};
 
-    /// The `path_key` of each file that an installed addon has.
-    std::unordered_set<std::string> keys_of_files_in_use() const;
+    /// The `path_key` of each file that an installed addon has; with an instance, only of those that lie
+    /// where the launcher places addons.
+    std::unordered_set<std::string> keys_of_files_in_use(const Instance* placed_in = nullptr) const;
 
     // These three return the files of the entries that they take out. Gather those over a whole update and
     // then hand them to `remove_released_files`, since another addon may still come to use one.
 
-    [[nodiscard]] std::vector<std::string>
+    [[nodiscard]] std::vector<ReleasedFile>
     replace_package_addons(const std::string& key, std::span<const LockfileAddon> replacements);
-    [[nodiscard]] std::vector<std::string>
+    [[nodiscard]] std::vector<ReleasedFile>
     replace_modpack_addons(std::span<const LockfileAddon> replacements);
     /// Takes out the package and its addons.
-    [[nodiscard]] std::vector<std::string> remove_package(const std::string& key);
+    [[nodiscard]] std::vector<ReleasedFile> remove_package(const std::string& key);
 
     bool operator==(const InstanceLockfileContents&) const = default;
 };
@@ -109,10 +120,18 @@ private:
     InstanceLockfileContents contents_;
 };
 
-/// Deletes those of the `released` files that no addon of `current` uses and that lie inside the instance's
-/// game or datapack folder. Tries them all before it throws the first failure.
-void remove_released_files(std::span<const std::string> released, const InstanceLockfileContents& current,
-                           const Instance& instance);
+/// A lock file is read from disk like any other input, so only a file where the launcher places addons is
+/// its to delete: directly in a folder of the addon's kind, under the addon's own name. Of a file whose addon
+/// is not known, the folder is that of any kind, and the name one that the launcher gives.
+bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance);
+
+/// Deletes those of the `released` files that no addon of `current` uses and that `is_placed_addon_file`;
+/// adds the others, which are the player's, to `kept`. Tries them all before it throws the first failure.
+void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
+                           const Instance& instance, std::vector<std::string>& kept);
+
+/// The one warning for the files that `remove_released_files` kept.
+std::string kept_files_warning(std::span<const std::string> kept);
 
 json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>);
 json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>);

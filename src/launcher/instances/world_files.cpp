@@ -5,7 +5,6 @@
 #include "common/io_settings.h"
 #include "platform/file_system.h"
 
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -20,23 +19,45 @@ std::vector<fs::path> worlds_in(const fs::path& saves) {
     return worlds;
 }
 
-/// A link counts as what it leads to. `ancestors` keeps one that leads upwards from being followed for ever.
-void collect_world_files(const fs::path& folder, std::set<fs::path> ancestors, std::vector<fs::path>& files) {
+bool is_link(const fs::path& path) {
+    return platform::entry_kind(path) == platform::EntryKind::Link;
+}
+
+/// A link counts as what it leads to, if that is in the game folder. `ancestors` keeps one that leads upwards
+/// from being followed for ever.
+void collect_world_files(const fs::path& folder, const fs::path& game, std::set<fs::path> ancestors,
+                         std::vector<fs::path>& files, std::set<fs::path>& outward) {
     if (!ancestors.insert(platform::real_path(folder)).second)
         return;
     for (const auto& entry : fs::directory_iterator{folder}) {
+        if (is_link(entry.path()) && !leads_inside(entry.path(), game)) {
+            outward.insert(entry.path());
+            continue;
+        }
         std::error_code unreadable;
         if (entry.is_directory(unreadable))
-            collect_world_files(entry.path(), ancestors, files);
+            collect_world_files(entry.path(), game, ancestors, files, outward);
         else
             files.push_back(entry.path());
     }
 }
 
+/// The first link on the way from `folder` down to `relative` that leads outside the game folder.
+std::optional<fs::path> outward_link_on(const fs::path& folder, const fs::path& relative,
+                                        const fs::path& game) {
+    auto path = folder;
+    for (const auto& part : relative) {
+        path /= part;
+        if (is_link(path) && !leads_inside(path, game))
+            return path;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 WorldFiles::WorldFiles(const fs::path& game_dir)
-    : saves_{game_dir / "saves"}, shared_{game_dir / "world_files"} {
+    : game_{game_dir}, saves_{game_dir / "saves"}, shared_{game_dir / "world_files"} {
     for (const auto& folder : {saves_, shared_})
         ignore_failure("sharing names what is missing when it runs", [&] { create_folders(folder); });
 }
@@ -47,24 +68,45 @@ bool WorldFiles::has_new_worlds() {
     return !before || *before < count;
 }
 
-void WorldFiles::share() {
+void WorldFiles::share(LauncherOutput& output) {
     const bool replaces = !std::exchange(has_shared_, true);
-    const auto worlds = worlds_in(saves_);
+    std::set<fs::path> outward;
     std::vector<fs::path> files;
-    collect_world_files(shared_, {}, files);
+    std::vector<fs::path> worlds;
+    if (const auto link = outward_link_on(game_, "saves", game_))
+        outward.insert(*link);
+    else
+        worlds = worlds_in(saves_);
+    if (const auto link = outward_link_on(game_, "world_files", game_))
+        outward.insert(*link);
+    else
+        collect_world_files(shared_, game_, {}, files, outward);
 
     for (const auto& file : files) {
         for (const auto& world : worlds) {
             ignore_failure(
                 "each world gets each shared file on its own, and is tried again when a world is added", [&] {
-                    const auto link = world / file.lexically_relative(shared_);
+                    const auto relative = file.lexically_relative(shared_);
+                    // Not even a link at the target itself is replaced: it is the player's.
+                    if (const auto link = outward_link_on(world, relative, game_)) {
+                        outward.insert(*link);
+                        return;
+                    }
+                    const auto target = world / relative;
                     // A shared file may itself lead into this world, and must not be replaced by a link to
                     // itself.
-                    if (!path_exists(link) || (replaces && !fs::equivalent(file, link)))
-                        link_file(platform::real_path(file), link, get_link_method());
+                    if (!path_exists(target) || (replaces && !fs::equivalent(file, target)))
+                        link_file(platform::real_path(file), target, get_link_method());
                 });
         }
     }
+
+    for (const auto& link : outward)
+        if (passed_over_.insert(link).second)
+            output.show(TextKind::Warning,
+                        fmt::format("The link '{}' leads outside the game folder, so no world files are "
+                                    "shared through it",
+                                    to_utf8(link)));
 }
 
 } // namespace zorv::launcher

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/paths.h"
+#include "common/output.h"
 
 #include <cstddef>
 #include <optional>
+#include <set>
 
 namespace zorv::launcher {
 
@@ -17,13 +19,17 @@ public:
     bool has_new_worlds();
 
     /// Links every file into every world. The first time it replaces what is there, later it fills the gaps.
-    void share();
+    /// A link that leads outside the game folder is neither shared from nor written through, and is named
+    /// once in a warning.
+    void share(LauncherOutput& output);
 
 private:
+    fs::path game_;
     fs::path saves_;
     fs::path shared_;
     std::optional<std::size_t> world_count_;
     bool has_shared_ = false;
+    std::set<fs::path> passed_over_;
 };
 
 } // namespace zorv::launcher

@@ -55,6 +55,7 @@ public:
             !AddonJournal::is_pending(lockfile_.path()))
             return {};
 
+        check_datapack_folders(instance_);
         const auto wanted =
             keeps_installed ? configured_and_kept_packages(instance_, locked) : instance_.packages;
         const auto packages =
@@ -137,8 +138,8 @@ private:
     void link_and_record(Packages packages, AddonJournal& journal) {
         std::optional<AddonLinker> linker;
         lockfile_.edit([&](InstanceLockfileContents& lock) {
-            linker.emplace(lock, journal);
-            std::vector<std::string> released;
+            linker.emplace(lock, instance_, journal);
+            std::vector<ReleasedFile> released;
             for (const auto& package : packages) {
                 const auto key = package.request.to_string();
                 const auto addons =
@@ -148,17 +149,40 @@ private:
             }
             for (const auto& key : unwanted_package_keys(packages, lock))
                 append(released, lock.remove_package(key));
-            journal.note(released);
+            note_released_files(released, lock, journal);
             lock.configured_packages = configured_requests();
             lock.packages_target = has_packages(lock) ? std::optional{target()} : std::nullopt;
         });
         linker->commit(job_.output);
     }
 
-    void remove_unused_files(AddonJournal& journal) const {
-        auto candidates = default_named_addon_files();
-        append(candidates, journal.files());
-        remove_released_files(candidates, lockfile_.contents(), instance_);
+    /// The journal keeps no more than a path, so what is not the launcher's to delete is kept out of it.
+    void note_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& lock,
+                             AddonJournal& journal) {
+        std::vector<std::string> placed;
+        std::vector<ReleasedFile> others;
+        for (const auto& file : released)
+            if (is_placed_addon_file(file, instance_))
+                placed.push_back(file.path);
+            else
+                others.push_back(file);
+        journal.note(placed);
+        // Deletes none of them, and only tells which are the player's.
+        remove_released_files(others, lock, instance_, kept_);
+    }
+
+    void remove_unused_files(AddonJournal& journal) {
+        std::vector<ReleasedFile> candidates;
+        for (auto& file : default_named_addon_files())
+            candidates.push_back({std::move(file)});
+        for (const auto& file : journal.files())
+            candidates.push_back({file});
+        const auto failure =
+            attempt([&] { remove_released_files(candidates, lockfile_.contents(), instance_, kept_); });
+        if (!kept_.empty())
+            job_.output.show(TextKind::Warning, kept_files_warning(kept_));
+        if (failure)
+            throw *failure;
         journal.finish();
     }
 
@@ -267,6 +291,8 @@ private:
     const Job& job_;
     InstanceLockfile lockfile_;
     AddonStore store_;
+    /// Files that the lock file gave to addons and that are the player's.
+    std::vector<std::string> kept_;
 };
 
 } // namespace

@@ -162,7 +162,12 @@ void update_instance_modpack(const Instance& instance, const PkgRequest& modpack
     // Deleted before the lock file forgets them, so that the next update tries again for any that resist.
     auto next = lockfile.contents();
     const auto released = record(next);
-    remove_released_files(released, next, instance);
+    std::vector<std::string> kept;
+    const auto failure = attempt([&] { remove_released_files(released, next, instance, kept); });
+    if (!kept.empty())
+        job.output.show(TextKind::Warning, kept_files_warning(kept));
+    if (failure)
+        throw *failure;
     with_context("Failed to write lockfile", [&] { lockfile.edit(record); });
 }
 

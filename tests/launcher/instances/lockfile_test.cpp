@@ -1,6 +1,7 @@
 #include "launcher/instances/lockfile.h"
 
 #include "base/files.h"
+#include "base/lists.h"
 #include "base/parallel.h"
 #include "launcher/instances/instance.h"
 #include "support/base/failure.h"
@@ -21,15 +22,20 @@ class Lockfile : public testing::Test {
 protected:
     InstanceLockfile open() { return InstanceLockfile::open(instance, paths); }
 
-    /// An addon with these files, which are created.
-    LockfileAddon placed(const std::optional<std::string>& package,
-                         std::initializer_list<std::string_view> files) {
-        LockfileAddon addon{.package = package, .from_modpack = !package};
+    /// One addon for each of these files, which are created; a datapack if it is a zip.
+    std::vector<LockfileAddon> placed(const std::optional<std::string>& package,
+                                      std::initializer_list<std::string_view> files) {
+        std::vector<LockfileAddon> addons;
         for (const auto name : files) {
-            write_file((root / name).lexically_normal(), "");
-            addon.files.push_back(to_utf8(root / name));
+            const auto file = root / name;
+            write_file(file.lexically_normal(), "");
+            addons.push_back({.package = package,
+                              .from_modpack = !package,
+                              .file_name = to_utf8(file.filename()),
+                              .files = {to_utf8(file)},
+                              .kind = name.ends_with(".zip") ? AddonKind::Datapack : AddonKind::Mod});
         }
-        return addon;
+        return addons;
     }
 
     test::TemporaryFolder root;
@@ -110,25 +116,26 @@ TEST_F(Lockfile, KeepsEveryOneOfManySimultaneousEdits) {
 }
 
 TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
-    instance.config.datapack_folder = to_utf8(root / "datapacks");
+    instance.config.datapack_folder = to_utf8(root / "game/datapacks");
     write_file(root / "game/saves/world/level.dat", "");
-    InstanceLockfileContents contents{
-        .packages = {{"updated", {}}, {"removed", {}}},
-        .addons = {
-            placed("updated", {"game/mods/old.jar", "game/mods/same.jar"}),
-            placed("removed",
-                   {"game/mods/handed-over.jar", "datapacks/old.zip", "elsewhere/a.jar", "game/../b.jar"}),
-            placed("long-gone", {"game/mods/old.jar"}),
-            placed({}, {"game/mods/pack-old.jar", "game/mods/pack-same.jar"})}};
+    InstanceLockfileContents contents{.packages = {{"updated", {}}, {"removed", {}}}};
+    for (const auto& addons :
+         {placed("updated", {"game/mods/old.jar", "game/mods/same.jar"}),
+          placed("removed",
+                 {"game/mods/handed-over.jar", "game/datapacks/old.zip", "elsewhere/a.jar", "game/../b.jar"}),
+          placed("long-gone", {"game/mods/old.jar"}),
+          placed({}, {"game/mods/pack-old.jar", "game/mods/pack-same.jar"})})
+        append(contents.addons, addons);
     contents.addons.back().files.push_back(to_utf8(root / "game/saves"));
 
-    std::vector<std::string> released = contents.remove_package("removed");
-    const std::vector updated{placed("updated", {"game/mods/./same.jar", "game/mods/handed-over.jar"})};
-    const std::vector modpack{placed({}, {"game/mods/pack-same.jar"})};
+    std::vector<ReleasedFile> released = contents.remove_package("removed");
+    const auto updated = placed("updated", {"game/mods/./same.jar", "game/mods/handed-over.jar"});
+    const auto modpack = placed({}, {"game/mods/pack-same.jar"});
     for (const auto& more :
          {contents.replace_package_addons("updated", updated), contents.replace_modpack_addons(modpack)})
         released.insert(released.end(), more.begin(), more.end());
-    remove_released_files(released, contents, instance);
+    std::vector<std::string> kept;
+    remove_released_files(released, contents, instance, kept);
 
     EXPECT_THAT(test::files_below(root.path()),
                 ElementsAre("b.jar",
@@ -138,7 +145,68 @@ TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
                             "game/mods/same.jar",
                             "game/saves/world/level.dat"));
     EXPECT_THAT(contents.packages, ElementsAre(testing::Key("updated")));
-    EXPECT_EQ(contents.addons.size(), 3U);
+    EXPECT_EQ(contents.addons.size(), 4U);
+    EXPECT_THAT(kept,
+                ElementsAre(to_utf8(root / "elsewhere/a.jar"),
+                            to_utf8(root / "game/../b.jar"),
+                            to_utf8(root / "game/saves")));
+}
+
+TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
+    using enum AddonKind;
+    // A folder that leads outside the game folder is none of the game's.
+    write_file(root / "elsewhere/shaders/s.zip", "");
+    create_folders(root / "game");
+    fs::create_directory_symlink(root / "elsewhere/shaders", root / "game/shaderpacks");
+    const struct {
+        std::string_view path;
+        std::optional<AddonKind> kind;
+        std::string_view name;
+        bool is_removed;
+    } cases[]{
+        {"game/mods/a.jar", Mod, "a.jar", true},
+        {"game/saves/w/datapacks/p.zip", Datapack, "p.zip", true},
+        {"game/world_files/datapacks/q.zip", Datapack, "q.zip", true},
+        {"game/texturepacks/old.zip", ResourcePack, "old.zip", true},
+        {"game/mods/.zorv-replaced-0", {}, "", true},
+        {"game/saves/w/datapacks/zorv_p_addon.zip", {}, "", true},
+        {"game/saves/w/level.dat", Datapack, "level.dat", false},
+        {"game/saves/w/region/r.0.0.mca", Mod, "r.0.0.mca", false},
+        {"game/mods/mine.jar", Mod, "other.jar", false},
+        {"game/resourcepacks/pack.zip", Mod, "pack.zip", false},
+        {"game/mods/sub/deep.jar", Mod, "deep.jar", false},
+        {"game/saves/w/level.dat_old", {}, "", false},
+        {"game/mods/notes.txt", {}, "", false},
+        {"game/shaderpacks/s.zip", Shader, "s.zip", false},
+    };
+    std::vector<ReleasedFile> released;
+    std::vector<std::string> expected_kept;
+    for (const auto& c : cases) {
+        write_file(root / c.path, "");
+        released.push_back({to_utf8(root / c.path), c.kind, std::string{c.name}});
+        if (!c.is_removed)
+            expected_kept.push_back(to_utf8(root / c.path));
+    }
+    std::vector<std::string> kept;
+    remove_released_files(released, {}, instance, kept);
+    for (const auto& c : cases)
+        EXPECT_EQ(path_exists(root / c.path), !c.is_removed) << c.path;
+    EXPECT_EQ(kept, expected_kept);
+    EXPECT_THAT(kept_files_warning(kept),
+                StartsWith("Kept 8 files that the lock file gave to addons but that are not where addons are "
+                           "placed: '" +
+                           to_utf8(root / "game/saves/w/level.dat") + "', '"));
+
+    // A datapack folder that leads outside the game folder is none of the launcher's.
+    write_file(root / "outside/d.zip", "");
+    instance.config.datapack_folder = to_utf8(root / "outside");
+    kept.clear();
+    remove_released_files(
+        std::array{ReleasedFile{to_utf8(root / "outside/d.zip"), Datapack, "d.zip"}}, {}, instance, kept);
+    EXPECT_TRUE(path_exists(root / "outside/d.zip"));
+    EXPECT_EQ(kept_files_warning(kept),
+              "Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
+                  to_utf8(root / "outside/d.zip") + "'");
 }
 
 } // namespace

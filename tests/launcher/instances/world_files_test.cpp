@@ -1,6 +1,7 @@
 #include "launcher/instances/world_files.h"
 
 #include "base/files.h"
+#include "support/common/recording_output.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -12,13 +13,14 @@ namespace {
 using testing::ElementsAre;
 
 TEST(WorldFiles, ReplaceAWorldsOwnAtFirstAndLaterOnlyFillGaps) {
+    test::RecordingOutput output;
     const test::TemporaryFolder game;
     write_file(game / "world_files/data/rules.txt", "shared");
     write_file(game / "saves/old/data/rules.txt", "own");
     WorldFiles files{game.path()};
 
     ASSERT_TRUE(files.has_new_worlds());
-    files.share();
+    files.share(output);
     EXPECT_EQ(read_file(game / "saves/old/data/rules.txt"), "shared");
     EXPECT_FALSE(files.has_new_worlds());
 
@@ -26,12 +28,13 @@ TEST(WorldFiles, ReplaceAWorldsOwnAtFirstAndLaterOnlyFillGaps) {
     EXPECT_FALSE(files.has_new_worlds());
     write_file(game / "saves/new/data/rules.txt", "own");
     ASSERT_TRUE(files.has_new_worlds());
-    files.share();
+    files.share(output);
     EXPECT_EQ(read_file(game / "saves/new/data/rules.txt"), "own");
 }
 
 TEST(WorldFiles, ThatAreLinksCountAsWhatTheyLeadTo) {
     const test::ScopedVariable soft_links{"ZORV_LINK_METHOD", "soft"};
+    test::RecordingOutput output;
     const test::TemporaryFolder game;
     WorldFiles files{game.path()};
     write_file(game / "saves/first/icon.png", "picture");
@@ -41,10 +44,56 @@ TEST(WorldFiles, ThatAreLinksCountAsWhatTheyLeadTo) {
     fs::create_directory_symlink(game / "packs", game / "world_files/datapacks");
     fs::create_directory_symlink(game / "world_files", game / "world_files/loop");
 
-    files.share();
+    files.share(output);
     EXPECT_THAT(test::files_below(game / "saves/second"), ElementsAre("datapacks/a.zip", "icon.png"));
     EXPECT_EQ(read_file(game / "saves/first/icon.png"), "picture");
     EXPECT_EQ(read_file(game / "saves/second/icon.png"), "picture");
+}
+
+TEST(WorldFiles, NeverComeFromOrGoThroughALinkThatLeadsOutsideTheGameFolder) {
+    const test::ScopedVariable soft_links{"ZORV_LINK_METHOD", "soft"};
+    test::RecordingOutput output;
+    const test::TemporaryFolder root;
+    const auto game = root / "game";
+    WorldFiles files{game};
+    write_file(root / "secret/key", "secret");
+    write_file(root / "home/notes.txt", "mine");
+    write_file(game / "world_files/data/rules.txt", "shared");
+    write_file(game / "world_files/notes.txt", "shared");
+    fs::create_symlink(root / "secret/key", game / "world_files/key");
+    fs::create_directory_symlink(root / "secret", game / "world_files/secrets");
+    create_folders(game / "saves/first");
+    fs::create_directory_symlink(root / "home", game / "saves/first/data");
+    fs::create_symlink(root / "home/notes.txt", game / "saves/first/notes.txt");
+
+    files.share(output);
+    EXPECT_THAT(test::files_below(root / "home"), ElementsAre("notes.txt"));
+    EXPECT_EQ(read_file(root / "home/notes.txt"), "mine");
+    std::vector<std::string> warnings;
+    for (const auto* link :
+         {"saves/first/data", "saves/first/notes.txt", "world_files/key", "world_files/secrets"})
+        warnings.push_back(fmt::format(
+            "Warning: The link '{}' leads outside the game folder, so no world files are shared through it",
+            to_utf8(game / link)));
+    EXPECT_EQ(output.lines(), warnings);
+
+    // Each is named once, and what lies inside is still shared.
+    create_folders(game / "saves/second");
+    files.share(output);
+    EXPECT_EQ(output.lines(), warnings);
+    EXPECT_THAT(test::files_below(game / "saves/second"), ElementsAre("data/rules.txt", "notes.txt"));
+    EXPECT_EQ(read_file(root / "secret/key"), "secret");
+
+    // Nor is a linked world folder written to, or a folder of shared files read.
+    remove_path(game / "saves");
+    remove_path(game / "world_files");
+    fs::create_directory_symlink(root / "home", game / "saves");
+    fs::create_directory_symlink(root / "secret", game / "world_files");
+    create_folders(root / "home/world");
+    files.share(output);
+    EXPECT_THAT(test::files_below(root / "home"), ElementsAre("notes.txt"));
+    EXPECT_TRUE(output.has_shown(to_utf8(game / "saves") + "' leads outside"));
+    EXPECT_TRUE(output.has_shown(to_utf8(game / "world_files") + "' leads outside"));
 }
 
 } // namespace

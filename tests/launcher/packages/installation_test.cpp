@@ -243,6 +243,79 @@ TEST_F(PackageInstallation, KeepsAPlayersFileThatIsInAnAddonsWay) {
                      {"wire.jar", "wire"}}));
 }
 
+TEST_F(PackageInstallation, RemovesOnlyWhatItPlacedWhateverTheLockFileSays) {
+    publish_mod("lamp");
+    want({"lamp"});
+    install();
+    write_file(game / "saves/world/level.dat", "my world");
+    write_file(game / "mods/mine.jar", "mine");
+    // As a copied instance or a hand edit may leave it.
+    auto lock = locked();
+    lock.addons.front().files.push_back(to_utf8(game / "saves/world/level.dat"));
+    lock.addons.push_back({.package = lock.addons.front().package,
+                           .file_name = "level.dat",
+                           .files = {to_utf8(game / "saves/world/level.dat")},
+                           .kind = AddonKind::Datapack});
+    lock.addons.push_back({.package = lock.addons.front().package,
+                           .file_name = "other.jar",
+                           .files = {to_utf8(game / "mods/mine.jar")}});
+    write_file(game / "zorv_lock.json", json::to_text(lock));
+
+    // Nor is a file that it gives under another name taken for the launcher's own when an addon needs its
+    // place.
+    publish_addon("mine", "mod", {served("mine.jar", "new")});
+    want({"mine"});
+    install();
+    EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "new"}, {"mine.jar.bak", "mine"}}));
+    EXPECT_EQ(read_file(game / "saves/world/level.dat"), "my world");
+    EXPECT_TRUE(output.has_shown(
+        "Warning: Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
+        to_utf8(game / "saves/world/level.dat") + "'"));
+    EXPECT_TRUE(output.has_shown("Installed 1 packages"));
+
+    want({});
+    install();
+    EXPECT_EQ(files_in("mods"), (Files{{"mine.jar.bak", "mine"}}));
+}
+
+TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBeforeChangingAnything) {
+    publish_addon("pack", "datapack", {served("pack.zip", "pack")});
+    const auto outside = profile.root() / "outside";
+    write_file(outside / "mine.zip", "mine");
+    write_file(outside / "datapacks/theirs.zip", "theirs");
+    create_folders(game / "saves");
+    fs::create_directory_symlink(outside, game / "linked");
+    fs::create_directory_symlink(outside, game / "saves/linked");
+    want({"pack"});
+
+    for (const auto& folder : {to_utf8(outside), std::string{"../outside"}, std::string{"linked"}}) {
+        instance.config.datapack_folder = folder;
+        EXPECT_EQ(
+            try_install(),
+            fmt::format("The datapack folder '{}' of instance 'main' leads outside its game folder '{}'; "
+                        "set `datapack_folder` to a folder inside it",
+                        folder,
+                        to_utf8(game)));
+    }
+    instance.config.datapack_folder.reset();
+    for (const auto* world : {"../../outside", "linked"}) {
+        instance.packages[0].worlds = {world};
+        EXPECT_EQ(
+            try_install(),
+            fmt::format("The world '{}' in the `worlds` of package pack of instance 'main' leads outside "
+                        "its game folder '{}'; name a world of its `saves` folder there",
+                        world,
+                        to_utf8(game)));
+    }
+    EXPECT_THAT(test::files_below(outside), testing::ElementsAre("datapacks/theirs.zip", "mine.zip"));
+    EXPECT_FALSE(path_exists(game / "zorv_lock.json"));
+    EXPECT_THAT(web.requests(), IsEmpty());
+
+    instance.packages[0].worlds = {"world"};
+    install();
+    EXPECT_EQ(files_in("saves/world/datapacks"), (Files{{"pack.zip", "pack"}}));
+}
+
 TEST_F(PackageInstallation, NeverTakesOverTheOriginalOfALocalAddon) {
     write_file(game / "mods/own.jar", "own");
     publish_addon(

@@ -22,16 +22,19 @@ struct Modpack : InstallationFixture {
 
     /// Puts these mods in place, as the plugin will say that it has.
     void plugin_installs(std::initializer_list<std::string> mods) {
-        std::vector<std::string> files;
+        std::vector<std::string> addons;
         for (const auto& name : mods) {
-            files.push_back(to_utf8(game / "mods" / name));
-            write_file(game / "mods" / name, "from the pack");
+            const auto file = game / "mods" / name;
+            addons.push_back(
+                fmt::format(R"({{"kind": "mod", "file_name": {}, "hashes": {{}}, "target_paths": [{}]}})",
+                            json::to_text(to_utf8(to_path(name).filename())),
+                            json::to_text(to_utf8(file))));
+            write_file(file, "from the pack");
         }
         plugin.constant("add_modpack_formats", R"([{"id": "box", "name": "Box"}])")
             .recording("install_modpack",
-                       R"({"name": "Pack", "packages": ["bulb", "lamp@1"], "addons": [
-                {"kind": "mod", "file_name": "x", "hashes": {}, "target_paths": )" +
-                           json::to_text(files) + "}]}");
+                       R"({"name": "Pack", "packages": ["bulb", "lamp@1"], "addons": [)" +
+                           join(addons, ", ") + "]}");
         load_plugins();
     }
 
