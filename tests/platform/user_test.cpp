@@ -73,7 +73,14 @@ TEST(DataProtection, MovesTheKeyIntoTheDesktopsSecretStoreOnce) {
     EXPECT_EQ(unprotect_for_user(protect_for_user("access token", key_file), key_file), "access token");
     EXPECT_FALSE(fs::exists(key_file));
     EXPECT_EQ(test::files_below(folder.path()),
-              (std::vector<std::string>{"auth/db.json", "auth/protection.key.lock"}));
+              (std::vector<std::string>{"auth/db.json", "auth/protection.id", "auth/protection.key.lock"}));
+
+    // A data folder that is moved keeps its logins.
+    const auto moved_key_file = folder / "moved/protection.key";
+    fs::rename(folder / "auth", folder / "moved");
+    EXPECT_EQ(unprotect_for_user(sealed, moved_key_file), "refresh token");
+    EXPECT_EQ(user_protection_in_use(moved_key_file), in_store);
+    fs::rename(folder / "moved", folder / "auth");
 
     // Each folder has a key of its own, which is made in the store and never in a file, and only to seal.
     const auto other_key_file = folder / "other/protection.key";

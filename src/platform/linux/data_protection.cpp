@@ -92,6 +92,40 @@ Key from_hex(std::string_view text) {
     return key;
 }
 
+/// The store names a folder's key by a random id kept beside the logins, not by the folder's path, so that a
+/// data folder that is moved keeps its logins. The id is no secret: the key is in the store of this user.
+fs::path store_id_file(const fs::path& key_file) {
+    return fs::path{key_file}.replace_extension(".id");
+}
+
+std::optional<std::string> read_store_id(const fs::path& key_file) {
+    auto file = File::try_open(store_id_file(key_file), OpenMode::Read);
+    if (!file)
+        return std::nullopt;
+    std::string id(2 * sizeof(Key), '\0');
+    if (file->read(id) != id.size())
+        return std::nullopt;
+    return id;
+}
+
+/// Under the key's lock, so that two launchers agree on one id.
+std::string read_or_create_store_id(const fs::path& key_file) {
+    if (auto id = read_store_id(key_file))
+        return *id;
+    Key random{};
+    fill_randomly(random);
+    const auto path = store_id_file(key_file);
+    const auto scratch = to_path(to_utf8(path) + ".new");
+    {
+        File file{scratch, OpenMode::Truncate, Permissions::OwnerOnly};
+        file.write(to_hex(random));
+        file.flush();
+    }
+    fs::rename(scratch, path);
+    flush_folder(path.parent_path());
+    return to_hex(random);
+}
+
 struct PlacedKey {
     /// Nothing where none has been made yet.
     std::optional<Key> key;
@@ -112,21 +146,23 @@ PlacedKey in_file(const fs::path& key_file, std::string_view why, Use use) {
 
 /// Puts the key into the store: the one in the file if there is one, else a new one for sealing. The file
 /// goes only once the store has given the key back, so that a failure on the way loses nothing.
-PlacedKey settle_in_store(const fs::path& key_file, const std::string& name, Use use) {
+PlacedKey settle_in_store(const fs::path& key_file, Use use) {
     const auto from_file = read_key_file(key_file);
     if (!from_file) {
-        if (const auto stored = SecretStore::find(name))
-            return {from_hex(*stored), std::string{in_store}};
+        if (const auto id = read_store_id(key_file))
+            if (const auto stored = SecretStore::find(*id))
+                return {from_hex(*stored), std::string{in_store}};
         if (use == Use::Open)
             return {std::nullopt, std::string{in_store}};
     }
+    const auto name = read_or_create_store_id(key_file);
 
     Key key{};
     if (from_file)
         key = *from_file;
     else
         fill_randomly(key);
-    SecretStore::save(name, "Zorv Launcher login key for " + name, to_hex(key));
+    SecretStore::save(name, "Zorv Launcher login key " + name, to_hex(key));
     const auto back = SecretStore::find(name);
     if (!back || from_hex(*back) != key)
         throw_error(std::errc::io_error, "The secret store did not give the key back");
@@ -135,23 +171,23 @@ PlacedKey settle_in_store(const fs::path& key_file, const std::string& name, Use
         return {key, std::string{in_store}};
     remove_tree(key_file);
     flush_folder(key_file.parent_path());
-    return {key, std::string{in_store} + ", moved there from " + name};
+    return {key, std::string{in_store} + ", moved there from " + to_utf8(key_file)};
 }
 
 /// The key, from the desktop's secret store where there is one, else from `key_file`.
 PlacedKey find_key(const fs::path& key_file, Use use) {
     if (const auto why = SecretStore::why_unavailable())
         return in_file(key_file, *why, use);
-    const auto name = to_utf8(fs::absolute(key_file).lexically_normal());
     try {
         if (!read_key_file(key_file))
-            if (const auto stored = SecretStore::find(name))
-                return {from_hex(*stored), std::string{in_store}};
+            if (const auto id = read_store_id(key_file))
+                if (const auto stored = SecretStore::find(*id))
+                    return {from_hex(*stored), std::string{in_store}};
         // One launcher at a time moves or makes the key, or two could store different ones.
         fs::create_directories(fs::absolute(key_file).parent_path());
-        File lock{to_path(name + ".lock"), OpenMode::Append, Permissions::OwnerOnly};
+        File lock{to_path(to_utf8(key_file) + ".lock"), OpenMode::Append, Permissions::OwnerOnly};
         lock.lock();
-        return settle_in_store(key_file, name, use);
+        return settle_in_store(key_file, use);
     } catch (const std::system_error& error) {
         return in_file(key_file, error.what(), use);
     }
