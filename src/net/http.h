@@ -71,7 +71,7 @@ struct Timeouts {
 };
 
 /// Speaks http and https, follows redirects, keeps connections open for reuse, and honours
-/// `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
+/// `https_proxy`, `no_proxy`, `SSL_CERT_FILE` and `SSL_CERT_DIR`.
 ///
 /// Any number of threads may use one client, and copies share its connections. Making one costs
 /// nothing: the network and TLS libraries are first touched by the first request.

@@ -7,9 +7,11 @@
 
 namespace zorv::net {
 
-/// The certificate authorities of `SSL_CERT_FILE`, else of the system. Reading a bundle takes many times
-/// as long as a handshake, and curl would do it for every handle; this does it once, at the first handshake,
-/// and decodes an authority only once a handshake asks for it.
+/// The certificate authorities of `SSL_CERT_FILE` or `SSL_CERT_DIR`, else of the system: its folder of
+/// authorities named by their subjects' hashes where it has one, as most Linux systems do, from which OpenSSL
+/// reads only what a handshake asks for, else its bundle. Reading a bundle takes many times as long as a
+/// handshake, and curl would do it for every handle; this does it once, at the first handshake, and decodes
+/// an authority only once a handshake asks for it.
 class TrustStore {
 public:
     TrustStore();
