@@ -135,25 +135,32 @@ bool reading_json() {
 
     const test::TemporaryFolder work;
     const auto stored = work / "stored.json";
+    const auto read = json::parse(language);
     const auto times =
         medians_in_turns({
                              [&] { (void)json::readers::plain(index); },
                              [&] { (void)json::readers::general(index); },
                              [&] { (void)json::readers::plain(language); },
+                             [&] { (void)json::to_text(read.normalized()); },
+                             [&] { write_file(stored, language); },
                              [&] { write_file(stored, json::to_text(json::parse(language).normalized())); },
                          },
                          40);
     fmt::print("asset index of {} kB: {:.2f} ms by the quick reader, {:.2f} ms by the general one; "
-               "language file of {} kB: {:.2f} ms to read, {:.2f} ms to store\n",
+               "language file of {} kB: {:.2f} ms to read, {:.2f} ms to normalise and print, {:.2f} ms to "
+               "write as it came, {:.2f} ms for all three\n",
                index.size() / 1000,
                times[0],
                times[1],
                language.size() / 1000,
                times[2],
-               times[3]);
+               times[3],
+               times[4],
+               times[5]);
     const bool quick =
         bench::figure("reading an asset index, quick reader / general", times[0] / times[1], 0.8);
-    const bool storing = bench::figure("storing a JSON asset / reading it", times[3] / times[2], 5);
+    const bool storing =
+        bench::figure("storing a JSON asset normalised / as it came", times[5] / times[4], 4);
     return quick && storing;
 }
 
