@@ -143,6 +143,11 @@ public:
             if (document.raw_json_token().get(token) != simdjson::SUCCESS ||
                 !read_scalar(document, token, root))
                 return std::nullopt;
+            // simdjson checks what follows a number or a word, but not what follows a string.
+            const std::string_view text{padded_.data(), padded_.length()};
+            const auto end = offset_of(token) + token.find_last_not_of(" \t\n\r") + 1;
+            if (text.find_first_not_of(" \t\n\r", end) != std::string_view::npos)
+                return std::nullopt;
             return root;
         }
         simdjson::ondemand::value value;
@@ -211,6 +216,9 @@ private:
             return false;
         // The token runs on over the space after it.
         token = token.substr(0, token.find_last_not_of(" \t\n\r") + 1);
+        // simdjson takes the first of "false5" at the root, so each token is checked to be one value whole.
+        if (!is_whole(type, token))
+            return false;
         const auto end = offset_of(token) + token.size();
         switch (type) {
         case simdjson::ondemand::json_type::string: {
@@ -241,6 +249,22 @@ private:
             // The general reader's lexer has looked at the character after the number, if there is one.
             return read_number(token, position_after(std::min(end + 1, padded_.length())), into);
         }
+        default: return false;
+        }
+    }
+
+    static bool is_whole(simdjson::ondemand::json_type type, std::string_view token) {
+        switch (type) {
+        case simdjson::ondemand::json_type::string: {
+            std::size_t at = 1;
+            while (at < token.size() && token[at] != '"')
+                at += token[at] == '\\' ? 2 : 1;
+            return token.starts_with('"') && at + 1 == token.size();
+        }
+        case simdjson::ondemand::json_type::boolean: return token == "true" || token == "false";
+        case simdjson::ondemand::json_type::null: return token == "null";
+        case simdjson::ondemand::json_type::number:
+            return !token.empty() && token.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
         default: return false;
         }
     }
