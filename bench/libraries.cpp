@@ -146,7 +146,7 @@ bool reading_json() {
                              [&] { write_file(stored, json::to_text(json::parse(language).normalized())); },
                          },
                          40);
-    fmt::print("asset index of {} kB: {:.2f} ms by the quick reader, {:.2f} ms by the general one; "
+    fmt::print("asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann; "
                "language file of {} kB: {:.2f} ms to read, {:.2f} ms to normalise and print, {:.2f} ms to "
                "write as it came, {:.2f} ms for all three\n",
                index.size() / 1000,
@@ -157,8 +157,7 @@ bool reading_json() {
                times[3],
                times[4],
                times[5]);
-    const bool quick =
-        bench::figure("reading an asset index, quick reader / general", times[0] / times[1], 0.8);
+    const bool quick = bench::figure("reading an asset index, simdjson / nlohmann", times[0] / times[1], 0.8);
     const bool storing =
         bench::figure("storing a JSON asset normalised / as it came", times[5] / times[4], 4);
     return quick && storing;

@@ -30,13 +30,6 @@ using CertificatePointer = std::unique_ptr<X509, Freeing<X509, X509_free>>;
 using StorePointer = std::unique_ptr<X509_STORE, Freeing<X509_STORE, X509_STORE_free>>;
 using MethodPointer = std::unique_ptr<X509_LOOKUP_METHOD, Freeing<X509_LOOKUP_METHOD, X509_LOOKUP_meth_free>>;
 
-/// Where the authorities are: a bundle file, a folder named by subject hashes, or neither where the system
-/// keeps them elsewhere, as Windows does.
-struct Source {
-    std::string file;
-    std::string folder;
-};
-
 std::string chosen(std::string_view variable) {
     return platform::environment_variable(variable).value_or("");
 }
@@ -62,17 +55,6 @@ bool is_hashed(const std::string& folder) {
         if (is_hash_name(platform::to_utf8(entries->path().filename())))
             return true;
     return false;
-}
-
-/// As with OpenSSL's own variables, but a chosen bundle or folder stands alone.
-Source source_of(CURL* handle) {
-    if (auto file = chosen("SSL_CERT_FILE"); !file.empty())
-        return {.file = std::move(file)};
-    if (auto folder = chosen("SSL_CERT_DIR"); !folder.empty())
-        return {.folder = std::move(folder)};
-    if (auto folder = curl_default(handle, CURLINFO_CAPATH); !folder.empty() && is_hashed(folder))
-        return {.folder = std::move(folder)};
-    return {.file = curl_default(handle, CURLINFO_CAINFO)};
 }
 
 // The shape of a certificate as OpenSSL's reader checks it, but with the key left as its bits: decoding the
@@ -173,7 +155,7 @@ struct TrustStore::Authorities {
     };
 
     /// Null if the bundle cannot be read, or holds no authority.
-    static std::unique_ptr<Authorities> load(const Source& source);
+    static std::unique_ptr<Authorities> load(const TrustStore::Source& source);
     static std::unique_ptr<Authorities> load_bundle(const std::string& bundle);
 
     /// Called by OpenSSL for a name that the store does not hold yet, on any handshake's thread.
@@ -190,7 +172,7 @@ struct TrustStore::Authorities {
     StorePointer store{X509_STORE_new()};
 };
 
-std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load(const Source& source) {
+std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load(const TrustStore::Source& source) {
     if (source.folder.empty())
         return load_bundle(source.file);
     // OpenSSL reads the folder itself, one name at a time as handshakes ask, and settles what it decodes as
@@ -303,8 +285,20 @@ int TrustStore::Authorities::look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type,
 TrustStore::TrustStore() = default;
 TrustStore::~TrustStore() = default;
 
+// As with OpenSSL's own variables, but a chosen bundle or folder stands alone.
+TrustStore::Source TrustStore::find_source(CURL* handle) {
+    if (auto file = chosen("SSL_CERT_FILE"); !file.empty())
+        return {.file = std::move(file)};
+    if (auto folder = chosen("SSL_CERT_DIR"); !folder.empty())
+        return {.folder = std::move(folder)};
+    if (auto folder = curl_default(handle, CURLINFO_CAPATH); !folder.empty() && is_hashed(folder))
+        return {.folder = std::move(folder)};
+    return {.file = curl_default(handle, CURLINFO_CAINFO)};
+}
+
 void TrustStore::attach(CURL* handle) {
-    const auto source = source_of(handle);
+    std::call_once(chosen_, [&] { source_ = find_source(handle); });
+    const auto& source = source_;
     if (source.file.empty() && source.folder.empty()) {
         curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_NATIVE_CA});
     } else if (!std::string_view{curl_version_info(CURLVERSION_NOW)->ssl_version}.starts_with("OpenSSL")) {
@@ -318,9 +312,9 @@ void TrustStore::attach(CURL* handle) {
     }
 }
 
-CURLcode TrustStore::on_new_connection(CURL* handle, void* ssl_context, void* self) {
+CURLcode TrustStore::on_new_connection(CURL* /*handle*/, void* ssl_context, void* self) {
     auto& trust = *static_cast<TrustStore*>(self);
-    std::call_once(trust.loaded_, [&] { trust.authorities_ = Authorities::load(source_of(handle)); });
+    std::call_once(trust.loaded_, [&] { trust.authorities_ = Authorities::load(trust.source_); });
     // Not the context's main store, which curl goes on to change.
     const bool attached =
         trust.authorities_ && SSL_CTX_set1_verify_cert_store(static_cast<SSL_CTX*>(ssl_context),

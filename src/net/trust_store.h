@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace zorv::net {
 
@@ -24,9 +25,19 @@ public:
 
 private:
     struct Authorities;
+    /// A bundle, a folder named by subject hashes, or neither where the system keeps its authorities
+    /// elsewhere, as Windows does.
+    struct Source {
+        std::string file;
+        std::string folder;
+    };
 
+    static Source find_source(CURL* handle);
     static CURLcode on_new_connection(CURL* handle, void* ssl_context, void* self);
 
+    /// Chosen for the first handle, since looking costs more than a transfer's other settings.
+    std::once_flag chosen_;
+    Source source_;
     std::once_flag loaded_;
     std::unique_ptr<Authorities> authorities_;
 };
