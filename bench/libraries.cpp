@@ -136,30 +136,33 @@ bool reading_json() {
     const test::TemporaryFolder work;
     const auto stored = work / "stored.json";
     const auto read = json::parse(language);
-    const auto times =
-        medians_in_turns({
-                             [&] { (void)json::readers::plain(index); },
-                             [&] { (void)json::readers::general(index); },
-                             [&] { (void)json::readers::plain(language); },
-                             [&] { (void)json::to_text(read.normalized()); },
-                             [&] { write_file(stored, language); },
-                             [&] { write_file(stored, json::to_text(json::parse(language).normalized())); },
-                         },
-                         40);
-    fmt::print("asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann; "
-               "language file of {} kB: {:.2f} ms to read, {:.2f} ms to normalise and print, {:.2f} ms to "
-               "write as it came, {:.2f} ms for all three\n",
-               index.size() / 1000,
-               times[0],
-               times[1],
-               language.size() / 1000,
-               times[2],
-               times[3],
-               times[4],
-               times[5]);
+    const std::vector<std::function<void()>> works{
+        [&] { (void)json::readers::plain(index); },
+        [&] { (void)json::readers::general(index); },
+        [&] { (void)json::readers::plain(language); },
+        [&] { (void)json::to_text(read.normalized()); },
+        [&] { write_file(stored, language); },
+        [&] { write_file(stored, json::to_text(json::parse(language).normalized())); },
+        [&] { (void)json::readers::general(language); },
+    };
+    const auto times = medians_in_turns(works, 40);
+    fmt::print(
+        "asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann; language file of {} kB: "
+        "{:.2f} ms to read by simdjson, {:.2f} ms by nlohmann, {:.2f} ms to normalise and print, {:.2f} ms "
+        "to write as it came, {:.2f} ms to store (read, normalise, print and write)\n",
+        index.size() / 1000,
+        times[0],
+        times[1],
+        language.size() / 1000,
+        times[2],
+        times[6],
+        times[3],
+        times[4],
+        times[5]);
     const bool quick = bench::figure("reading an asset index, simdjson / nlohmann", times[0] / times[1], 0.8);
+    // Against reading it as before simdjson: writing depends on the disk more than on the program.
     const bool storing =
-        bench::figure("storing a JSON asset normalised / as it came", times[5] / times[4], 4);
+        bench::figure("storing a JSON asset / reading it by nlohmann", times[5] / times[6], 4);
     return quick && storing;
 }
 

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace zorv::json {
 namespace {
@@ -140,8 +141,9 @@ public:
         Value root;
         if (is_scalar) {
             std::string_view token;
+            simdjson::ondemand::json_type type{};
             if (document.raw_json_token().get(token) != simdjson::SUCCESS ||
-                !read_scalar(document, token, root))
+                document.type().get(type) != simdjson::SUCCESS || !read_scalar(document, type, token, root))
                 return std::nullopt;
             // simdjson checks what follows a number or a word, but not what follows a string.
             const std::string_view text{padded_.data(), padded_.length()};
@@ -170,7 +172,7 @@ private:
             return read_object(value, token, into, depth + 1);
         if (type == simdjson::ondemand::json_type::array)
             return read_array(value, token, into, depth + 1);
-        return read_scalar(value, token, into);
+        return read_scalar(value, type, token, into);
     }
 
     bool read_object(simdjson::ondemand::value& value, std::string_view token, Value& into,
@@ -210,14 +212,13 @@ private:
 
     /// Of a document or of a value, which simdjson reads alike but for their checks.
     template <class Scalar>
-    bool read_scalar(Scalar& scalar, std::string_view token, Value& into) {
-        simdjson::ondemand::json_type type{};
-        if (scalar.type().get(type) != simdjson::SUCCESS)
-            return false;
+    bool read_scalar(Scalar& scalar, simdjson::ondemand::json_type type, std::string_view token,
+                     Value& into) {
         // The token runs on over the space after it.
         token = token.substr(0, token.find_last_not_of(" \t\n\r") + 1);
-        // simdjson takes the first of "false5" at the root, so each token is checked to be one value whole.
-        if (!is_whole(type, token))
+        // At the root, simdjson takes the first of "false5" or of "\"a\"x", which within a container it
+        // refuses.
+        if (std::is_same_v<Scalar, simdjson::ondemand::document> && !is_whole(type, token))
             return false;
         const auto end = offset_of(token) + token.size();
         switch (type) {
