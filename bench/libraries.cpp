@@ -44,6 +44,7 @@ std::vector<double> medians_in_turns(const std::vector<std::function<void()>>& w
         for (std::size_t which = 0; which < works.size(); ++which)
             times[which].push_back(milliseconds(works[which]));
     std::vector<double> medians;
+    medians.reserve(times.size());
     for (const auto& each : times)
         medians.push_back(median(each));
     return medians;
@@ -82,8 +83,8 @@ bool trust() {
     write_file(folder / fmt::format("{}.{}", subject_hash_of(ours), count), ours);
     write_file(work / "bundle.pem", read_file(system_bundle) + ours);
 
-    const auto first_request = [&](const fs::path& file, const fs::path& dir) {
-        return [&web, file, dir] {
+    const auto first_request = [](const fs::path& file, const fs::path& dir) {
+        return [file, dir] {
             const test::ScopedVariable bundle{
                 "SSL_CERT_FILE", file.empty() ? std::nullopt : std::optional{platform::to_utf8(file)}};
             const test::ScopedVariable hashed{"SSL_CERT_DIR", platform::to_utf8(dir)};
@@ -92,7 +93,7 @@ bool trust() {
                 throw std::runtime_error{"the stand-in web answered otherwise"};
         };
     };
-    const auto request_again = [&web] {
+    const auto request_again = [] {
         static const net::HttpClient client;
         client.send({"https://a.example/"}, {}).read_body();
     };
@@ -117,7 +118,7 @@ bool reading_json() {
     };
     std::string index = "{\"objects\": {";
     for (int number = 0; number < 4000; ++number)
-        index += fmt::format("{}\"minecraft/sounds/made/up/sound{}.ogg\": {{\"hash\": \"{}\", \"size\": {}}}",
+        index += fmt::format(R"({}"minecraft/sounds/made/up/sound{}.ogg": {{"hash": "{}", "size": {}}})",
                              number ? ", " : "",
                              number,
                              hex(),
@@ -125,12 +126,11 @@ bool reading_json() {
     index += "}}";
     std::string language = "{\n";
     for (int number = 0; language.size() < 700'000; ++number)
-        language +=
-            fmt::format("{}  \"block.minecraft.made_up_{}\": \"Made-up block n\\u00b0 {} \\\"{}\\\"\"",
-                        number ? ",\n" : "",
-                        number,
-                        number,
-                        hex());
+        language += fmt::format(R"({}  "block.minecraft.made_up_{}": "Made-up block n\u00b0 {} \"{}\"")",
+                                number ? ",\n" : "",
+                                number,
+                                number,
+                                hex());
     language += "\n}\n";
 
     const test::TemporaryFolder work;
