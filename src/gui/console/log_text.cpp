@@ -12,7 +12,9 @@ constexpr std::size_t block_size = std::size_t{4} << 20;
 } // namespace
 
 struct GrowingText::Block {
-    explicit Block(std::size_t capacity) : bytes{std::make_unique<char[]>(capacity)}, capacity{capacity} {}
+    // Not filled first: the system gives a page only once it is written.
+    explicit Block(std::size_t capacity)
+        : bytes{std::make_unique_for_overwrite<char[]>(capacity)}, capacity{capacity} {}
 
     std::unique_ptr<char[]> bytes;
     std::size_t capacity;
