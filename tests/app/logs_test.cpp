@@ -22,13 +22,13 @@ TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
                                               .stdout_file = "stdout_1"};
     launcher::register_running_instance(game, app.paths(), app.output);
     const auto known = app.perform(FetchInstanceOutput{"i"});
-    EXPECT_EQ(known.news, "hello");
+    EXPECT_EQ(*known.news, "hello");
 
     platform::File{path, platform::OpenMode::Append}.write(", crash");
     launcher::unregister_running_instance(game, app.paths(), app.output);
     remove_path(path);
     const auto last = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(last.news, ", crash");
+    EXPECT_EQ(*last.news, ", crash");
     EXPECT_FALSE(last.restarted);
 }
 
@@ -47,12 +47,12 @@ TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
 
     platform::File{path, platform::OpenMode::Append}.write("two\n");
     known = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(known.news, "two\n");
+    EXPECT_EQ(*known.news, "two\n");
     EXPECT_EQ(known.size, 8U);
 
     platform::File{path, platform::OpenMode::Truncate}.write("new");
     known = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(known.news, "new");
+    EXPECT_EQ(*known.news, "new");
     EXPECT_TRUE(known.restarted);
 }
 

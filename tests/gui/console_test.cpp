@@ -68,9 +68,9 @@ TEST_F(ConsoleTest, GrowingOutputCompletesItsLastLineWithoutAReset) {
 TEST_F(ConsoleTest, FollowsAGrowingTextByItsNewLinesOnly) {
     const QAbstractItemModelTester tester{&lines, QAbstractItemModelTester::FailureReportingMode::Warning};
     GrowingText output;
-    const auto add = [&](std::string_view more) {
+    const auto add = [&](std::string more) {
         return rows_after([&] {
-            output.append(more);
+            output.append(std::make_shared<const std::string>(std::move(more)));
             lines.set_text(output.text());
         });
     };
@@ -83,8 +83,17 @@ TEST_F(ConsoleTest, FollowsAGrowingTextByItsNewLinesOnly) {
     EXPECT_EQ(rows,
               (QStringList{"info a||", ("in" + long_line).substr(0, 1024).append("||").c_str(), "info c||"}));
     EXPECT_EQ(add("\n"), (QStringList{rows[0], rows[1], rows[2], "||"}));
-    EXPECT_TRUE(resets.isEmpty());
     EXPECT_EQ(lines.wholeLine(1).size(), 64 * 1024 + 2);
+
+    // A large piece that follows a whole line is kept as it came, and the line that it leaves unfinished
+    // moves on with what completes it.
+    add(std::string(std::size_t{3} << 20, 'y') + "\ninfo d");
+    const auto later = add(" e\n");
+    ASSERT_EQ(later.size(), 6);
+    EXPECT_EQ(later[4], "info d e||");
+    EXPECT_EQ(later[5], "||");
+    EXPECT_EQ(lines.wholeLine(3).size(), 64 * 1024 + 2);
+    EXPECT_TRUE(resets.isEmpty());
 
     EXPECT_EQ(earlier.line_from(0), "info a");
     EXPECT_EQ(earlier.line_from(7), "in");

@@ -44,7 +44,7 @@ std::optional<LiveOutput> read_news(const std::string& file_name, const LiveOutp
     news.resize(filled);
     return LiveOutput{.file = file_name,
                       .size = start + filled,
-                      .news = std::move(news),
+                      .news = std::make_shared<const std::string>(std::move(news)),
                       .restarted = !continues,
                       .source = file};
 }

@@ -28,8 +28,9 @@ struct LiveOutput {
     std::string file{};
     /// How much of the file has been read, by this look and those before it.
     std::uint64_t size = 0;
-    /// What this look read. All of the file when `restarted`, else what followed the look before.
-    std::string news{};
+    /// What this look read. All of the file when `restarted`, else what followed the look before. Shared,
+    /// since it may be all that a game has written in an evening.
+    std::shared_ptr<const std::string> news{};
     /// The file is another than the look before read, or has been cut short since.
     bool restarted = false;
     /// Kept open: the file may be deleted the moment the game has ended, with its last words still unread.

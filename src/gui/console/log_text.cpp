@@ -57,36 +57,41 @@ GrowingText::GrowingText() {
     text_.source_ = std::make_shared<int>();
 }
 
-void GrowingText::append(std::string_view more) {
-    if (more.empty())
+void GrowingText::append(const std::shared_ptr<const std::string>& more) {
+    if (!more || more->empty())
         return;
     auto pieces = std::make_shared<LogText::Pieces>(*text_.pieces_);
-    if (block_ && block_->capacity - block_used_ >= more.size()) {
-        std::memcpy(block_->bytes.get() + block_used_, more.data(), more.size());
-        block_used_ += more.size();
-        pieces->back().size += more.size();
+    // The line that is being written, at the end of the last piece.
+    std::string_view unfinished;
+    if (!pieces->empty()) {
+        const std::string_view last{pieces->back().data, pieces->back().size};
+        unfinished = last.substr(last.rfind('\n') + 1);
+    }
+    if (block_ && block_->capacity - block_used_ >= more->size()) {
+        std::memcpy(block_->bytes.get() + block_used_, more->data(), more->size());
+        block_used_ += more->size();
+        pieces->back().size += more->size();
+    } else if (unfinished.empty() && more->size() >= block_size / 2) {
+        // Taken as it is, as when a console opens on a game that has written for a while: copying it would
+        // hold the window's thread.
+        pieces->push_back({more, more->data(), text_.size_, more->size()});
+        block_.reset();
     } else {
-        // The line that is being written moves to the new block whole, so that it can be shown in one piece;
-        // the old block keeps it for the looks that have it there.
-        std::size_t unfinished = 0;
-        if (block_) {
-            const std::string_view held{block_->bytes.get(), block_used_};
-            const auto line_feed = held.rfind('\n');
-            unfinished = line_feed == std::string_view::npos ? held.size() : held.size() - line_feed - 1;
-        }
-        auto block = std::make_shared<Block>(std::max(block_size, 2 * (unfinished + more.size())));
-        if (unfinished > 0) {
-            std::memcpy(block->bytes.get(), block_->bytes.get() + block_used_ - unfinished, unfinished);
-            pieces->back().size -= unfinished;
+        // The unfinished line moves to the new block whole, so that it can be shown in one piece; the piece
+        // before keeps it for the looks that have it there.
+        auto block = std::make_shared<Block>(std::max(block_size, 2 * (unfinished.size() + more->size())));
+        std::memcpy(block->bytes.get(), unfinished.data(), unfinished.size());
+        if (!unfinished.empty()) {
+            pieces->back().size -= unfinished.size();
             if (pieces->back().size == 0)
                 pieces->pop_back();
         }
-        std::memcpy(block->bytes.get() + unfinished, more.data(), more.size());
-        block_used_ = unfinished + more.size();
-        pieces->push_back({block, block->bytes.get(), text_.size_ - unfinished, block_used_});
+        std::memcpy(block->bytes.get() + unfinished.size(), more->data(), more->size());
+        block_used_ = unfinished.size() + more->size();
+        pieces->push_back({block, block->bytes.get(), text_.size_ - unfinished.size(), block_used_});
         block_ = std::move(block);
     }
-    text_.size_ += more.size();
+    text_.size_ += more->size();
     text_.pieces_ = std::move(pieces);
 }
 

@@ -53,7 +53,8 @@ private:
 class GrowingText {
 public:
     GrowingText();
-    void append(std::string_view more);
+    /// Copies what is small; what is large may be kept as it is, which is why it is shared.
+    void append(const std::shared_ptr<const std::string>& more);
     const LogText& text() const { return text_; }
 
 private:

@@ -32,8 +32,8 @@ void InstanceConsoleModel::follow_output() {
             if (live_.restarted || !output_)
                 output_.emplace();
             output_->append(live_.news);
-            // The next look need not carry what this one read.
-            live_.news = {};
+            // The next look need not keep what this one read.
+            live_.news.reset();
             follow_output();
         });
     }
