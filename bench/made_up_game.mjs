@@ -41,15 +41,24 @@ function sizesAddingUpTo(count, smallest, total) {
 // By version, newest first: its JAR, its libraries and its assets, of the sizes and counts that its document
 // gives. 1.21.1 keeps the shape that earlier figures were measured on, and 1.7.10 stands for many small files.
 const versions = [
-    { id: "26.2", jar: 39.2 * MB, libraries: sizesAddingUpTo(131, 2 * KB, 114.6 * MB), assets: sizesAddingUpTo(5080, 20, 479.2 * MB) },
-    { id: "1.21.1", jar: 30 * MB, libraries: sizes(100, 2 * KB, 8 * MB),
+    { id: "26.2", json: sizes(10, 20 * KB, 700 * KB), jar: 39.2 * MB, libraries: sizesAddingUpTo(131, 2 * KB, 114.6 * MB), assets: sizesAddingUpTo(5080, 20, 479.2 * MB) },
+    { id: "1.21.1", json: sizes(10, 20 * KB, 700 * KB), jar: 30 * MB, libraries: sizes(100, 2 * KB, 8 * MB),
       assets: [...sizes(300, 20, 5 * KB), ...sizes(3400, 5 * KB, 100 * KB), ...sizes(140, 100 * KB, 3 * MB), ...sizes(58, 3 * MB, 21 * MB)] },
-    { id: "1.17.1", jar: 19.5 * MB, libraries: sizesAddingUpTo(68, 2 * KB, 55.6 * MB), assets: sizesAddingUpTo(3000, 20, 348.4 * MB) },
+    { id: "1.17.1", json: sizes(10, 20 * KB, 700 * KB), jar: 19.5 * MB, libraries: sizesAddingUpTo(68, 2 * KB, 55.6 * MB), assets: sizesAddingUpTo(3000, 20, 348.4 * MB) },
     { id: "1.12.2", jar: 10.2 * MB, libraries: sizesAddingUpTo(41, 2 * KB, 42.9 * MB), assets: sizesAddingUpTo(1240, 20, 129.8 * MB) },
     { id: "1.7.10", jar: 5.3 * MB, libraries: sizesAddingUpTo(31, 2 * KB, 13.9 * MB), assets: sizesAddingUpTo(3868, 20, 112.4 * MB) },
 ];
 
-function serveVersion({ id, jar, libraries, assets }) {
+/** A language file of about `size` bytes, as newer versions have them, different for each `name`. */
+function languageFile(name, size) {
+    let text = "{";
+    for (let line = 0; text.length < size; line++) {
+        text += `${line ? "," : ""}\n  "${name}.made_up.${line}": "Made-up text n\\u00b0 ${line}, \\"quoted\\""`;
+    }
+    return `${text}\n}\n`;
+}
+
+function serveVersion({ id, json = [], jar, libraries, assets }) {
     const downloads = [];
     const serveDownload = (address, contents) => {
         const download = serve(address, contents);
@@ -62,6 +71,13 @@ function serveVersion({ id, jar, libraries, assets }) {
         const hash = sha1(bytes);
         serveDownload(`resources.download.minecraft.net/${hash.slice(0, 2)}/${hash}`, bytes);
         objects[`minecraft/sounds/made/up/sound${number}.ogg`] = { hash, size };
+    }
+    // The launcher stores these normalised, rather than as they came.
+    for (const [number, size] of json.entries()) {
+        const bytes = Buffer.from(languageFile(`${id}.${number}`, size));
+        const hash = sha1(bytes);
+        serveDownload(`resources.download.minecraft.net/${hash.slice(0, 2)}/${hash}`, bytes);
+        objects[`minecraft/lang/made_up_${number}.json`] = { hash, size: bytes.length };
     }
     const document = serveDownload(`piston-meta.mojang.com/versions/${id}.json`, {
         mainClass: "example.Game",

@@ -3,7 +3,7 @@
 // event loop. Each figure is the longest of `ROUNDS` runs. docs/performance.md describes the method.
 //
 //   window_stalls_bench [PART...]   where the parts are search, download, home, content, log, filter, copy,
-//                                    follow
+//                                    follow, following
 
 #include "app/events.h"
 #include "app/ops/launch.h"
@@ -34,6 +34,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace zorv::bench {
@@ -285,6 +286,22 @@ public:
              [&](int round) { return follow(round); }},
         };
         bool met = true;
+        if (chosen_.empty() || std::ranges::find(chosen_, "following") != chosen_.end()) {
+            const auto early = following_cost("i101", 10'000);
+            const auto late = following_cost("i102", 1'000'000);
+            fmt::print(stderr,
+                       "following: {:.2f} ms of processor time per 1,000 new lines after 10,000, {:.2f} ms "
+                       "after 1,000,000\n",
+                       early,
+                       late);
+            met =
+                figure("following a game, processor time per 1,000 new lines after 1,000,000 / after 10,000",
+                       late / early,
+                       1.5,
+                       "",
+                       figures_) &&
+                met;
+        }
         for (const auto& [key, name, measure] : parts) {
             if (!chosen_.empty() && std::ranges::find(chosen_, key) == chosen_.end())
                 continue;
@@ -466,6 +483,47 @@ private:
         game.kill();
         game.wait();
         return hold;
+    }
+
+    /// The program's processor time, of all its threads, per 1,000 lines that a game writes while its console
+    /// follows it, once it has written `so_far`.
+    double following_cost(const std::string& id, int so_far) {
+        constexpr int pieces = 30;
+        constexpr int piece_lines = 1'000;
+        const auto file_name = fmt::format("bench-{}.txt", id);
+        const auto output = ui_.paths().stdio / file_name;
+        write_file(output, log_text(so_far));
+        auto& lines = console(id);
+        auto game = platform::Child::spawn({.program = "sleep", .arguments = {"1000"}});
+        launcher::register_running_instance({.pid = game.id(),
+                                             .instance_id = id,
+                                             .parent_pid = platform::current_process_id(),
+                                             .is_java = false,
+                                             .stdout_file = file_name},
+                                            ui_.paths(),
+                                            ui_.output);
+        const auto rows_for = [&](int written) { return written + 1; };
+        test::wait_until([&] { return lines.rowCount() == rows_for(so_far); });
+        rest();
+        const auto processor_time = [] {
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            const auto seconds = [](const timeval& time) {
+                return double(time.tv_sec) + double(time.tv_usec) / 1e6;
+            };
+            return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        };
+        const auto before = processor_time();
+        for (int piece = 0; piece < pieces; ++piece) {
+            std::ofstream{output, std::ios::app | std::ios::binary}
+                << log_text(piece_lines, so_far + piece * piece_lines);
+            test::wait_until(
+                [&] { return lines.rowCount() == rows_for(so_far + (piece + 1) * piece_lines); });
+        }
+        const auto spent = processor_time() - before;
+        game.kill();
+        game.wait();
+        return spent * 1e3 / pieces;
     }
 
     std::FILE* figures_;

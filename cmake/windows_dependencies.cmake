@@ -31,6 +31,8 @@ zorv_windows_library(LibArchive::LibArchive FILE libarchive.a DEFINES LIBARCHIVE
 zorv_windows_library(fmt::fmt FILE libfmt.a)
 zorv_windows_library(ICU::uc FILE libicuuc.a DEFINES U_STATIC_IMPLEMENTATION LINKS advapi32)
 zorv_windows_library(nlohmann_json::nlohmann_json)
+# Its parser's layout depends on whether it was built with threads, as it was.
+zorv_windows_library(simdjson::simdjson FILE libsimdjson.a DEFINES SIMDJSON_THREADS_ENABLED=1 LINKS Threads::Threads)
 zorv_windows_library(CLI11::CLI11)
 zorv_windows_library(httplib::httplib DEFINES CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTPLIB_ZLIB_SUPPORT
                      LINKS OpenSSL::SSL ZLIB::ZLIB ws2_32 crypt32)

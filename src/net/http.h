@@ -77,7 +77,7 @@ struct Timeouts {
 inline constexpr std::uint64_t default_most_held = std::uint64_t{256} << 20;
 
 /// Speaks http and https, follows redirects but never from https to http, keeps connections open for reuse,
-/// and honours `https_proxy`, `no_proxy` and `SSL_CERT_FILE`.
+/// and honours `https_proxy`, `no_proxy`, `SSL_CERT_FILE` and `SSL_CERT_DIR`.
 ///
 /// Any number of threads may use one client, and copies share its connections. Making one costs
 /// nothing: the network and TLS libraries are first touched by the first request.

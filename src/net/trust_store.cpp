@@ -11,7 +11,10 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -27,13 +30,31 @@ using CertificatePointer = std::unique_ptr<X509, Freeing<X509, X509_free>>;
 using StorePointer = std::unique_ptr<X509_STORE, Freeing<X509_STORE, X509_STORE_free>>;
 using MethodPointer = std::unique_ptr<X509_LOOKUP_METHOD, Freeing<X509_LOOKUP_METHOD, X509_LOOKUP_meth_free>>;
 
-/// Empty where the system keeps its authorities elsewhere than in a file, as Windows does.
-std::string bundle_file(CURL* handle) {
-    if (auto chosen = platform::environment_variable("SSL_CERT_FILE"); chosen && !chosen->empty())
-        return *std::move(chosen);
-    const char* built_in = nullptr;
-    curl_easy_getinfo(handle, CURLINFO_CAINFO, &built_in);
-    return built_in ? built_in : "";
+std::string chosen(std::string_view variable) {
+    return platform::environment_variable(variable).value_or("");
+}
+
+std::string curl_default(CURL* handle, CURLINFO what) {
+    const char* value = nullptr;
+    curl_easy_getinfo(handle, what, &value);
+    return value ? value : "";
+}
+
+/// Whether the folder holds a name such as `5ad8a5d6.0`: some systems keep only bundles in theirs.
+bool is_hashed(const std::string& folder) {
+    const auto is_hash_name = [](std::string_view name) {
+        const auto is_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+        const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+        return name.size() > 9 && name[8] == '.' && std::all_of(name.begin(), name.begin() + 8, is_hex) &&
+               std::all_of(name.begin() + 9, name.end(), is_digit);
+    };
+    std::error_code error;
+    for (std::filesystem::directory_iterator entries{platform::to_path(folder), error}, end;
+         !error && entries != end;
+         entries.increment(error))
+        if (is_hash_name(platform::to_utf8(entries->path().filename())))
+            return true;
+    return false;
 }
 
 // The shape of a certificate as OpenSSL's reader checks it, but with the key left as its bits: decoding the
@@ -134,7 +155,8 @@ struct TrustStore::Authorities {
     };
 
     /// Null if the bundle cannot be read, or holds no authority.
-    static std::unique_ptr<Authorities> load(const std::string& bundle);
+    static std::unique_ptr<Authorities> load(const TrustStore::Source& source);
+    static std::unique_ptr<Authorities> load_bundle(const std::string& bundle);
 
     /// Called by OpenSSL for a name that the store does not hold yet, on any handshake's thread.
     static int look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type, const X509_NAME* name, X509_OBJECT* found);
@@ -150,7 +172,21 @@ struct TrustStore::Authorities {
     StorePointer store{X509_STORE_new()};
 };
 
-std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load(const std::string& bundle) {
+std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load(const TrustStore::Source& source) {
+    if (source.folder.empty())
+        return load_bundle(source.file);
+    // OpenSSL reads the folder itself, one name at a time as handshakes ask, and settles what it decodes as
+    // it does.
+    auto authorities = std::make_unique<Authorities>();
+    if (!authorities->store || X509_STORE_load_path(authorities->store.get(), source.folder.c_str()) != 1)
+        return nullptr;
+    X509_STORE_set_flags(authorities->store.get(), X509_V_FLAG_PARTIAL_CHAIN);
+    return authorities;
+}
+
+// OpenSSL's reader would decode every certificate of the bundle, which took three times as long as indexing
+// them by name at the first handshake.
+std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load_bundle(const std::string& bundle) {
     auto authorities = std::make_unique<Authorities>();
     if (!authorities->store)
         return nullptr;
@@ -249,12 +285,25 @@ int TrustStore::Authorities::look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type,
 TrustStore::TrustStore() = default;
 TrustStore::~TrustStore() = default;
 
+// As with OpenSSL's own variables, but a chosen bundle or folder stands alone.
+TrustStore::Source TrustStore::find_source(CURL* handle) {
+    if (auto file = chosen("SSL_CERT_FILE"); !file.empty())
+        return {.file = std::move(file)};
+    if (auto folder = chosen("SSL_CERT_DIR"); !folder.empty())
+        return {.folder = std::move(folder)};
+    if (auto folder = curl_default(handle, CURLINFO_CAPATH); !folder.empty() && is_hashed(folder))
+        return {.folder = std::move(folder)};
+    return {.file = curl_default(handle, CURLINFO_CAINFO)};
+}
+
 void TrustStore::attach(CURL* handle) {
-    const auto bundle = bundle_file(handle);
-    if (bundle.empty()) {
+    std::call_once(chosen_, [&] { source_ = find_source(handle); });
+    const auto& source = source_;
+    if (source.file.empty() && source.folder.empty()) {
         curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_NATIVE_CA});
     } else if (!std::string_view{curl_version_info(CURLVERSION_NOW)->ssl_version}.starts_with("OpenSSL")) {
-        curl_easy_setopt(handle, CURLOPT_CAINFO, bundle.c_str());
+        curl_easy_setopt(handle, CURLOPT_CAINFO, source.file.empty() ? nullptr : source.file.c_str());
+        curl_easy_setopt(handle, CURLOPT_CAPATH, source.folder.empty() ? nullptr : source.folder.c_str());
     } else {
         curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
         curl_easy_setopt(handle, CURLOPT_CAPATH, nullptr);
@@ -263,9 +312,9 @@ void TrustStore::attach(CURL* handle) {
     }
 }
 
-CURLcode TrustStore::on_new_connection(CURL* handle, void* ssl_context, void* self) {
+CURLcode TrustStore::on_new_connection(CURL* /*handle*/, void* ssl_context, void* self) {
     auto& trust = *static_cast<TrustStore*>(self);
-    std::call_once(trust.loaded_, [&] { trust.authorities_ = Authorities::load(bundle_file(handle)); });
+    std::call_once(trust.loaded_, [&] { trust.authorities_ = Authorities::load(trust.source_); });
     // Not the context's main store, which curl goes on to change.
     const bool attached =
         trust.authorities_ && SSL_CTX_set1_verify_cert_store(static_cast<SSL_CTX*>(ssl_context),

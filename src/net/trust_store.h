@@ -4,12 +4,15 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace zorv::net {
 
-/// The certificate authorities of `SSL_CERT_FILE`, else of the system. Reading a bundle takes many times
-/// as long as a handshake, and curl would do it for every handle; this does it once, at the first handshake,
-/// and decodes an authority only once a handshake asks for it.
+/// The certificate authorities of `SSL_CERT_FILE` or `SSL_CERT_DIR`, else of the system: its folder of
+/// authorities named by their subjects' hashes where it has one, as most Linux systems do, from which OpenSSL
+/// reads only what a handshake asks for, else its bundle. Reading a bundle takes many times as long as a
+/// handshake, and curl would do it for every handle; this does it once, at the first handshake, and decodes
+/// an authority only once a handshake asks for it.
 class TrustStore {
 public:
     TrustStore();
@@ -22,9 +25,19 @@ public:
 
 private:
     struct Authorities;
+    /// A bundle, a folder named by subject hashes, or neither where the system keeps its authorities
+    /// elsewhere, as Windows does.
+    struct Source {
+        std::string file;
+        std::string folder;
+    };
 
+    static Source find_source(CURL* handle);
     static CURLcode on_new_connection(CURL* handle, void* ssl_context, void* self);
 
+    /// Chosen for the first handle, since looking costs more than a transfer's other settings.
+    std::once_flag chosen_;
+    Source source_;
     std::once_flag loaded_;
     std::unique_ptr<Authorities> authorities_;
 };

@@ -22,11 +22,38 @@ TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
                                               .stdout_file = "stdout_1"};
     launcher::register_running_instance(game, app.paths(), app.output);
     const auto known = app.perform(FetchInstanceOutput{"i"});
+    EXPECT_EQ(*known.news, "hello");
 
     platform::File{path, platform::OpenMode::Append}.write(", crash");
     launcher::unregister_running_instance(game, app.paths(), app.output);
     remove_path(path);
-    EXPECT_EQ(*app.perform(FetchInstanceOutput{"i", known}).text, "hello, crash");
+    const auto last = app.perform(FetchInstanceOutput{"i", known});
+    EXPECT_EQ(*last.news, ", crash");
+    EXPECT_FALSE(last.restarted);
+}
+
+// Each look reads only what came after the one before, unless the file has been cut short meanwhile.
+TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
+    test::AttendedApp app;
+    const auto path = app.paths().stdio / "stdout_1";
+    write_file(path, "one\n");
+    const launcher::RunningInstanceEntry game{.pid = platform::current_process_id(),
+                                              .instance_id = "i",
+                                              .is_java = false,
+                                              .stdout_file = "stdout_1"};
+    launcher::register_running_instance(game, app.paths(), app.output);
+    auto known = app.perform(FetchInstanceOutput{"i"});
+    EXPECT_TRUE(known.restarted);
+
+    platform::File{path, platform::OpenMode::Append}.write("two\n");
+    known = app.perform(FetchInstanceOutput{"i", known});
+    EXPECT_EQ(*known.news, "two\n");
+    EXPECT_EQ(known.size, 8U);
+
+    platform::File{path, platform::OpenMode::Truncate}.write("new");
+    known = app.perform(FetchInstanceOutput{"i", known});
+    EXPECT_EQ(*known.news, "new");
+    EXPECT_TRUE(known.restarted);
 }
 
 TEST(Logs, TheCurrentOneIsThisRunsEvenWhenAnotherLauncherStartedLater) {

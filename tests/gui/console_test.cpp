@@ -63,6 +63,43 @@ TEST_F(ConsoleTest, GrowingOutputCompletesItsLastLineWithoutAReset) {
     EXPECT_EQ(rows_of("info other"), QStringList{"info other||"});
 }
 
+// A game's output is added to, not copied: the rows grow by the new lines, a line may begin in one block of
+// the text and end past it, and a look taken earlier still reads what it held.
+TEST_F(ConsoleTest, FollowsAGrowingTextByItsNewLinesOnly) {
+    const QAbstractItemModelTester tester{&lines, QAbstractItemModelTester::FailureReportingMode::Warning};
+    GrowingText output;
+    const auto add = [&](std::string more) {
+        return rows_after([&] {
+            output.append(std::make_shared<const std::string>(std::move(more)));
+            lines.set_text(output.text());
+        });
+    };
+    EXPECT_EQ(add("info a\nin"), (QStringList{"info a||", "in||"}));
+    const auto earlier = output.text();
+    const QSignalSpy resets{&lines, &ConsoleModel::modelReset};
+
+    const std::string long_line = "fo " + std::string(std::size_t{5} << 20, 'x');
+    const auto rows = add(long_line + "\ninfo c");
+    EXPECT_EQ(rows,
+              (QStringList{"info a||", ("in" + long_line).substr(0, 1024).append("||").c_str(), "info c||"}));
+    EXPECT_EQ(add("\n"), (QStringList{rows[0], rows[1], rows[2], "||"}));
+    EXPECT_EQ(lines.wholeLine(1).size(), 64 * 1024 + 2);
+
+    // A large piece that follows a whole line is kept as it came, and the line that it leaves unfinished
+    // moves on with what completes it.
+    add(std::string(std::size_t{3} << 20, 'y') + "\ninfo d");
+    const auto later = add(" e\n");
+    ASSERT_EQ(later.size(), 6);
+    EXPECT_EQ(later[4], "info d e||");
+    EXPECT_EQ(later[5], "||");
+    EXPECT_EQ(lines.wholeLine(3).size(), 64 * 1024 + 2);
+    EXPECT_TRUE(resets.isEmpty());
+
+    EXPECT_EQ(earlier.line_from(0), "info a");
+    EXPECT_EQ(earlier.line_from(7), "in");
+    EXPECT_EQ(output.text().line_from(7).size(), 2 + long_line.size());
+}
+
 TEST_F(ConsoleTest, FollowsAHugeLogUntilTheReaderScrollsAway) {
     test::TestWindow ui;
     ui.expose("log", &lines);

@@ -116,6 +116,7 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
 // Linux and Windows keep their authorities differently, a bundle file and a store; neither knows the web's.
 TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
     const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
+    const test::ScopedVariable system_folder{"SSL_CERT_DIR", std::nullopt};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(web.requests().empty());
 }
@@ -194,6 +195,60 @@ TEST_F(Http, ABundleVouchesThroughTheAuthorityWhoseKeyFitsAmongThoseOfItsName) {
         EXPECT_EQ(failure == "no failure", is_trusted) << contents << failure;
     }
     EXPECT_EQ(web.requests().size(), 4U);
+}
+
+/// Adds each certificate under its subject's hash, as `openssl rehash` names them.
+void add_to_hashed_folder(const std::filesystem::path& folder, const std::string& certificates_pem) {
+    const std::shared_ptr<BIO> source{BIO_new_mem_buf(certificates_pem.data(), -1), BIO_free};
+    while (const std::shared_ptr<X509> certificate{PEM_read_bio_X509(source.get(), nullptr, nullptr, nullptr),
+                                                   X509_free}) {
+        const std::shared_ptr<BIO> written{BIO_new(BIO_s_mem()), BIO_free};
+        PEM_write_bio_X509(written.get(), certificate.get());
+        char* bytes = nullptr;
+        const auto size = BIO_get_mem_data(written.get(), &bytes);
+        const auto hash = fmt::format("{:08x}", X509_subject_name_hash(certificate.get()));
+        int count = 0;
+        while (std::filesystem::exists(folder / fmt::format("{}.{}", hash, count)))
+            ++count;
+        write_file(folder / fmt::format("{}.{}", hash, count),
+                   std::string{bytes, static_cast<std::size_t>(size)});
+    }
+}
+
+// A folder is looked into by hash, which the stand-in's authorities all share, and nothing else is read:
+// an authority that is only in the folder is trusted, and a bundle that is chosen stands alone.
+TEST_F(Http, AHashedFolderVouchesThroughTheAuthoritiesThatItHolds) {
+    const auto ours = read_file(platform::to_path(web.environment().at("SSL_CERT_FILE")));
+    const auto others =
+        test::CertificateAuthority{}.certificate_pem() + test::CertificateAuthority{}.certificate_pem();
+    web.serve_answer("https://a.example/", {.body = "trusted"});
+
+    const struct {
+        std::string folder;
+        std::optional<std::string> bundle;
+        bool is_trusted;
+    } cases[] = {
+        {ours, std::nullopt, true},
+        {others + ours, std::nullopt, true},
+        {others, std::nullopt, false},
+        {"", std::nullopt, false},
+        {ours, others, false},
+    };
+    for (const auto& [folder_contents, bundle_contents, is_trusted] : cases) {
+        const test::TemporaryFolder folder;
+        add_to_hashed_folder(folder.path(), folder_contents);
+        const test::ScopedVariable trusted_folder{"SSL_CERT_DIR", platform::to_utf8(folder.path())};
+        std::optional<std::string> bundle;
+        if (bundle_contents) {
+            bundle = platform::to_utf8(folder / "bundle.pem");
+            write_file(folder / "bundle.pem", *bundle_contents);
+        }
+        const test::ScopedVariable trusted_bundle{"SSL_CERT_FILE", bundle};
+        const HttpClient fresh;
+        const auto failure = failure_of([&] { fresh.send({"https://a.example/"}, {}).read_body(); });
+        EXPECT_EQ(failure == "no failure", is_trusted) << folder_contents << failure;
+    }
+    EXPECT_EQ(web.requests().size(), 2U);
 }
 
 TEST_F(Http, TheSystemsOwnAuthoritiesVouchForWhatTheSystemTrusts) {

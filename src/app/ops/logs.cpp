@@ -26,25 +26,27 @@ std::shared_ptr<platform::File> open_output(const std::string& file_name, const 
 
 std::optional<LiveOutput> read_news(const std::string& file_name, const LiveOutput& known,
                                     const Paths& paths) {
-    const auto file = file_name == known.file && known.source ? known.source : open_output(file_name, paths);
+    const bool same_file = file_name == known.file && known.source;
+    const auto file = same_file ? known.source : open_output(file_name, paths);
     if (!file)
         return std::nullopt;
     const auto size = file->size();
-    const bool continues = file_name == known.file && known.text && known.text->size() <= size;
-    if (continues && known.text->size() == size)
+    const bool continues = same_file && known.size <= size;
+    if (continues && known.size == size)
         return std::nullopt;
 
-    std::string text;
-    text.reserve(size);
-    if (continues)
-        text += *known.text;
-    std::size_t filled = text.size();
-    file->seek(filled);
-    text.resize(size);
-    while (const auto count = file->read(std::span{text}.subspan(filled)))
+    const auto start = continues ? known.size : 0;
+    std::string news(size - start, '\0');
+    file->seek(start);
+    std::size_t filled = 0;
+    while (const auto count = file->read(std::span{news}.subspan(filled)))
         filled += count;
-    text.resize(filled);
-    return LiveOutput{file_name, std::make_shared<const std::string>(std::move(text)), file};
+    news.resize(filled);
+    return LiveOutput{.file = file_name,
+                      .size = start + filled,
+                      .news = std::make_shared<const std::string>(std::move(news)),
+                      .restarted = !continues,
+                      .source = file};
 }
 
 } // namespace
@@ -58,7 +60,7 @@ std::string FetchInstanceLog::run(Context& context) const {
 }
 
 LiveOutput FetchInstanceOutput::run(Context& context) const {
-    for (bool is_first_look = !known.text;; is_first_look = false) {
+    for (bool is_first_look = !known.source;; is_first_look = false) {
         if (!is_first_look)
             pause_for(output_poll_period, context.job.stop);
         // A game's last words may come after it has left the registry.

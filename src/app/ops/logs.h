@@ -23,16 +23,22 @@ struct FetchInstanceLog {
     bool operator==(const FetchInstanceLog&) const = default;
 };
 
-/// All that some game has written so far, byte for byte.
+/// What some game has written, byte for byte, read once: each look hands over what came after the one before.
 struct LiveOutput {
     std::string file{};
-    std::shared_ptr<const std::string> text{};
+    /// How much of the file has been read, by this look and those before it.
+    std::uint64_t size = 0;
+    /// What this look read. All of the file when `restarted`, else what followed the look before. Shared,
+    /// since it may be all that a game has written in an evening.
+    std::shared_ptr<const std::string> news{};
+    /// The file is another than the look before read, or has been cut short since.
+    bool restarted = false;
     /// Kept open: the file may be deleted the moment the game has ended, with its last words still unread.
     std::shared_ptr<platform::File> source{};
 };
 
-/// Waits, until it is cancelled, for the instance's game to have written something other than what is
-/// `known`. Only the new part is read.
+/// Waits, until it is cancelled, for the instance's game to have written more than what is `known`, which
+/// need not hold its news. Only the new part is read.
 struct FetchInstanceOutput {
     std::string id;
     LiveOutput known{};

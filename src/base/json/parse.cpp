@@ -2,9 +2,12 @@
 #include "base/json/readers.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <charconv>
+#include <cstring>
 #include <iterator>
+#include <type_traits>
 
 namespace zorv::json {
 namespace {
@@ -117,134 +120,170 @@ private:
     std::vector<Value*> open_;
 };
 
-/// Reads by hand what the general reader would read. Each value gets the position that the general reader
-/// gives it: the count of characters that its lexer has taken by then, which is one more after a number.
+/// Reads with simdjson what the general reader would read, and gives each value the position that the general
+/// reader gives it: the count of characters that its lexer has taken by then, which is one more after a
+/// number. Numbers are taken from their text as that reader takes them, once simdjson has checked it.
 class PlainReader {
 public:
-    explicit PlainReader(std::string_view text) : text_{text} {}
+    explicit PlainReader(std::string_view text) : padded_{text} {}
 
     std::optional<Value> read() {
         // The general reader skips a byte order mark, which counts in its positions.
-        if (text_.starts_with('\xEF'))
+        if (padded_.length() == 0 || padded_.data()[0] == '\xEF')
+            return std::nullopt;
+        thread_local simdjson::ondemand::parser parser;
+        simdjson::ondemand::document document;
+        if (parser.iterate(padded_).get(document) != simdjson::SUCCESS)
+            return std::nullopt;
+        bool is_scalar = false;
+        if (document.is_scalar().get(is_scalar) != simdjson::SUCCESS)
             return std::nullopt;
         Value root;
-        skip_space();
-        if (!read_value(root, 0))
+        if (is_scalar) {
+            std::string_view token;
+            simdjson::ondemand::json_type type{};
+            if (document.raw_json_token().get(token) != simdjson::SUCCESS ||
+                document.type().get(type) != simdjson::SUCCESS || !read_scalar(document, type, token, root))
+                return std::nullopt;
+            // simdjson checks what follows a number or a word, but not what follows a string.
+            const std::string_view text{padded_.data(), padded_.length()};
+            const auto end = offset_of(token) + token.find_last_not_of(" \t\n\r") + 1;
+            if (text.find_first_not_of(" \t\n\r", end) != std::string_view::npos)
+                return std::nullopt;
+            return root;
+        }
+        simdjson::ondemand::value value;
+        if (document.get_value().get(value) != simdjson::SUCCESS || !read_value(value, root, 0))
             return std::nullopt;
-        skip_space();
-        if (at_ != text_.size())
+        // Whatever follows the value is left for the general reader to name.
+        const char* after = nullptr;
+        if (document.current_location().get(after) == simdjson::SUCCESS)
             return std::nullopt;
         return root;
     }
 
 private:
-    bool read_value(Value& into, std::size_t depth) {
-        if (at_ == text_.size())
+    bool read_value(simdjson::ondemand::value& value, Value& into, std::size_t depth) {
+        simdjson::ondemand::json_type type{};
+        if (value.type().get(type) != simdjson::SUCCESS)
             return false;
-        switch (text_[at_]) {
-        case '{': return read_object(into, depth + 1);
-        case '[': return read_array(into, depth + 1);
-        case '"': {
-            std::string text;
-            if (!read_string(text))
-                return false;
-            into = Value{std::move(text), position_after(at_)};
-            return true;
-        }
-        case 't': return read_word("true", true, into);
-        case 'f': return read_word("false", false, into);
-        case 'n': return read_word("null", nullptr, into);
-        default: return read_number(into);
-        }
+        const std::string_view token = value.raw_json_token();
+        if (type == simdjson::ondemand::json_type::object)
+            return read_object(value, token, into, depth + 1);
+        if (type == simdjson::ondemand::json_type::array)
+            return read_array(value, token, into, depth + 1);
+        return read_scalar(value, type, token, into);
     }
 
-    bool read_object(Value& into, std::size_t depth) {
-        ++at_;
-        if (depth >= depth_limit)
+    bool read_object(simdjson::ondemand::value& value, std::string_view token, Value& into,
+                     std::size_t depth) {
+        simdjson::ondemand::object object;
+        if (depth >= depth_limit || value.get_object().get(object) != simdjson::SUCCESS)
             return false;
-        into = Value{Object{}, position_after(at_)};
+        into = Value{Object{}, position_after(offset_of(token) + 1)};
         auto& members = *into.as<Object>();
-        skip_space();
-        if (next_is('}'))
-            return true;
-        do {
-            skip_space();
-            std::string key;
-            if (at_ == text_.size() || text_[at_] != '"' || !read_string(key))
+        for (auto field : object) {
+            std::string_view key;
+            if (field.unescaped_key().get(key) != simdjson::SUCCESS)
                 return false;
-            skip_space();
-            if (!next_is(':'))
+            members.push_back({std::string{key}, {}});
+            simdjson::ondemand::value member;
+            if (field.value().get(member) != simdjson::SUCCESS ||
+                !read_value(member, members.back().value, depth))
                 return false;
-            skip_space();
-            members.push_back({std::move(key), {}});
-            if (!read_value(members.back().value, depth))
-                return false;
-            skip_space();
-        } while (next_is(','));
-        return next_is('}');
-    }
-
-    bool read_array(Value& into, std::size_t depth) {
-        ++at_;
-        if (depth >= depth_limit)
-            return false;
-        into = Value{Array{}, position_after(at_)};
-        auto& elements = *into.as<Array>();
-        skip_space();
-        if (next_is(']'))
-            return true;
-        do {
-            skip_space();
-            if (!read_value(elements.emplace_back(), depth))
-                return false;
-            skip_space();
-        } while (next_is(','));
-        return next_is(']');
-    }
-
-    bool read_word(std::string_view word, Value::Data data, Value& into) {
-        if (!text_.substr(at_).starts_with(word))
-            return false;
-        at_ += word.size();
-        into = Value{std::move(data), position_after(at_)};
+        }
         return true;
     }
 
-    bool read_number(Value& into) {
-        const auto start = at_;
-        const bool is_negative = next_is('-');
-        if (next_is('0')) {
-        } else if (!skip_digits()) {
+    bool read_array(simdjson::ondemand::value& value, std::string_view token, Value& into,
+                    std::size_t depth) {
+        simdjson::ondemand::array array;
+        if (depth >= depth_limit || value.get_array().get(array) != simdjson::SUCCESS)
             return false;
-        }
-        bool is_integer = true;
-        if (next_is('.')) {
-            is_integer = false;
-            if (!skip_digits())
+        into = Value{Array{}, position_after(offset_of(token) + 1)};
+        auto& elements = *into.as<Array>();
+        for (auto element : array) {
+            simdjson::ondemand::value item;
+            if (element.get(item) != simdjson::SUCCESS || !read_value(item, elements.emplace_back(), depth))
                 return false;
         }
-        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-            ++at_;
-            is_integer = false;
-            if (!next_is('+'))
-                next_is('-');
-            if (!skip_digits())
+        return true;
+    }
+
+    /// Of a document or of a value, which simdjson reads alike but for their checks.
+    template <class Scalar>
+    bool read_scalar(Scalar& scalar, simdjson::ondemand::json_type type, std::string_view token,
+                     Value& into) {
+        // The token runs on over the space after it.
+        token = token.substr(0, token.find_last_not_of(" \t\n\r") + 1);
+        // At the root, simdjson takes the first of "false5" or of "\"a\"x", which within a container it
+        // refuses.
+        if (std::is_same_v<Scalar, simdjson::ondemand::document> && !is_whole(type, token))
+            return false;
+        const auto end = offset_of(token) + token.size();
+        switch (type) {
+        case simdjson::ondemand::json_type::string: {
+            std::string_view text;
+            if (scalar.get_string().get(text) != simdjson::SUCCESS)
                 return false;
+            into = Value{std::string{text}, position_after(end)};
+            return true;
         }
-        // The general reader's lexer has looked at the character after the number, if there is one.
-        const auto position = position_after(std::min(at_ + 1, text_.size()));
-        const auto* const first = text_.data() + start + (is_negative && is_integer ? 1 : 0);
-        const auto* const last = text_.data() + at_;
+        case simdjson::ondemand::json_type::boolean: {
+            bool flag = false;
+            if (scalar.get_bool().get(flag) != simdjson::SUCCESS)
+                return false;
+            into = Value{flag, position_after(end)};
+            return true;
+        }
+        case simdjson::ondemand::json_type::null: {
+            bool is_null = false;
+            if (scalar.is_null().get(is_null) != simdjson::SUCCESS || !is_null)
+                return false;
+            into = Value{nullptr, position_after(end)};
+            return true;
+        }
+        case simdjson::ondemand::json_type::number: {
+            simdjson::ondemand::number number;
+            if (scalar.get_number().get(number) != simdjson::SUCCESS)
+                return false;
+            // The general reader's lexer has looked at the character after the number, if there is one.
+            return read_number(token, position_after(std::min(end + 1, padded_.length())), into);
+        }
+        default: return false;
+        }
+    }
+
+    static bool is_whole(simdjson::ondemand::json_type type, std::string_view token) {
+        switch (type) {
+        case simdjson::ondemand::json_type::string: {
+            std::size_t at = 1;
+            while (at < token.size() && token[at] != '"')
+                at += token[at] == '\\' ? 2 : 1;
+            return token.starts_with('"') && at + 1 == token.size();
+        }
+        case simdjson::ondemand::json_type::boolean: return token == "true" || token == "false";
+        case simdjson::ondemand::json_type::null: return token == "null";
+        case simdjson::ondemand::json_type::number:
+            return !token.empty() && token.find_first_not_of("0123456789+-.eE") == std::string_view::npos;
+        default: return false;
+        }
+    }
+
+    static bool read_number(std::string_view token, Position position, Value& into) {
+        const bool is_integer = token.find_first_of(".eE") == std::string_view::npos;
+        const auto* const last = token.data() + token.size();
         if (!is_integer) {
             double number = 0;
-            const auto [end, problem] = std::from_chars(text_.data() + start, last, number);
+            const auto [end, problem] = std::from_chars(token.data(), last, number);
             if (problem != std::errc{} || end != last)
                 return false;
             into = Value{number, position};
             return true;
         }
+        const bool is_negative = token.starts_with('-');
         std::uint64_t magnitude = 0;
-        const auto [end, problem] = std::from_chars(first, last, magnitude);
+        const auto [end, problem] = std::from_chars(token.data() + (is_negative ? 1 : 0), last, magnitude);
         if (problem != std::errc{} || end != last)
             return false;
         if (!is_negative) {
@@ -261,167 +300,28 @@ private:
         return true;
     }
 
-    /// From the opening quote, which `at_` is at, to the closing one, which is taken too.
-    bool read_string(std::string& text) {
-        ++at_;
-        while (at_ < text_.size()) {
-            const auto run_start = at_;
-            while (at_ < text_.size() && is_plain(text_[at_]))
-                ++at_;
-            text.append(text_.substr(run_start, at_ - run_start));
-            if (at_ == text_.size())
-                return false;
-            const auto byte = static_cast<unsigned char>(text_[at_]);
-            if (byte == '"') {
-                ++at_;
-                return true;
-            }
-            if (byte == '\\') {
-                if (!read_escape(text))
-                    return false;
-            } else if (byte >= 0x80) {
-                if (!read_utf8(text))
-                    return false;
-            } else {
-                return false;
-            }
-        }
-        return false;
-    }
-
-    static bool is_plain(char character) {
-        const auto byte = static_cast<unsigned char>(character);
-        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
-    }
-
-    bool read_escape(std::string& text) {
-        ++at_;
-        if (at_ == text_.size())
-            return false;
-        const char kind = text_[at_++];
-        switch (kind) {
-        case '"': text += '"'; return true;
-        case '\\': text += '\\'; return true;
-        case '/': text += '/'; return true;
-        case 'b': text += '\b'; return true;
-        case 'f': text += '\f'; return true;
-        case 'n': text += '\n'; return true;
-        case 'r': text += '\r'; return true;
-        case 't': text += '\t'; return true;
-        case 'u': break;
-        default: return false;
-        }
-        auto code = read_hex();
-        if (!code || (*code >= 0xDC00 && *code <= 0xDFFF))
-            return false;
-        if (*code >= 0xD800 && *code <= 0xDBFF) {
-            if (!text_.substr(at_).starts_with("\\u"))
-                return false;
-            at_ += 2;
-            const auto low = read_hex();
-            if (!low || *low < 0xDC00 || *low > 0xDFFF)
-                return false;
-            code = 0x10000 + ((*code - 0xD800) << 10) + (*low - 0xDC00);
-        }
-        append_utf8(text, *code);
-        return true;
-    }
-
-    std::optional<char32_t> read_hex() {
-        if (text_.size() - at_ < 4)
-            return std::nullopt;
-        std::uint32_t code = 0;
-        const auto* const first = text_.data() + at_;
-        const auto [end, problem] = std::from_chars(first, first + 4, code, 16);
-        if (problem != std::errc{} || end != first + 4)
-            return std::nullopt;
-        at_ += 4;
-        return static_cast<char32_t>(code);
-    }
-
-    static void append_utf8(std::string& text, char32_t code) {
-        const auto put = [&](std::uint32_t byte) { text += static_cast<char>(byte); };
-        if (code < 0x80) {
-            put(code);
-        } else if (code < 0x800) {
-            put(0xC0 | code >> 6);
-            put(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            put(0xE0 | code >> 12);
-            put(0x80 | (code >> 6 & 0x3F));
-            put(0x80 | (code & 0x3F));
-        } else {
-            put(0xF0 | code >> 18);
-            put(0x80 | (code >> 12 & 0x3F));
-            put(0x80 | (code >> 6 & 0x3F));
-            put(0x80 | (code & 0x3F));
-        }
-    }
-
-    /// One well-formed sequence, as the general reader's lexer checks it.
-    bool read_utf8(std::string& text) {
-        const auto byte = [&](std::size_t offset) {
-            return at_ + offset < text_.size() ? static_cast<unsigned char>(text_[at_ + offset]) : 0U;
-        };
-        const auto lead = byte(0);
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        std::size_t length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (byte(1) < low || byte(1) > high)
-            return false;
-        for (std::size_t offset = 2; offset < length; ++offset)
-            if (byte(offset) < 0x80 || byte(offset) > 0xBF)
-                return false;
-        text.append(text_.substr(at_, length));
-        at_ += length;
-        return true;
-    }
-
-    bool skip_digits() {
-        const auto start = at_;
-        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9')
-            ++at_;
-        return at_ > start;
-    }
-
-    void skip_space() {
-        while (at_ < text_.size() &&
-               (text_[at_] == ' ' || text_[at_] == '\n' || text_[at_] == '\r' || text_[at_] == '\t'))
-            ++at_;
-    }
-
-    bool next_is(char expected) {
-        if (at_ == text_.size() || text_[at_] != expected)
-            return false;
-        ++at_;
-        return true;
+    std::size_t offset_of(std::string_view token) const {
+        return static_cast<std::size_t>(token.data() - padded_.data());
     }
 
     /// As `Progress` counts: a line starts once the character after its line feed has been taken.
     Position position_after(std::size_t taken) {
-        for (; counted_ + 1 < taken; ++counted_)
-            if (text_[counted_] == '\n') {
-                ++line_;
-                line_start_ = counted_ + 1;
+        const char* const text = padded_.data();
+        while (counted_ + 1 < taken) {
+            const auto* const line_feed =
+                static_cast<const char*>(std::memchr(text + counted_, '\n', taken - 1 - counted_));
+            if (!line_feed) {
+                counted_ = taken - 1;
+                break;
             }
+            ++line_;
+            counted_ = static_cast<std::size_t>(line_feed - text) + 1;
+            line_start_ = counted_;
+        }
         return {line_, static_cast<std::uint32_t>(taken - line_start_)};
     }
 
-    std::string_view text_;
-    std::size_t at_ = 0;
+    simdjson::padded_string padded_;
     std::size_t counted_ = 0;
     std::uint32_t line_ = 1;
     std::size_t line_start_ = 0;

@@ -9,7 +9,8 @@
 
 namespace zorv::json::readers {
 
-/// Reads a well-formed document several times as fast as `general`, to the same values at the same positions.
+/// Reads a well-formed document with simdjson, several times as fast as `general`, to the same values at the
+/// same positions.
 /// Nothing at whatever it does not read as `general` does: a fault, a byte order mark, a number beyond
 /// 64 bits. `parse` then leaves the text to `general`, so that every fault is named in one way.
 std::optional<Value> plain(std::string_view text);

@@ -22,10 +22,6 @@ bool line_matches_filter(std::string_view line, ConsoleModel::Filter filter) {
     return contains(start, "INFO") && filter == ConsoleModel::Info;
 }
 
-std::string_view first_line(std::string_view text) {
-    return text.substr(0, text.find('\n'));
-}
-
 std::string_view piece_of(std::string_view line, int role) {
     for (const std::string_view keyword : {"ERROR", "WARN", "INFO"})
         if (const auto around = split_once(line, keyword))
@@ -37,7 +33,7 @@ std::string_view piece_of(std::string_view line, int role) {
 
 } // namespace
 
-void ConsoleModel::set_text(Text text) {
+void ConsoleModel::set_text(LogText text) {
     text_ = std::move(text);
     catch_up();
 }
@@ -49,27 +45,41 @@ void ConsoleModel::set_filter(Filter filter) {
     catch_up();
 }
 
-ConsoleModel::Index ConsoleModel::make_index(Text text, Filter filter, const Index& before) {
-    Index index{.text = std::move(text), .filter = filter};
-    if (!index.text)
-        return index;
-    const std::string_view all = *index.text;
+void ConsoleModel::LineStarts::push_back(std::uint64_t start) {
+    const auto at = size_ % block_size;
+    if (*written_ != size_) {
+        // Another copy has gone on writing where this one would: from here on this one writes apart.
+        written_ = std::make_shared<std::atomic<std::size_t>>(size_);
+        if (at != 0)
+            blocks_.back() = std::make_shared<Block>(*blocks_.back());
+    }
+    if (at == 0)
+        blocks_.push_back(std::make_shared<Block>());
+    (*blocks_.back())[at] = start;
+    *written_ = ++size_;
+}
 
-    std::size_t start = 0;
-    const bool longer = before.text && filter == before.filter && all.starts_with(*before.text);
+ConsoleModel::Index ConsoleModel::make_index(LogText text, Filter filter, const Index& before) {
+    Index index{.text = std::move(text), .filter = filter};
+    if (index.text.is_null())
+        return index;
+    const bool longer = filter == before.filter && index.text.continues(before.text);
     if (longer) {
-        // The last line may have been incomplete, so it is looked at again.
-        start = before.text->rfind('\n') + 1;
-        index.line_starts.assign(before.line_starts.begin(),
-                                 std::ranges::lower_bound(before.line_starts, start));
+        // Only the last line may have changed, so it is looked at again.
+        index.ended = before.ended;
+        index.last_start = before.last_start;
     }
-    while (start <= all.size()) {
-        const auto line = first_line(all.substr(start));
-        if (line_matches_filter(line, filter))
-            index.line_starts.push_back(start);
-        start += line.size() + 1;
-    }
-    index.continues = longer && index.line_starts.size() >= before.line_starts.size();
+    index.text.for_each_run(index.last_start, [&](std::uint64_t run_start, std::string_view run) {
+        std::size_t start = 0;
+        for (auto end = run.find('\n'); end != std::string_view::npos; end = run.find('\n', start)) {
+            if (line_matches_filter(run.substr(start, end - start), filter))
+                index.ended.push_back(run_start + start);
+            start = end + 1;
+        }
+        index.last_start = run_start + start;
+    });
+    index.shows_last = line_matches_filter(index.text.line_from(index.last_start), filter);
+    index.continues = longer && index.rows() >= before.rows();
     return index;
 }
 
@@ -87,7 +97,7 @@ void ConsoleModel::catch_up() {
 
 void ConsoleModel::show(std::shared_ptr<const Index> next) {
     const int old_rows = rowCount();
-    const int new_rows = static_cast<int>(next->line_starts.size());
+    const int new_rows = static_cast<int>(next->rows());
     if (!next->continues) {
         beginResetModel();
         shown_ = std::move(next);
@@ -107,7 +117,7 @@ void ConsoleModel::show(std::shared_ptr<const Index> next) {
 }
 
 std::string_view ConsoleModel::line_of(const Index& index, std::size_t row) {
-    return trim_end(first_line(std::string_view{*index.text}.substr(index.line_starts[row])));
+    return trim_end(index.text.line_from(index.start_of(row)));
 }
 
 void ConsoleModel::set_selection(int anchor, int current) {
@@ -195,7 +205,7 @@ void ConsoleModel::copyRows(int first, int last) {
 }
 
 int ConsoleModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(shown_->line_starts.size());
+    return parent.isValid() ? 0 : static_cast<int>(shown_->rows());
 }
 
 QVariant ConsoleModel::data(const QModelIndex& index, int role) const {
@@ -203,8 +213,8 @@ QVariant ConsoleModel::data(const QModelIndex& index, int role) const {
     constexpr std::size_t longest_line = 1024;
     if (!index.isValid() || role < Before)
         return {};
-    const auto start = shown_->line_starts[static_cast<std::size_t>(index.row())];
-    const auto line = trim_end(first_line(std::string_view{*shown_->text}.substr(start, longest_line)));
+    const auto start = shown_->start_of(static_cast<std::size_t>(index.row()));
+    const auto line = trim_end(shown_->text.line_from(start).substr(0, longest_line));
     return to_qt(piece_of(line, role)).replace('\t', "    ");
 }
 

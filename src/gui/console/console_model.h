@@ -1,11 +1,14 @@
 #pragma once
 
 #include "gui/background_work.h"
+#include "gui/console/log_text.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +16,8 @@
 namespace zorv::gui {
 
 /// The lines of a log that pass a level filter. Indexing happens on a worker, so a log of any size costs the
-/// window's thread only the rows in view; a text that continues the one before only adds rows.
+/// window's thread only the rows in view; a text that continues the one before only adds rows, at a cost
+/// that follows what was added and not what was there.
 class ConsoleModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -31,12 +35,14 @@ public:
     /// A line is drawn in three pieces, around its level word if it has one.
     enum Role { Before = Qt::UserRole, Keyword, After };
 
-    using Text = std::shared_ptr<const std::string>;
     using QAbstractListModel::QAbstractListModel;
 
     /// Null while there is nothing to show. Invalid UTF-8 is shown with replacement characters.
-    void set_text(Text text);
-    bool has_text() const { return shown_->text != nullptr; }
+    void set_text(LogText text);
+    void set_text(const std::shared_ptr<const std::string>& text) {
+        set_text(text ? LogText{text} : LogText{});
+    }
+    bool has_text() const { return !shown_->text.is_null(); }
     Filter filter() const { return filter_; }
     void set_filter(Filter filter);
 
@@ -71,21 +77,48 @@ Q_SIGNALS:
     void copied(int lines);
 
 private:
-    struct Index {
-        Text text;
-        Filter filter = All;
-        std::vector<std::size_t> line_starts{};
-        /// Whether it holds the rows of the index that it was made from, of which only the last may differ.
-        bool continues = false;
+    /// Where lines start. Copies share what they hold, and one adds to it in place while the others see only
+    /// as much as they held.
+    class LineStarts {
+    public:
+        std::size_t size() const { return size_; }
+        std::uint64_t operator[](std::size_t at) const {
+            return (*blocks_[at / block_size])[at % block_size];
+        }
+        void push_back(std::uint64_t start);
+
+    private:
+        static constexpr std::size_t block_size = 8192;
+        using Block = std::array<std::uint64_t, block_size>;
+
+        std::vector<std::shared_ptr<Block>> blocks_;
+        std::size_t size_ = 0;
+        /// How far the copies that share the last block have written into it.
+        std::shared_ptr<std::atomic<std::size_t>> written_ = std::make_shared<std::atomic<std::size_t>>(0);
     };
 
-    static Index make_index(Text text, Filter filter, const Index& before);
+    struct Index {
+        LogText text;
+        Filter filter = All;
+        /// Of the lines that have ended, those that pass the filter.
+        LineStarts ended{};
+        /// Where the last line starts, which has no line feed yet and may still change.
+        std::uint64_t last_start = 0;
+        bool shows_last = false;
+        /// Whether it holds the rows of the index that it was made from, of which only the last may differ.
+        bool continues = false;
+
+        std::size_t rows() const { return ended.size() + (shows_last ? 1 : 0); }
+        std::uint64_t start_of(std::size_t row) const { return row < ended.size() ? ended[row] : last_start; }
+    };
+
+    static Index make_index(LogText text, Filter filter, const Index& before);
     static std::string_view line_of(const Index& index, std::size_t row);
     void set_selection(int anchor, int current);
     void catch_up();
     void show(std::shared_ptr<const Index> next);
 
-    Text text_;
+    LogText text_;
     Filter filter_ = All;
     std::shared_ptr<const Index> shown_ = std::make_shared<Index>();
     BackgroundWork indexing_;

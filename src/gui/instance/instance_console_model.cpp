@@ -29,6 +29,11 @@ void InstanceConsoleModel::follow_output() {
             if (!news.value)
                 return show();
             live_ = *news.value;
+            if (live_.restarted || !output_)
+                output_.emplace();
+            output_->append(live_.news);
+            // The next look need not keep what this one read.
+            live_.news.reset();
             follow_output();
         });
     }
@@ -36,7 +41,10 @@ void InstanceConsoleModel::follow_output() {
 }
 
 void InstanceConsoleModel::show() {
-    lines_.set_text(log_.input() ? log_.value() : live_.text);
+    if (log_.input())
+        lines_.set_text(log_.value());
+    else
+        lines_.set_text(output_ ? output_->text() : LogText{});
     Q_EMIT changed();
 }
 
@@ -60,7 +68,7 @@ bool InstanceConsoleModel::is_loading() const {
     if (log_.input())
         return !log_.error();
     const auto running = running_.value();
-    return !live_error_ && (live_.text || (running ? *running : running_.loading()));
+    return !live_error_ && (output_ || (running ? *running : running_.loading()));
 }
 
 QString InstanceConsoleModel::error() const {

@@ -49,6 +49,8 @@ private:
     QString wanted_log_;
     ConsoleModel lines_;
     app::LiveOutput live_;
+    /// All that the game has written, for the rows and for copying them.
+    std::optional<GrowingText> output_;
     std::optional<Error> live_error_;
     app::RunId following_ = app::RunId::None;
     Query<app::FetchInstanceLogs> logs_{*this, [this] { logs_arrived(); }};
