@@ -95,6 +95,7 @@ TEST_F(ConfigEditorTest, TheVersionListKeepsWhatHoldsTheTypedTextAndEnterTakesTh
     create(ConfigKind::Instance);
     ui.click("Minecraft version");
     ui.type("9.");
+    ui.screenshot("config-version-search");
     EXPECT_TRUE(ui.shows("popover > 9.1"));
     EXPECT_FALSE(ui.shows("popover > Latest"));
     ui.type("x");

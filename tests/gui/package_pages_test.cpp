@@ -224,9 +224,11 @@ TEST_F(PackagePages, ARepositorysFlagsShowOnTheCardThePageAndBeforeInstalling) {
     wait_until([&] { return flags_of(card.property("card").toMap()["flags"]) == expected; });
     ui.wait_for("page > Out of date");
     ui.wait_for("page > Malicious");
+    ui.screenshot("package-flags-page");
 
     ui.click("Install latest stable");
     ui.wait_for("dialog > Malicious");
+    ui.screenshot("package-flags-install");
     ui.click("dialog > sky");
     install();
     ui.click("dialog > Cancel");
