@@ -11,6 +11,7 @@ namespace zorv::app {
 namespace {
 
 constexpr std::size_t old_logs_kept = 15;
+constexpr int max_same_second_logs = 1000;
 
 void remove_old_logs(const fs::path& logs) {
     const auto newest_first = list_gui_logs(logs);
@@ -37,20 +38,36 @@ Logger::Logger(const fs::path& logs) {
                    [&] { remove_old_logs(logs); });
 
     const auto now = with_context("Failed to get log file path", utc_timestamp);
-    run_log_ = folder / fmt::format("log-{}.txt", now);
-    // Launchers that start within the same second share a file, so it is appended to and never emptied.
-    with_context("Failed to open log file",
-                 [&] { files_.emplace_back(run_log_, platform::OpenMode::Append); });
-    // Replaced rather than emptied: a launcher that is still running writes on into the file it had, where
-    // writing at its old offset into an emptied one would leave a run of zero bytes at the start.
-    // Where the system will not replace a file that is open, emptying it is the next best.
-    ignore_failure("the run's own log file is written without latest.txt", [&] {
-        const auto latest = folder / "latest.txt";
-        const bool replaced = !attempt([&] { write_file(latest, ""); });
-        files_.emplace_back(latest, replaced ? platform::OpenMode::Append : platform::OpenMode::Truncate);
+    // Each program has a file of its own, even one started in the same second as another.
+    with_context("Failed to open log file", [&] {
+        for (int count = 0; files_.empty(); ++count) {
+            const auto name =
+                count == 0 ? fmt::format("log-{}.txt", now) : fmt::format("log-{}-{}.txt", now, count);
+            run_log_ = folder / name;
+            if (auto file = platform::File::try_open(run_log_, platform::OpenMode::CreateNew))
+                files_.push_back(*std::move(file));
+            else if (count >= max_same_second_logs)
+                fail("{}: there are already {} log files of this second", to_utf8(run_log_), count);
+        }
     });
+    // A link to the newest run's file, put in place in one step, so that an older run writes on into its
+    // own file untouched. Where links cannot be made it becomes a copy, taken again at the end.
+    latest_ = folder / "latest.txt";
+    ignore_failure("the run's own log file is written without latest.txt",
+                   [&] { link_file(run_log_, latest_, LinkMethod::Hard); });
 
     writer_ = std::jthread{[this](const std::stop_token& stop) { write_until(stop); }};
+}
+
+Logger::~Logger() {
+    writer_.request_stop();
+    writer_.join();
+    // A copy is taken again only while no later run has put its own in place.
+    ignore_failure("latest.txt keeps what it had", [&] {
+        if (!files_.front().is_at(latest_) &&
+            list_gui_logs(run_log_.parent_path().parent_path()).front() == run_log_)
+            copy_whole_file(run_log_, latest_);
+    });
 }
 
 void Logger::log(Message message) {

@@ -11,12 +11,15 @@
 
 namespace zorv::app {
 
-/// Prints messages and writes them to this run's log file and to `latest.txt`, on a thread of its own so that
-/// nobody waits for a slow disk or a full pipe. The destructor writes out what is still waiting.
+/// Prints messages and writes them to this run's own log file, which `latest.txt` shows, on a thread of its
+/// own so that nobody waits for a slow disk or a full pipe. The destructor writes out what is still waiting.
 class Logger {
 public:
     /// Also deletes all but the newest of the earlier log files.
     explicit Logger(const std::filesystem::path& logs);
+    Logger(const Logger&) = delete;
+    Logger& operator=(const Logger&) = delete;
+    ~Logger();
 
     void log(Message message);
     void log(TextKind kind, std::string text, MessageLevel level);
@@ -37,6 +40,7 @@ private:
     void write(const std::vector<Entry>& entries);
 
     std::filesystem::path run_log_;
+    std::filesystem::path latest_;
     std::vector<platform::File> files_;
     Mutex mutex_;
     std::condition_variable_any logged_;

@@ -93,7 +93,8 @@ std::optional<PackageMetaAndProps> preview_of(const PkgRequest& request, PkgRegi
     if (attempt([&] { package = registry.get(request, job); }))
         return std::nullopt;
 
-    PackageMetaAndProps preview{std::make_shared<PackageMetadata>(), std::make_shared<PackageProperties>()};
+    PackageMetaAndProps preview{
+        std::make_shared<PackageMetadata>(), std::make_shared<PackageProperties>(), package->flags()};
     if (!attempt([&] { package->ensure_parsed(job.stop); })) {
         ignore_failure("a preview without metadata is shown blank",
                        [&] { preview.meta = package->get_metadata(job.stop); });

@@ -1,9 +1,11 @@
 #include "app/ops/logs.h"
 
 #include "app/log_files.h"
+#include "app/logger.h"
 #include "base/files.h"
 #include "support/app/attended_app.h"
 #include "support/platform/eventually.h"
+#include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
 
@@ -77,6 +79,36 @@ TEST(Logs, AFailureThatWorkWentOnWithoutIsInTheLogAtDebugLevel) {
         return read_file(log).find("[debug] Went on past a failure, as the test drops it: Disk on fire") !=
                std::string::npos;
     }));
+}
+
+bool holds(const fs::path& path, std::string_view text) {
+    return read_file(path).find(text) != std::string::npos;
+}
+
+// Programs often start within one second of each other: the window, then a launch from a shortcut.
+TEST(Logs, EachProgramKeepsItsOwnFileAndLatestShowsTheNewest) {
+    const test::TemporaryFolder logs;
+    const auto latest = logs / "gui/latest.txt";
+    auto window = std::make_unique<Logger>(logs.path());
+    window->record({MessageContents::text(TextKind::Simple, "window before"), MessageLevel::Important});
+    ASSERT_TRUE(test::eventually([&] { return holds(latest, "window before"); }));
+    const auto window_log = window->run_log();
+    {
+        Logger launch{logs.path()};
+        EXPECT_NE(launch.run_log(), window_log);
+        launch.record({MessageContents::text(TextKind::Simple, "launch"), MessageLevel::Important});
+        window->record({MessageContents::text(TextKind::Simple, "window after"), MessageLevel::Important});
+        ASSERT_TRUE(
+            test::eventually([&] { return holds(latest, "launch") && holds(window_log, "window after"); }));
+        EXPECT_FALSE(holds(latest, "window"));
+        EXPECT_FALSE(holds(window_log, "launch"));
+        EXPECT_TRUE(holds(window_log, "window before"));
+    }
+    // The older program ending leaves the newest in place.
+    window.reset();
+    EXPECT_TRUE(holds(latest, "launch"));
+    EXPECT_FALSE(holds(latest, "window"));
+    EXPECT_EQ(list_gui_logs(logs.path()).size(), 2);
 }
 
 } // namespace

@@ -29,7 +29,8 @@ protected:
     void choose(const QString& section, const QString& option) {
         ui.click(section);
         ui.click("popover > " + option);
-        ui.press(Qt::Key_Escape);
+        if (ui.shows("popover"))
+            ui.press(Qt::Key_Escape);
     }
 
     void wait_until_shown(const QString& section, const QString& text) const {
@@ -86,6 +87,31 @@ TEST_F(ConfigEditorTest, CreatesAnInstanceUnderAnIdMadeFromItsName) {
     expect_stored("instances",
                   "my-pack",
                   R"({"type": "client", "name": "My Pack", "version": "9.1", "loader": "fabric@0.16"})");
+}
+
+// The real list holds some 900 versions.
+TEST_F(ConfigEditorTest, TheVersionListKeepsWhatHoldsTheTypedTextAndEnterTakesTheFirst) {
+    ui.open();
+    create(ConfigKind::Instance);
+    ui.click("Minecraft version");
+    ui.type("9.");
+    ui.screenshot("config-version-search");
+    EXPECT_TRUE(ui.shows("popover > 9.1"));
+    EXPECT_FALSE(ui.shows("popover > Latest"));
+    ui.type("x");
+    ui.wait_for("popover > Nothing matches");
+    ui.press(Qt::Key_Backspace);
+    ui.press(Qt::Key_Down);
+    EXPECT_EQ(ui.focused(), "9.1");
+    ui.press(Qt::Key_Return);
+    EXPECT_FALSE(ui.shows("popover"));
+    wait_until_shown("Minecraft version", "9.1");
+
+    ui.click("Minecraft version");
+    EXPECT_TRUE(ui.shows("popover > Latest"));
+    ui.type("latest");
+    ui.press(Qt::Key_Return);
+    wait_until_shown("Minecraft version", "Latest");
 }
 
 TEST_F(ConfigEditorTest, ATypedIdStopsFollowingTheNameAndMustBeFitForAFolder) {

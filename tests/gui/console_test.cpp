@@ -125,6 +125,7 @@ TEST_F(ConsoleTest, FollowsAHugeLogUntilTheReaderScrollsAway) {
     ui.click("levelFilter");
     ui.click("Errors");
     wait_until([&] { return lines.rowCount() == 0; });
+    ui.click("levelFilter");
     ui.click("All Messages");
     ui.wait_for("latest");
 }

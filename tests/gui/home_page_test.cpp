@@ -46,6 +46,14 @@ protected:
     test::TestApp ui;
 };
 
+TEST_F(HomePage, ShowsAnInstanceAddedToTheFileByHandWhileItIsOpen) {
+    ui.open();
+    wait_for_cards({"plain", "Écume Islands", "Create new"});
+    ui.write_config(R"({"instances": {"plain": {"type": "client", "version": "latest_snapshot"},
+                                      "hand": {"type": "client", "version": "9.1", "name": "By Hand"}}})");
+    wait_for_cards({"By Hand", "plain", "Create new"});
+}
+
 TEST_F(HomePage, FiltersByKindSideAndTextAndAlwaysEndsWithCreateNew) {
     ui.open();
     wait_for_cards({"plain", "Écume Islands", "Create new"});
@@ -153,8 +161,9 @@ TEST_F(HomePage, TheNewMenuOpensTheEditorAndRunsPluginButtons) {
     ui.click("From Code");
     test::wait_until([&] { return !plugin.calls("custom_action").empty(); });
     EXPECT_TRUE(std::holds_alternative<std::monostate>(ui.front().modal()));
-    ui.screenshot("home-menu");
 
+    ui.click("New");
+    ui.screenshot("home-menu");
     ui.click("popover > Instance");
     EXPECT_EQ(take_editor(), (ConfigTarget{.creating = true}));
 }

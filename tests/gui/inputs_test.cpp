@@ -15,16 +15,23 @@ const QString with_options = R"(
     property var abc: [{ value: "a", label: "A" }, { value: "b", label: "B", icon: "box" }, Options.inherit]
 )";
 
-TEST(Select, ReportsEveryPressAndStaysOpenUntilThePointerLeaves) {
+TEST(Select, ClosesOnAChoiceButStaysOpenForSeveralUntilThePointerLeaves) {
     TestWindow ui;
     ui.show(with_options + R"(Card { width: 300; height: 40; onClicked: log.push("card")
-                                     Select { id: select; options: abc; value: "a"; onChosen: value => log.push(value) } })");
-    ui.click("A");
-    for (const auto* row : {"A", "B", "Inherit"})
+                                     Select { id: select; options: abc; value: "a"; onChosen: value => log.push(value) } }
+                              Select { id: several; y: 300; options: abc; values: []; onValuesChosen: chosen => values = chosen })");
+    for (const auto* row : {"A", "B", "Inherit"}) {
+        ui.click("A");
         ui.click(QString{"popover > "} + row);
+        EXPECT_FALSE(ui.shows("popover")) << row;
+    }
     EXPECT_EQ(ui.json("log"), R"(["a","b",null])");
     EXPECT_EQ(ui.json("select.text"), R"("A")");
 
+    ui.click("0 selected");
+    ui.click("popover > A");
+    ui.click("popover > B");
+    EXPECT_EQ(ui.json("several.values"), R"(["a","b"])");
     ui.hover(QPoint{700, 700});
     ui.wait_until_gone("popover");
 }

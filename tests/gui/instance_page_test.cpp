@@ -27,7 +27,8 @@ protected:
     void choose(const QString& menu, const QString& option) {
         ui.click(menu);
         ui.click("popover > " + option);
-        ui.press(Qt::Key_Escape);
+        if (ui.shows("popover"))
+            ui.press(Qt::Key_Escape);
     }
 
     void wait_for_launch_menu(const QString& text) {
@@ -66,6 +67,24 @@ TEST_F(InstancePage, LaunchTurnsIntoKillWhileTheConsoleFollowsTheGameAndDelivers
         wait_for_launch_menu("Launch");
         EXPECT_TRUE(console_has("echo: " + greeting));
     }
+}
+
+TEST_F(InstancePage, TheTabsMoveWithTheArrowKeysAsTabBarsDo) {
+    open();
+    ui.click("instanceTabs > Info");
+    const auto expect_current = [&](const QString& tab) {
+        EXPECT_EQ(ui.focused(), tab);
+        EXPECT_TRUE(ui.property("instanceTabs > " + tab, "current").toBool()) << tab.toStdString();
+    };
+    ui.press(Qt::Key_Right);
+    expect_current("Content");
+    ui.press(Qt::Key_Right);
+    expect_current("Console");
+    ui.wait_for("No output available");
+    ui.press(Qt::Key_Right);
+    expect_current("Info");
+    ui.press(Qt::Key_Left);
+    expect_current("Console");
 }
 
 TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed) {

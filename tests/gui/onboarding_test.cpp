@@ -42,6 +42,7 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.wait_for("Next");
     ui.press(Qt::Key_Escape);
     EXPECT_FALSE(ui.shows("dialog > Back"));
+    EXPECT_TRUE(ui.shows("No official website or community pages come with this copy of the launcher."));
     ui.screenshot("onboarding-welcome");
     EXPECT_EQ(ui.focused(), "Next");
     ui.press(Qt::Key_Return);
@@ -154,21 +155,31 @@ TEST(Onboarding, NamesTheDefaultPluginsThatFailedOrAreMissing) {
     ui.screenshot("onboarding-partial");
 }
 
-void go_past_plugins_without_registry() {
+void start_with_links_and_without_registry() {
     FirstStart ui;
-    write_file(ui.profile.root() / "zorv-config.json", "{}");
-    ui.open_at_plugins_step();
-    EXPECT_THAT(ui.failure(), HasSubstr("No plugin registry is configured"));
+    write_file(ui.profile.root() / "zorv-config.json",
+               R"({"links": [{"name": "Website", "url": "https://zorv.example.org"},
+                             {"name": "Not a page", "url": "file:///etc/passwd"}]})");
+    ui.open({.onboarding = true});
+    ui.click("Website");
+    EXPECT_EQ(ui.opened_links(), std::vector<std::string>{"https://zorv.example.org/"});
+    EXPECT_FALSE(ui.shows("Not a page"));
+    EXPECT_FALSE(ui.shows("No official website or community pages come with this copy of the launcher."));
+    ui.screenshot("onboarding-links");
+    ui.next(2);
+    ui.wait_for("There are no plugins to install. You can go on, and add plugins later from the settings.");
+    EXPECT_FALSE(ui.shows("dialog > Install"));
     ui.screenshot("onboarding-no-registry");
     ui.next();
     ui.wait_for("Almost there...");
+    EXPECT_EQ(ui.toasts(), QStringList{});
 }
 
 // The runtime configuration is read once, so another one takes a process of its own.
-TEST(Onboarding, SaysSoWhenNoRegistryIsConfiguredAndLetsThePlayerGoOn) {
+TEST(Onboarding, ShowsTheDistributorsLinksAndPassesNoBlameForPluginsItDoesNotOffer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
-        (go_past_plugins_without_registry(), std::_Exit(HasFailure())), testing::ExitedWithCode(0), "");
+        (start_with_links_and_without_registry(), std::_Exit(HasFailure())), testing::ExitedWithCode(0), "");
 }
 
 } // namespace

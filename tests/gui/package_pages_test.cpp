@@ -1,6 +1,7 @@
 #include "app/ops/item_changes.h"
 #include "base/files.h"
 #include "gui/packages/package_browse_model.h"
+#include "gui/packages/package_card_model.h"
 #include "gui/packages/package_presentation.h"
 #include "support/gui/test_app.h"
 #include "support/pkg/stand_in_modrinth.h"
@@ -207,6 +208,37 @@ TEST_F(PackagePages, ThePageRendersMarkdownOpensOnlyWebLinksAndPinsTheLatestStab
     EXPECT_FALSE(ui.shows("dialog"));
     ui.click("Install latest stable");
     ui.wait_for("Installing version 1.1+");
+}
+
+TEST_F(PackagePages, ARepositorysFlagsShowOnTheCardThePageAndBeforeInstalling) {
+    shelf.add_mod("lamp", {test::ModRelease{}}, {pkg::PackageFlag::OutOfDate, pkg::PackageFlag::Malicious});
+    view("shelf:lamp");
+    const auto flags_of = [](const QVariant& tags) {
+        QStringList labels;
+        for (const auto& tag : tags.toList())
+            labels.append(tag.toMap()["label"].toString());
+        return labels;
+    };
+    const QStringList expected{"Out of date", "Malicious"};
+    auto& card = ui.make<PackageCardModel>({{"request", "shelf:lamp"}});
+    wait_until([&] { return flags_of(card.property("card").toMap()["flags"]) == expected; });
+    ui.wait_for("page > Out of date");
+    ui.wait_for("page > Malicious");
+    ui.screenshot("package-flags-page");
+
+    ui.click("Install latest stable");
+    ui.wait_for("dialog > Malicious");
+    ui.screenshot("package-flags-install");
+    ui.click("dialog > sky");
+    install();
+    ui.click("dialog > Cancel");
+    ui.backend().run(app::UpdateInstance{"sky"});
+    ui.wait_for("Confirm Changes");
+    ui.wait_for("dialog > Out of date");
+    ui.wait_for("dialog > Malicious");
+    ui.screenshot("package-flags-confirm");
+    ui.click("Confirm");
+    ui.wait_for_toast("Instance updated");
 }
 
 TEST_F(PackagePages, APackageThatCannotBeFetchedIsReportedAndCannotBeInstalled) {

@@ -42,6 +42,12 @@ TEST(Preferences, ApplyFromTheFirstFrameAndFollowEveryChange) {
     EXPECT_EQ(sidebar.mapRectToScene(sidebar.boundingRect()).width(), 96);
 }
 
+TEST(Window, KeepsTheSizeThatItsPagesAreLaidOutFor) {
+    TestApp ui;
+    ui.open();
+    EXPECT_EQ(ui.window().minimumSize(), QSize(800, 600));
+}
+
 TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     TestApp ui;
     ui.open();
@@ -80,10 +86,28 @@ TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {
     ui.click("Wanderer");
     ui.wait_for("header > Wanderer");
     EXPECT_EQ(ui.launcher_data().current_account, "me");
+    EXPECT_FALSE(ui.shows("popover"));
 
+    ui.click("header > Wanderer");
     ui.click("guest > Account settings");
     EXPECT_EQ(std::get<modal::Settings>(ui.front().modal()).tab, "accounts");
     ui.wait_until_gone("popover");
+    EXPECT_EQ(ui.launcher_data().current_account, "me");
+}
+
+TEST(AccountSelector, ShowsTheAccountThatPlayTakes) {
+    TestApp ui;
+    ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}, "guest": {"type": "microsoft"}},
+                        "default_account": "guest"})");
+    // A choice whose account has gone leaves the default to play.
+    ui.edit_launcher_data([](app::LauncherData& data) { data.current_account = "gone"; });
+    ui.open();
+    ui.wait_for("header > guest");
+    EXPECT_FALSE(ui.shows("No Account"));
+
+    ui.click("guest");
+    ui.click("popover > me");
+    ui.wait_for("header > me");
     EXPECT_EQ(ui.launcher_data().current_account, "me");
 }
 

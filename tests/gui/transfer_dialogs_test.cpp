@@ -57,9 +57,9 @@ TEST_F(TransferDialogs, AnInstanceIsExportedAndImportedAgain) {
     choose("moreMenu", "Export");
     expect_refusal("Export", "A format must be selected");
     ui.click("format");
-    ui.click("popover > Archive");
     EXPECT_FALSE(ui.shows("Import Only"));
-    ui.press(Qt::Key_Escape);
+    ui.click("popover > Archive");
+    EXPECT_FALSE(ui.shows("popover"));
     expect_refusal("Export", "A file must be selected");
     choose_file(archive);
     EXPECT_FALSE(ui.shows("newId") || ui.shows("Side"));

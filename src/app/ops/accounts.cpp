@@ -37,17 +37,20 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
     const Job silently{silence, silence, context.job.stop};
     auth::ReportedSignIn unprompted{silently};
     std::vector<AccountInfo> listed;
+    const auto* chosen = accounts.get_chosen_account();
+    const auto default_id = chosen ? std::optional{chosen->id} : std::nullopt;
     for (const auto& [id, account] : accounts.accounts()) {
+        const bool is_default = id == default_id;
         const auto* login = logins.get_valid_account(id);
         if (account.is_microsoft() && login) {
-            listed.push_back({id, account.kind, login->username, login->uuid});
+            listed.push_back({id, account.kind, login->username, login->uuid, is_default});
             continue;
         }
         // Only its plugin knows who such an account is.
         if (!account.is_microsoft())
             ignore_failure("an account that its plugin cannot sign in is listed as configured",
                            [&, &id = id] { authenticate(accounts, id, context, unprompted, silently); });
-        listed.push_back({id, account.kind, account.username, account.uuid});
+        listed.push_back({id, account.kind, account.username, account.uuid, is_default});
     }
     return listed;
 }

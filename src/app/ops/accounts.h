@@ -13,6 +13,8 @@ struct AccountInfo {
     /// Known while the account is signed in.
     std::optional<std::string> username;
     std::optional<std::string> uuid;
+    /// The configuration's `default_account`, which plays when the player has chosen none.
+    bool is_default = false;
 
     bool is_microsoft() const { return kind == auth::microsoft_kind; }
     bool operator==(const AccountInfo&) const = default;

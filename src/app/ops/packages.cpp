@@ -15,7 +15,7 @@ namespace {
 
 pkg::PackageMetaAndProps load_details(pkg::PkgRegistry& registry, const PkgRequest& request, const Job& job) {
     const auto package = registry.get(request, job);
-    return {package->get_metadata(job.stop), package->get_properties(job.stop)};
+    return {package->get_metadata(job.stop), package->get_properties(job.stop), package->flags()};
 }
 
 /// What a package would be installed into.

@@ -1,6 +1,8 @@
 #include "gui/onboarding/default_plugins_model.h"
 
 #include "app/ops/plugins.h"
+#include "base/text.h"
+#include "common/runtime_config.h"
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 
@@ -23,6 +25,9 @@ void DefaultPluginsModel::start() {
 void DefaultPluginsModel::install() {
     if (phase_ != Idle)
         return;
+    // A failure would only blame the player for what the distributor left out.
+    if (trim(runtime_config().plugin_registry_url).empty())
+        return end_in(Nothing);
     follow(backend().run(app::InstallDefaultPlugins{}, this, [this](const auto& outcome) {
         if (!outcome.error || outcome.error->is_cancellation())
             return;

@@ -16,10 +16,11 @@ class DefaultPluginsModel : public zorv::gui::ViewModel {
     Q_PROPERTY(QString failure MEMBER failure_ NOTIFY changed)
 
 public:
-    enum Phase { Idle, Installing, Done };
+    /// `Nothing` when this copy of the launcher names no place to get plugins from.
+    enum Phase { Idle, Installing, Done, Nothing };
     Q_ENUM(Phase)
 
-    /// Does nothing unless it is idle.
+    /// Does nothing unless it is idle, or when there is nothing to install.
     Q_INVOKABLE void install();
     Q_INVOKABLE void cancel();
 

@@ -1,10 +1,22 @@
 #include "gui/onboarding/onboarding_model.h"
 
 #include "app/ops/settings.h"
+#include "common/runtime_config.h"
+#include "gui/qt_text.h"
 #include "gui/state/backend.h"
 #include "gui/state/front_state.h"
+#include "net/url.h"
 
 namespace zorv::gui {
+
+QVariantList OnboardingModel::links() {
+    QVariantList links;
+    // Only what a press could open.
+    for (const auto& [name, url] : runtime_config().links)
+        if (!name.empty() && net::Url::parse(url))
+            links.push_back(QVariantMap{{"name", to_qt(name)}, {"url", to_qt(url)}});
+    return links;
+}
 
 void OnboardingModel::back() {
     if (step_ != Welcome)

@@ -2,6 +2,7 @@
 
 #include "app/ops/package_install.h"
 #include "config/ids.h"
+#include "gui/packages/package_presentation.h"
 #include "gui/pictures/assets.h"
 #include "gui/qt_text.h"
 
@@ -75,6 +76,11 @@ QString InstallPackageModel::new_id() const {
 void InstallPackageModel::set_new_id(const QString& text) {
     new_id_ = config::sanitize_id(text.toStdString());
     Q_EMIT changed();
+}
+
+QVariantList InstallPackageModel::flags() const {
+    const auto details = details_.value();
+    return details ? flag_tags(details->flags) : QVariantList{};
 }
 
 QString InstallPackageModel::incompatibility() const {

@@ -29,6 +29,8 @@ class InstallPackageModel : public zorv::gui::ViewModel {
     Q_PROPERTY(QString incompatibility READ incompatibility NOTIFY changed)
     Q_PROPERTY(bool installing READ is_installing NOTIFY changed)
     Q_PROPERTY(bool canInstall READ can_install NOTIFY changed)
+    /// What the package's repository warns of, as `flag_tags` gives it.
+    Q_PROPERTY(QVariantList flags READ flags NOTIFY changed)
 
 public:
     enum Tab { NewInstance, Instances, Templates };
@@ -57,6 +59,7 @@ public:
     bool is_installing() const { return installing_; }
     bool can_install() const;
     Q_INVOKABLE void install();
+    QVariantList flags() const;
 
 Q_SIGNALS:
     void changed();

@@ -54,6 +54,23 @@ QStringList minecraft_version_tags(const Release& release) {
 
 } // namespace
 
+QVariantList flag_tags(const pkg::PackageFlags& flags) {
+    QVariantList tags;
+    for (const auto flag : flags) {
+        const auto tag = [&](const char* label, bool serious) {
+            tags.append(QVariantMap{{"label", label}, {"serious", serious}});
+        };
+        switch (flag) {
+            using enum pkg::PackageFlag;
+        case OutOfDate: tag("Out of date", false); break;
+        case Deprecated: tag("Deprecated", false); break;
+        case Insecure: tag("Insecure", true); break;
+        case Malicious: tag("Malicious", true); break;
+        }
+    }
+    return tags;
+}
+
 QVariantMap package_card(const PkgRequest& request, const pkg::PackageMetaAndProps& details) {
     const auto& meta = *details.meta;
     const auto loaders =
@@ -66,7 +83,8 @@ QVariantMap package_card(const PkgRequest& request, const pkg::PackageMetaAndPro
             {"picture", Assets::webSource(or_empty(meta.banner ? meta.banner : meta.icon))},
             {"icon", or_empty(meta.icon)},
             {"loaders", QStringList{loaders.mid(0, loaders_on_a_card)}},
-            {"category", has_category ? category_tag(meta.categories->front()) : QString{}}};
+            {"category", has_category ? category_tag(meta.categories->front()) : QString{}},
+            {"flags", flag_tags(details.flags)}};
 }
 
 QVariantList package_facts(const PkgRequest& request, const pkg::PackageMetadata& meta) {

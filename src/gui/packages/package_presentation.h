@@ -13,7 +13,10 @@
 
 namespace zorv::gui {
 
-/// { name, author, description, picture, icon, loaders, category }
+/// What a repository warns of: { label, serious }, the serious ones being a danger to the player.
+QVariantList flag_tags(const pkg::PackageFlags& flags);
+
+/// { name, author, description, picture, icon, loaders, category, flags }
 QVariantMap package_card(const PkgRequest& request, const pkg::PackageMetaAndProps& details);
 
 /// The rows of the side panel: { icon, label } with a `value` or a `link`.

@@ -25,12 +25,12 @@ QString PackageViewModel::error() const {
 QVariantMap PackageViewModel::header() const {
     const auto details = details_.value();
     const bool names_loaders = details && details->props->supported_loaders;
-    return {
-        {"title", details ? to_qt(meta().name.value_or(request_.full_text())) : "Loading"},
-        {"summary", to_qt(meta().description.value_or("..."))},
-        {"icon", to_qt(meta().icon.value_or(""))},
-        {"banner", Assets::webSource(to_qt(meta().banner.value_or("")))},
-        {"loaders", names_loaders ? distinct_loaders(*details->props->supported_loaders) : QStringList{}}};
+    return {{"title", details ? to_qt(meta().name.value_or(request_.full_text())) : "Loading"},
+            {"summary", to_qt(meta().description.value_or("..."))},
+            {"icon", to_qt(meta().icon.value_or(""))},
+            {"banner", Assets::webSource(to_qt(meta().banner.value_or("")))},
+            {"loaders", names_loaders ? distinct_loaders(*details->props->supported_loaders) : QStringList{}},
+            {"flags", details ? flag_tags(details->flags) : QVariantList{}}};
 }
 
 QString PackageViewModel::description() const {

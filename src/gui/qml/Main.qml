@@ -3,6 +3,9 @@ import Zorv
 
 AppWindow {
     visible: true
+    // The smallest the pages are laid out for, as zoomed, though never more than the screen holds.
+    minimumWidth: Math.min(Math.ceil(800 * Theme.zoom), Screen.desktopAvailableWidth || Infinity)
+    minimumHeight: Math.min(Math.ceil(600 * Theme.zoom), Screen.desktopAvailableHeight || Infinity)
 
     Loader {
         id: page

@@ -1,6 +1,7 @@
 #include "gui/questions/question_queue.h"
 
 #include "app/question.h"
+#include "gui/packages/package_presentation.h"
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 #include "gui/state/front_state.h"
@@ -18,7 +19,7 @@ QVariantMap row_of(const launcher::PackageChange& change) {
     const auto request = to_qt(change.request.text());
     switch (change.kind) {
         using enum launcher::PackageChange::Kind;
-    case Added: return {{"kind", "added"}, {"request", request}};
+    case Added: return {{"kind", "added"}, {"request", request}, {"flags", flag_tags(change.flags)}};
     case Removed: return {{"kind", "removed"}, {"request", request}};
     case AddedCount: return counted_row("added", "Add", change.count);
     case RemovedCount: return counted_row("removed", "Remove", change.count);
@@ -27,7 +28,8 @@ QVariantMap row_of(const launcher::PackageChange& change) {
     return {{"kind", "updated"},
             {"request", request},
             {"from", to_qt(change.old_version)},
-            {"to", to_qt(change.new_version)}};
+            {"to", to_qt(change.new_version)},
+            {"flags", flag_tags(change.flags)}};
 }
 
 struct DialogOf {

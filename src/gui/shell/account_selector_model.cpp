@@ -22,7 +22,15 @@ QVariantList AccountSelectorModel::accounts() const {
 QString AccountSelectorModel::current() const {
     // Until the accounts are known, any id would show as an unknown one.
     const auto data = data_.value();
-    return data && accounts_.value() ? to_qt(data->current_account.value_or("")) : QString{};
+    const auto accounts = accounts_.value();
+    if (!data || !accounts)
+        return {};
+    // The one that Play takes: the player's choice while it exists, else the configuration's default.
+    const auto& chosen = data->current_account;
+    if (chosen && std::ranges::any_of(*accounts, [&](const auto& account) { return account.id == *chosen; }))
+        return to_qt(*chosen);
+    const auto fallback = std::ranges::find_if(*accounts, &app::AccountInfo::is_default);
+    return fallback == accounts->end() ? QString{} : to_qt(fallback->id);
 }
 
 void AccountSelectorModel::choose(const QString& id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/config_watch.h"
 #include "app/operation.h"
 #include "gui/state/query_cache.h"
 
@@ -80,6 +81,7 @@ private:
     std::uint64_t replies_expected_ = 0;
     std::map<app::RunId, app::TaskKind> tasks_;
     QueryCache queries_{*this};
+    app::ConfigWatch config_watch_{back_};
 };
 
 } // namespace zorv::gui

@@ -2,6 +2,7 @@
 
 #include "common/message.h"
 #include "common/pkg_request.h"
+#include "pkg/package_flag.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,8 @@ struct PackageChange {
     std::uint16_t count = 0;
     std::string old_version{};
     std::string new_version{};
+    /// What the package's repository warns of, for a package that is added or changed.
+    pkg::PackageFlags flags{};
 
     /// "[sodium] Added", "Removed 60 packages", "[sodium] 5 -> 6".
     MessageContents to_message() const;

@@ -86,9 +86,14 @@ private:
     }
 
     void confirm(std::vector<PackageChange> changes) const {
-        for (auto& change : changes)
-            if (change.count == 0)
-                change.request = services_.registry.get_declarative_request(change.request, job_);
+        for (auto& change : changes) {
+            if (change.count != 0)
+                continue;
+            if (change.kind != PackageChange::Kind::Removed)
+                ignore_failure("a package whose flags cannot be had is listed without them",
+                               [&] { change.flags = services_.registry.get(change.request, job_)->flags(); });
+            change.request = services_.registry.get_declarative_request(change.request, job_);
+        }
         if (!changes.empty() && !services_.prompts.confirm_package_changes(changes, instance_.id, job_.stop))
             throw Error{"Package update aborted"};
     }

@@ -3,6 +3,7 @@
 #include "base/json/form.h"
 #include "common/package_search.h"
 #include "pkg/metadata.h"
+#include "pkg/package_flag.h"
 #include "pkg/properties.h"
 
 #include <cstdint>
@@ -17,6 +18,8 @@ namespace zorv::pkg {
 struct PackageMetaAndProps {
     std::shared_ptr<const PackageMetadata> meta{};
     std::shared_ptr<const PackageProperties> props{};
+    /// What its repository warns of.
+    PackageFlags flags{};
 };
 
 /// One repository's answer to a search.

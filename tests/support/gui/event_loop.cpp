@@ -21,8 +21,13 @@ bool is_qt_timing_note(const QString& message) {
     return message == "QUnifiedTimer::stopAnimationDriver: driver is not running";
 }
 
+/// The stand-in display has no window manager to tell of a window's smallest size.
+bool is_offscreen_note(const QString& message) {
+    return message == "This plugin does not support propagateSizeHints()";
+}
+
 void fail_on_warning(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (is_qt_timing_note(message))
+    if (is_qt_timing_note(message) || is_offscreen_note(message))
         return;
     if (type == QtDebugMsg || type == QtInfoMsg)
         std::printf("%s\n", message.toStdString().c_str());

@@ -38,8 +38,8 @@ StandInRepository& StandInRepository::add_declarative(const std::string& id, std
                 .flags = std::move(flags)});
 }
 
-StandInRepository& StandInRepository::add_mod(const std::string& id,
-                                              const std::vector<ModRelease>& releases) {
+StandInRepository& StandInRepository::add_mod(const std::string& id, const std::vector<ModRelease>& releases,
+                                              pkg::PackageFlags flags) {
     pkg::DeclarativePackage package{.meta = {.name = id}, .properties = {.types = {PackageType::Mod}}};
     auto& content_versions = package.properties.content_versions.emplace();
     for (const auto& [version, relations] : releases) {
@@ -53,7 +53,7 @@ StandInRepository& StandInRepository::add_mod(const std::string& id,
              .version = version,
              .hashes = {.sha256 = hex_digest(DigestKind::Sha256, name)}});
     }
-    return add_declarative(id, package.serialize());
+    return add_declarative(id, package.serialize(), std::move(flags));
 }
 
 std::string StandInRepository::add_file(const std::string& name, std::string contents) {

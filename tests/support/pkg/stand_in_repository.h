@@ -32,7 +32,8 @@ public:
     /// file,
     /// `<id>-<version>.jar`, which holds its own name and is vouched for by its SHA-256.
     StandInRepository& add_mod(const std::string& id,
-                               const std::vector<ModRelease>& releases = {ModRelease{}});
+                               const std::vector<ModRelease>& releases = {ModRelease{}},
+                               pkg::PackageFlags flags = {});
 
     /// Serves a file for an addon, and returns its `file_url`.
     std::string add_file(const std::string& name, std::string contents);

@@ -36,6 +36,7 @@ Modal {
 
             Label { visible: text !== ""; text: row.modelData.text ?? ""; Layout.fillWidth: true }
             PackageLabel { visible: request !== ""; request: row.modelData.request ?? "" }
+            PackageFlagTags { flags: row.modelData.flags ?? [] }
             Label { visible: row.isUpdate; text: row.modelData.from ?? ""; color: Theme.warningText; Layout.maximumWidth: row.width / 4 }
             Icon { visible: row.isUpdate; name: "arrow_right"; color: Theme.fg3 }
             Label {

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Zorv
 
 // A drop-down over `options` (see Options). Bind `value` and handle `chosen`, or, for several at once,
@@ -16,11 +17,16 @@ Pressable {
     property bool framed
     property bool hideArrow
     property bool openUpward
+    property bool searchable // A field above the list keeps the options whose label holds what is typed.
+    property string query
     property real popupWidth: Math.max(width, 150)
     property alias alignRight: popover.alignRight
     property alias side: popover.side
     property alias open: popover.open
 
+    readonly property var shownOptions: searchable && query.trim() !== ""
+        ? Array.from(options).filter(option => (option.label ?? "").toLowerCase().includes(query.trim().toLowerCase()))
+        : options
     readonly property bool multiple: values !== undefined
     readonly property bool symbolColumn: Array.from(options).some(Options.hasSymbol)
     readonly property bool showsInherited: !face && !multiple && inherited !== undefined
@@ -38,9 +44,10 @@ Pressable {
 
     function choose(candidate) {
         if (multiple)
-            valuesChosen(Options.toggled(values, candidate))
-        else
-            chosen(candidate ?? null)
+            return valuesChosen(Options.toggled(values, candidate))
+        // One choice ends the choosing; several are made in one visit.
+        open = false
+        chosen(candidate ?? null)
     }
 
     implicitHeight: Theme.inputHeight
@@ -48,6 +55,7 @@ Pressable {
     text: shownOption.label ?? ""
     tone: framed ? Tone.panel : Tone.face
     onClicked: open = !open
+    onOpenChanged: query = ""
 
     Accessible.role: Accessible.ComboBox
     Keys.onDownPressed: open = true
@@ -74,7 +82,33 @@ Pressable {
 
         // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
         // qmllint disable unqualified
-        SelectList { select: root }
+        FocusScope {
+            implicitHeight: choices.implicitHeight
+            focus: true
+
+            ColumnLayout {
+                id: choices
+                anchors { left: parent.left; right: parent.right }
+                spacing: Theme.gap
+
+                SearchBar {
+                    visible: root.searchable
+                    focus: root.searchable
+                    placeholderText: "Search..."
+                    text: root.query
+                    onTextEdited: root.query = text
+                    onAccepted: if (root.shownOptions.length > 0) root.choose(root.shownOptions[0].value)
+                    Keys.onDownPressed: list.focusRow(0)
+                }
+                Label {
+                    visible: root.searchable && root.shownOptions.length === 0
+                    text: "Nothing matches"
+                    color: Theme.fg3
+                    Layout.margins: Theme.gap
+                }
+                SelectList { id: list; select: root; focus: !root.searchable; Layout.fillWidth: true }
+            }
+        }
         // qmllint enable unqualified
     }
 }

@@ -29,6 +29,16 @@ Item {
         return current ? Math.max(iconOnlyWidth, room - iconOnlyWidth * (options.length - 1)) : iconOnlyWidth
     }
 
+    // The arrows move to the neighbouring tab, round from the last to the first, and open it.
+    function step(from: int, by: int) {
+        const count = options.length
+        if (count === 0)
+            return
+        const to = (from + by + count) % count
+        tabs.itemAt(to)?.forceActiveFocus(Qt.TabFocusReason)
+        chosen(options[to]?.value ?? null)
+    }
+
     implicitWidth: options.length * widest + gaps
     implicitHeight: row.implicitHeight + 2 * padding
 
@@ -41,6 +51,7 @@ Item {
         spacing: 6
 
         Repeater {
+            id: tabs
             model: root.options.length
 
             TabButton {
@@ -54,6 +65,8 @@ Item {
                 picture: option.picture ?? ""
                 current: Options.same(root.value, option.value)
                 onClicked: root.chosen(option.value ?? null)
+                Keys.onLeftPressed: root.step(index, -1)
+                Keys.onRightPressed: root.step(index, 1)
             }
         }
     }

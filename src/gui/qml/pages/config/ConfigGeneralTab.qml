@@ -106,6 +106,7 @@ ScrollArea {
                 tip: "The version of Minecraft to use"
                 setting: game.version
                 options: game.versionOptions
+                searchable: true
                 onChosen: version => game.setVersion(version)
             }
             Toggle {
@@ -137,6 +138,7 @@ ScrollArea {
         SettingSelect {
             setting: game.loaderVersion
             options: game.loaderVersionOptions
+            searchable: true
             onChosen: version => game.setLoaderVersion(version)
         }
     }

@@ -8,11 +8,13 @@ OnboardingStep {
     required property DefaultPluginsModel model
     readonly property bool idle: model.phase === DefaultPluginsModel.Idle
     readonly property bool installing: model.phase === DefaultPluginsModel.Installing
+    readonly property bool done: model.phase === DefaultPluginsModel.Done
 
     picture: "splash2"
     title: "Default Plugins"
     subtitle: idle ? "We recommend you install some plugins before you start. These include features like mod repositories, launcher support, and themes"
-            : installing ? "Installing..." : "Plugins installed successfully!"
+            : installing ? "Installing..." : done ? "Plugins installed successfully!"
+            : "There are no plugins to install. You can go on, and add plugins later from the settings."
     Component.onCompleted: model.install()
 
     Panel {
@@ -44,7 +46,7 @@ OnboardingStep {
         onClicked: root.idle ? root.model.install() : root.model.cancel()
     }
     Icon {
-        visible: !root.idle && !root.installing
+        visible: root.done
         name: "check"
         size: 32
         color: Theme.successText

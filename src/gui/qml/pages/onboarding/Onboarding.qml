@@ -40,10 +40,10 @@ Modal {
         sourceComponent: [welcome, migrate, plugins, account, finish][model.step]
     }
 
-    Component { id: welcome; WelcomeStep {} }
     Component { id: migrate; MigrateStep {} }
     // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
     // qmllint disable unqualified
+    Component { id: welcome; WelcomeStep { links: model.links } }
     Component { id: plugins; DefaultPluginsStep { model: installation } }
     Component { id: account; AccountStep { onDone: model.next() } }
     // qmllint enable unqualified

@@ -3,6 +3,11 @@ import QtQuick.Layouts
 import Zorv
 
 OnboardingStep {
+    id: root
+
+    /// The distributor's pages, each with a `name` and a `url`.
+    required property var links
+
     picture: "splash"
     pictureAtLeft: true
 
@@ -25,8 +30,25 @@ OnboardingStep {
         borderColor: Theme.panelBorder
         Layout.fillWidth: true
     }
+    RowLayout {
+        visible: root.links.length > 0
+        spacing: Theme.gap3
+        Layout.alignment: Qt.AlignHCenter
+
+        Repeater {
+            model: root.links
+
+            Link {
+                required property var modelData
+                url: modelData.url
+                text: modelData.name
+                tip: modelData.url
+            }
+        }
+    }
     Paragraph {
-        text: "Official Zorv Launcher links will be available here."
+        visible: root.links.length === 0
+        text: "No official website or community pages come with this copy of the launcher."
         color: Theme.fg3
         font.pixelSize: Theme.font0
         horizontalAlignment: Text.AlignHCenter

@@ -49,6 +49,7 @@ Modal {
             Icon { name: "tag"; size: Theme.smallIconSize; color: Theme.fg2 }
             Label { text: installer.versionText; color: Theme.fg2 }
         }
+        PackageFlagTags { flags: installer.flags; Layout.alignment: Qt.AlignHCenter }
         Tabs {
             id: tabs
             visible: installer.loaded

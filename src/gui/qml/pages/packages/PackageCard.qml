@@ -65,6 +65,7 @@ Loader {
                     spacing: Theme.gap
                     Layout.preferredHeight: Theme.tagHeight
 
+                    PackageFlagTags { flags: root.card.flags ?? [] }
                     Tag { visible: text !== ""; text: root.card.category }
                     LoaderTags { loaders: root.card.loaders; compact: true }
                 }

@@ -50,6 +50,7 @@ ColumnLayout {
                     tone: Tone.of(root.repository?.textColor ?? Theme.fg, root.repository?.color ?? Theme.itemBorder, fill)
                 }
                 LoaderTags { loaders: root.header.loaders }
+                PackageFlagTags { flags: root.header.flags ?? [] }
             }
             Paragraph { text: root.header.summary; color: Theme.fg2; maximumLineCount: 2; elide: Text.ElideRight }
         }
