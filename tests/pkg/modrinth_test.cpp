@@ -2,6 +2,7 @@
 
 #include "pkg/modrinth/repository.h"
 #include "pkg/registry.h"
+#include "base/digest.h"
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/pkg/stand_in_modrinth.h"
@@ -151,6 +152,40 @@ TEST(ModrinthRepository, AsksOnceForEachDocumentAndLeavesAResourcePackOpenToEver
     EXPECT_THAT(
         test::failure_of([&] { repository->query("ugly", output.job()); }),
         testing::StartsWith("Failed to generate Modrinth package 'ugly': Failed to get Modrinth project: "));
+}
+
+TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    modrinth
+        .add({.id = "AABB",
+              .slug = "lamp",
+              .versions = {{.number = "1", .digests = {"sha1"}, .lists_dependencies = false},
+                           {.number = "2", .digests = {}}},
+              .authors = {"owner", "helper"},
+              .gallery = {"https://img/a", "https://img/b"}})
+        .add({.id = "CCDD", .slug = "new", .type = "minigame"})
+        .add({.id = "EEFF", .slug = "newer", .type = "minigame", .versions = {{.loaders = {"somewhere"}}}});
+    const auto repository = std::make_shared<ModrinthRepository>(net::HttpClient{});
+    PkgRegistry registry{{repository}};
+    test::RecordingOutput output;
+
+    const auto lamp = registry.get(PkgRequest::parse("lamp"), output.job())->parse({});
+    ASSERT_EQ(versions_of(*lamp).size(), 1U);
+    EXPECT_EQ(versions_of(*lamp)[0].hashes,
+              (AddonHashes{.sha1 = hex_digest(DigestKind::Sha1, "lamp-1.jar")}));
+    EXPECT_THAT(lamp->meta.gallery, Optional(ElementsAre("https://img/a", "https://img/b")));
+    EXPECT_EQ(lamp->meta.banner, "https://img/a");
+    EXPECT_THAT(lamp->meta.authors, Optional(ElementsAre("helper", "owner")));
+    EXPECT_EQ(lamp->meta.license, "MIT");
+
+    // A type that Modrinth has added since is installed as its loaders say.
+    const auto added = registry.get(PkgRequest::parse("new"), output.job())->parse({});
+    EXPECT_EQ(added->addons.at("addon").kind, PackageType::Mod);
+    EXPECT_EQ(versions_of(*added).size(), 1U);
+    EXPECT_EQ(test::failure_of([&] { repository->query("newer", output.job()); }),
+              "Failed to generate Modrinth package 'newer': Modrinth project newer is of the type 'minigame', "
+              "whose files fit no folder of an instance");
 }
 
 } // namespace

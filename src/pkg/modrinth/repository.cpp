@@ -6,10 +6,74 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <set>
+
 namespace zorv::pkg {
 namespace {
 
 namespace api = pkg::modrinth;
+
+bool binds(api::DependencyType kind) {
+    return kind == api::DependencyType::Required || kind == api::DependencyType::Embedded;
+}
+
+/// Modrinth may name a dependency by its version alone; its project is then that version's.
+void find_projects_of_dependencies(std::string_view project, std::vector<api::Version>& versions,
+                                   const net::HttpClient& client, const std::stop_token& stop) {
+    std::set<std::string> unnamed;
+    for (const api::Version& version : versions)
+        for (const api::Dependency& dependency : version.dependencies)
+            if (!dependency.project_id && dependency.version_id)
+                unnamed.insert(*dependency.version_id);
+    if (unnamed.empty())
+        return;
+
+    const std::vector<std::string> ids(unnamed.begin(), unnamed.end());
+    std::map<std::string, std::string> project_of;
+    const auto failure = attempt([&] {
+        for (const api::Version& found : api::get_versions(ids, client, stop))
+            project_of[found.id] = found.project_id;
+    });
+    for (api::Version& version : versions)
+        for (api::Dependency& dependency : version.dependencies) {
+            if (dependency.project_id || !dependency.version_id)
+                continue;
+            const auto found = project_of.find(*dependency.version_id);
+            if (found != project_of.end()) {
+                dependency.project_id = found->second;
+                continue;
+            }
+            // What only recommends or rules out may go unknown; what must be installed may not.
+            if (!binds(dependency.dependency_type))
+                continue;
+            const auto text = fmt::format("Modrinth project {}, version {}, requires the Modrinth version {}",
+                                          project,
+                                          version.version_number,
+                                          *dependency.version_id);
+            if (failure)
+                throw failure->under(text + ", which could not be looked up");
+            fail("{}, which Modrinth does not have", text);
+        }
+}
+
+/// The text of the package. Going through it matters: it drops the empty list of loaders that resource
+/// packs and shaders have, which would otherwise match no instance. But it also drops a file's digest when
+/// that is only a SHA-1, which Modrinth gives alone for some files, so those are put back.
+std::string package_text(const DeclarativePackage& package) {
+    auto document = json::write(package);
+    const auto addon = package.addons.find("addon");
+    auto* addons = document.find("addons");
+    auto* written = addons != nullptr ? addons->find("addon") : nullptr;
+    auto* versions = written != nullptr ? written->find("versions") : nullptr;
+    auto* list = versions != nullptr ? versions->as<json::Array>() : nullptr;
+    if (addon == package.addons.end() || list == nullptr)
+        return package.serialize();
+    for (std::size_t i = 0; i < list->size() && i < addon->second.versions.size(); ++i)
+        if (const auto& hashes = addon->second.versions[i].hashes; hashes.lacks_strong_digest() && hashes.sha1)
+            (*list)[i].set("hashes", json::Object{{"sha1", *hashes.sha1}});
+    return json::to_pretty_text(document);
+}
 
 /// With the project's names: its dependencies are named by id, players name it by its slug.
 std::pair<DeclarativePackage, std::vector<std::string>>
@@ -18,6 +82,7 @@ gen_from_modrinth_id(std::string_view id, const net::HttpClient& client, const s
         with_context("Failed to get Modrinth project", [&] { return api::get_project(id, client, stop); });
     auto versions = with_context("Failed to get Modrinth project versions",
                                  [&] { return api::get_versions(project.versions, client, stop); });
+    find_projects_of_dependencies(project.slug.empty() ? id : std::string_view{project.slug}, versions, client, stop);
     auto members = with_context("Failed to get project team members from Modrinth",
                                 [&] { return api::get_members(id, client, stop); });
     return {gen_from_modrinth(project, std::move(versions), std::move(members)), {project.id, project.slug}};
@@ -31,9 +96,7 @@ ModrinthRepository::ModrinthRepository(net::HttpClient client)
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
     auto [generated, names] = with_context(fmt::format("Failed to generate Modrinth package '{}'", package),
                                            [&] { return gen_from_modrinth_id(package, client_, job.stop); });
-    // Going through the text matters: it drops the empty list of loaders that resource packs and shaders
-    // have, which would otherwise match no instance.
-    return RepoQueryResult{.location = InlinePackage{generated.serialize()},
+    return RepoQueryResult{.location = InlinePackage{package_text(generated)},
                            .content_type = PackageContentType::Declarative,
                            .aliases = std::move(names)};
 }
