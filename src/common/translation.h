@@ -102,7 +102,7 @@ namespace zorv {
     M(FilesVersionTooNew, ("current", "new"), "Zorv Launcher files are version %current, but you are running version %new. Please update to version %current.", "") \
     M(OnePackageInstalled, (), "Installed 1 package", "") \
     M(PackageForServersOnly, ("pkg"), "Package %pkg is for servers only, so nothing of it is installed in this client instance", "") \
-    M(WaitingForRateLimit, ("host", "seconds"), "%host asks for no more requests for now; going on in %seconds seconds", "")
+    M(WaitingForRateLimit, ("host", "seconds"), "%host asks for no more requests for now: waiting %seconds s before going on", "")
 // clang-format on
 
 #define ZORV_MESSAGE_KEY(name, ...) name,

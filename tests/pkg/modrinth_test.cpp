@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <future>
+
 namespace zorv::pkg {
 namespace {
 
@@ -186,6 +188,42 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
     EXPECT_EQ(test::failure_of([&] { repository->query("newer", output.job()); }),
               "Failed to generate Modrinth package 'newer': Modrinth project newer is of the type 'minigame', "
               "whose files fit no folder of an instance");
+}
+
+TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
+    using namespace std::chrono_literals;
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 4, .window = 1s}};
+    for (const char* id : {"AAAA", "BBBB", "CCCC"})
+        modrinth.add({.id = id});
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+    test::RecordingOutput output;
+
+    for (const char* id : {"AAAA", "BBBB", "CCCC"})
+        EXPECT_EQ(versions_of(*registry.get(PkgRequest::parse(id), output.job())->parse({})).size(), 1U);
+    EXPECT_GT(modrinth.refusal_count(), 0U);
+    EXPECT_EQ(modrinth.request_count() - modrinth.refusal_count(), 9U);
+    EXPECT_TRUE(
+        output.has_shown("Warning: api.modrinth.com asks for no more requests for now: waiting 1 s before going on"));
+}
+
+TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFailureThatSaysSo) {
+    using namespace std::chrono_literals;
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 0, .window = 1min}};
+    modrinth.add({.id = "AAAA"});
+    ModrinthRepository repository{net::HttpClient{}};
+    test::RecordingOutput output;
+    std::stop_source stop;
+    auto query = std::async(std::launch::async, [&] { return repository.query("AAAA", output.job(stop.get_token())); });
+    output.wait_until_shown("waiting 60 s");
+    stop.request_stop();
+    EXPECT_THAT(test::failure_of([&] { query.get(); }), testing::HasSubstr(Error::cancellation().message()));
+
+    test::StandInModrinth closed{web, test::ModrinthRateLimit{.budget = 0, .window = 10min}};
+    EXPECT_THAT(test::failure_of([&] { repository.query("AAAA", output.job()); }),
+                testing::EndsWith("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
+                                  "no more requests for 600 seconds"));
 }
 
 } // namespace

@@ -88,6 +88,13 @@ gen_from_modrinth_id(std::string_view id, const net::HttpClient& client, const s
     return {gen_from_modrinth(project, std::move(versions), std::move(members)), {project.id, project.slug}};
 }
 
+/// Says in the job's output, and so in the log, why the work stands still.
+net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
+    return client.reporting_waits([&output = job.output](const net::RateLimitWait& wait) {
+        output.show(TextKind::Warning, msg::WaitingForRateLimit, ph::host = wait.host, ph::seconds = wait.wait.count());
+    });
+}
+
 } // namespace
 
 ModrinthRepository::ModrinthRepository(net::HttpClient client)
@@ -95,7 +102,7 @@ ModrinthRepository::ModrinthRepository(net::HttpClient client)
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
     auto [generated, names] = with_context(fmt::format("Failed to generate Modrinth package '{}'", package),
-                                           [&] { return gen_from_modrinth_id(package, client_, job.stop); });
+                                           [&] { return gen_from_modrinth_id(package, reporting_to(client_, job), job.stop); });
     return RepoQueryResult{.location = InlinePackage{package_text(generated)},
                            .content_type = PackageContentType::Declarative,
                            .aliases = std::move(names)};
@@ -103,7 +110,7 @@ std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& pack
 
 std::optional<PackageSearchResults> ModrinthRepository::search(const PackageSearchParameters& parameters,
                                                                const Job& job) {
-    const auto answer = api::search(parameters, client_, job.stop);
+    const auto answer = api::search(parameters, reporting_to(client_, job), job.stop);
     PackageSearchResults found{.total_results = answer.total_hits};
     for (const auto& hit : answer.hits) {
         auto package = gen_from_search_hit(hit);
