@@ -190,6 +190,24 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
               "whose files fit no folder of an instance");
 }
 
+TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {
+    test::StandInWeb web;
+    test::StandInModrinth{web}.add({.id = "AABB",
+                                    .slug = "lamp",
+                                    .versions = {{.loaders = {"fabric", "neoforge"}}},
+                                    .authors = {"maker", "helper"},
+                                    .license = "LGPL-3.0-only"});
+    ModrinthRepository repository{net::HttpClient{}};
+    test::RecordingOutput output;
+    const auto found = repository.search({.count = 10, .types = {PackageType::Mod}}, output.job()).value();
+    ASSERT_EQ(found.results.size(), 1U);
+    const auto& [meta, props] = found.previews.at(found.results.front());
+    EXPECT_THAT(meta->authors, Optional(ElementsAre("maker")));
+    EXPECT_EQ(meta->license, "LGPL-3.0-only");
+    EXPECT_THAT(props->supported_loaders,
+                Optional(testing::UnorderedElementsAre(LoaderMatch::FabricLike, Loader::NeoForged)));
+}
+
 TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
     using namespace std::chrono_literals;
     test::StandInWeb web;

@@ -7,10 +7,32 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 
 namespace zorv::pkg {
+
+struct ModrinthRepository::KnownVersions {
+    std::mutex mutex;
+    std::map<std::string, std::string> projects;
+
+    void learn(const std::vector<modrinth::Version>& versions) {
+        const std::lock_guard lock{mutex};
+        for (const auto& version : versions)
+            projects.emplace(version.id, version.project_id);
+    }
+
+    std::optional<std::string> project_of(const std::string& version) {
+        const std::lock_guard lock{mutex};
+        const auto found = projects.find(version);
+        return found == projects.end() ? std::nullopt : std::optional{found->second};
+    }
+};
+
 namespace {
+
+using KnownVersions = ModrinthRepository::KnownVersions;
 
 namespace api = pkg::modrinth;
 
@@ -20,28 +42,25 @@ bool binds(api::DependencyType kind) {
 
 /// Modrinth may name a dependency by its version alone; its project is then that version's.
 void find_projects_of_dependencies(std::string_view project, std::vector<api::Version>& versions,
-                                   const net::HttpClient& client, const std::stop_token& stop) {
-    std::set<std::string> unnamed;
+                                   KnownVersions& known, const net::HttpClient& client,
+                                   const std::stop_token& stop) {
+    std::set<std::string> unknown;
     for (const api::Version& version : versions)
         for (const api::Dependency& dependency : version.dependencies)
-            if (!dependency.project_id && dependency.version_id)
-                unnamed.insert(*dependency.version_id);
-    if (unnamed.empty())
-        return;
+            if (!dependency.project_id && dependency.version_id && !known.project_of(*dependency.version_id))
+                unknown.insert(*dependency.version_id);
 
-    const std::vector<std::string> ids(unnamed.begin(), unnamed.end());
-    std::map<std::string, std::string> project_of;
-    const auto failure = attempt([&] {
-        for (const api::Version& found : api::get_versions(ids, client, stop))
-            project_of[found.id] = found.project_id;
-    });
+    std::optional<Error> failure;
+    if (!unknown.empty())
+        failure = attempt([&] {
+            known.learn(api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
+        });
     for (api::Version& version : versions)
         for (api::Dependency& dependency : version.dependencies) {
             if (dependency.project_id || !dependency.version_id)
                 continue;
-            const auto found = project_of.find(*dependency.version_id);
-            if (found != project_of.end()) {
-                dependency.project_id = found->second;
+            if (auto found = known.project_of(*dependency.version_id)) {
+                dependency.project_id = std::move(found);
                 continue;
             }
             // What only recommends or rules out may go unknown; what must be installed may not.
@@ -77,12 +96,15 @@ std::string package_text(const DeclarativePackage& package) {
 
 /// With the project's names: its dependencies are named by id, players name it by its slug.
 std::pair<DeclarativePackage, std::vector<std::string>>
-gen_from_modrinth_id(std::string_view id, const net::HttpClient& client, const std::stop_token& stop) {
+gen_from_modrinth_id(std::string_view id, KnownVersions& known, const net::HttpClient& client,
+                     const std::stop_token& stop) {
     const auto project =
         with_context("Failed to get Modrinth project", [&] { return api::get_project(id, client, stop); });
     auto versions = with_context("Failed to get Modrinth project versions",
                                  [&] { return api::get_versions(project.versions, client, stop); });
-    find_projects_of_dependencies(project.slug.empty() ? id : std::string_view{project.slug}, versions, client, stop);
+    known.learn(versions);
+    find_projects_of_dependencies(
+        project.slug.empty() ? id : std::string_view{project.slug}, versions, known, client, stop);
     auto members = with_context("Failed to get project team members from Modrinth",
                                 [&] { return api::get_members(id, client, stop); });
     return {gen_from_modrinth(project, std::move(versions), std::move(members)), {project.id, project.slug}};
@@ -98,11 +120,13 @@ net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
 } // namespace
 
 ModrinthRepository::ModrinthRepository(net::HttpClient client)
-    : PackageRepository{std::string{modrinth_repository_id}}, client_{std::move(client)} {}
+    : PackageRepository{std::string{modrinth_repository_id}},
+      client_{std::move(client)},
+      known_versions_{std::make_shared<KnownVersions>()} {}
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
     auto [generated, names] = with_context(fmt::format("Failed to generate Modrinth package '{}'", package),
-                                           [&] { return gen_from_modrinth_id(package, reporting_to(client_, job), job.stop); });
+                                           [&] { return gen_from_modrinth_id(package, *known_versions_, reporting_to(client_, job), job.stop); });
     return RepoQueryResult{.location = InlinePackage{package_text(generated)},
                            .content_type = PackageContentType::Declarative,
                            .aliases = std::move(names)};
