@@ -229,6 +229,15 @@ TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrF
     EXPECT_TRUE(output.has_shown("Modrinth project iris, version 3.1, requires the Modrinth version GONE0001, "
                                  "which Modrinth does not have"));
     EXPECT_EQ(files_in("mods").size(), 3U);
+
+    // A project that Modrinth does not have is named, with the package that asked for it.
+    test::StandInModrinth{web}.add({.id = "LAMP0001", .slug = "lamp", .versions = {{"1.0", {{"GONE0001"}}}}});
+    want({"modrinth:lamp"});
+    EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                HasSubstr("Package resolution failed"));
+    EXPECT_TRUE(output.has_shown("Modrinth has no project 'GONE0001': check its id or slug"));
+    EXPECT_TRUE(output.has_shown("Failed to get properties of package modrinth:GONE0001, which modrinth:lamp requires"));
+    EXPECT_FALSE(output.has_shown("HTTP status 404"));
 }
 
 TEST_F(PackageInstallation, SaysThatAPackageForServersOnlyInstallsNothingButInstallsADatapack) {
