@@ -1,5 +1,5 @@
-// Resolves and installs 200 Modrinth mods that share ten libraries, against a stand-in that answers 429 past a
-// budget of requests in each window, as Modrinth does past 300 a minute. The window is shortened, from a
+// Resolves and installs 200 Modrinth mods that share ten libraries, against a stand-in that answers 429 past
+// a budget of requests in each window, as Modrinth does past 300 a minute. The window is shortened, from a
 // minute to the seconds given as the first argument (5 by default), so that the run takes seconds and still
 // has to wait. Fails unless every file is installed; prints how many requests the API took.
 

@@ -8,11 +8,11 @@
 
 #include <memory>
 #include <set>
-#include <string>
-#include <utility>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace zorv::pkg {
 

@@ -30,8 +30,10 @@ std::string named_by(const PkgRequest& package) {
 }
 
 std::string text_of(const ResolutionError::FailedToGetProperties& reason) {
-    return fmt::format(
-        "Failed to get properties of package {}{}:\n{}", reason.package.text(), named_by(reason.package), reason.error);
+    return fmt::format("Failed to get properties of package {}{}:\n{}",
+                       reason.package.text(),
+                       named_by(reason.package),
+                       reason.error);
 }
 
 std::string text_of(const ResolutionError::NoValidVersionsFound& reason) {

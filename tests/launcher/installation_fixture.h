@@ -99,8 +99,11 @@ protected:
         output.answer_yes_no(true);
         pkg::PkgRegistry registry{std::move(repositories)};
         return test::failure_of([&] {
-            install_instance_packages(
-                instance, constants, {registry, plugins, paths, client, prompts}, UpdateDepth::Full, output.job());
+            install_instance_packages(instance,
+                                      constants,
+                                      {registry, plugins, paths, client, prompts},
+                                      UpdateDepth::Full,
+                                      output.job());
         });
     }
 

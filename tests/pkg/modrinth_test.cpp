@@ -1,8 +1,8 @@
 #include "pkg/modrinth/generate.h"
 
+#include "base/digest.h"
 #include "pkg/modrinth/repository.h"
 #include "pkg/registry.h"
-#include "base/digest.h"
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/pkg/stand_in_modrinth.h"
@@ -185,9 +185,10 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
     const auto added = registry.get(PkgRequest::parse("new"), output.job())->parse({});
     EXPECT_EQ(added->addons.at("addon").kind, PackageType::Mod);
     EXPECT_EQ(versions_of(*added).size(), 1U);
-    EXPECT_EQ(test::failure_of([&] { repository->query("newer", output.job()); }),
-              "Failed to generate Modrinth package 'newer': Modrinth project newer is of the type 'minigame', "
-              "whose files fit no folder of an instance");
+    EXPECT_EQ(
+        test::failure_of([&] { repository->query("newer", output.job()); }),
+        "Failed to generate Modrinth package 'newer': Modrinth project newer is of the type 'minigame', "
+        "whose files fit no folder of an instance");
 }
 
 TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {
@@ -221,8 +222,8 @@ TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
         EXPECT_EQ(versions_of(*registry.get(PkgRequest::parse(id), output.job())->parse({})).size(), 1U);
     EXPECT_GT(modrinth.refusal_count(), 0U);
     EXPECT_EQ(modrinth.request_count() - modrinth.refusal_count(), 9U);
-    EXPECT_TRUE(
-        output.has_shown("Warning: api.modrinth.com asks for no more requests for now: waiting 1 s before going on"));
+    EXPECT_TRUE(output.has_shown(
+        "Warning: api.modrinth.com asks for no more requests for now: waiting 1 s before going on"));
 }
 
 TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFailureThatSaysSo) {
@@ -233,15 +234,17 @@ TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFail
     ModrinthRepository repository{net::HttpClient{}};
     test::RecordingOutput output;
     std::stop_source stop;
-    auto query = std::async(std::launch::async, [&] { return repository.query("AAAA", output.job(stop.get_token())); });
+    auto query = std::async(std::launch::async,
+                            [&] { return repository.query("AAAA", output.job(stop.get_token())); });
     output.wait_until_shown("waiting 60 s");
     stop.request_stop();
     EXPECT_THAT(test::failure_of([&] { query.get(); }), testing::HasSubstr(Error::cancellation().message()));
 
     test::StandInModrinth closed{web, test::ModrinthRateLimit{.budget = 0, .window = 10min}};
-    EXPECT_THAT(test::failure_of([&] { repository.query("AAAA", output.job()); }),
-                testing::EndsWith("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
-                                  "no more requests for 600 seconds"));
+    EXPECT_THAT(
+        test::failure_of([&] { repository.query("AAAA", output.job()); }),
+        testing::EndsWith("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
+                          "no more requests for 600 seconds"));
 }
 
 } // namespace

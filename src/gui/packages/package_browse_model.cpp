@@ -145,7 +145,8 @@ QString PackageBrowseModel::unanswered() const {
     QStringList lines;
     if (found_)
         for (const auto& [repository, reason] : found_->page.unanswered)
-            lines.append(translated(window_msg::RepositoryNotAsked, ph::repo = repository, ph::error = reason));
+            lines.append(
+                translated(window_msg::RepositoryNotAsked, ph::repo = repository, ph::error = reason));
     return lines.join('\n');
 }
 

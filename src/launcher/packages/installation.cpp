@@ -62,7 +62,8 @@ public:
         check_that_no_two_write_one_file(packages);
         for (const auto& package : packages)
             if (package.evaluation.for_other_side)
-                job_.output.show(TextKind::Warning, msg::PackageForServersOnly, ph::pkg = package.request.text());
+                job_.output.show(
+                    TextKind::Warning, msg::PackageForServersOnly, ph::pkg = package.request.text());
         confirm(list_package_changes(packages, locked));
         instance_.ensure_game_dir();
         acquire(packages, depth);

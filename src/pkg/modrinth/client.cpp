@@ -109,7 +109,8 @@ Project get_project(std::string_view project, const net::HttpClient& client, con
     return with_context("Failed to download Modrinth project", [&] {
         with_context("Failed to download JSON data",
                      [&] { with_context("Server reported an error", [&] { response.require_success(); }); });
-        return with_context("Failed to parse JSON", [&] { return json::read_text<Project>(response.read_body()); });
+        return with_context("Failed to parse JSON",
+                            [&] { return json::read_text<Project>(response.read_body()); });
     });
 }
 

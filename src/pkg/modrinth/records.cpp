@@ -47,8 +47,9 @@ json::Form<T> text_or(std::string_view type, T (*from_text)(const std::string&),
 /// Null, which Modrinth sends for much that it leaves out, reads as the member's default.
 template <class M>
 json::Form<M> null_as_default(json::Form<M> form = {&json::read<M>, &json::write<M>}) {
-    return {.read = [read = form.read](const json::Value& value) { return value.is_null() ? M{} : read(value); },
-            .write = form.write};
+    return {
+        .read = [read = form.read](const json::Value& value) { return value.is_null() ? M{} : read(value); },
+        .write = form.write};
 }
 
 /// Modrinth may add names to its enumerations; what is none of ours reads as `other`.
@@ -69,14 +70,14 @@ json::Form<T> open_enumeration(json::Form<T> known, T other) {
 template <class T>
 json::Form<std::vector<T>> lenient_list() {
     return {.read = [](const json::Value& value) {
-                std::vector<T> items;
-                if (value.is_null())
-                    return items;
-                for (const json::Value& element : json::expect_array(value))
-                    if (!element.is_null())
-                        std::ignore = attempt([&] { items.push_back(json::read<T>(element)); });
-                return items;
-            }};
+        std::vector<T> items;
+        if (value.is_null())
+            return items;
+        for (const json::Value& element : json::expect_array(value))
+            if (!element.is_null())
+                std::ignore = attempt([&] { items.push_back(json::read<T>(element)); });
+        return items;
+    }};
 }
 
 constexpr std::pair<std::string_view, ProjectType> project_type_names[] = {
@@ -115,11 +116,12 @@ json::Form<std::string> project_type_text() {
 /// Reads with `form`, then sets the type from its name.
 template <class T>
 json::Form<T> typed_by_name(json::Form<T> form) {
-    return {.read = [read = form.read](const json::Value& value) {
-                T item = read(value);
-                item.project_type = project_type_named(item.project_type_name);
-                return item;
-            },
+    return {.read =
+                [read = form.read](const json::Value& value) {
+                    T item = read(value);
+                    item.project_type = project_type_named(item.project_type_name);
+                    return item;
+                },
             .write = form.write};
 }
 
@@ -138,18 +140,20 @@ const Download& Version::primary_download() const {
 
 static json::Form<SideSupport> describe(json::Tag<SideSupport>) {
     using enum SideSupport;
-    return open_enumeration(
-        json::enumeration<SideSupport>(
-            "SideSupport",
-            {{"required", Required}, {"optional", Optional}, {"unsupported", Unsupported}, {"unknown", Unknown}}),
-        Unknown);
+    return open_enumeration(json::enumeration<SideSupport>("SideSupport",
+                                                           {{"required", Required},
+                                                            {"optional", Optional},
+                                                            {"unsupported", Unsupported},
+                                                            {"unknown", Unknown}}),
+                            Unknown);
 }
 
 static json::Form<ModrinthVersionType> describe(json::Tag<ModrinthVersionType>) {
     using enum ModrinthVersionType;
-    return open_enumeration(json::enumeration<ModrinthVersionType>(
-                                "ModrinthVersionType", {{"release", Release}, {"beta", Beta}, {"alpha", Alpha}}),
-                            Alpha);
+    return open_enumeration(
+        json::enumeration<ModrinthVersionType>("ModrinthVersionType",
+                                               {{"release", Release}, {"beta", Beta}, {"alpha", Alpha}}),
+        Alpha);
 }
 
 static json::Form<DependencyType> describe(json::Tag<DependencyType>) {
@@ -173,20 +177,21 @@ static json::Form<ModrinthLoader> describe(json::Tag<ModrinthLoader>) {
 
 static json::Form<License> describe(json::Tag<License>) {
     const auto from_id = [](const std::string& id) { return License{id}; };
-    return text_or<License>("License",
-                            from_id,
-                            json::record("LongLicense",
-                                         json::defaulted("id", &License::id).with(null_as_default<std::string>()),
-                                         json::optional("url", &License::url)));
+    return text_or<License>(
+        "License",
+        from_id,
+        json::record("LongLicense",
+                     json::defaulted("id", &License::id).with(null_as_default<std::string>()),
+                     json::optional("url", &License::url)));
 }
 
 static json::Form<GalleryEntry> describe(json::Tag<GalleryEntry>) {
     const auto from_url = [](const std::string& url) { return GalleryEntry{url, url}; };
-    const json::Form<GalleryEntry> full = json::record(
-        "FullGalleryEntry",
-        json::required("url", &GalleryEntry::url),
-        json::defaulted("raw_url", &GalleryEntry::raw_url).with(null_as_default<std::string>()),
-        json::defaulted("featured", &GalleryEntry::featured).with(null_as_default<bool>()));
+    const json::Form<GalleryEntry> full =
+        json::record("FullGalleryEntry",
+                     json::required("url", &GalleryEntry::url),
+                     json::defaulted("raw_url", &GalleryEntry::raw_url).with(null_as_default<std::string>()),
+                     json::defaulted("featured", &GalleryEntry::featured).with(null_as_default<bool>()));
     const auto with_full_size = [read = full.read](const json::Value& value) {
         auto entry = read(value);
         if (entry.raw_url.empty())
@@ -249,9 +254,12 @@ static json::Form<User> describe(json::Tag<User>) {
 
 json::Form<Member> describe(json::Tag<Member>) {
     return json::record("Member",
-                        json::defaulted("ordering", &Member::ordering).with({.read = [](const json::Value& value) {
-                            return value.is_null() ? Member{}.ordering : json::read<std::int32_t>(value);
-                        }}),
+                        json::defaulted("ordering", &Member::ordering)
+                            .with({.read =
+                                       [](const json::Value& value) {
+                                           return value.is_null() ? Member{}.ordering
+                                                                  : json::read<std::int32_t>(value);
+                                       }}),
                         json::required("user", &Member::user),
                         json::required("team_id", &Member::team_id));
 }

@@ -53,7 +53,8 @@ void find_projects_of_dependencies(std::string_view project, std::vector<api::Ve
     std::optional<Error> failure;
     if (!unknown.empty())
         failure = attempt([&] {
-            known.learn(api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
+            known.learn(
+                api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
         });
     for (api::Version& version : versions)
         for (api::Dependency& dependency : version.dependencies) {
@@ -89,15 +90,17 @@ std::string package_text(const DeclarativePackage& package) {
     if (addon == package.addons.end() || list == nullptr)
         return package.serialize();
     for (std::size_t i = 0; i < list->size() && i < addon->second.versions.size(); ++i)
-        if (const auto& hashes = addon->second.versions[i].hashes; hashes.lacks_strong_digest() && hashes.sha1)
+        if (const auto& hashes = addon->second.versions[i].hashes;
+            hashes.lacks_strong_digest() && hashes.sha1)
             (*list)[i].set("hashes", json::Object{{"sha1", *hashes.sha1}});
     return json::to_pretty_text(document);
 }
 
 /// With the project's names: its dependencies are named by id, players name it by its slug.
-std::pair<DeclarativePackage, std::vector<std::string>>
-gen_from_modrinth_id(std::string_view id, KnownVersions& known, const net::HttpClient& client,
-                     const std::stop_token& stop) {
+std::pair<DeclarativePackage, std::vector<std::string>> gen_from_modrinth_id(std::string_view id,
+                                                                             KnownVersions& known,
+                                                                             const net::HttpClient& client,
+                                                                             const std::stop_token& stop) {
     const auto project =
         with_context("Failed to get Modrinth project", [&] { return api::get_project(id, client, stop); });
     auto versions = with_context("Failed to get Modrinth project versions",
@@ -113,7 +116,10 @@ gen_from_modrinth_id(std::string_view id, KnownVersions& known, const net::HttpC
 /// Says in the job's output, and so in the log, why the work stands still.
 net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
     return client.reporting_waits([&output = job.output](const net::RateLimitWait& wait) {
-        output.show(TextKind::Warning, msg::WaitingForRateLimit, ph::host = wait.host, ph::seconds = wait.wait.count());
+        output.show(TextKind::Warning,
+                    msg::WaitingForRateLimit,
+                    ph::host = wait.host,
+                    ph::seconds = wait.wait.count());
     });
 }
 
@@ -125,8 +131,10 @@ ModrinthRepository::ModrinthRepository(net::HttpClient client)
       known_versions_{std::make_shared<KnownVersions>()} {}
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
-    auto [generated, names] = with_context(fmt::format("Failed to generate Modrinth package '{}'", package),
-                                           [&] { return gen_from_modrinth_id(package, *known_versions_, reporting_to(client_, job), job.stop); });
+    auto [generated, names] =
+        with_context(fmt::format("Failed to generate Modrinth package '{}'", package), [&] {
+            return gen_from_modrinth_id(package, *known_versions_, reporting_to(client_, job), job.stop);
+        });
     return RepoQueryResult{.location = InlinePackage{package_text(generated)},
                            .content_type = PackageContentType::Declarative,
                            .aliases = std::move(names)};

@@ -232,9 +232,10 @@ struct StandInModrinth::Catalogue {
             in_window = 0;
         }
         const auto left = std::chrono::ceil<std::chrono::seconds>(window_start + limit->window - now);
-        headers = {{"X-Ratelimit-Limit", std::to_string(limit->budget)},
-                   {"X-Ratelimit-Remaining", std::to_string(limit->budget - std::min(limit->budget, in_window + 1))},
-                   {"X-Ratelimit-Reset", std::to_string(left.count())}};
+        headers = {
+            {"X-Ratelimit-Limit", std::to_string(limit->budget)},
+            {"X-Ratelimit-Remaining", std::to_string(limit->budget - std::min(limit->budget, in_window + 1))},
+            {"X-Ratelimit-Reset", std::to_string(left.count())}};
         if (in_window < limit->budget) {
             ++in_window;
             return std::nullopt;
@@ -242,7 +243,8 @@ struct StandInModrinth::Catalogue {
         ++refusals;
         headers["Retry-After"] = std::to_string(left.count());
         return WebAnswer{.status = 429,
-                         .body = R"({"error": "ratelimit_error", "description": "You are being rate-limited."})",
+                         .body =
+                             R"({"error": "ratelimit_error", "description": "You are being rate-limited."})",
                          .headers = headers};
     }
 
