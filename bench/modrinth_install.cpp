@@ -90,7 +90,7 @@ int run(std::chrono::milliseconds window) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
 
     const auto installed = files_in(*instance.game_dir / "mods");
-    const auto wanted = static_cast<std::size_t>(mod_count + library_count);
+    const std::size_t wanted = std::size_t{mod_count} + library_count;
     fmt::print("Modrinth requests for {} mods and {} libraries: {}, of which {} were answered 429\n",
                mod_count,
                library_count,

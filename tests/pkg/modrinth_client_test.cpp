@@ -81,13 +81,14 @@ TEST_F(Services, AModrinthProjectIsReadInEachOfItsShapes) {
 
     // What the API may leave out or null, or add to its enumerations, leaves the rest readable.
     web.serve("https://api.modrinth.com/v2/project/sparse", R"({
-        "project_type": "minigame", "client_side": "sometimes", "title": null, "license": {"name": "n"},
+        "project_type": "minigame", "client_side": "sometimes", "server_side": null, "title": null, "license": {"name": "n"},
         "gallery": [{"url": "u", "featured": true, "created": "2024"}, null, {"title": "no address"}],
         "donation_urls": [{"platform": "Other"}, {"url": "https://give"}]})");
     const auto sparse = modrinth::get_project("sparse", client, {});
     EXPECT_EQ(sparse.project_type, modrinth::ProjectType::Other);
     EXPECT_EQ(sparse.project_type_name, "minigame");
     EXPECT_EQ(sparse.client_side, modrinth::SideSupport::Unknown);
+    EXPECT_EQ(sparse.server_side, modrinth::SideSupport::Unknown);
     EXPECT_EQ(sparse.title, "");
     EXPECT_EQ(sparse.license.id, "ARR");
     EXPECT_THAT(sparse.gallery.value(), ElementsAre(FieldsAre("u", "u", true)));

@@ -52,11 +52,13 @@ json::Form<M> null_as_default(json::Form<M> form = {&json::read<M>, &json::write
         .write = form.write};
 }
 
-/// Modrinth may add names to its enumerations; what is none of ours reads as `other`.
+/// Modrinth may add names to its enumerations; what is none of ours, or null, reads as `other`.
 template <class T>
 json::Form<T> open_enumeration(json::Form<T> known, T other) {
     return {.read =
                 [=](const json::Value& value) {
+                    if (value.is_null())
+                        return other;
                     if (value.as<std::string>() == nullptr)
                         return known.read(value);
                     T read = other;
