@@ -59,7 +59,7 @@ std::optional<PackageType> type_by_loaders(const std::vector<api::ModrinthLoader
             return std::ranges::find(wanted, loader.known()) != wanted.end();
         });
     };
-    using enum Known;
+    using enum api::KnownModrinthLoader;
     if (lists({Forge, Fabric, Quilt, NeoForge, Rift, LiteLoader, ModLoader}))
         return PackageType::Mod;
     if (lists({Bukkit, Spigot, Paper, Sponge, Purpur, Folia}))
