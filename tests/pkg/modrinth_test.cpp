@@ -164,7 +164,7 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
               .slug = "lamp",
               .versions = {{.number = "1", .digests = {"sha1"}, .lists_dependencies = false},
                            {.number = "2", .digests = {}}},
-              .authors = {"owner", "helper"},
+              .authors = {"owner", "artist"},
               .gallery = {"https://img/a", "https://img/b"}})
         .add({.id = "CCDD", .slug = "new", .type = "minigame"})
         .add({.id = "EEFF", .slug = "newer", .type = "minigame", .versions = {{.loaders = {"somewhere"}}}});
@@ -178,7 +178,7 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
               (AddonHashes{.sha1 = hex_digest(DigestKind::Sha1, "lamp-1.jar")}));
     EXPECT_THAT(lamp->meta.gallery, Optional(ElementsAre("https://img/a", "https://img/b")));
     EXPECT_EQ(lamp->meta.banner, "https://img/a");
-    EXPECT_THAT(lamp->meta.authors, Optional(ElementsAre("helper", "owner")));
+    EXPECT_THAT(lamp->meta.authors, Optional(ElementsAre("artist", "owner")));
     EXPECT_EQ(lamp->meta.license, "MIT");
 
     // A type that Modrinth has added since is installed as its loaders say.
@@ -196,7 +196,7 @@ TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {
     test::StandInModrinth{web}.add({.id = "AABB",
                                     .slug = "lamp",
                                     .versions = {{.loaders = {"fabric", "neoforge"}}},
-                                    .authors = {"maker", "helper"},
+                                    .authors = {"maker", "artist"},
                                     .license = "LGPL-3.0-only"});
     ModrinthRepository repository{net::HttpClient{}};
     test::RecordingOutput output;

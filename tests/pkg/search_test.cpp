@@ -132,7 +132,7 @@ protected:
         total = found.total;
         unanswered.clear();
         for (const auto& [repository, reason] : found.unanswered)
-            unanswered.push_back(repository + ": " + reason);
+            unanswered.push_back(fmt::format("{}: {}", repository, reason));
         Texts results;
         for (const FoundPackage& result : found.results)
             results.push_back(result.request.text());
