@@ -44,7 +44,7 @@ private:
     std::optional<std::string> success_text_;
 };
 
-/// Fails with "Instance does not exist".
+/// Fails, naming the instance, when there is none by that id.
 launcher::Instance& find_instance(launcher::Config& config, std::string_view id);
 
 } // namespace zorv::app

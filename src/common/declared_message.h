@@ -128,6 +128,7 @@ inline constexpr Placeholder<"error"> error{};
 inline constexpr Placeholder<"feat"> feat{};
 inline constexpr Placeholder<"file"> file{};
 inline constexpr Placeholder<"format"> format{};
+inline constexpr Placeholder<"host"> host{};
 inline constexpr Placeholder<"inst"> inst{};
 inline constexpr Placeholder<"instance"> instance{};
 inline constexpr Placeholder<"lib"> lib{};
@@ -139,6 +140,7 @@ inline constexpr Placeholder<"num"> num{};
 inline constexpr Placeholder<"pkg"> pkg{};
 inline constexpr Placeholder<"plugin"> plugin{};
 inline constexpr Placeholder<"repo"> repo{};
+inline constexpr Placeholder<"seconds"> seconds{};
 inline constexpr Placeholder<"side"> side{};
 inline constexpr Placeholder<"subject"> subject{};
 // The placeholder's name is a keyword, hence the underscore.

@@ -99,7 +99,10 @@ namespace zorv {
     M(MigrationFinished, (), "Migration finished", "") \
     M(NoTransferFormats, (), "No transfer formats available. Try installing some plugins.", "") \
     M(MigrationSourceNotFound, (), "Launcher was not found or no instances were available for migration.", "") \
-    M(FilesVersionTooNew, ("current", "new"), "Zorv Launcher files are version %current, but you are running version %new. Please update to version %current.", "")
+    M(FilesVersionTooNew, ("current", "new"), "Zorv Launcher files are version %current, but you are running version %new. Please update to version %current.", "") \
+    M(OnePackageInstalled, (), "Installed 1 package", "") \
+    M(PackageForServersOnly, ("pkg"), "Package %pkg is for servers only, so nothing of it is installed in this client instance", "") \
+    M(WaitingForRateLimit, ("host", "seconds"), "%host asks for no more requests for now: waiting %seconds s before going on", "")
 // clang-format on
 
 #define ZORV_MESSAGE_KEY(name, ...) name,

@@ -190,7 +190,8 @@ namespace zorv {
     M(AccountLoggedIn, (), "Account logged in", "") \
     M(IdMustBeSet, (), "ID must be set", "") \
     M(PackageResolutionFailed, (), "Package resolution failed", "") \
-    M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "")
+    M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "") \
+    M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,

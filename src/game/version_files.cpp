@@ -82,7 +82,7 @@ ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manife
 
     const auto* const entry = manifest.find(id);
     if (entry == nullptr)
-        throw Error{"Minecraft version does not exist or was not found in the manifest"};
+        fail("Minecraft version '{}' does not exist or was not found in the manifest", id);
     auto meta = read_stored_client_meta(*entry, path, context.updates, job.output);
     if (!meta)
         meta = download_client_meta(*entry, path, context, job);

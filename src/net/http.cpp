@@ -4,12 +4,19 @@
 #include "base/text.h"
 #include "net/transfer.h"
 
+#include <charconv>
+#include <condition_variable>
+#include <mutex>
 #include <tuple>
 
 namespace zorv::net {
 namespace {
 
 constexpr int most_redirects = 10;
+/// A longer wait is no pause but an outage, which the caller hears of as the failure it is.
+constexpr std::chrono::seconds longest_wait = std::chrono::minutes{5};
+/// Bounds the waits of one request, should a server keep asking for them.
+constexpr int most_waits = 20;
 
 Url web_address(std::optional<Url> parsed, std::string_view text) {
     if (!parsed)
@@ -21,6 +28,27 @@ std::optional<std::string> redirect_location(const Transfer& transfer) {
     const int status = transfer.status();
     const bool redirects = (status >= 301 && status <= 303) || status == 307 || status == 308;
     return redirects ? transfer.header("Location") : std::nullopt;
+}
+
+std::optional<std::chrono::seconds> whole_seconds(const std::optional<std::string>& text) {
+    if (!text)
+        return std::nullopt;
+    const auto digits = trim(*text);
+    std::uint32_t seconds = 0;
+    const auto* end = digits.data() + digits.size();
+    const auto [last, problem] = std::from_chars(digits.data(), end, seconds);
+    if (digits.empty() || problem != std::errc{} || last != end)
+        return std::nullopt;
+    return std::chrono::seconds{seconds};
+}
+
+/// Cancellable: a stop ends it at once.
+void sleep_for(std::chrono::seconds wait, const std::stop_token& stop) {
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock{mutex};
+    woken.wait_for(lock, stop, wait, [] { return false; });
+    throw_if_cancelled(stop);
 }
 
 void remove_header(Request& request, std::string_view name) {
@@ -74,8 +102,14 @@ bool Response::is_error() const {
 }
 
 void Response::require_success() const {
-    if (is_error())
-        fail("HTTP status {} for {}", status(), transfer_->url().text);
+    if (!is_error())
+        return;
+    if (const auto wait = requested_wait(*this))
+        fail("HTTP status {} for {}: the server takes no more requests for {} seconds",
+             status(),
+             transfer_->url().text,
+             wait->count());
+    fail("HTTP status {} for {}", status(), transfer_->url().text);
 }
 
 std::optional<std::string> Response::header(std::string_view name) const {
@@ -118,7 +152,36 @@ std::uint64_t HttpClient::most_held() const {
     return pool_->most_held();
 }
 
+std::optional<std::chrono::seconds> requested_wait(const Response& response) {
+    if (response.status() != 429)
+        return std::nullopt;
+    if (const auto wait = whole_seconds(response.header("Retry-After")))
+        return wait;
+    return whole_seconds(response.header("X-Ratelimit-Reset"));
+}
+
+
+HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
+    HttpClient copy = *this;
+    copy.wait_notice_ = std::move(notice);
+    return copy;
+}
+
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
+    for (int waits = 0;; ++waits) {
+        auto response = send_once(request, stop);
+        const auto wait = requested_wait(response);
+        if (!wait || *wait > longest_wait || waits == most_waits)
+            return response;
+        // A wait of nothing would only ask again at once; a second is the least that a header says.
+        const auto pause = std::max(*wait, std::chrono::seconds{1});
+        if (wait_notice_)
+            wait_notice_({Url::parse(request.url).value().host, pause});
+        sleep_for(pause, stop);
+    }
+}
+
+Response HttpClient::send_once(const Request& request, const std::stop_token& stop) const {
     using namespace std::chrono;
     const auto start = steady_clock::now();
     Request hop = request;

@@ -66,6 +66,19 @@ private:
     std::shared_ptr<Transfer> transfer_;
 };
 
+/// A server's answer 429, with how long it asks the client to wait before the next request.
+struct RateLimitWait {
+    std::string host;
+    std::chrono::seconds wait;
+};
+
+/// Hears of each wait before it begins.
+using WaitNotice = std::function<void(const RateLimitWait&)>;
+
+/// The wait that a 429 asks for: `Retry-After`, else `X-Ratelimit-Reset`, in seconds. Nothing for another
+/// status or for an answer that gives neither.
+std::optional<std::chrono::seconds> requested_wait(const Response& response);
+
 struct Timeouts {
     std::chrono::milliseconds connect = std::chrono::seconds{30};
     /// How long a server may send nothing at all: short enough that the player hears of it soon.
@@ -88,11 +101,18 @@ public:
 
     std::uint64_t most_held() const;
 
-    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body.
+    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A 429 that
+    /// says how long to wait, up to a few minutes, is waited out and the request sent again.
     Response send(const Request& request, const std::stop_token& stop) const;
 
+    /// A copy, sharing the connections, that tells `notice` of each wait.
+    HttpClient reporting_waits(WaitNotice notice) const;
+
 private:
+    Response send_once(const Request& request, const std::stop_token& stop) const;
+
     std::shared_ptr<TransferPool> pool_;
+    WaitNotice wait_notice_{};
 };
 
 } // namespace zorv::net

@@ -30,6 +30,8 @@ struct EvalData {
     std::optional<std::string> content_version{};
     /// A custom instruction went to no plugin, or to one that did not know it.
     bool unhandled_custom_instruction = false;
+    /// The package is only for the other side, so it gave nothing.
+    bool for_other_side = false;
 
     void add_addon(AddonInstructionData data);
     void add_notice(std::string text);

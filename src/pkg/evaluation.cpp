@@ -41,7 +41,7 @@ EvalData eval_package(const Package& package, const EvalParameters& parameters, 
     const auto parsed = package.ensure_parsed(stop);
     const auto properties = package.get_properties(stop);
     if (!parameters.force && !check_package_support(*properties, parameters.side, *parameters.constants))
-        return {.package = package.request(), .permissions = parameters.permissions};
+        return {.package = package.request(), .permissions = parameters.permissions, .for_other_side = true};
 
     if (const auto* document = std::get_if<std::shared_ptr<const DeclarativePackage>>(&parsed))
         return eval_declarative_package(package.request(), **document, parameters);

@@ -111,7 +111,17 @@ T Package::once(std::optional<T> Cells::*cell, const Compute& compute) const {
 }
 
 ParsedPackage Package::ensure_parsed(const std::stop_token& stop) const {
-    return once(&Cells::parsed, [&] { return load(*this, stop); });
+    if (!std::holds_alternative<RemotePackage>(location_))
+        return once(&Cells::parsed, [&] { return load(*this, stop); });
+    if (const MutexLock lock{mutex_}; cells_.load_failure)
+        throw *cells_.load_failure;
+    std::optional<ParsedPackage> parsed;
+    if (auto failure = attempt([&] { parsed = once(&Cells::parsed, [&] { return load(*this, stop); }); })) {
+        const MutexLock lock{mutex_};
+        cells_.load_failure = failure;
+        throw *std::move(failure);
+    }
+    return *std::move(parsed);
 }
 
 std::shared_ptr<const DeclarativePackage> Package::parse(const std::stop_token& stop) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/paths.h"
 #include "common/pkg_request.h"
 #include "net/http.h"
@@ -73,6 +74,8 @@ private:
         std::optional<ParsedPackage> parsed;
         std::optional<std::shared_ptr<const PackageMetadata>> metadata;
         std::optional<std::shared_ptr<const PackageProperties>> properties;
+        /// Of a remote package, whose server would only be asked the same again.
+        std::optional<Error> load_failure;
     };
 
     template <class T, class Compute>

@@ -198,17 +198,22 @@ PackageSearchPage search_all_repositories(PackageSearchCache& cache,
             sources.push_back({repository->get_id(), &matches});
     }
 
+    std::vector<std::optional<std::string>> failures(sources.size());
     const auto fetch = [&](Source& source, const std::stop_token& stop) {
         if (const auto failure = attempt([&] {
                 fetch_more(source, parameters, registry, {job.output, job.questions, stop});
             })) {
             job.output.show(TextKind::Error, "Failed to search a repository: " + failure->report());
+            failures[static_cast<std::size_t>(&source - sources.data())] = failure->one_line();
             source.spent = true;
         }
     };
     fill_page(sources, parameters, fetch, job.stop);
 
     auto page = gather_page(sources);
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        if (failures[i])
+            page.unanswered.push_back({sources[i].repository, *failures[i]});
     std::ranges::stable_sort(page.results, {}, &FoundPackage::sort_key);
     return page;
 }

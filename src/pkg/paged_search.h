@@ -22,10 +22,18 @@ struct FoundPackage {
     std::uint64_t sort_key = 0;
 };
 
+/// A repository that a search of them all could not ask, and why.
+struct UnansweredRepository {
+    std::string repository{};
+    std::string reason{};
+};
+
 struct PackageSearchPage {
     std::vector<FoundPackage> results{};
     /// How many results there are on all pages together.
     std::uint64_t total = 0;
+    /// Those whose results the page lacks, in the order of the repositories.
+    std::vector<UnansweredRepository> unanswered{};
 };
 
 /// What has been learned of one search, so that no result is fetched twice and none changes its page. It
@@ -53,7 +61,7 @@ PackageSearchPage search_repository(PackageSearchCache& cache, const std::string
                                     const Job& job);
 
 /// Asks the repositories at the same time and shares each page evenly among those that still have results.
-/// One that fails is reported, and the others make the page.
+/// One that fails is reported, and listed beside the page that the others make.
 PackageSearchPage search_all_repositories(PackageSearchCache& cache,
                                           const PackageSearchParameters& parameters, PkgRegistry& registry,
                                           const Job& job);

@@ -133,14 +133,24 @@ std::optional<PkgRegistry::Answer> PkgRegistry::query_repositories(const PkgRequ
         if (!may_come_from(request, *repository) || (ask == Ask::AllButPlugins && repository->is_custom()))
             continue;
 
+        auto asked = std::pair{repository->get_id(), request.id};
+        {
+            const MutexLock lock{mutex_};
+            if (unanswered_.contains(asked))
+                continue;
+        }
+
         std::optional<RepoQueryResult> answer;
-        if (const auto failure = attempt([&] { answer = repository->query(request.id, job); }))
+        const auto failure = attempt([&] { answer = repository->query(request.id, job); });
+        if (failure)
             job.output.show(TextKind::Error,
                             fmt::format("Failed to get package from repository {}: {}",
                                         repository->get_id(),
                                         failure->report()));
         if (answer)
             return Answer{std::move(*answer), repository.get()};
+        const MutexLock lock{mutex_};
+        unanswered_.insert(std::move(asked));
     }
     return std::nullopt;
 }

@@ -7,9 +7,12 @@
 #include "platform/mutex.h"
 
 #include <memory>
+#include <set>
 #include <span>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace zorv::pkg {
 
@@ -56,6 +59,8 @@ private:
     /// Of each held package, by each of its names.
     std::unordered_map<PkgRequest, std::shared_ptr<const std::vector<PkgRequest>>>
         names_ ZORV_GUARDED_BY(mutex_);
+    /// By repository, the ids that it failed or had nothing for: they are not asked for again.
+    std::set<std::pair<std::string, std::string>> unanswered_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg

@@ -191,10 +191,9 @@ std::vector<AnyHandle> PluginManager::start_on_all(AnyHook hook, const json::Val
         if (run)
             handles.push_back({plugin->id, std::move(run)});
     }
-    with_context("Failed to start hook handles", [&] {
-        for (const auto& handle : handles)
-            handle.run->start(job);
-    });
+    for (const auto& handle : handles)
+        with_context(fmt::format("Failed to start hook handles of plugin '{}'", handle.plugin_id),
+                     [&] { handle.run->start(job); });
     return handles;
 }
 

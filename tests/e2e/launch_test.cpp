@@ -164,7 +164,7 @@ TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
     remove_path(paths().auth);
     microsoft.refuse_polls({"access_denied"});
     const std::pair<platform::Command, const char*> failures[] = {
-        {program({"--launch", "nothing"}), "Instance does not exist"},
+        {program({"--launch", "nothing"}), "Instance 'nothing' does not exist"},
         {launch_command({"--account", "nobody"}), "Chosen account does not exist"},
         {launch_command(), "Downloaded client game jar failed its hash check"},
         {launch_command(), "access_denied"},

@@ -43,7 +43,7 @@ TEST_F(Versions, ComeFromTheStoredManifestForAsLongAsItListsThem) {
     EXPECT_EQ(load("latest_snapshot").id, "23w13a");
     EXPECT_EQ(failure_of([&] { load("1.0"); }),
               "Failed to get or install version: Failed to get client meta: "
-              "Minecraft version does not exist or was not found in the manifest");
+              "Minecraft version '1.0' does not exist or was not found in the manifest");
 }
 
 TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {

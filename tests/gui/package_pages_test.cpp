@@ -124,6 +124,13 @@ TEST_F(PackagePages, PagingShowsEveryHitOnceAndLogsTheRepositoryThatFails) {
     EXPECT_THAT(seen, UnorderedElementsAreArray(expected));
     EXPECT_FALSE(ui.shows("Page 4"));
     EXPECT_THAT(ui.toasts(), IsEmpty());
+    // The first page, on which the repository that fails is asked again, says that it could not be.
+    ui.click("Page 1");
+    wait_until([&] {
+        return std::ranges::any_of(ui.names(), [](const QString& name) {
+            return name.startsWith("Could not ask gone: ") && name.contains("Failed to sync index");
+        });
+    });
     ui.close();
     EXPECT_THAT(read_file(ui.paths().gui_logs / "latest.txt"),
                 AllOf(HasSubstr("Failed to search a repository"), HasSubstr("gone")));

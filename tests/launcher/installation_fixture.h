@@ -93,6 +93,20 @@ protected:
 
     void install(UpdateDepth depth = UpdateDepth::Full) { ASSERT_EQ(try_install(depth), "no failure"); }
 
+    /// As `try_install`, from other repositories than the fixture's own.
+    std::string try_install_from(std::vector<std::shared_ptr<pkg::PackageRepository>> repositories) {
+        output = {};
+        output.answer_yes_no(true);
+        pkg::PkgRegistry registry{std::move(repositories)};
+        return test::failure_of([&] {
+            install_instance_packages(instance,
+                                      constants,
+                                      {registry, plugins, paths, client, prompts},
+                                      UpdateDepth::Full,
+                                      output.job());
+        });
+    }
+
     Files files_in(const fs::path& folder) const {
         Files files;
         std::error_code missing;

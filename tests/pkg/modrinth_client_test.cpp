@@ -79,10 +79,44 @@ TEST_F(Services, AModrinthProjectIsReadInEachOfItsShapes) {
     EXPECT_THAT(project.gallery.value(),
                 ElementsAre(FieldsAre("u", "u", false), FieldsAre("small", "large", true)));
 
-    web.serve("https://api.modrinth.com/v2/project/bad", R"({"gallery": [{"url": "u"}]})");
+    // What the API may leave out or null, or add to its enumerations, leaves the rest readable.
+    web.serve("https://api.modrinth.com/v2/project/sparse", R"({
+        "project_type": "minigame", "client_side": "sometimes", "server_side": null, "title": null, "license": {"name": "n"},
+        "gallery": [{"url": "u", "featured": true, "created": "2024"}, null, {"title": "no address"}],
+        "donation_urls": [{"platform": "Other"}, {"url": "https://give"}]})");
+    const auto sparse = modrinth::get_project("sparse", client, {});
+    EXPECT_EQ(sparse.project_type, modrinth::ProjectType::Other);
+    EXPECT_EQ(sparse.project_type_name, "minigame");
+    EXPECT_EQ(sparse.client_side, modrinth::SideSupport::Unknown);
+    EXPECT_EQ(sparse.server_side, modrinth::SideSupport::Unknown);
+    EXPECT_EQ(sparse.title, "");
+    EXPECT_EQ(sparse.license.id, "ARR");
+    EXPECT_THAT(sparse.gallery.value(), ElementsAre(FieldsAre("u", "u", true)));
+    EXPECT_THAT(sparse.donation_urls, ElementsAre(FieldsAre("https://give")));
+
+    web.serve("https://api.modrinth.com/v2/project/sparse/members",
+              R"([{"team_id": "t", "user": {"username": "late"}}, {"team_id": "t", "ordering": 0,
+                  "user": {"username": "first"}}])");
+    EXPECT_THAT(modrinth::get_members("sparse", client, {}),
+                ElementsAre(FieldsAre(std::numeric_limits<std::int32_t>::max(), FieldsAre("late"), "t"),
+                            FieldsAre(0, FieldsAre("first"), "t")));
+
+    web.serve("https://api.modrinth.com/v2/project/bad", R"({"project_type": 3})");
     EXPECT_THAT(test::failure_of([&] { modrinth::get_project("bad", client, {}); }),
-                StartsWith("Failed to download Modrinth project: Failed to parse JSON: data did not match "
-                           "any variant of untagged enum GalleryEntry"));
+                StartsWith("Failed to download Modrinth project: Failed to parse JSON: "));
+}
+
+TEST_F(Services, AModrinthVersionNeedsNoDependenciesAndTakesAnyDigestOrType) {
+    web.serve("https://api.modrinth.com/v2/versions", R"([{
+        "id": "v", "project_id": "p", "name": "n", "version_number": "1", "version_type": "nightly",
+        "loaders": [], "game_versions": [], "featured": false, "date_published": "d",
+        "files": [{"url": "u", "filename": "f", "primary": true, "size": 1, "hashes": {"sha1": "ab"}}]}])");
+    const auto versions = modrinth::get_versions(std::vector<std::string>{"v"}, client, {});
+    ASSERT_EQ(versions.size(), 1U);
+    EXPECT_EQ(versions[0].version_type, modrinth::ModrinthVersionType::Alpha);
+    EXPECT_TRUE(versions[0].dependencies.empty());
+    EXPECT_EQ(versions[0].files.at(0).hashes.sha1, "ab");
+    EXPECT_EQ(versions[0].files.at(0).hashes.sha512, std::nullopt);
 }
 
 TEST(ModrinthVersion, ItsDownloadIsThePrimaryFileElseTheFirst) {

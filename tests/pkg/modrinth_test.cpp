@@ -1,5 +1,6 @@
 #include "pkg/modrinth/generate.h"
 
+#include "base/digest.h"
 #include "pkg/modrinth/repository.h"
 #include "pkg/registry.h"
 #include "support/base/failure.h"
@@ -7,6 +8,8 @@
 #include "support/pkg/stand_in_modrinth.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace zorv::pkg {
 namespace {
@@ -151,6 +154,97 @@ TEST(ModrinthRepository, AsksOnceForEachDocumentAndLeavesAResourcePackOpenToEver
     EXPECT_THAT(
         test::failure_of([&] { repository->query("ugly", output.job()); }),
         testing::StartsWith("Failed to generate Modrinth package 'ugly': Failed to get Modrinth project: "));
+}
+
+TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    modrinth
+        .add({.id = "AABB",
+              .slug = "lamp",
+              .versions = {{.number = "1", .digests = {"sha1"}, .lists_dependencies = false},
+                           {.number = "2", .digests = {}}},
+              .authors = {"owner", "artist"},
+              .gallery = {"https://img/a", "https://img/b"}})
+        .add({.id = "CCDD", .slug = "new", .type = "minigame"})
+        .add({.id = "EEFF", .slug = "newer", .type = "minigame", .versions = {{.loaders = {"somewhere"}}}});
+    const auto repository = std::make_shared<ModrinthRepository>(net::HttpClient{});
+    PkgRegistry registry{{repository}};
+    test::RecordingOutput output;
+
+    const auto lamp = registry.get(PkgRequest::parse("lamp"), output.job())->parse({});
+    ASSERT_EQ(versions_of(*lamp).size(), 1U);
+    EXPECT_EQ(versions_of(*lamp)[0].hashes,
+              (AddonHashes{.sha1 = hex_digest(DigestKind::Sha1, "lamp-1.jar")}));
+    EXPECT_THAT(lamp->meta.gallery, Optional(ElementsAre("https://img/a", "https://img/b")));
+    EXPECT_EQ(lamp->meta.banner, "https://img/a");
+    EXPECT_THAT(lamp->meta.authors, Optional(ElementsAre("artist", "owner")));
+    EXPECT_EQ(lamp->meta.license, "MIT");
+
+    // A type that Modrinth has added since is installed as its loaders say.
+    const auto added = registry.get(PkgRequest::parse("new"), output.job())->parse({});
+    EXPECT_EQ(added->addons.at("addon").kind, PackageType::Mod);
+    EXPECT_EQ(versions_of(*added).size(), 1U);
+    EXPECT_EQ(
+        test::failure_of([&] { repository->query("newer", output.job()); }),
+        "Failed to generate Modrinth package 'newer': Modrinth project newer is of the type 'minigame', "
+        "whose files fit no folder of an instance");
+}
+
+TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {
+    test::StandInWeb web;
+    test::StandInModrinth{web}.add({.id = "AABB",
+                                    .slug = "lamp",
+                                    .versions = {{.loaders = {"fabric", "neoforge"}}},
+                                    .authors = {"maker", "artist"},
+                                    .license = "LGPL-3.0-only"});
+    ModrinthRepository repository{net::HttpClient{}};
+    test::RecordingOutput output;
+    const auto found = repository.search({.count = 10, .types = {PackageType::Mod}}, output.job()).value();
+    ASSERT_EQ(found.results.size(), 1U);
+    const auto& [meta, props] = found.previews.at(found.results.front());
+    EXPECT_THAT(meta->authors, Optional(ElementsAre("maker")));
+    EXPECT_EQ(meta->license, "LGPL-3.0-only");
+    EXPECT_THAT(props->supported_loaders,
+                Optional(testing::UnorderedElementsAre(LoaderMatch::FabricLike, Loader::NeoForged)));
+}
+
+TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
+    using namespace std::chrono_literals;
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 4, .window = 1s}};
+    for (const char* id : {"AAAA", "BBBB", "CCCC"})
+        modrinth.add({.id = id});
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+    test::RecordingOutput output;
+
+    for (const char* id : {"AAAA", "BBBB", "CCCC"})
+        EXPECT_EQ(versions_of(*registry.get(PkgRequest::parse(id), output.job())->parse({})).size(), 1U);
+    EXPECT_GT(modrinth.refusal_count(), 0U);
+    EXPECT_EQ(modrinth.request_count() - modrinth.refusal_count(), 9U);
+    EXPECT_TRUE(output.has_shown(
+        "Warning: api.modrinth.com asks for no more requests for now: waiting 1 s before going on"));
+}
+
+TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFailureThatSaysSo) {
+    using namespace std::chrono_literals;
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 0, .window = 1min}};
+    modrinth.add({.id = "AAAA"});
+    ModrinthRepository repository{net::HttpClient{}};
+    test::RecordingOutput output;
+    std::stop_source stop;
+    auto query = std::async(std::launch::async,
+                            [&] { return repository.query("AAAA", output.job(stop.get_token())); });
+    output.wait_until_shown("waiting 60 s");
+    stop.request_stop();
+    EXPECT_THAT(test::failure_of([&] { query.get(); }), testing::HasSubstr(Error::cancellation().message()));
+
+    test::StandInModrinth closed{web, test::ModrinthRateLimit{.budget = 0, .window = 10min}};
+    EXPECT_THAT(
+        test::failure_of([&] { repository.query("AAAA", output.job()); }),
+        testing::EndsWith("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
+                          "no more requests for 600 seconds"));
 }
 
 } // namespace

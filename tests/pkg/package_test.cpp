@@ -39,6 +39,20 @@ TEST_F(RemotePackages, AreTriedThreeTimesAndThenNeverFetchedAgain) {
     EXPECT_EQ(web.requests().size(), 6U);
 }
 
+TEST_F(RemotePackages, ThatFailedAreNotAskedForAgainByTheSameRun) {
+    web.serve_answer(url, {.status = 404});
+    const Package package{PkgRequest::parse("main:sodium"),
+                          RemotePackage{url, profile.paths().pkg},
+                          PackageContentType::Declarative};
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_THAT(test::failure_of([&] { package.get_metadata({}); }),
+                    testing::HasSubstr("HTTP status 404"));
+        EXPECT_THAT(test::failure_of([&] { package.get_properties({}); }),
+                    testing::HasSubstr("HTTP status 404"));
+    }
+    EXPECT_EQ(web.requests().size(), 3U);
+}
+
 TEST_F(RemotePackages, WhatDoesNotParseIsNeitherCachedNorTakenFromTheCache) {
     web.serve(url, "<html>Sign in to this network</html>");
     EXPECT_THAT(test::failure_of([&] { name_in_a_new_run(); }),

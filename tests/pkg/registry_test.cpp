@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "base/parallel.h"
+#include "pkg/modrinth/repository.h"
 #include "pkg/repo/basic.h"
 #include "pkg/repo/built_in.h"
 #include "support/base/failure.h"
@@ -78,14 +79,19 @@ TEST_F(Repositories, AnIndexIsFetchedOnceAndAgainOnlyWhenItsCacheIsDamaged) {
                     StartsWith(fmt::format("Warning: The file \"{}\" could not be read", to_utf8(cache)))));
 }
 
-TEST_F(Repositories, ABadIndexIsNotCachedAndIsTriedAgain) {
-    const auto repository = main_repository();
+TEST_F(Repositories, ABadIndexIsNotCachedAndIsTriedAgainByTheNextOperationOnly) {
     web.serve_in_turn(published.index_url(), {{.status = 500}, {.body = "<html>"}, {.body = "{}"}});
+    const auto repository = main_repository();
     EXPECT_THAT(failure_of([&] { repository->list(job); }),
                 StartsWith("Failed to sync index: Failed to download index: "));
-    EXPECT_THAT(failure_of([&] { repository->list(job); }), StartsWith("Failed to sync index: "));
+    // Every package that this operation looks for gets the same answer, without asking again.
+    EXPECT_THAT(failure_of([&] { repository->query("a", job); }),
+                StartsWith("Failed to sync index: Failed to download index: "));
+    EXPECT_EQ(web.requests_to(published.index_url()).size(), 1U);
+
+    EXPECT_THAT(failure_of([&] { main_repository()->list(job); }), StartsWith("Failed to sync index: "));
     EXPECT_FALSE(path_exists(profile.paths().index / "main.json"));
-    EXPECT_THAT(repository->list(job), IsEmpty());
+    EXPECT_THAT(main_repository()->list(job), IsEmpty());
 }
 
 TEST_F(Repositories, ARepositoryIdCannotSteerItsCacheFile) {
@@ -176,6 +182,16 @@ TEST_F(Repositories, ADeclaredRequestHasTheSlugAndReleaseOfItsPackage) {
     EXPECT_THAT(output.lines(), IsEmpty());
     EXPECT_EQ(declared("kept.broken"), "kept.broken");
     EXPECT_THAT(output.lines(), ElementsAre(StartsWith("Warning: Failed to parse")));
+}
+
+TEST_F(Repositories, APackageThatARepositoryFailedOrLackedIsNotAskedForAgain) {
+    test::StandInModrinth modrinth{web};
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(client)}};
+    for (int time = 0; time < 3; ++time)
+        EXPECT_EQ(failure_of([&] { registry.get(PkgRequest::parse("AABBCCDD"), job); }),
+                  "Package 'AABBCCDD' does not exist");
+    EXPECT_EQ(web.requests_to(modrinth.api_url("project/AABBCCDD")).size(), 1U);
+    EXPECT_EQ(output.lines().size(), 1U);
 }
 
 TEST_F(Repositories, ACancelledLookUpIsNoFailureOfTheRepository) {

@@ -130,6 +130,9 @@ protected:
         const auto found = search_all_repositories(
             cache, {.count = 16, .skip = number * 16, .search = std::move(text)}, registry, output.job());
         total = found.total;
+        unanswered.clear();
+        for (const auto& [repository, reason] : found.unanswered)
+            unanswered.push_back(fmt::format("{}: {}", repository, reason));
         Texts results;
         for (const FoundPackage& result : found.results)
             results.push_back(result.request.text());
@@ -139,6 +142,8 @@ protected:
     std::vector<std::shared_ptr<NumberedRepository>> sources;
     PackageSearchCache cache;
     std::uint64_t total = 0;
+    /// Of the last page: "repository: reason".
+    Texts unanswered;
     test::RecordingOutput output;
 };
 
@@ -189,9 +194,11 @@ TEST_F(Paging, AFailingRepositoryIsReportedAndShiftsNoPageWhenItRecovers) {
     sources[0]->before_answering = [] { throw Error{"Down"}; };
     EXPECT_THAT(page(0), testing::AllOf(testing::SizeIs(16), testing::Each(StartsWith("r1:"))));
     EXPECT_THAT(output.lines(), ElementsAre("Error: Failed to search a repository: Down"));
+    EXPECT_THAT(unanswered, ElementsAre("r0: Down"));
 
     sources[0]->before_answering = [] {};
     EXPECT_THAT(page(1), testing::UnorderedElementsAre("r1:16", "r1:17", "r1:18", "r1:19"));
+    EXPECT_THAT(unanswered, IsEmpty());
     EXPECT_THAT(page(0), testing::Contains("r0:0"));
     EXPECT_EQ(total, 40U);
 }

@@ -40,7 +40,7 @@ TEST_F(HookCalls, TakeTheFirstAnswerWithoutHearingLaterFailures) {
     const auto call = [&] { return plugins.call(hooks::check_migration, "format", job); };
     EXPECT_THAT(call().first_some_result(job)->instances, ElementsAre("x"));
     EXPECT_EQ(test::failure_of([&] { call().all_results(job); }),
-              "Failed to poll executable hook: Plugin 'c' returned an error: boom");
+              "Failed to poll executable hook of plugin 'c': Plugin 'c' returned an error: boom");
 }
 
 TEST_F(HookCalls, FollowNestedMatchesWhoseKeysAreJsonText) {

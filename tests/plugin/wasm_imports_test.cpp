@@ -201,7 +201,7 @@ TEST_F(WasmGuest, ReadsAndAddsToTheConfigurationOnceThereIsOne) {
          R"([[["a",null],["b","none"],["c","x/y"]],[]])"},
         {"getInstanceDir('a')", to_utf8(data / "instances/a/.minecraft")},
         {"['b', 'c'].map((id) => getInstanceDir(id))", R"([null,"x/y"])"},
-        {failure("getInstanceDir('d')"), "Instance does not exist"},
+        {failure("getInstanceDir('d')"), "Instance 'd' does not exist"},
         {failure("createInstance('d', '{} x')"), "Failed to deserialize config"},
         {failure("createInstance('a', '{}')"), "Taken"},
         {failure("createInstance('../d', '{}')"), "Invalid ID '../d'"},

@@ -18,5 +18,5 @@ endfunction()
 # The window would open: one line says why it does not.
 expect_start(1 "^$" "^This build of Zorv Launcher has no window[^\n]*\n$")
 # A launch goes as it would in the window's build.
-expect_start(1 "Starting task LaunchInstance" "^Error: Instance does not exist" --launch nothing)
+expect_start(1 "Starting task LaunchInstance" "^Error: Instance 'nothing' does not exist" --launch nothing)
 expect_start(0 "--launch" "^$" --help)

@@ -4,6 +4,7 @@
 #include "gui/packages/package_options.h"
 #include "gui/packages/package_presentation.h"
 #include "gui/qt_text.h"
+#include "gui/theme/ui_language.h"
 
 namespace zorv::gui {
 namespace {
@@ -138,6 +139,15 @@ QVariantList PackageBrowseModel::results() const {
         cards.append(QVariant::fromValue(card));
     }
     return cards;
+}
+
+QString PackageBrowseModel::unanswered() const {
+    QStringList lines;
+    if (found_)
+        for (const auto& [repository, reason] : found_->page.unanswered)
+            lines.append(
+                translated(window_msg::RepositoryNotAsked, ph::repo = repository, ph::error = reason));
+    return lines.join('\n');
 }
 
 int PackageBrowseModel::page_count() const {

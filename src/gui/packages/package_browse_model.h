@@ -32,6 +32,8 @@ class PackageBrowseModel : public zorv::gui::ViewModel {
     /// Of the last search that succeeded, as `FoundPackage`s.
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
     Q_PROPERTY(int pageCount READ page_count NOTIFY resultsChanged)
+    /// One line for each repository that the last search could not ask, and why; the results are the others'.
+    Q_PROPERTY(QString unanswered READ unanswered NOTIFY resultsChanged)
 
 public:
     static constexpr std::uint8_t page_size = 16;
@@ -64,6 +66,7 @@ public:
     QString error() const;
     QVariantList results() const;
     int page_count() const;
+    QString unanswered() const;
 
 Q_SIGNALS:
     void searchChanged();

@@ -61,6 +61,10 @@ public:
         const auto packages =
             resolve_instance_packages(wanted, instance_, locked, constants_, services_, job_);
         check_that_no_two_write_one_file(packages);
+        for (const auto& package : packages)
+            if (package.evaluation.for_other_side)
+                job_.output.show(
+                    TextKind::Warning, msg::PackageForServersOnly, ph::pkg = package.request.text());
         confirm(list_package_changes(packages, locked));
         instance_.ensure_game_dir();
         acquire(packages, depth);
@@ -137,7 +141,13 @@ private:
         if (const auto failure = attempt([&] { remove_unused_files(journal); }))
             job_.output.show(TextKind::Warning,
                              failure->under("Failed to remove unused packages").one_line());
-        job_.output.show(TextKind::Success, msg::PackagesInstalled, ph::count = packages.size());
+        const auto installed = std::ranges::count(packages, false, [](const ResolvedPackage& package) {
+            return package.evaluation.for_other_side;
+        });
+        if (installed == 1)
+            job_.output.show(TextKind::Success, msg::OnePackageInstalled);
+        else
+            job_.output.show(TextKind::Success, msg::PackagesInstalled, ph::count = installed);
     }
 
     void link_and_record(Packages packages, AddonJournal& journal) {

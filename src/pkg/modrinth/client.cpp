@@ -97,8 +97,21 @@ std::vector<std::vector<std::string>> facet_groups(const PackageSearchParameters
 } // namespace
 
 Project get_project(std::string_view project, const net::HttpClient& client, const std::stop_token& stop) {
-    return with_context("Failed to download Modrinth project",
-                        [&] { return net::download_json<Project>(project_url(project), client, stop); });
+    const net::Request request{.url = project_url(project), .headers = {{"User-Agent", net::user_agent()}}};
+    auto response = with_context("Failed to download Modrinth project", [&] {
+        return with_context("Failed to download JSON data", [&] {
+            return with_context("Failed to send request", [&] { return client.send(request, stop); });
+        });
+    });
+    // The one failure that the player can mend: the name is wrong.
+    if (response.status() == 404)
+        fail("Modrinth has no project '{}': check its id or slug", project);
+    return with_context("Failed to download Modrinth project", [&] {
+        with_context("Failed to download JSON data",
+                     [&] { with_context("Server reported an error", [&] { response.require_success(); }); });
+        return with_context("Failed to parse JSON",
+                            [&] { return json::read_text<Project>(response.read_body()); });
+    });
 }
 
 std::vector<Member> get_members(std::string_view project, const net::HttpClient& client,

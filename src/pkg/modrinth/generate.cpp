@@ -1,5 +1,6 @@
 #include "pkg/modrinth/generate.h"
 
+#include "base/error.h"
 #include "base/text.h"
 #include "pkg/modrinth/metadata.h"
 
@@ -51,10 +52,32 @@ bool is_for_proxy(const api::Version& version) {
            lists_loader(version, Known::Waterfall);
 }
 
+/// For a type that Modrinth has added since: the kind of addon that its loaders make it, if any.
+std::optional<PackageType> type_by_loaders(const std::vector<api::ModrinthLoader>& loaders) {
+    const auto lists = [&](std::initializer_list<Known> wanted) {
+        return std::ranges::any_of(loaders, [&](const api::ModrinthLoader& loader) {
+            return std::ranges::find(wanted, loader.known()) != wanted.end();
+        });
+    };
+    using enum api::KnownModrinthLoader;
+    if (lists({Forge, Fabric, Quilt, NeoForge, Rift, LiteLoader, ModLoader}))
+        return PackageType::Mod;
+    if (lists({Bukkit, Spigot, Paper, Sponge, Purpur, Folia}))
+        return PackageType::Plugin;
+    if (lists({Iris, Optifine}))
+        return PackageType::Shader;
+    if (lists({Datapack}))
+        return PackageType::Datapack;
+    if (lists({Minecraft}))
+        return PackageType::ResourcePack;
+    return std::nullopt;
+}
+
 PackageType package_type(api::ProjectType declared, const std::vector<api::ModrinthLoader>& loaders) {
     if (loaders.size() == 1 && loaders.front().known() == Known::Datapack)
         return PackageType::Datapack;
     switch (declared) {
+    case api::ProjectType::Other: return type_by_loaders(loaders).value_or(PackageType::Mod);
     case api::ProjectType::Mod: break;
     case api::ProjectType::Modpack: return PackageType::Modpack;
     case api::ProjectType::ResourcePack: return PackageType::ResourcePack;
@@ -65,12 +88,15 @@ PackageType package_type(api::ProjectType declared, const std::vector<api::Modri
     return PackageType::Mod;
 }
 
-std::vector<Side> sides_from_modrinth(const api::Project& project) {
+std::vector<Side> sides_from_modrinth(const api::Project& project, PackageType type) {
     std::vector<Side> sides;
     for (const auto& [side, support] :
          {std::pair{Side::Client, project.client_side}, std::pair{Side::Server, project.server_side}})
         if (support == api::SideSupport::Required || support == api::SideSupport::Optional)
             sides.push_back(side);
+    // Single-player worlds run datapacks, whatever the project says of clients.
+    if (type == PackageType::Datapack && !sides.empty() && sides.front() != Side::Client)
+        sides.insert(sides.begin(), Side::Client);
     return sides;
 }
 
@@ -84,7 +110,7 @@ DeclarativeRelations relations_of(const api::Version& version, PackageType type)
     const bool is_modpack = type == PackageType::Modpack;
     DeclarativeRelations relations;
     for (const auto& [project_id, version_id, kind] : version.dependencies) {
-        if (!project_id || *project_id == "none")
+        if (!project_id || *project_id == "none" || kind == api::DependencyType::Other)
             continue;
         std::string reference = std::string{modrinth_repository_id} + ":" + *project_id;
         if (version_id)
@@ -122,15 +148,29 @@ DeclarativeConditionSet conditions_of(const api::Version& version) {
     return conditions;
 }
 
-DeclarativeAddonVersion addon_version(const api::Version& version, DeclarativeConditionSet conditions,
-                                      PackageType type) {
+bool has(const std::optional<std::string>& digest) {
+    return digest && !trim(*digest).empty();
+}
+
+/// Only the strongest, since the file is checked against every digest that it comes with.
+AddonHashes strongest_digest(const api::Hashes& hashes) {
+    if (has(hashes.sha512))
+        return {.sha512 = hashes.sha512};
+    return {.sha1 = hashes.sha1};
+}
+
+/// Nothing for a file with no digest, which could not be checked.
+std::optional<DeclarativeAddonVersion> addon_version(const api::Version& version,
+                                                     DeclarativeConditionSet conditions, PackageType type) {
     const api::Download& file = version.primary_download();
-    return {.conditions = std::move(conditions),
-            .relations = relations_of(version, type),
-            .filename = file.filename,
-            .url = file.url,
-            .version = version.id,
-            .hashes = {.sha512 = file.hashes.sha512}};
+    if (!has(file.hashes.sha512) && !has(file.hashes.sha1))
+        return std::nullopt;
+    return DeclarativeAddonVersion{.conditions = std::move(conditions),
+                                   .relations = relations_of(version, type),
+                                   .filename = file.filename,
+                                   .url = file.url,
+                                   .version = version.id,
+                                   .hashes = strongest_digest(file.hashes)};
 }
 
 /// Fills in the addon's versions, and the properties that sum them up.
@@ -156,8 +196,10 @@ void add_versions(DeclarativeAddon& addon, PackageProperties& properties,
         if (const std::string& release = conditions.content_versions->front();
             seen_releases.insert(release).second)
             releases.push_back(release);
-        if (!version.files.empty())
-            addon.versions.push_back(addon_version(version, std::move(conditions), addon.kind));
+        if (version.files.empty())
+            continue;
+        if (auto usable = addon_version(version, std::move(conditions), addon.kind))
+            addon.versions.push_back(*std::move(usable));
     }
     properties.content_versions.emplace(releases.rbegin(), releases.rend());
     properties.supported_loaders.emplace(loaders.begin(), loaders.end());
@@ -169,7 +211,7 @@ DeclarativePackage generate(const api::Project& project, PackageType type,
         .meta = metadata_from_modrinth(project, std::move(members)),
         .properties = {.types = {type},
                        .modrinth_id = project.id,
-                       .supported_sides = sides_from_modrinth(project)},
+                       .supported_sides = sides_from_modrinth(project, type)},
     };
     auto& supported_versions = package.properties.supported_versions.emplace();
     for (const std::string& game_version : project.game_versions)
@@ -191,6 +233,10 @@ DeclarativePackage gen_from_modrinth(const api::Project& project, std::vector<ap
     // Modrinth calls its datapacks mods too.
     const bool is_mod_for_no_loader =
         project.project_type == api::ProjectType::Mod && project.loaders.empty();
+    if (project.project_type == api::ProjectType::Other && !type_by_loaders(project.loaders))
+        fail("Modrinth project {} is of the type '{}', whose files fit no folder of an instance",
+             project.slug.empty() ? project.id : project.slug,
+             project.project_type_name);
     const auto type =
         is_mod_for_no_loader ? PackageType::Datapack : package_type(project.project_type, project.loaders);
     return generate(project, type, versions, std::move(members));
@@ -199,12 +245,16 @@ DeclarativePackage gen_from_modrinth(const api::Project& project, std::vector<ap
 DeclarativePackage gen_from_search_hit(const api::SearchedProject& hit) {
     api::Project project{.id = hit.id,
                          .slug = hit.slug,
+                         .project_type = hit.project_type,
+                         .project_type_name = hit.project_type_name,
                          .game_versions = hit.versions,
                          .title = hit.title,
                          .description = hit.description,
                          .icon_url = hit.icon_url,
                          .categories = hit.display_categories,
                          .downloads = hit.downloads};
+    if (hit.license)
+        project.license = {*hit.license};
     if (hit.gallery) {
         auto& gallery = project.gallery.emplace();
         for (const std::string& url : *hit.gallery)
@@ -213,10 +263,20 @@ DeclarativePackage gen_from_search_hit(const api::SearchedProject& hit) {
 
     // A hit has no list of loaders, but may name them among its categories.
     std::vector<api::ModrinthLoader> loaders;
+    std::set<LoaderMatch> matches;
     for (const std::string& category : hit.display_categories)
-        if (api::ModrinthLoader loader{category}; loader.known())
+        if (api::ModrinthLoader loader{category}; loader.known()) {
+            if (const auto match = map_loader(loader))
+                matches.insert(*match);
             loaders.push_back(std::move(loader));
-    return generate(project, package_type(hit.project_type, loaders), {}, {});
+        }
+    std::vector<api::Member> members;
+    if (hit.author)
+        members.push_back({.user = {*hit.author}});
+    auto package = generate(project, package_type(hit.project_type, loaders), {}, std::move(members));
+    if (!matches.empty())
+        package.properties.supported_loaders.emplace(matches.begin(), matches.end());
+    return package;
 }
 
 } // namespace zorv::pkg

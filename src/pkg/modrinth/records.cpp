@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace zorv::pkg::modrinth {
 namespace {
@@ -43,6 +44,89 @@ json::Form<T> text_or(std::string_view type, T (*from_text)(const std::string&),
     }};
 }
 
+/// Null, which Modrinth sends for much that it leaves out, reads as the member's default.
+template <class M>
+json::Form<M> null_as_default(json::Form<M> form = {&json::read<M>, &json::write<M>}) {
+    return {
+        .read = [read = form.read](const json::Value& value) { return value.is_null() ? M{} : read(value); },
+        .write = form.write};
+}
+
+/// Modrinth may add names to its enumerations; what is none of ours, or null, reads as `other`.
+template <class T>
+json::Form<T> open_enumeration(json::Form<T> known, T other) {
+    return {.read =
+                [=](const json::Value& value) {
+                    if (value.is_null())
+                        return other;
+                    if (value.as<std::string>() == nullptr)
+                        return known.read(value);
+                    T read = other;
+                    std::ignore = attempt([&] { read = known.read(value); });
+                    return read;
+                },
+            .write = known.write};
+}
+
+/// A list whose elements that are null or do not read are left out, for what a project can do without.
+template <class T>
+json::Form<std::vector<T>> lenient_list() {
+    return {.read = [](const json::Value& value) {
+        std::vector<T> items;
+        if (value.is_null())
+            return items;
+        for (const json::Value& element : json::expect_array(value))
+            if (!element.is_null())
+                std::ignore = attempt([&] { items.push_back(json::read<T>(element)); });
+        return items;
+    }};
+}
+
+constexpr std::pair<std::string_view, ProjectType> project_type_names[] = {
+    {"mod", ProjectType::Mod},
+    {"modpack", ProjectType::Modpack},
+    {"resourcepack", ProjectType::ResourcePack},
+    {"shader", ProjectType::Shader},
+    {"datapack", ProjectType::Datapack},
+    {"plugin", ProjectType::Plugin},
+};
+
+ProjectType project_type_named(std::string_view name) {
+    for (const auto& [known, type] : project_type_names)
+        if (known == name)
+            return type;
+    return ProjectType::Other;
+}
+
+/// The name of a type, which a `{"plugin": null}` also gives.
+json::Form<std::string> project_type_text() {
+    const auto known = json::enumeration<ProjectType>("ProjectType", project_type_names);
+    return {.read = [known](const json::Value& value) -> std::string {
+                if (value.is_null())
+                    return "mod";
+                if (value.as<std::string>() != nullptr)
+                    return json::expect_string(value);
+                const auto type = known.read(value);
+                for (const auto& [name, item] : project_type_names)
+                    if (item == type)
+                        return std::string{name};
+                return "mod";
+            },
+            .write = &json::write<std::string>};
+}
+
+/// Reads with `form`, then sets the type from its name.
+template <class T>
+json::Form<T> typed_by_name(json::Form<T> form) {
+    return {.read =
+                [read = form.read](const json::Value& value) {
+                    T item = read(value);
+                    item.project_type = project_type_named(item.project_type_name);
+                    return item;
+                },
+            .write = form.write};
+}
+
 } // namespace
 
 std::optional<KnownModrinthLoader> ModrinthLoader::known() const {
@@ -56,37 +140,32 @@ const Download& Version::primary_download() const {
     return primary == files.end() ? files.front() : *primary;
 }
 
-static json::Form<ProjectType> describe(json::Tag<ProjectType>) {
-    using enum ProjectType;
-    return json::enumeration<ProjectType>("ProjectType",
-                                          {{"mod", Mod},
-                                           {"modpack", Modpack},
-                                           {"resourcepack", ResourcePack},
-                                           {"shader", Shader},
-                                           {"datapack", Datapack},
-                                           {"plugin", Plugin}});
-}
-
 static json::Form<SideSupport> describe(json::Tag<SideSupport>) {
     using enum SideSupport;
-    return json::enumeration<SideSupport>(
-        "SideSupport",
-        {{"required", Required}, {"optional", Optional}, {"unsupported", Unsupported}, {"unknown", Unknown}});
+    return open_enumeration(json::enumeration<SideSupport>("SideSupport",
+                                                           {{"required", Required},
+                                                            {"optional", Optional},
+                                                            {"unsupported", Unsupported},
+                                                            {"unknown", Unknown}}),
+                            Unknown);
 }
 
 static json::Form<ModrinthVersionType> describe(json::Tag<ModrinthVersionType>) {
     using enum ModrinthVersionType;
-    return json::enumeration<ModrinthVersionType>("ModrinthVersionType",
-                                                  {{"release", Release}, {"beta", Beta}, {"alpha", Alpha}});
+    return open_enumeration(
+        json::enumeration<ModrinthVersionType>("ModrinthVersionType",
+                                               {{"release", Release}, {"beta", Beta}, {"alpha", Alpha}}),
+        Alpha);
 }
 
 static json::Form<DependencyType> describe(json::Tag<DependencyType>) {
     using enum DependencyType;
-    return json::enumeration<DependencyType>("DependencyType",
-                                             {{"required", Required},
-                                              {"optional", Optional},
-                                              {"incompatible", Incompatible},
-                                              {"embedded", Embedded}});
+    return open_enumeration(json::enumeration<DependencyType>("DependencyType",
+                                                              {{"required", Required},
+                                                               {"optional", Optional},
+                                                               {"incompatible", Incompatible},
+                                                               {"embedded", Embedded}}),
+                            Other);
 }
 
 static json::Form<ModrinthLoader> describe(json::Tag<ModrinthLoader>) {
@@ -100,51 +179,75 @@ static json::Form<ModrinthLoader> describe(json::Tag<ModrinthLoader>) {
 
 static json::Form<License> describe(json::Tag<License>) {
     const auto from_id = [](const std::string& id) { return License{id}; };
-    return text_or<License>("License",
-                            from_id,
-                            json::record("LongLicense",
-                                         json::required("id", &License::id),
-                                         json::optional("url", &License::url)));
+    return text_or<License>(
+        "License",
+        from_id,
+        json::record("LongLicense",
+                     json::defaulted("id", &License::id).with(null_as_default<std::string>()),
+                     json::optional("url", &License::url)));
 }
 
 static json::Form<GalleryEntry> describe(json::Tag<GalleryEntry>) {
     const auto from_url = [](const std::string& url) { return GalleryEntry{url, url}; };
-    return text_or<GalleryEntry>("GalleryEntry",
-                                 from_url,
-                                 json::record("FullGalleryEntry",
-                                              json::required("url", &GalleryEntry::url),
-                                              json::required("raw_url", &GalleryEntry::raw_url),
-                                              json::required("featured", &GalleryEntry::featured)));
+    const json::Form<GalleryEntry> full =
+        json::record("FullGalleryEntry",
+                     json::required("url", &GalleryEntry::url),
+                     json::defaulted("raw_url", &GalleryEntry::raw_url).with(null_as_default<std::string>()),
+                     json::defaulted("featured", &GalleryEntry::featured).with(null_as_default<bool>()));
+    const auto with_full_size = [read = full.read](const json::Value& value) {
+        auto entry = read(value);
+        if (entry.raw_url.empty())
+            entry.raw_url = entry.url;
+        return entry;
+    };
+    return text_or<GalleryEntry>("GalleryEntry", from_url, {with_full_size});
+}
+
+/// A gallery, null or absent for none, in which a picture that does not read is left out.
+static json::Form<std::optional<std::vector<GalleryEntry>>> gallery_form() {
+    return {.read = [](const json::Value& value) -> std::optional<std::vector<GalleryEntry>> {
+        if (value.is_null())
+            return std::nullopt;
+        return lenient_list<GalleryEntry>().read(value);
+    }};
 }
 
 static json::Form<DonationLink> describe(json::Tag<DonationLink>) {
     return json::record("DonationLink", json::required("url", &DonationLink::url));
 }
 
+/// Without one that has no address, which is no link.
+static json::Form<std::vector<DonationLink>> donation_links() {
+    return lenient_list<DonationLink>();
+}
+
 json::Form<Project> describe(json::Tag<Project>) {
-    return json::record("Project",
-                        json::defaulted("id", &Project::id).alias("project_id"),
-                        json::defaulted("slug", &Project::slug),
-                        json::defaulted("project_type", &Project::project_type),
-                        json::defaulted("versions", &Project::versions),
-                        json::defaulted("game_versions", &Project::game_versions),
-                        json::defaulted("loaders", &Project::loaders),
-                        json::defaulted("client_side", &Project::client_side),
-                        json::defaulted("server_side", &Project::server_side),
-                        json::defaulted("team", &Project::team),
-                        json::defaulted("title", &Project::title),
-                        json::defaulted("description", &Project::description),
-                        json::defaulted("body", &Project::body),
-                        json::defaulted("icon_url", &Project::icon_url),
-                        json::defaulted("issues_url", &Project::issues_url),
-                        json::defaulted("source_url", &Project::source_url),
-                        json::defaulted("wiki_url", &Project::wiki_url),
-                        json::defaulted("discord_url", &Project::discord_url),
-                        json::defaulted("donation_urls", &Project::donation_urls),
-                        json::defaulted("license", &Project::license),
-                        json::defaulted("gallery", &Project::gallery),
-                        json::defaulted("categories", &Project::categories),
-                        json::defaulted("downloads", &Project::downloads));
+    using S = std::string;
+    using Texts = std::vector<std::string>;
+    return typed_by_name<Project>(json::record(
+        "Project",
+        json::defaulted("id", &Project::id).alias("project_id").with(null_as_default<S>()),
+        json::defaulted("slug", &Project::slug).with(null_as_default<S>()),
+        json::defaulted("project_type", &Project::project_type_name).with(project_type_text()),
+        json::defaulted("versions", &Project::versions).with(null_as_default<Texts>()),
+        json::defaulted("game_versions", &Project::game_versions).with(null_as_default<Texts>()),
+        json::defaulted("loaders", &Project::loaders).with(null_as_default<std::vector<ModrinthLoader>>()),
+        json::defaulted("client_side", &Project::client_side),
+        json::defaulted("server_side", &Project::server_side),
+        json::defaulted("team", &Project::team).with(null_as_default<S>()),
+        json::defaulted("title", &Project::title).with(null_as_default<S>()),
+        json::defaulted("description", &Project::description).with(null_as_default<S>()),
+        json::defaulted("body", &Project::body),
+        json::defaulted("icon_url", &Project::icon_url),
+        json::defaulted("issues_url", &Project::issues_url),
+        json::defaulted("source_url", &Project::source_url),
+        json::defaulted("wiki_url", &Project::wiki_url),
+        json::defaulted("discord_url", &Project::discord_url),
+        json::defaulted("donation_urls", &Project::donation_urls).with(donation_links()),
+        json::defaulted("license", &Project::license).with(null_as_default<License>()),
+        json::defaulted("gallery", &Project::gallery).with(gallery_form()),
+        json::defaulted("categories", &Project::categories).with(null_as_default<Texts>()),
+        json::defaulted("downloads", &Project::downloads).with(null_as_default<std::uint32_t>())));
 }
 
 static json::Form<User> describe(json::Tag<User>) {
@@ -153,7 +256,12 @@ static json::Form<User> describe(json::Tag<User>) {
 
 json::Form<Member> describe(json::Tag<Member>) {
     return json::record("Member",
-                        json::required("ordering", &Member::ordering),
+                        json::defaulted("ordering", &Member::ordering)
+                            .with({.read =
+                                       [](const json::Value& value) {
+                                           return value.is_null() ? Member{}.ordering
+                                                                  : json::read<std::int32_t>(value);
+                                       }}),
                         json::required("user", &Member::user),
                         json::required("team_id", &Member::team_id));
 }
@@ -166,14 +274,15 @@ static json::Form<Dependency> describe(json::Tag<Dependency>) {
 }
 
 static json::Form<Hashes> describe(json::Tag<Hashes>) {
-    return json::record("Hashes", json::required("sha512", &Hashes::sha512));
+    return json::record(
+        "Hashes", json::optional("sha512", &Hashes::sha512), json::optional("sha1", &Hashes::sha1));
 }
 
 static json::Form<Download> describe(json::Tag<Download>) {
     return json::record("Download",
                         json::required("url", &Download::url),
                         json::required("filename", &Download::filename),
-                        json::required("primary", &Download::primary),
+                        json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
                         json::required("hashes", &Download::hashes));
 }
 
@@ -187,24 +296,31 @@ json::Form<Version> describe(json::Tag<Version>) {
                         json::required("loaders", &Version::loaders),
                         json::required("files", &Version::files),
                         json::required("game_versions", &Version::game_versions),
-                        json::required("dependencies", &Version::dependencies),
+                        json::defaulted("dependencies", &Version::dependencies)
+                            .with(null_as_default<std::vector<Dependency>>()),
                         json::required("featured", &Version::featured),
                         json::required("date_published", &Version::date_published));
 }
 
 static json::Form<SearchedProject> describe(json::Tag<SearchedProject>) {
-    return json::record("SearchedProject",
-                        json::defaulted("id", &SearchedProject::id).alias("project_id"),
-                        json::defaulted("slug", &SearchedProject::slug),
-                        json::defaulted("project_type", &SearchedProject::project_type),
-                        json::defaulted("title", &SearchedProject::title),
-                        json::defaulted("description", &SearchedProject::description),
-                        json::defaulted("display_categories", &SearchedProject::display_categories),
-                        json::defaulted("versions", &SearchedProject::versions),
-                        json::defaulted("icon_url", &SearchedProject::icon_url),
-                        json::defaulted("gallery", &SearchedProject::gallery),
-                        json::defaulted("featured_gallery", &SearchedProject::featured_gallery),
-                        json::defaulted("downloads", &SearchedProject::downloads));
+    using S = std::string;
+    using Texts = std::vector<std::string>;
+    return typed_by_name<SearchedProject>(json::record(
+        "SearchedProject",
+        json::defaulted("id", &SearchedProject::id).alias("project_id").with(null_as_default<S>()),
+        json::defaulted("slug", &SearchedProject::slug).with(null_as_default<S>()),
+        json::defaulted("project_type", &SearchedProject::project_type_name).with(project_type_text()),
+        json::defaulted("title", &SearchedProject::title).with(null_as_default<S>()),
+        json::defaulted("description", &SearchedProject::description).with(null_as_default<S>()),
+        json::defaulted("display_categories", &SearchedProject::display_categories)
+            .with(null_as_default<Texts>()),
+        json::defaulted("versions", &SearchedProject::versions).with(null_as_default<Texts>()),
+        json::defaulted("icon_url", &SearchedProject::icon_url),
+        json::defaulted("gallery", &SearchedProject::gallery),
+        json::defaulted("featured_gallery", &SearchedProject::featured_gallery),
+        json::defaulted("downloads", &SearchedProject::downloads).with(null_as_default<std::uint32_t>()),
+        json::defaulted("author", &SearchedProject::author),
+        json::defaulted("license", &SearchedProject::license)));
 }
 
 json::Form<SearchResults> describe(json::Tag<SearchResults>) {

@@ -3,6 +3,7 @@
 #include "base/json/form.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,8 +11,10 @@
 /// The documents that the Modrinth API answers with, as far as the launcher reads them.
 namespace zorv::pkg::modrinth {
 
-enum class ProjectType { Mod, Modpack, ResourcePack, Shader, Datapack, Plugin };
+/// `Other` is any type that Modrinth may add; the project keeps its name.
+enum class ProjectType { Mod, Modpack, ResourcePack, Shader, Datapack, Plugin, Other };
 
+/// A text that is none of these reads as `Unknown`.
 enum class SideSupport { Required, Optional, Unsupported, Unknown };
 
 enum class KnownModrinthLoader {
@@ -55,7 +58,7 @@ struct License {
 /// Given either as an address alone, which then serves for both sizes, or as an object.
 struct GalleryEntry {
     std::string url{};
-    /// The full-size image.
+    /// The full-size image; `url` when not given.
     std::string raw_url{};
     bool featured = false;
 };
@@ -68,6 +71,8 @@ struct Project {
     std::string id{};
     std::string slug{};
     ProjectType project_type = ProjectType::Mod;
+    /// As Modrinth wrote it, which for `Other` is the only name there is.
+    std::string project_type_name = "mod";
     /// The ids of the project's versions.
     std::vector<std::string> versions{};
     std::vector<std::string> game_versions{};
@@ -95,14 +100,17 @@ struct User {
 };
 
 struct Member {
-    std::int32_t ordering = 0;
+    /// Those without one come last.
+    std::int32_t ordering = std::numeric_limits<std::int32_t>::max();
     User user{};
     std::string team_id{};
 };
 
+/// A type that is none of these reads as `Alpha`, the least stable.
 enum class ModrinthVersionType { Release, Beta, Alpha };
 
-enum class DependencyType { Required, Optional, Incompatible, Embedded };
+/// `Other` stands for any kind that Modrinth may add, which binds nothing.
+enum class DependencyType { Required, Optional, Incompatible, Embedded, Other };
 
 struct Dependency {
     std::optional<std::string> project_id{};
@@ -110,8 +118,10 @@ struct Dependency {
     DependencyType dependency_type = DependencyType::Required;
 };
 
+/// Either may be missing.
 struct Hashes {
-    std::string sha512{};
+    std::optional<std::string> sha512{};
+    std::optional<std::string> sha1{};
 };
 
 struct Download {
@@ -142,8 +152,13 @@ struct SearchedProject {
     std::string id{};
     std::string slug{};
     ProjectType project_type = ProjectType::Mod;
+    std::string project_type_name = "mod";
     std::string title{};
     std::string description{};
+    /// The owner's user name.
+    std::optional<std::string> author{};
+    /// The licence's id.
+    std::optional<std::string> license{};
     std::vector<std::string> display_categories{};
     std::vector<std::string> versions{};
     std::optional<std::string> icon_url{};

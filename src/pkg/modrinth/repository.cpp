@@ -6,41 +6,143 @@
 
 #include <fmt/format.h>
 
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+
 namespace zorv::pkg {
+
+struct ModrinthRepository::KnownVersions {
+    std::mutex mutex;
+    std::map<std::string, std::string> projects;
+
+    void learn(const std::vector<modrinth::Version>& versions) {
+        const std::lock_guard lock{mutex};
+        for (const auto& version : versions)
+            projects.emplace(version.id, version.project_id);
+    }
+
+    std::optional<std::string> project_of(const std::string& version) {
+        const std::lock_guard lock{mutex};
+        const auto found = projects.find(version);
+        return found == projects.end() ? std::nullopt : std::optional{found->second};
+    }
+};
+
 namespace {
+
+using KnownVersions = ModrinthRepository::KnownVersions;
 
 namespace api = pkg::modrinth;
 
+bool binds(api::DependencyType kind) {
+    return kind == api::DependencyType::Required || kind == api::DependencyType::Embedded;
+}
+
+/// Modrinth may name a dependency by its version alone; its project is then that version's.
+void find_projects_of_dependencies(std::string_view project, std::vector<api::Version>& versions,
+                                   KnownVersions& known, const net::HttpClient& client,
+                                   const std::stop_token& stop) {
+    std::set<std::string> unknown;
+    for (const api::Version& version : versions)
+        for (const api::Dependency& dependency : version.dependencies)
+            if (!dependency.project_id && dependency.version_id && !known.project_of(*dependency.version_id))
+                unknown.insert(*dependency.version_id);
+
+    std::optional<Error> failure;
+    if (!unknown.empty())
+        failure = attempt([&] {
+            known.learn(
+                api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
+        });
+    for (api::Version& version : versions)
+        for (api::Dependency& dependency : version.dependencies) {
+            if (dependency.project_id || !dependency.version_id)
+                continue;
+            if (auto found = known.project_of(*dependency.version_id)) {
+                dependency.project_id = std::move(found);
+                continue;
+            }
+            // What only recommends or rules out may go unknown; what must be installed may not.
+            if (!binds(dependency.dependency_type))
+                continue;
+            const auto text = fmt::format("Modrinth project {}, version {}, requires the Modrinth version {}",
+                                          project,
+                                          version.version_number,
+                                          *dependency.version_id);
+            if (failure)
+                throw failure->under(text + ", which could not be looked up");
+            fail("{}, which Modrinth does not have", text);
+        }
+}
+
+/// The text of the package. Going through it matters: it drops the empty list of loaders that resource
+/// packs and shaders have, which would otherwise match no instance. But it also drops a file's digest when
+/// that is only a SHA-1, which Modrinth gives alone for some files, so those are put back.
+std::string package_text(const DeclarativePackage& package) {
+    auto document = json::write(package);
+    const auto addon = package.addons.find("addon");
+    auto* addons = document.find("addons");
+    auto* written = addons != nullptr ? addons->find("addon") : nullptr;
+    auto* versions = written != nullptr ? written->find("versions") : nullptr;
+    auto* list = versions != nullptr ? versions->as<json::Array>() : nullptr;
+    if (addon == package.addons.end() || list == nullptr)
+        return package.serialize();
+    for (std::size_t i = 0; i < list->size() && i < addon->second.versions.size(); ++i)
+        if (const auto& hashes = addon->second.versions[i].hashes;
+            hashes.lacks_strong_digest() && hashes.sha1)
+            (*list)[i].set("hashes", json::Object{{"sha1", *hashes.sha1}});
+    return json::to_pretty_text(document);
+}
+
 /// With the project's names: its dependencies are named by id, players name it by its slug.
-std::pair<DeclarativePackage, std::vector<std::string>>
-gen_from_modrinth_id(std::string_view id, const net::HttpClient& client, const std::stop_token& stop) {
+std::pair<DeclarativePackage, std::vector<std::string>> gen_from_modrinth_id(std::string_view id,
+                                                                             KnownVersions& known,
+                                                                             const net::HttpClient& client,
+                                                                             const std::stop_token& stop) {
     const auto project =
         with_context("Failed to get Modrinth project", [&] { return api::get_project(id, client, stop); });
     auto versions = with_context("Failed to get Modrinth project versions",
                                  [&] { return api::get_versions(project.versions, client, stop); });
+    known.learn(versions);
+    find_projects_of_dependencies(
+        project.slug.empty() ? id : std::string_view{project.slug}, versions, known, client, stop);
     auto members = with_context("Failed to get project team members from Modrinth",
                                 [&] { return api::get_members(id, client, stop); });
     return {gen_from_modrinth(project, std::move(versions), std::move(members)), {project.id, project.slug}};
 }
 
+/// Says in the job's output, and so in the log, why the work stands still.
+net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
+    return client.reporting_waits([&output = job.output](const net::RateLimitWait& wait) {
+        output.show(TextKind::Warning,
+                    msg::WaitingForRateLimit,
+                    ph::host = wait.host,
+                    ph::seconds = wait.wait.count());
+    });
+}
+
 } // namespace
 
 ModrinthRepository::ModrinthRepository(net::HttpClient client)
-    : PackageRepository{std::string{modrinth_repository_id}}, client_{std::move(client)} {}
+    : PackageRepository{std::string{modrinth_repository_id}},
+      client_{std::move(client)},
+      known_versions_{std::make_shared<KnownVersions>()} {}
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
-    auto [generated, names] = with_context(fmt::format("Failed to generate Modrinth package '{}'", package),
-                                           [&] { return gen_from_modrinth_id(package, client_, job.stop); });
-    // Going through the text matters: it drops the empty list of loaders that resource packs and shaders
-    // have, which would otherwise match no instance.
-    return RepoQueryResult{.location = InlinePackage{generated.serialize()},
+    auto [generated, names] =
+        with_context(fmt::format("Failed to generate Modrinth package '{}'", package), [&] {
+            return gen_from_modrinth_id(package, *known_versions_, reporting_to(client_, job), job.stop);
+        });
+    return RepoQueryResult{.location = InlinePackage{package_text(generated)},
                            .content_type = PackageContentType::Declarative,
                            .aliases = std::move(names)};
 }
 
 std::optional<PackageSearchResults> ModrinthRepository::search(const PackageSearchParameters& parameters,
                                                                const Job& job) {
-    const auto answer = api::search(parameters, client_, job.stop);
+    const auto answer = api::search(parameters, reporting_to(client_, job), job.stop);
     PackageSearchResults found{.total_results = answer.total_hits};
     for (const auto& hit : answer.hits) {
         auto package = gen_from_search_hit(hit);

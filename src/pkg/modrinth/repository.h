@@ -3,6 +3,8 @@
 #include "net/http.h"
 #include "pkg/repo/repository.h"
 
+#include <memory>
+
 namespace zorv::pkg {
 
 /// Modrinth's projects, made into declarative packages as they are asked for.
@@ -15,8 +17,13 @@ public:
     std::optional<PackageSearchResults> search(const PackageSearchParameters& parameters,
                                                const Job& job) override;
 
+    /// The projects of the versions that have been seen, so that a dependency named by its version alone
+    /// costs no second request.
+    struct KnownVersions;
+
 private:
     net::HttpClient client_;
+    std::shared_ptr<KnownVersions> known_versions_;
 };
 
 } // namespace zorv::pkg

@@ -31,6 +31,9 @@ const RepoIndex& BasicPackageRepository::sync_index(const Job& job) {
         throw Error::cancellation();
     if (index_)
         return *index_;
+    // An index that could not be had is not asked for again by every package that looks for it.
+    if (failure_)
+        std::rethrow_exception(failure_);
 
     loading_ = true;
     lock.unlock();
@@ -44,6 +47,8 @@ const RepoIndex& BasicPackageRepository::sync_index(const Job& job) {
     lock.lock();
     loading_ = false;
     index_ = std::move(loaded);
+    if (failure && !job.stop.stop_requested())
+        failure_ = failure;
     done_loading_.notify_all();
 
     if (failure)

@@ -6,6 +6,7 @@
 #include "platform/mutex.h"
 
 #include <condition_variable>
+#include <exception>
 #include <optional>
 #include <string>
 #include <variant>
@@ -50,6 +51,7 @@ private:
     std::condition_variable_any done_loading_;
     bool loading_ ZORV_GUARDED_BY(mutex_) = false;
     std::optional<RepoIndex> index_ ZORV_GUARDED_BY(mutex_);
+    std::exception_ptr failure_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg

@@ -4,11 +4,10 @@
 #include "plugin/diagnostics.h"
 #include "plugin/executable/command.h"
 #include "plugin/executable/hook_process.h"
+#include "plugin/plugin.h"
 
 namespace zorv::plugin {
 namespace {
-
-constexpr std::string_view poll_failed = "Failed to poll executable hook";
 
 class ExecutableRun final : public HookRun {
 public:
@@ -24,7 +23,7 @@ public:
     }
 
     bool poll(const Job& job) override {
-        const bool finished = with_context(poll_failed, [&] {
+        const bool finished = with_context(poll_failed(), [&] {
             start(job);
             return process_->poll(job);
         });
@@ -60,8 +59,12 @@ public:
     }
 
 private:
+    std::string poll_failed() const {
+        return fmt::format("Failed to poll executable hook of plugin '{}'", call_.plugin->id);
+    }
+
     std::any await_result(const Job& job) {
-        with_context(poll_failed, [&] {
+        with_context(poll_failed(), [&] {
             start(job);
             process_->serve(job);
         });

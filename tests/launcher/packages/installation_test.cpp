@@ -210,6 +210,68 @@ TEST_F(PackageInstallation, TakesAModrinthProjectOnceWhicheverNameAsksForIt) {
               (Files{{"fapi-1.0.jar", "fapi-1.0.jar"}, {"sodium-1.0.jar", "sodium-1.0.jar"}}));
 }
 
+TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrFailsNamingBoth) {
+    test::StandInModrinth{web}
+        .add({.id = "FAPI0001", .slug = "fapi", .versions = {{"1.0"}, {"2.0"}}})
+        .add({.id = "SODIUM01",
+              .slug = "sodium",
+              .versions = {{"1.0", {{std::nullopt, "required", "FAPI0001v1"}}}}})
+        .add({.id = "IRIS0001",
+              .slug = "iris",
+              .versions = {{"3.1", {{std::nullopt, "required", "GONE0001"}}}}})
+        .add({.id = "OPTS0001",
+              .slug = "opts",
+              .versions = {{"1.0", {{std::nullopt, "optional", "GONE0001"}}}}});
+    want({"modrinth:sodium", "modrinth:opts"});
+    ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
+    EXPECT_EQ(files_in("mods"),
+              (Files{{"fapi-1.0.jar", "fapi-1.0.jar"},
+                     {"opts-1.0.jar", "opts-1.0.jar"},
+                     {"sodium-1.0.jar", "sodium-1.0.jar"}}));
+
+    want({"modrinth:iris"});
+    EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                HasSubstr("Package resolution failed"));
+    EXPECT_TRUE(
+        output.has_shown("Modrinth project iris, version 3.1, requires the Modrinth version GONE0001, "
+                         "which Modrinth does not have"));
+    EXPECT_EQ(files_in("mods").size(), 3U);
+
+    // A project that Modrinth does not have is named, with the package that asked for it.
+    test::StandInModrinth{web}.add({.id = "LAMP0001", .slug = "lamp", .versions = {{"1.0", {{"GONE0001"}}}}});
+    want({"modrinth:lamp"});
+    EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                HasSubstr("Package resolution failed"));
+    EXPECT_TRUE(output.has_shown("Modrinth has no project 'GONE0001': check its id or slug"));
+    EXPECT_TRUE(output.has_shown(
+        "Failed to get properties of package modrinth:GONE0001, which modrinth:lamp requires"));
+    EXPECT_FALSE(output.has_shown("HTTP status 404"));
+}
+
+TEST_F(PackageInstallation, SaysThatAPackageForServersOnlyInstallsNothingButInstallsADatapack) {
+    test::StandInModrinth{web}
+        .add({.id = "SERVER01", .slug = "backup", .client_side = "unsupported"})
+        .add({.id = "DATA0001",
+              .slug = "trees",
+              .type = "datapack",
+              .client_side = "unsupported",
+              .versions = {{.loaders = {"datapack"}}}})
+        .add({.id = "LAMP0001", .slug = "lamp"});
+    want({"modrinth:backup", "modrinth:trees", "modrinth:lamp"});
+    instance.packages[1].worlds = {"World"};
+    ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
+    EXPECT_TRUE(output.has_shown("Package modrinth:backup is for servers only, so nothing of it is installed "
+                                 "in this client instance"));
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.0.jar", "lamp-1.0.jar"}}));
+    EXPECT_EQ(files_in("saves/World/datapacks"), (Files{{"trees-1.0.zip", "trees-1.0.zip"}}));
+    EXPECT_TRUE(output.has_shown("Installed 2 packages"));
+
+    want({"modrinth:lamp"});
+    ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
+    EXPECT_TRUE(output.has_shown("Installed 1 package"));
+    EXPECT_FALSE(output.has_shown("Installed 1 packages"));
+}
+
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
     publish_mod("lamp");
     want({"lamp@1"});

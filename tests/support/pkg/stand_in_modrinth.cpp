@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -32,11 +33,6 @@ std::string file_name(const ModrinthProject& project, const ModrinthVersion& ver
                                                    : "zip");
 }
 
-std::string file_url(const ModrinthProject& project, std::size_t index) {
-    return fmt::format(
-        "https://cdn.modrinth.com/data/{}/versions/{}", project.id, version_id(project, index));
-}
-
 std::string file_contents(const ModrinthProject& project, const ModrinthVersion& version) {
     return version.contents.value_or(file_name(project, version));
 }
@@ -59,24 +55,41 @@ Value version_document(const ModrinthProject& project, std::size_t index) {
     const ModrinthVersion& version = project.versions[index];
     Array dependencies;
     for (const auto& [project_id, type, pinned] : version.dependencies)
-        dependencies.emplace_back(Object{
-            {"project_id", project_id}, {"version_id", json::write(pinned)}, {"dependency_type", type}});
-    const Value file = Object{
-        {"url", file_url(project, index)},
-        {"filename", file_name(project, version)},
-        {"primary", true},
-        {"hashes", Object{{"sha512", hex_digest(DigestKind::Sha512, file_contents(project, version))}}}};
-    return Object{{"id", version_id(project, index)},
-                  {"project_id", project.id},
-                  {"name", version.number},
-                  {"version_number", version.number},
-                  {"version_type", version.type},
-                  {"loaders", json::write(version.loaders)},
-                  {"files", Array{file}},
-                  {"game_versions", json::write(version.game_versions)},
-                  {"dependencies", dependencies},
-                  {"featured", false},
-                  {"date_published", fmt::format("2024-01-01T00:00:00.{:06}Z", index)}};
+        dependencies.emplace_back(Object{{"project_id", json::write(project_id)},
+                                         {"version_id", json::write(pinned)},
+                                         {"file_name", nullptr},
+                                         {"dependency_type", type}});
+    Object hashes;
+    for (const std::string& kind : version.digests)
+        hashes.push_back({kind,
+                          hex_digest(kind == "sha1" ? DigestKind::Sha1 : DigestKind::Sha512,
+                                     file_contents(project, version))});
+    const auto contents = file_contents(project, version);
+    const Value file = Object{{"hashes", hashes},
+                              {"url", StandInModrinth::file_url(project, index)},
+                              {"filename", file_name(project, version)},
+                              {"primary", true},
+                              {"size", contents.size()},
+                              {"file_type", nullptr}};
+    Value document = Object{{"id", version_id(project, index)},
+                            {"project_id", project.id},
+                            {"author_id", "EEFFGGHH"},
+                            {"name", version.number},
+                            {"version_number", version.number},
+                            {"changelog", nullptr},
+                            {"changelog_url", nullptr},
+                            {"version_type", version.type},
+                            {"status", "listed"},
+                            {"requested_status", nullptr},
+                            {"loaders", json::write(version.loaders)},
+                            {"files", Array{file}},
+                            {"game_versions", json::write(version.game_versions)},
+                            {"featured", false},
+                            {"downloads", 12345678901LL},
+                            {"date_published", fmt::format("2024-01-01T00:00:00.{:06}Z", index)}};
+    if (version.lists_dependencies)
+        document.set("dependencies", dependencies);
+    return document;
 }
 
 Value shared_fields(const ModrinthProject& project) {
@@ -84,9 +97,27 @@ Value shared_fields(const ModrinthProject& project) {
                   {"project_type", project.type},
                   {"title", project.title},
                   {"description", project.description},
+                  {"client_side", project.client_side},
+                  {"server_side", project.server_side},
                   {"icon_url", json::write(project.icon_url)},
-                  {"gallery", json::write(project.gallery)},
+                  {"color", nullptr},
+                  {"monetization_status", "monetized"},
                   {"downloads", project.downloads}};
+}
+
+/// As the API gives a gallery: objects without a full-size address, which may also be null.
+Value gallery_document(const ModrinthProject& project) {
+    Array gallery;
+    for (const std::string& url : project.gallery)
+        gallery.emplace_back(Object{{"url", url},
+                                    {"featured", gallery.empty()},
+                                    {"title", nullptr},
+                                    {"description", nullptr},
+                                    {"created", "2024-01-01T00:00:00Z"},
+                                    {"ordering", gallery.size()}});
+    if (!gallery.empty())
+        gallery.emplace_back(nullptr);
+    return gallery;
 }
 
 Value project_document(const ModrinthProject& project) {
@@ -95,29 +126,57 @@ Value project_document(const ModrinthProject& project) {
         versions.emplace_back(version_id(project, i));
     Value document = shared_fields(project);
     document.set("id", project.id);
+    document.set("team", project.id);
     document.set("body", project.body);
+    document.set("body_url", nullptr);
+    document.set("status", "approved");
+    document.set("published", "2024-01-01T00:00:00Z");
+    document.set("updated", "2024-01-01T00:00:00Z");
+    document.set("approved", nullptr);
+    document.set("queued", nullptr);
+    document.set("followers", 3);
+    document.set("license", Object{{"id", project.license}, {"name", ""}, {"url", nullptr}});
+    document.set("issues_url", nullptr);
+    document.set("gallery", gallery_document(project));
+    document.set("donation_urls", Array{Object{{"id", "other"}, {"platform", "Other"}}});
     document.set("versions", versions);
     document.set("categories", json::write(project.categories));
     document.set("game_versions", json::write(of_all_versions(project, &ModrinthVersion::game_versions)));
     document.set("loaders", json::write(of_all_versions(project, &ModrinthVersion::loaders)));
-    document.set("client_side", "required");
-    document.set("server_side", "optional");
     return document;
 }
 
 Value members_document(const ModrinthProject& project) {
     Array members;
-    for (const std::string& author : project.authors)
-        members.emplace_back(Object{
-            {"user", Object{{"username", author}}}, {"team_id", project.id}, {"ordering", members.size()}});
+    for (const std::string& author : project.authors) {
+        Value member = Object{{"team_id", project.id},
+                              {"user", Object{{"id", "U"}, {"username", author}, {"bio", nullptr}}},
+                              {"role", members.empty() ? "Owner" : "Member"},
+                              {"permissions", nullptr},
+                              {"accepted", true},
+                              {"payouts_split", nullptr}};
+        if (!members.empty())
+            member.set("ordering", members.size());
+        members.push_back(std::move(member));
+    }
     return members;
 }
 
 Value hit_document(const ModrinthProject& project) {
     Value document = shared_fields(project);
     document.set("project_id", project.id);
+    document.set("author", project.authors.empty() ? "" : project.authors.front());
+    document.set("categories", json::write(project.categories));
     document.set("display_categories", json::write(search_categories(project)));
     document.set("versions", json::write(of_all_versions(project, &ModrinthVersion::game_versions)));
+    document.set("follows", 3);
+    document.set("date_created", "2024-01-01T00:00:00Z");
+    document.set("date_modified", "2024-01-01T00:00:00Z");
+    document.set("latest_version", project.versions.empty() ? "" : project.versions.back().number);
+    document.set("license", project.license);
+    document.set("gallery", json::write(project.gallery));
+    document.set("featured_gallery",
+                 project.gallery.empty() ? Value{nullptr} : Value{project.gallery.front()});
     return document;
 }
 
@@ -152,11 +211,54 @@ WebAnswer answer_with(const Value& document) {
 } // namespace
 
 struct StandInModrinth::Catalogue {
+    using Clock = std::chrono::steady_clock;
+
     std::mutex mutex;
     std::vector<ModrinthProject> projects;
+    std::optional<ModrinthRateLimit> limit;
+    Clock::time_point window_start = Clock::now();
+    std::size_t in_window = 0;
+    std::size_t requests = 0;
+    std::size_t refusals = 0;
+
+    /// The API's headers, and a 429 past the budget, which says in whole seconds when the window resets.
+    std::optional<WebAnswer> refusal(std::map<std::string, std::string>& headers) {
+        ++requests;
+        if (!limit)
+            return std::nullopt;
+        const auto now = Clock::now();
+        if (now - window_start >= limit->window) {
+            window_start = now;
+            in_window = 0;
+        }
+        const auto left = std::chrono::ceil<std::chrono::seconds>(window_start + limit->window - now);
+        headers = {
+            {"X-Ratelimit-Limit", std::to_string(limit->budget)},
+            {"X-Ratelimit-Remaining", std::to_string(limit->budget - std::min(limit->budget, in_window + 1))},
+            {"X-Ratelimit-Reset", std::to_string(left.count())}};
+        if (in_window < limit->budget) {
+            ++in_window;
+            return std::nullopt;
+        }
+        ++refusals;
+        headers["Retry-After"] = std::to_string(left.count());
+        return WebAnswer{.status = 429,
+                         .body =
+                             R"({"error": "ratelimit_error", "description": "You are being rate-limited."})",
+                         .headers = headers};
+    }
 
     WebAnswer answer(const WebRequest& request) {
         const std::lock_guard lock{mutex};
+        std::map<std::string, std::string> headers;
+        if (auto refused = refusal(headers))
+            return *std::move(refused);
+        auto answered = answer_unlimited(request);
+        answered.headers.merge(headers);
+        return answered;
+    }
+
+    WebAnswer answer_unlimited(const WebRequest& request) {
         const auto path = without_prefix(request.url, api_url(""));
         if (path == "search")
             return search(request);
@@ -168,7 +270,8 @@ struct StandInModrinth::Catalogue {
             if (name == project.id || name == project.slug)
                 return answer_with(path.ends_with("/members") ? members_document(project)
                                                               : project_document(project));
-        return {.status = 404};
+        return {.status = 404,
+                .body = R"({"error": "not_found", "description": "the requested route does not exist"})"};
     }
 
     /// Oldest first, which is not the order that the launcher needs.
@@ -195,7 +298,9 @@ struct StandInModrinth::Catalogue {
     }
 };
 
-StandInModrinth::StandInModrinth(StandInWeb& web) : web_{web}, catalogue_{std::make_shared<Catalogue>()} {
+StandInModrinth::StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimit> limit)
+    : web_{web}, catalogue_{std::make_shared<Catalogue>()} {
+    catalogue_->limit = limit;
     web_.handle_under(api_url(""), [catalogue = catalogue_](const WebRequest& request) {
         return catalogue->answer(request);
     });
@@ -203,7 +308,7 @@ StandInModrinth::StandInModrinth(StandInWeb& web) : web_{web}, catalogue_{std::m
 
 StandInModrinth& StandInModrinth::add(ModrinthProject project) {
     for (std::size_t i = 0; i < project.versions.size(); ++i)
-        web_.serve(file_url(project, i), file_contents(project, project.versions[i]));
+        web_.serve(StandInModrinth::file_url(project, i), file_contents(project, project.versions[i]));
 
     const std::lock_guard lock{catalogue_->mutex};
     std::erase_if(catalogue_->projects, [&](const ModrinthProject& other) { return other.id == project.id; });
@@ -213,6 +318,21 @@ StandInModrinth& StandInModrinth::add(ModrinthProject project) {
 
 std::string StandInModrinth::api_url(std::string_view path) {
     return fmt::format("https://api.modrinth.com/v2/{}", path);
+}
+
+std::string StandInModrinth::file_url(const ModrinthProject& project, std::size_t version) {
+    return fmt::format(
+        "https://cdn.modrinth.com/data/{}/versions/{}", project.id, version_id(project, version));
+}
+
+std::size_t StandInModrinth::request_count() const {
+    const std::lock_guard lock{catalogue_->mutex};
+    return catalogue_->requests;
+}
+
+std::size_t StandInModrinth::refusal_count() const {
+    const std::lock_guard lock{catalogue_->mutex};
+    return catalogue_->refusals;
 }
 
 } // namespace zorv::test

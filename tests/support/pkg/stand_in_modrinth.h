@@ -2,6 +2,8 @@
 
 #include "support/net/stand_in_web.h"
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,7 +12,8 @@
 namespace zorv::test {
 
 struct ModrinthDependency {
-    std::string project_id{};
+    /// Modrinth may leave it null, and name the version alone.
+    std::optional<std::string> project_id{};
     std::string type = "required";
     std::optional<std::string> version_id{};
 };
@@ -23,36 +26,58 @@ struct ModrinthVersion {
     std::string type = "release";
     /// The file's bytes. By default its name, which is `<slug>-<number>.jar`, or `.zip` or `.mrpack`.
     std::optional<std::string> contents{};
+    /// The digests that the file comes with: "sha512", "sha1".
+    std::vector<std::string> digests{"sha1", "sha512"};
+    /// Without it, the document has no `dependencies` key, as the API allows.
+    bool lists_dependencies = true;
 };
 
 struct ModrinthProject {
     std::string id{};
     std::string slug = id;
     std::string title = slug;
+    /// Any text: Modrinth may add types.
     std::string type = "mod";
+    std::string client_side = "required";
+    std::string server_side = "optional";
     /// Oldest first. Their ids are `<id>v1`, `<id>v2` and so on.
     std::vector<ModrinthVersion> versions{ModrinthVersion{}};
     std::string description{};
     /// In Markdown.
     std::string body{};
     std::vector<std::string> categories{};
+    /// The first owns the project. Only those after it have an `ordering`, which the API leaves optional.
     std::vector<std::string> authors{"someone"};
+    std::string license = "MIT";
     std::optional<std::string> icon_url{};
     std::vector<std::string> gallery{};
     unsigned downloads = 0;
 };
 
+/// How many requests the API takes in each window before it answers 429, as Modrinth does past 300 a minute.
+struct ModrinthRateLimit {
+    std::size_t budget = 300;
+    std::chrono::milliseconds window = std::chrono::minutes{1};
+};
+
 /// Modrinth on the stand-in web: projects by id or slug, their members, versions and files, and search with
-/// its facets. The web keeps answering after this is gone.
+/// its facets. Its documents hold what the API sends beside what the launcher reads, and leave out or null
+/// what the API may. The web keeps answering after this is gone.
 class StandInModrinth {
 public:
-    explicit StandInModrinth(StandInWeb& web);
+    explicit StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimit> limit = std::nullopt);
 
     /// Replaces a project with the same id.
     StandInModrinth& add(ModrinthProject project);
 
     /// "https://api.modrinth.com/v2/" and `path`.
     static std::string api_url(std::string_view path);
+    /// Where the file of a project's version is, counting from 0.
+    static std::string file_url(const ModrinthProject& project, std::size_t version);
+
+    /// The API's requests so far, those answered 429 among them.
+    std::size_t request_count() const;
+    std::size_t refusal_count() const;
 
 private:
     struct Catalogue;

@@ -17,6 +17,16 @@ Item {
         id: area
         anchors.fill: parent
 
+        // The results are those of the repositories that answered.
+        Label {
+            visible: !root.search.loading && root.results.length > 0 && text !== ""
+            text: root.search.unanswered
+            color: Theme.fg2
+            wrapMode: Text.Wrap
+            topPadding: Theme.gap2
+            Layout.fillWidth: true
+        }
+
         Grid {
             columns: Math.max(1, Math.floor((root.width - spacing) / (root.cardSize + spacing)))
             spacing: Theme.gap
@@ -50,9 +60,9 @@ Item {
     Placeholder {
         anchors.fill: parent
         visible: !root.search.loading && root.results.length === 0
-        failed: root.search.error !== ""
+        failed: root.search.error !== "" || root.search.unanswered !== ""
         iconName: failed ? "error" : "search"
         text: "No results found"
-        detail: root.search.error
+        detail: root.search.error !== "" ? root.search.error : root.search.unanswered
     }
 }
