@@ -202,7 +202,7 @@ TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {
     test::RecordingOutput output;
     const auto found = repository.search({.count = 10, .types = {PackageType::Mod}}, output.job()).value();
     ASSERT_EQ(found.results.size(), 1U);
-    const auto& [meta, props] = found.previews.at(found.results.front());
+    const auto& [meta, props, flags] = found.previews.at(found.results.front());
     EXPECT_THAT(meta->authors, Optional(ElementsAre("maker")));
     EXPECT_EQ(meta->license, "LGPL-3.0-only");
     EXPECT_THAT(props->supported_loaders,

@@ -269,7 +269,7 @@ TEST_F(PackageInstallation, SaysThatAPackageForServersOnlyInstallsNothingButInst
     want({"modrinth:lamp"});
     ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
     EXPECT_TRUE(output.has_shown("Installed 1 package"));
-    EXPECT_FALSE(output.has_shown("Installed 1 packages"));
+    EXPECT_FALSE(output.has_shown("Installed 1 package"));
 }
 
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
@@ -333,7 +333,7 @@ TEST_F(PackageInstallation, RemovesOnlyWhatItPlacedWhateverTheLockFileSays) {
     EXPECT_TRUE(output.has_shown(
         "Warning: Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
         to_utf8(game / "saves/world/level.dat") + "'"));
-    EXPECT_TRUE(output.has_shown("Installed 1 packages"));
+    EXPECT_TRUE(output.has_shown("Installed 1 package"));
 
     want({});
     install();
