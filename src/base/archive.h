@@ -76,7 +76,7 @@ void extract_archive(const fs::path& archive, const fs::path& folder, const std:
 
 /// Whether `bytes` begin like a gzip stream.
 bool is_gzip(std::string_view bytes);
-/// The contents of the first gzip member.
-std::string decompress_gzip(std::string_view bytes);
+/// The contents of the first gzip member, which are held whole, so refused beyond `most` bytes.
+std::string decompress_gzip(std::string_view bytes, std::uint64_t most = std::uint64_t{256} << 20);
 
 } // namespace zorv

@@ -15,7 +15,7 @@ bool is_gzip(std::string_view bytes) {
     return bytes.starts_with("\x1f\x8b\x08");
 }
 
-std::string decompress_gzip(std::string_view bytes) {
+std::string decompress_gzip(std::string_view bytes, std::uint64_t most) {
     if (!is_gzip(bytes))
         throw Error{"invalid gzip header"};
 
@@ -36,7 +36,11 @@ std::string decompress_gzip(std::string_view bytes) {
         status = inflate(&stream, Z_NO_FLUSH);
         if (status != Z_OK && status != Z_STREAM_END)
             throw Error{stream.msg ? stream.msg : "incomplete deflate stream"};
-        contents.append(block.data(), block.size() - stream.avail_out);
+        const auto count = block.size() - stream.avail_out;
+        if (count > most - contents.size())
+            fail("The contents inflate past {} MiB, far more than any real file, and were refused",
+                 most >> 20);
+        contents.append(block.data(), count);
     }
     return contents;
 }

@@ -1,6 +1,7 @@
 #include "game/library_install.h"
 
 #include "base/archive.h"
+#include "base/archive_inflation.h"
 #include "base/parallel.h"
 #include "common/io_settings.h"
 #include "game/store.h"
@@ -28,10 +29,16 @@ bool is_excluded(std::string_view name, const LibraryExtract& extract) {
     return std::ranges::any_of(extract.exclude, [&](const auto& prefix) { return name.starts_with(prefix); });
 }
 
-void write_native(const fs::path& target, const Archive::Contents& contents) {
+void write_native(const ArchiveEntry& entry, const Archive::Contents& contents, const fs::path& folder,
+                  const fs::path& target) {
+    const auto room = require_room(entry, folder);
     auto file = with_context("Failed to open output file for native", [&] { return StagedFile{target}; });
     with_context("Failed to copy compressed file", [&] {
-        contents([&](std::string_view piece) { file.write(piece); });
+        std::uint64_t written = 0;
+        contents([&](std::string_view piece) {
+            require_room_for(entry, folder, written += piece.size(), room);
+            file.write(piece);
+        });
         file.commit();
     });
 }
@@ -56,7 +63,7 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
         const auto target = folder / *relative;
         if (!updates.should_update_hashed_file(target, "", entry.size))
             return;
-        write_native(target, contents);
+        write_native(entry, contents, folder, target);
         output.show(TextKind::Simple, output.text(msg::NativeExtracted, ph::file = to_utf8(target)), debug);
     });
 }

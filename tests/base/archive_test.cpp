@@ -145,37 +145,12 @@ TEST(Archive, AHardLinkReachesOnlyFilesOfTheFolder) {
     EXPECT_EQ(read_file(folder / "target/b"), "same");
 }
 
-/// A tar entry that claims `size` bytes, which need not follow.
-std::string tar_header(std::string_view name, std::uint64_t size) {
-    std::string header(512, '\0');
-    header.replace(0, name.size(), name);
-    header.replace(100, 8, "0000644");
-    header.replace(108, 16, "0000000\0000000000");
-    // Sizes of 8 GiB and more are written in base 256.
-    header[124] = static_cast<char>(0x80);
-    for (int at = 135; at > 124; --at, size >>= 8)
-        header[at] = static_cast<char>(size & 0xFF);
-    header.replace(136, 12, "00000000000");
-    header[156] = '0';
-    header.replace(257,
-                   8,
-                   std::string{"ustar\0"
-                               "00",
-                               8});
-    header.replace(148, 8, "        ");
-    unsigned sum = 0;
-    for (const char byte : header)
-        sum += static_cast<unsigned char>(byte);
-    header.replace(148, 8, fmt::format("{:06o}", sum) + '\0' + ' ');
-    return header;
-}
-
 // The size that an entry declares is enough to refuse it, before anything is written.
 TEST(Archive, AnEntryTooLargeForItsArchiveOrTheDiskIsRefusedBeforeItIsWritten) {
     const test::TemporaryFolder folder;
     write_file(folder / "options.txt", "the player's");
     const auto claiming = [](std::uint64_t size) {
-        return Archive::from_memory(test::make_gzip(tar_header("huge", size) + std::string(1024, '\0')));
+        return Archive::from_memory(test::make_claiming_tar_gz("huge", size));
     };
     EXPECT_EQ(
         failure_of([&] { claiming(std::uint64_t{1} << 30).extract(folder.path()); }),
@@ -195,6 +170,16 @@ TEST(Gzip, DecompressesOnlyAWholeStream) {
     EXPECT_EQ(failure_of([&] { decompress_gzip(bytes.substr(0, bytes.size() - 3)); }),
               "incomplete deflate stream");
     EXPECT_EQ(failure_of([] { decompress_gzip("plain text"); }), "invalid gzip header");
+}
+
+// A few kilobytes of a log's archive must not fill the memory.
+TEST(Gzip, RefusesContentsThatInflatePastTheLimit) {
+    constexpr std::uint64_t mebibyte = 1 << 20;
+    const auto bytes = test::make_gzip(std::string(2 * mebibyte + 1, 'l'));
+    EXPECT_LT(bytes.size(), 16 * 1024);
+    EXPECT_EQ(decompress_gzip(bytes, 3 * mebibyte).size(), 2 * mebibyte + 1);
+    EXPECT_EQ(failure_of([&] { decompress_gzip(bytes, 2 * mebibyte); }),
+              "The contents inflate past 2 MiB, far more than any real file, and were refused");
 }
 
 } // namespace

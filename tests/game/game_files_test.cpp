@@ -265,6 +265,14 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
     EXPECT_THAT(with_library(natives({{"linux", escaping_entry}})),
                 EndsWith("Failed to extract native library n: Invalid compressed file path"));
     EXPECT_THAT(with_library(natives({{"linux", escaping_path}})), HasSubstr("../../evil.so"));
+    // What a native claims to inflate to must fit the disk before a byte of it is written.
+    const auto natives_folder = natives_dir(paths(), old_version);
+    const auto claiming =
+        mojang.serve_artifact("c.jar", test::make_claiming_tar_gz("huge.so", std::uint64_t{1} << 60));
+    EXPECT_THAT(with_library(natives({{"linux", claiming}})),
+                testing::AllOf(HasSubstr("huge.so needs 1.0 EiB, but only "),
+                               HasSubstr(" are free on the disk of " + to_utf8(natives_folder))));
+    EXPECT_FALSE(path_exists(natives_folder / "huge.so"));
     EXPECT_THAT(install_with("assetIndex", mojang.serve_assets({{"../../../../evil.so", "x"}})),
                 HasSubstr("evil.so"));
     EXPECT_FALSE(path_exists(paths().data / "evil.so"));

@@ -8,6 +8,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace zorv::platform {
 namespace {
 
@@ -91,6 +93,41 @@ TEST(DataProtection, MovesTheKeyIntoTheDesktopsSecretStoreOnce) {
     EXPECT_EQ(unprotect_for_user(other, other_key_file), "other token");
     EXPECT_THROW(unprotect_for_user(other, key_file), std::system_error);
     EXPECT_FALSE(fs::exists(other_key_file));
+}
+
+// A key file made meanwhile would later be moved over the stored key, and what it sealed could not be opened.
+TEST(DataProtection, MakesNoKeyFileWhileTheStoreThatHoldsTheKeyIsOutOfReach) {
+    if (on_windows)
+        GTEST_SKIP() << "Windows keeps the key itself";
+    std::string why;
+    const auto service = test::PrivateSecretService::start(why);
+    if (!service)
+        GTEST_SKIP() << why;
+    const test::TemporaryFolder folder;
+    const auto key_file = folder / "auth/protection.key";
+    const auto sealed = protect_for_user("refresh token", key_file);
+
+    {
+        // As from a console: the store is there for the desktop's session only.
+        const ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+        for (const auto& use :
+             std::initializer_list<std::function<void()>>{[&] { protect_for_user("access token", key_file); },
+                                                          [&] { unprotect_for_user(sealed, key_file); }}) {
+            try {
+                use();
+                ADD_FAILURE() << "used a key without the store";
+            } catch (const std::system_error& error) {
+                EXPECT_THAT(
+                    error.what(),
+                    testing::StartsWith("The key that protects the data of the current user is in the "
+                                        "desktop's secret store, which cannot be used now (the session "
+                                        "names no message bus (DBUS_SESSION_BUS_ADDRESS)); try again "
+                                        "in the desktop's session"));
+            }
+        }
+        EXPECT_FALSE(fs::exists(key_file));
+    }
+    EXPECT_EQ(unprotect_for_user(sealed, key_file), "refresh token");
 }
 
 TEST(Folders, FollowTheEnvironment) {

@@ -176,20 +176,33 @@ PlacedKey settle_in_store(const fs::path& key_file, Use use) {
 
 /// The key, from the desktop's secret store where there is one, else from `key_file`.
 PlacedKey find_key(const fs::path& key_file, Use use) {
+    // Once the key is in the store, a file made while the store cannot be reached would later be moved over
+    // it, and what was sealed under the stored key could no longer be opened.
+    const auto id = read_key_file(key_file) ? std::nullopt : read_store_id(key_file);
+    const auto without_store = [&](std::string_view why) {
+        if (id)
+            throw_error(std::errc::io_error,
+                        std::string{"The key that protects the data of the current user is in "} +
+                            std::string{in_store} + ", which cannot be used now (" + std::string{why} +
+                            "); try again in the desktop's session");
+        return in_file(key_file, why, use);
+    };
     if (const auto why = SecretStore::why_unavailable())
-        return in_file(key_file, *why, use);
+        return without_store(*why);
     try {
-        if (!read_key_file(key_file))
-            if (const auto id = read_store_id(key_file))
-                if (const auto stored = SecretStore::find(*id))
-                    return {from_hex(*stored), std::string{in_store}};
+        if (id)
+            if (const auto stored = SecretStore::find(*id))
+                return {from_hex(*stored), std::string{in_store}};
         // One launcher at a time moves or makes the key, or two could store different ones.
         fs::create_directories(fs::absolute(key_file).parent_path());
         File lock{to_path(to_utf8(key_file) + ".lock"), OpenMode::Append, Permissions::OwnerOnly};
         lock.lock();
         return settle_in_store(key_file, use);
     } catch (const std::system_error& error) {
-        return in_file(key_file, error.what(), use);
+        // A damaged key opens nothing, and is replaced.
+        if (error.code() == std::errc::bad_message)
+            return in_file(key_file, error.what(), use);
+        return without_store(error.what());
     }
 }
 

@@ -340,6 +340,56 @@ TEST_F(PackageInstallation, RemovesOnlyWhatItPlacedWhateverTheLockFileSays) {
     EXPECT_EQ(files_in("mods"), (Files{{"mine.jar.bak", "mine"}}));
 }
 
+// Of every kind, a file that is not directly in its kind's own folder, as the real paths have it, is the
+// player's.
+TEST_F(PackageInstallation, RemovesNothingOutsideAnAddonsFolderForAnyKindOrLink) {
+    ZORV_SKIP_ON_WINDOWS("The player's links here are POSIX ones, which Windows lets only some users make");
+    publish_mod("lamp");
+    want({"lamp"});
+    install();
+    const auto outside = profile.root() / "outside";
+    write_file(outside / "pack.zip", "mine");
+    fs::create_directory_symlink(outside, game / "resourcepacks");
+    write_file(game / "MODS/lamp-2.jar", "mine");
+    write_file(game / "options.txt", "mine");
+    write_file(game / "saves/world/level.dat", "mine");
+    write_file(game / "plugins/sub/tool.jar", "mine");
+
+    struct Case {
+        AddonKind kind;
+        std::string path;
+    };
+    const std::vector<Case> cases{
+        {AddonKind::ResourcePack, "resourcepacks/pack.zip"},
+        {AddonKind::Mod, "MODS/lamp-2.jar"},
+        {AddonKind::Shader, "shaderpacks/../options.txt"},
+        {AddonKind::Datapack, "saves/world/datapacks/../level.dat"},
+        {AddonKind::Plugin, "plugins/sub/tool.jar"},
+    };
+    auto lock = locked();
+    std::vector<std::string> kept;
+    for (const auto& [kind, path] : cases) {
+        const auto file = to_utf8(game / path);
+        lock.addons.push_back({.package = lock.addons.front().package,
+                               .file_name = to_utf8(fs::path{path}.filename()),
+                               .files = {file},
+                               .kind = kind});
+        kept.push_back("'" + file + "'");
+    }
+    write_file(game / "zorv_lock.json", json::to_text(lock));
+
+    want({});
+    install();
+    EXPECT_FALSE(path_exists(game / "mods/lamp-2.jar"));
+    for (const auto* file :
+         {"MODS/lamp-2.jar", "options.txt", "saves/world/level.dat", "plugins/sub/tool.jar"})
+        EXPECT_EQ(read_file(game / file), "mine") << file;
+    EXPECT_EQ(read_file(outside / "pack.zip"), "mine");
+    EXPECT_TRUE(output.has_shown(
+        "Warning: Kept 5 files that the lock file gave to addons but that are not where addons are placed: " +
+        join(kept, ", ")));
+}
+
 TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBeforeChangingAnything) {
     publish_addon("pack", "datapack", {served("pack.zip", "pack")});
     const auto outside = profile.root() / "outside";

@@ -53,6 +53,30 @@ std::string write(int format, int filter, const std::vector<Member>& members) {
     return bytes;
 }
 
+std::string tar_header(std::string_view name, std::uint64_t size) {
+    std::string header(512, '\0');
+    header.replace(0, name.size(), name);
+    header.replace(100, 8, "0000644");
+    header.replace(108, 16, "0000000\0000000000");
+    // Sizes of 8 GiB and more are written in base 256.
+    header[124] = static_cast<char>(0x80);
+    for (int at = 135; at > 124; --at, size >>= 8)
+        header[at] = static_cast<char>(size & 0xFF);
+    header.replace(136, 12, "00000000000");
+    header[156] = '0';
+    header.replace(257,
+                   8,
+                   std::string{"ustar\0"
+                               "00",
+                               8});
+    header.replace(148, 8, "        ");
+    unsigned sum = 0;
+    for (const char byte : header)
+        sum += static_cast<unsigned char>(byte);
+    header.replace(148, 8, fmt::format("{:06o}", sum) + '\0' + ' ');
+    return header;
+}
+
 } // namespace
 
 std::string make_archive(platform::ArchiveKind kind, const std::vector<Member>& members) {
@@ -63,6 +87,10 @@ std::string make_archive(platform::ArchiveKind kind, const std::vector<Member>& 
 
 std::string make_gzip(std::string contents) {
     return write(ARCHIVE_FORMAT_RAW, ARCHIVE_FILTER_GZIP, {{"contents", std::move(contents)}});
+}
+
+std::string make_claiming_tar_gz(std::string_view name, std::uint64_t size) {
+    return make_gzip(tar_header(name, size) + std::string(1024, '\0'));
 }
 
 } // namespace zorv::test

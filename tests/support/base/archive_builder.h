@@ -21,4 +21,7 @@ inline std::string make_zip(const std::vector<Member>& members) {
 
 std::string make_gzip(std::string contents);
 
+/// A gzipped tar whose one file claims `size` bytes, which do not follow.
+std::string make_claiming_tar_gz(std::string_view name, std::uint64_t size);
+
 } // namespace zorv::test
