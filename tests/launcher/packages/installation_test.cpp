@@ -269,7 +269,7 @@ TEST_F(PackageInstallation, SaysThatAPackageForServersOnlyInstallsNothingButInst
     want({"modrinth:lamp"});
     ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
     EXPECT_TRUE(output.has_shown("Installed 1 package"));
-    EXPECT_FALSE(output.has_shown("Installed 1 package"));
+    EXPECT_FALSE(output.has_shown("Installed 1 packages"));
 }
 
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
