@@ -1,19 +1,35 @@
-pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Layouts
 import Zorv
 
-// The bell and the toasts that hang below it.
-Item {
-    implicitWidth: Theme.iconSize + 2 * Theme.gap
-    implicitHeight: implicitWidth
+// The bell and the toasts that hang below it. Pressed, it lists the session's toasts, errors first, until the
+// player dismisses them.
+IconButton {
+    id: root
 
-    Icon { anchors.centerIn: parent; name: "notification"; color: toasts.count > 0 ? Theme.fg : Theme.fg3 }
+    objectName: "bell"
+    iconName: "notification"
+    color: Front.keptToasts.count > 0 ? Theme.fg : Theme.fg3
+    tip: Tr.text(Messages.Notifications)
+    onClicked: history.open = !history.open
+
+    Badge {
+        objectName: "bellCount"
+        visible: Front.keptToasts.count > 0
+        anchors { right: parent.right; top: parent.top; rightMargin: -2; topMargin: -2 }
+        implicitHeight: 16
+        text: Front.keptToasts.count.toString()
+        bold: true
+        tone: Front.keptToasts.errorCount > 0 ? Tone.error : Tone.item
+        Accessible.ignored: true
+    }
 
     ScrollList {
         id: toasts
         objectName: "toasts"
         // Above the dialogs, since it is toasts that say why one cannot be saved.
         parent: Layers.popovers
+        visible: !history.open
         x: (parent?.width ?? 0) - width - Theme.gap2 - Theme.gap
         y: Theme.navbarHeight + Theme.gap
         width: 300
@@ -22,6 +38,53 @@ Item {
         spacing: Theme.gap
         model: Front.toasts
 
-        delegate: ToastCard { width: toasts.rowWidth }
+        delegate: ToastCard { width: toasts.rowWidth } // qmllint disable unqualified
+    }
+
+    Popover {
+        id: history
+        alignRight: true
+        closesOnLeave: false
+        panelWidth: 340
+        panelHeight: 420
+
+        // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
+        // qmllint disable unqualified
+        ColumnLayout {
+            objectName: "notifications"
+            spacing: Theme.gap
+
+            RowLayout {
+                spacing: Theme.gap
+                Layout.fillWidth: true
+
+                Label { text: Tr.text(Messages.Notifications); font.bold: true; Layout.fillWidth: true; Layout.leftMargin: Theme.gap }
+                Button {
+                    visible: Front.keptToasts.count > 0
+                    text: Tr.text(Messages.ClearAll)
+                    iconName: "delete"
+                    tone: Tone.flat
+                    onClicked: Front.dismissAllToasts()
+                }
+            }
+            ScrollList {
+                id: keptList
+                spacing: Theme.gap
+                model: Front.keptToasts
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+
+                delegate: ToastCard { width: keptList.rowWidth; lasting: true }
+
+                Placeholder {
+                    parent: keptList
+                    anchors.fill: parent
+                    visible: keptList.count === 0
+                    iconName: "notification"
+                    text: Tr.text(Messages.NoNotifications)
+                }
+            }
+        }
+        // qmllint enable unqualified
     }
 }
