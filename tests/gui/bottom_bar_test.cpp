@@ -199,7 +199,7 @@ TEST(TaskIndicator, ShowsADownloadByItsFilesAndBytesUntilItIsCancelled) {
     EXPECT_GT(fraction(), 0);
     EXPECT_LT(fraction(), 1);
     EXPECT_TRUE(std::ranges::any_of(ui.names(), [](const QString& name) {
-        return QRegularExpression{R"(^\d+\.\d of \d+\.\d MB$)"}.match(name).hasMatch();
+        return QRegularExpression{R"(^\d+ of \d+ KB$)"}.match(name).hasMatch();
     }));
     ui.screenshot("download-panel");
 

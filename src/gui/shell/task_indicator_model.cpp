@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace zorv::gui {
@@ -136,8 +137,18 @@ QString TaskIndicatorModel::megabytes() const {
     if (!is_busy() || !current().transfer || current().transfer->bytes_total == 0)
         return {};
     const auto& counts = *current().transfer;
-    const auto in_megabytes = [](std::uint64_t bytes) {
-        return fmt::format("{:.1f}", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    constexpr double kilobyte = 1024.0;
+    // A batch of a few small files would read "0.0 of 0.0 MB".
+    if (counts.bytes_total < 1024 * 1024) {
+        const auto in_kilobytes = [&](std::uint64_t bytes) {
+            return fmt::format("{:.0f}", std::ceil(static_cast<double>(bytes) / kilobyte));
+        };
+        return translated(window_msg::KilobytesDone,
+                          ph::current = in_kilobytes(counts.bytes_done),
+                          ph::count = in_kilobytes(counts.bytes_total));
+    }
+    const auto in_megabytes = [&](std::uint64_t bytes) {
+        return fmt::format("{:.1f}", static_cast<double>(bytes) / (kilobyte * kilobyte));
     };
     return translated(window_msg::MegabytesDone,
                       ph::current = in_megabytes(counts.bytes_done),

@@ -18,7 +18,8 @@ class TaskIndicatorModel : public zorv::gui::ViewModel {
     Q_PROPERTY(QVariantList message READ message NOTIFY messageChanged)
     /// How far the busiest task's files have come, by their bytes, from 0 to 1; -1 while that is unknown.
     Q_PROPERTY(double progress READ progress NOTIFY messageChanged)
-    /// "3 of 60 files", "1.5 of 6.0 MB": empty while no files are on their way.
+    /// "3 of 60 files", "1.5 of 6.0 MB" (or KB, for less than a megabyte): empty while no files are on their
+    /// way.
     Q_PROPERTY(QString files READ files NOTIFY messageChanged)
     Q_PROPERTY(QString megabytes READ megabytes NOTIFY messageChanged)
 

@@ -13,15 +13,27 @@ IconButton {
     tip: Tr.text(Messages.Notifications)
     onClicked: history.open = !history.open
 
-    Badge {
+    // How many the bell keeps, red while an error is among them.
+    Rectangle {
         objectName: "bellCount"
+        readonly property string text: Front.keptToasts.count.toString()
+
         visible: Front.keptToasts.count > 0
-        anchors { right: parent.right; top: parent.top; rightMargin: -2; topMargin: -2 }
-        implicitHeight: 16
-        text: Front.keptToasts.count.toString()
-        bold: true
-        tone: Front.keptToasts.errorCount > 0 ? Tone.error : Tone.item
+        anchors { right: parent.right; top: parent.top; rightMargin: 1; topMargin: 1 }
+        width: Math.max(height, countLabel.implicitWidth + 6)
+        height: 15
+        radius: height / 2
+        color: Front.keptToasts.errorCount > 0 ? Theme.error : Theme.fg3
         Accessible.ignored: true
+
+        Label {
+            id: countLabel
+            anchors.centerIn: parent
+            text: parent.text
+            color: Theme.bg
+            font.pixelSize: 10
+            font.bold: true
+        }
     }
 
     ScrollList {
@@ -33,8 +45,8 @@ IconButton {
         x: (parent?.width ?? 0) - width - Theme.gap2 - Theme.gap
         y: Theme.navbarHeight + Theme.gap
         width: 300
-        height: count > 0 ? Math.max(1, Math.min(350, contentHeight)) : 0
-        interactive: contentHeight > height
+        height: toasts.count > 0 ? Math.max(1, Math.min(350, toasts.contentHeight)) : 0
+        interactive: toasts.contentHeight > toasts.height
         spacing: Theme.gap
         model: Front.toasts
 
@@ -46,7 +58,7 @@ IconButton {
         alignRight: true
         closesOnLeave: false
         panelWidth: 340
-        panelHeight: 420
+        panelHeight: 480
 
         // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
         // qmllint disable unqualified
