@@ -7,6 +7,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
 
 namespace zorv {
@@ -67,6 +68,14 @@ std::string render(const Contents& contents, const Rendering& how) {
             },
             [&](const Contents::ListItem& item) { return " - " + inner(item.item); },
             [](const Contents::Progress& item) { return fmt::format("{}/{}", item.current, item.total); },
+            [](const Contents::Transfer& item) {
+                constexpr double megabyte = 1024.0 * 1024.0;
+                return fmt::format("{}/{} files, {:.1f}/{:.1f} MB",
+                                   item.files_done,
+                                   item.files_total,
+                                   static_cast<double>(item.bytes_done) / megabyte,
+                                   static_cast<double>(item.bytes_total) / megabyte);
+            },
         },
         contents.value);
 }
@@ -138,6 +147,17 @@ MessageContents MessageContents::list_item(MessageContents item) {
 
 MessageContents MessageContents::progress(std::uint32_t current, std::uint32_t total) {
     return {Progress{current, total}};
+}
+
+MessageContents MessageContents::transfer(Transfer counts) {
+    return {counts};
+}
+
+double MessageContents::Transfer::fraction() const {
+    if (bytes_total > 0)
+        return std::min(1.0, static_cast<double>(bytes_done) / static_cast<double>(bytes_total));
+    return files_total > 0 ? std::min(1.0, static_cast<double>(files_done) / static_cast<double>(files_total))
+                           : 0.0;
 }
 
 const std::string* MessageContents::text_if(TextKind kind) const {

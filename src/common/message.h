@@ -42,8 +42,18 @@ struct MessageContents {
         std::uint32_t current;
         std::uint32_t total;
     };
+    /// A batch of files: how many of them, and how many of their bytes, have arrived.
+    struct Transfer {
+        std::uint64_t files_done;
+        std::uint64_t files_total;
+        std::uint64_t bytes_done;
+        std::uint64_t bytes_total;
 
-    std::variant<Text, Property, Associated, Package, ListItem, Progress> value{};
+        /// Of the bytes where their sizes are known, else of the files.
+        double fraction() const;
+    };
+
+    std::variant<Text, Property, Associated, Package, ListItem, Progress, Transfer> value{};
 
     static MessageContents text(TextKind kind, std::string text);
     static MessageContents simple(std::string text);
@@ -52,11 +62,12 @@ struct MessageContents {
     static MessageContents package(PkgRequest request, MessageContents contents);
     static MessageContents list_item(MessageContents item);
     static MessageContents progress(std::uint32_t current, std::uint32_t total);
+    static MessageContents transfer(Transfer counts);
 
     /// The text, when these contents are a text of that kind; else null.
     const std::string* text_if(TextKind kind) const;
 
-    /// As a terminal shows it: "Warning: x", "[3/10] x".
+    /// As a terminal shows it: "Warning: x", "[3/10] x", "[3/10 files, 1.5/6.0 MB] x".
     std::string default_format() const;
     /// As a log file holds it: "[WARN] x", "(3/10) x".
     std::string log_format() const;

@@ -106,6 +106,13 @@ namespace zorv {
     M(LatestSnapshot, (), "Latest Snapshot", "") \
     M(GameFailed, ("instance", "code"), "Instance %instance stopped with exit code %code", "بازی %instance با کد خروج %code متوقف شد") \
     M(OpenLog, (), "Open log", "باز کردن لاگ") \
+    M(Notifications, (), "Notifications", "اعلان‌ها") \
+    M(ClearAll, (), "Clear all", "پاک کردن همه") \
+    M(NoNotifications, (), "Nothing to report", "خبری نیست") \
+    M(FilesDone, ("current", "count"), "%current of %count files", "\u2067%current از %count فایل\u2069") \
+    M(MegabytesDone, ("current", "count"), "%current of %count MB", "\u2067%current از %count مگابایت\u2069") \
+    M(KilobytesDone, ("current", "count"), "%current of %count KB", "\u2067%current از %count کیلوبایت\u2069") \
+    M(TaskCancelled, ("subject"), "Cancelled: %subject", "لغو شد: %subject") \
     M(Saved, (), "Saved", "ذخیره شد") \
     M(FailedToSaveConfig, (), "Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود") \
     M(FailedToWriteLauncherData, (), "Failed to write launcher data", "نوشتن داده‌های لانچر ناموفق بود") \

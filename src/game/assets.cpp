@@ -209,7 +209,7 @@ struct AssetInstallation::Plan {
             };
             items.push_back({object.size, install, report});
         }
-        batch.add(std::move(items));
+        batch.add_files(std::move(items));
         batch.expect(total);
         batch.show_count();
     }

@@ -2,43 +2,54 @@
 
 #include "base/parallel.h"
 #include "common/output.h"
+#include "platform/mutex.h"
 
 #include <cstdint>
 #include <string>
 
 namespace zorv::game {
 
-/// The one batch in which a version's files are fetched, with one count of them for its progress, so that
-/// the count adds up while the list of files is still being learnt.
+/// The one batch in which a version's files are fetched, with one count of their files and bytes for its
+/// progress, so that the count adds up while the list of files is still being learnt.
 class FileBatch {
 public:
+    /// Told of each piece of a file's bytes as it arrives, on the thread of the file's work.
+    using Received = std::function<void(std::uint64_t bytes)>;
+    using FileWork = std::function<void(const std::stop_token& stop, const Received& received)>;
+
     FileBatch(std::size_t limit, LauncherOutput& output, const std::stop_token& stop)
         : batch_{limit, stop}, output_{output} {}
 
     LauncherOutput& output() const { return output_; }
 
-    /// `finished` runs on the thread of `run`, which is the one that shows the progress.
+    /// Work that fetches no file of the count. `finished` runs on the thread of `run`, which is the one that
+    /// shows the progress.
     void add(std::uint64_t size, GrowingBatch::Work work, GrowingBatch::Finished finished) {
         batch_.add(size, std::move(work), std::move(finished));
     }
-    void add(std::vector<GrowingBatch::Item> items) { batch_.add(std::move(items)); }
+    /// A file of `size` bytes, 0 if that is unknown, whose bytes count once its work has succeeded or as
+    /// the work tells of them.
+    void add_file(std::uint64_t size, FileWork work, GrowingBatch::Finished finished);
+    /// Files that count their bytes once each has arrived.
+    void add_files(std::vector<GrowingBatch::Item> items);
 
     /// Files more to count.
-    void expect(std::size_t files) { total_ += files; }
+    void expect(std::size_t files);
     /// Once any is known.
-    void show_count() const {
-        if (total_ > 0)
-            output_.show_progress(done_, total_, "");
-    }
-    void show_done(std::string text) { output_.show_progress(++done_, total_, std::move(text)); }
+    void show_count();
+    void show_done(std::string text);
 
     void run() { batch_.run(); }
 
 private:
+    void count_bytes(std::uint64_t bytes);
+    void show(std::string text) ZORV_REQUIRES(mutex_);
+
     GrowingBatch batch_;
     LauncherOutput& output_;
-    std::size_t total_ = 0;
-    std::size_t done_ = 0;
+    Mutex mutex_;
+    MessageContents::Transfer counts_ ZORV_GUARDED_BY(mutex_){};
+    std::uint64_t bytes_shown_ ZORV_GUARDED_BY(mutex_) = 0;
 };
 
 } // namespace zorv::game

@@ -61,8 +61,12 @@ public:
     }
 
     GameProcess spawn(const platform::Command& command) const {
-        const platform::SpawnOptions options{
-            .input = &input_, .output = &output_, .lifetime = platform::Lifetime::Detached};
+        // Both streams into one file, in the order written: a JVM that cannot start says why only on its
+        // standard error, which a launcher started from a menu has nowhere to show.
+        const platform::SpawnOptions options{.input = &input_,
+                                             .output = &output_,
+                                             .error = &output_,
+                                             .lifetime = platform::Lifetime::Detached};
         try {
             return {platform::Child::spawn(command, options), files_};
         } catch (const std::exception&) {

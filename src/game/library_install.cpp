@@ -12,11 +12,12 @@
 namespace zorv::game {
 namespace {
 
-void download_library(const LibraryFile& file, const net::HttpClient& client, const std::stop_token& stop) {
+void download_library(const LibraryFile& file, const net::HttpClient& client, const std::stop_token& stop,
+                      const net::ReceivedBytes& received) {
     constexpr net::FailureTexts failures{.fetch = "Failed to download library",
                                          .write = "Failed to write library file"};
     if (!net::download_verified(
-            {file.url, file.path, {{DigestKind::Sha1, file.sha1}}}, client, stop, failures))
+            {file.url, file.path, {{DigestKind::Sha1, file.sha1}}}, client, stop, failures, received))
         fail("Downloaded library {} failed its hash check", file.library->name);
 }
 
@@ -96,15 +97,15 @@ void LibraryInstallation::announce(LauncherOutput& output) const {
 
 void LibraryInstallation::start(FileBatch& batch) const {
     for (const auto* file : outdated_) {
-        const auto download = [this, file](const std::stop_token& stop) {
+        const auto download = [this, file](const std::stop_token& stop, const FileBatch::Received& received) {
             with_context("Failed to get game libraries",
-                         [&] { download_library(*file, context_.client, stop); });
+                         [&] { download_library(*file, context_.client, stop, received); });
         };
         const auto report = [file, &batch] {
             batch.show_done(batch.output().text(msg::LibraryDownloaded, ph::lib = file->library->name));
         };
         // A size unknown comes last, as if small.
-        batch.add(file->size.value_or(0), download, report);
+        batch.add_file(file->size.value_or(0), download, report);
     }
     batch.expect(outdated_.size());
 }

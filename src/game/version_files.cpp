@@ -115,19 +115,20 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
     if (jar_is_outdated) {
         output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = "client");
         if (downloads) {
-            const auto fetch = [&](const std::stop_token& stop) {
+            // The largest file, whose bytes the bar follows as they arrive.
+            const auto fetch = [&](const std::stop_token& stop, const FileBatch::Received& received) {
                 constexpr net::FailureTexts failures{.fetch = "Failed to get response",
                                                      .write = "Failed to write downloaded bytes"};
                 const net::FileDownload file{jar.url, jar_path, {{DigestKind::Sha1, jar.sha1.value_or("")}}};
                 with_context("Failed to get the game JAR file", [&] {
-                    if (!net::download_verified(file, context.client, stop, failures))
+                    if (!net::download_verified(file, context.client, stop, failures, received))
                         throw Error{"Downloaded client game jar failed its hash check"};
                 });
             };
             const auto report = [&] {
                 batch.show_done(output.text(msg::GameJarDownloaded, ph::side = "Client"));
             };
-            batch.add(jar.size.value_or(0), fetch, report);
+            batch.add_file(jar.size.value_or(0), fetch, report);
             batch.expect(1);
         }
     }

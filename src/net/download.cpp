@@ -131,7 +131,7 @@ void download_file(std::string_view url, const fs::path& path, const HttpClient&
 }
 
 bool download_verified(const FileDownload& file, const HttpClient& client, const std::stop_token& stop,
-                       const FailureTexts& texts) {
+                       const FailureTexts& texts, const ReceivedBytes& received) {
     const auto fetching = [&](std::string_view failure, const auto& step) {
         const auto named_step = [&] { return with_context(failure, step); };
         return texts.fetch.empty() ? named_step() : with_context(texts.fetch, named_step);
@@ -145,8 +145,11 @@ bool download_verified(const FileDownload& file, const HttpClient& client, const
                            ? "Failed to write downloaded contents to path " + to_utf8(file.path)
                            : std::string{texts.write};
     return save_verified(file, {write, write, write}, [&](const ByteSink& sink) {
-        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk())
+        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
             sink(chunk);
+            if (received)
+                received(chunk.size());
+        }
     });
 }
 

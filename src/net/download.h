@@ -65,10 +65,14 @@ struct FailureTexts {
 /// The words of `download_file`.
 inline constexpr FailureTexts plain_download{.fetch = "Failed to download data"};
 
+/// Told of each piece of a body as it arrives.
+using ReceivedBytes = std::function<void(std::uint64_t bytes)>;
+
 /// Hashes the bytes as they arrive, in constant memory. False when a digest differs, which leaves the path as
 /// it was.
 [[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client,
-                                     const std::stop_token& stop, const FailureTexts& texts = {});
+                                     const std::stop_token& stop, const FailureTexts& texts = {},
+                                     const ReceivedBytes& received = {});
 
 /// As `download_verified`, for one large file: shows its progress beside `label`.
 [[nodiscard]] bool download_file_streamed(const FileDownload& file, std::string_view label,

@@ -15,6 +15,25 @@ void check(CURLMcode code) {
         throw Error{curl_multi_strerror(code)};
 }
 
+/// The failures that mean that no answer could be had at all, which curl words for those who know networks.
+bool is_unreachable(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+#if LIBCURL_VERSION_NUM >= 0x074900
+    case CURLE_PROXY:
+#endif
+        return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& request, std::stop_token stop)
@@ -90,8 +109,12 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
                  duration<double>{pool_->timeouts().stall}.count());
         check(curl_multi_poll(channel_.multi.get(), nullptr, 0, static_cast<int>(patience), nullptr));
     }
-    if (!has_enough() && outcome_ != CURLE_OK)
-        throw Error{error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(*outcome_)};
+    if (has_enough() || outcome_ == CURLE_OK)
+        return;
+    const Error failure{error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(*outcome_)};
+    if (!has_head_ && is_unreachable(*outcome_))
+        throw failure.under(fmt::format("The launcher could not reach {}; check the connection", url_.host));
+    throw failure;
 }
 
 void Transfer::perform() {

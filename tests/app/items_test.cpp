@@ -207,6 +207,12 @@ TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited)
     };
     EXPECT_EQ(check("i"), PackageCompatibility::Compatible);
     EXPECT_EQ(check("plain"), PackageCompatibility::WrongLoader);
+
+    // Whoever asks, a package that does not suit is not stored, where it would fail every later update.
+    const auto before = stored("instances", "plain");
+    EXPECT_EQ(app.failure(InstallPackage{PkgRequest::parse("modrinth:mod"), ConfigKind::Instance, "plain"}),
+              "Package does not support this loader");
+    EXPECT_EQ(stored("instances", "plain"), before);
 }
 
 } // namespace

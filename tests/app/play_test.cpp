@@ -5,6 +5,7 @@
 #include "app/ops/versions.h"
 #include "base/damaged_file.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "game/store.h"
 #include "support/app/attended_app.h"
 #include "support/game/stand_in_game.h"
@@ -177,6 +178,36 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
     // The refused delete's, and no other.
     EXPECT_THAT(app.events.all<event::ErrorToast>(),
                 ElementsAre(Field(&event::ErrorToast::title, "Failed to delete instance")));
+}
+
+TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOneThatFailed) {
+    // A JVM that cannot start writes only to its standard error.
+    app.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+        "instances": {"main": {"type": "client", "version": "9.1",
+                               "launch": {"java": "adoptium", "args": {"jvm": ["-XX:+NoSuchOptionAnywhere"]}}}}})");
+    app.perform(LaunchInstance{"main"});
+    const auto refused = app.events.await<event::GameFailed>();
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_THAT(refused.last_output, HasSubstr("Error: Could not create the Java Virtual Machine."));
+
+    // A trace too long to show keeps the exception and its first frames, after what came before in order.
+    want("");
+    auto launch = std::async(std::launch::async, [this] { app.perform(LaunchInstance{"main"}); });
+    ASSERT_TRUE(app.events.await<event::TaskFinished>(1).succeeded);
+    const auto game = app.perform(FetchRunningInstances{}).at(0);
+    test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file));
+    app.perform(WriteInstanceInput{"main", "fail\n"});
+    launch.get();
+    const auto failed = app.events.await<event::GameFailed>(1);
+    EXPECT_EQ(failed.exit_code, 1);
+    const auto lines = split_lines(failed.last_output);
+    EXPECT_THAT(lines, SizeIs(testing::Le(10)));
+    const auto exception = std::ranges::find(
+        lines, "Exception in thread \"main\" java.lang.IllegalStateException: told to fail");
+    ASSERT_NE(exception, lines.end()) << failed.last_output;
+    EXPECT_EQ(*(exception - 1), "echo: fail");
+    EXPECT_THAT(*(exception + 1), testing::StartsWith("\tat standin.Game.failDeeply("));
+    EXPECT_THAT(lines.back(), testing::MatchesRegex("\t\\.\\.\\. [0-9]+ more"));
 }
 
 TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {

@@ -73,7 +73,7 @@ TEST_F(GameFiles, OfANewVersionAreInstalledOnceForTheSystemAtHand) {
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url("tap")), SizeIs(1));
     EXPECT_FALSE(path_exists(legacy_assets_dir(paths())));
     // One count for the JAR, the three libraries and the four assets.
-    EXPECT_TRUE(output.has_shown("[8/8] "));
+    EXPECT_TRUE(output.has_shown("[8/8 files, "));
 
     for (const auto depth : {Shallow, Full}) {
         install(new_version, depth, platform::windows_system);

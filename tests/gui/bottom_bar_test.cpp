@@ -3,6 +3,8 @@
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace zorv::gui {
@@ -158,13 +160,53 @@ TEST(TaskIndicator, ShowsAndCancelsTheBusiestTask) {
     ui.click("2 tasks running");
     ui.wait_for("taskDetails > cave.ogg");
     EXPECT_TRUE(ui.shows("taskDetails > 75%"));
-    ui.click("taskDetails");
+    ui.click("taskDetails > Cancel task");
     ui.wait_for("Updating instance quiet");
     ui.wait_for("taskDetails > Running");
-    ui.click("taskDetails");
+    ui.click("taskDetails > Cancel task");
     ui.wait_for("No tasks running");
     EXPECT_FALSE(ui.shows("taskDetails"));
-    EXPECT_TRUE(ui.toasts().empty());
+    EXPECT_EQ(ui.toasts(),
+              (QStringList{"Cancelled: Updating instance busy", "Cancelled: Updating instance quiet"}));
+}
+
+TEST(TaskIndicator, ShowsADownloadByItsFilesAndBytesUntilItIsCancelled) {
+    TestApp ui;
+    ui.write_config(signed_in_player);
+    // The largest file, which is the last to come.
+    ui.web.spoil(ui.mojang.game_jar_url(), test::Fault::Stall);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"sky"});
+    ui.web.wait_for_request(ui.mojang.game_jar_url());
+    ui.click("taskIndicator");
+
+    const QRegularExpression files{R"(^(\d+) of (\d+) files$)"};
+    const auto files_left = [&] {
+        for (const auto& name : ui.find("taskDetails").isVisible() ? ui.names() : QStringList{})
+            if (const auto found = files.match(name); found.hasMatch())
+                return found.captured(2).toInt() - found.captured(1).toInt();
+        return -1;
+    };
+    test::wait_until([&] { return files_left() == 1; }, [&] { return ui.names().join(" | "); });
+    const auto bar = ui.find("taskDetails").findChildren<QQuickItem*>();
+    const auto fraction = [&] {
+        for (auto* item : bar)
+            if (item->isVisible() && item->property("barColor").isValid())
+                return item->property("value").toDouble();
+        return -1.0;
+    };
+    // All files but the JAR have come, and the bar waits for its bytes.
+    EXPECT_GT(fraction(), 0);
+    EXPECT_LT(fraction(), 1);
+    EXPECT_TRUE(std::ranges::any_of(ui.names(), [](const QString& name) {
+        return QRegularExpression{R"(^\d+ of \d+ KB$)"}.match(name).hasMatch();
+    }));
+    ui.screenshot("download-panel");
+
+    ui.click("taskDetails > Cancel task");
+    ui.wait_for("No tasks running");
+    ui.wait_for_toast("Cancelled: Launching instance sky");
+    EXPECT_FALSE(ui.toasts().contains("Failed to launch instance sky"));
 }
 
 TEST(TaskIndicator, AStalledDownloadDoesNotKeepTheLauncherFromClosing) {

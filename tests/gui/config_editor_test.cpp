@@ -7,12 +7,13 @@
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace zorv::gui {
 namespace {
 
 using app::ConfigKind;
+using testing::HasSubstr;
 
 class ConfigEditorTest : public testing::Test {
 protected:
@@ -159,6 +160,30 @@ TEST_F(ConfigEditorTest, RenamingKeepsTheIdAndEverythingWithoutAControlAndLeaves
     EXPECT_EQ(stored.launch.memory, (config::LaunchMemory{config::MemoryBounds{"1G", "6G"}}));
     EXPECT_EQ(json::to_text(stored.extra.at("mystery")), R"({"a":[1]})");
     EXPECT_NE(read_file(ui.paths().config / "zorv_write_backup.json").find("My Pack"), std::string::npos);
+}
+
+TEST_F(ConfigEditorTest, AFailedSaveKeepsTheDialogOpenWithTheEditsToTryAgain) {
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "name": "Sky", "version": "9.1"}}})");
+    ui.open();
+    edit("sky");
+    ui.fill("Name", "Renamed");
+    // As on a full disk: every save keeps a copy of the old file first, and that copy cannot be written.
+    const auto copy = ui.paths().config / "zorv_write_backup.json";
+    create_folders(copy / "in the way");
+
+    ui.click("Save");
+    EXPECT_THAT(ui.wait_for_toast("Failed to save config").toStdString(),
+                HasSubstr("Failed to backup config"));
+    test::wait_until([&] { return ui.property("dialog > Save", "enabled").toBool(); });
+    EXPECT_TRUE(ui.shows("Configuring instance sky"));
+    EXPECT_EQ(ui.property("Name", "text"), "Renamed");
+    EXPECT_TRUE(ui.property("dialog > Save", "primary").toBool());
+    expect_stored("instances", "sky", R"({"type": "client", "name": "Sky", "version": "9.1"})");
+
+    remove_path(copy);
+    save();
+    ui.wait_until_gone("dialog");
+    expect_stored("instances", "sky", R"({"type": "client", "name": "Renamed", "version": "9.1"})");
 }
 
 TEST_F(ConfigEditorTest, ShowsInheritedValuesWithoutStoringThem) {

@@ -3,6 +3,7 @@
 #include "gui/packages/package_browse_model.h"
 #include "gui/packages/package_card_model.h"
 #include "gui/packages/package_presentation.h"
+#include "net/download.h"
 #include "support/gui/test_app.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/pkg/stand_in_repository.h"
@@ -10,6 +11,8 @@
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <condition_variable>
 
 namespace zorv::gui {
 namespace {
@@ -277,6 +280,50 @@ TEST_F(PackagePages, AnUnsuitableTargetBlocksTheInstallAndTemplatesTakePackages)
     install();
     EXPECT_THAT(configured({"templates", "modded", "packages"}), HasSubstr("modrinth:lamp"));
     EXPECT_EQ(configured({"instances", "sky", "packages"}), "");
+}
+
+/// Holds answers back until it is opened, as a slow connection would.
+struct Gate {
+    void open() {
+        const std::scoped_lock lock{mutex};
+        is_open = true;
+        opened.notify_all();
+    }
+    void pass() {
+        std::unique_lock lock{mutex};
+        opened.wait(lock, [this] { return is_open; });
+    }
+
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool is_open = false;
+};
+
+TEST_F(PackagePages, InstallWaitsForTheCompatibilityCheckAndNeverAddsAPackageThatDoesNotSuit) {
+    modrinth.add({.id = "lamp", .versions = {{.game_versions = {"9.1"}}}});
+    // The check needs the versions of the game, which are held back until the test has looked.
+    auto manifest = net::download_bytes(test::StandInMojang::manifest_url, net::HttpClient{}, {});
+    auto gate = std::make_shared<Gate>();
+    const struct Opening {
+        std::shared_ptr<Gate> gate;
+        ~Opening() { gate->open(); }
+    } opening{gate};
+    ui.web.handle(test::StandInMojang::manifest_url, [gate, manifest](const test::WebRequest&) {
+        gate->pass();
+        return test::WebAnswer{.body = manifest};
+    });
+
+    ui.open();
+    ui.front().set_modal(modal::InstallPackage{PkgRequest::parse("modrinth:lamp")});
+    ui.click("dialog > plain");
+    ui.wait_for("Checking package compatibility...");
+    EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
+    ui.click(ui.find("dialog > Install"));
+    gate->open();
+    ui.wait_for("Package does not support this loader");
+    EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
+    EXPECT_FALSE(ui.toasts().contains("Package installed"));
+    EXPECT_EQ(configured({"instances", "plain", "packages"}), "");
 }
 
 TEST_F(PackagePages, AModpackBecomesANewInstanceOrTheModpackOfItsTarget) {

@@ -1,3 +1,4 @@
+#include "app/ops/launch.h"
 #include "app/ops/settings.h"
 #include "base/files.h"
 #include "base/json/value.h"
@@ -10,13 +11,14 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace zorv::gui {
 namespace {
 
 using test::TestApp;
 using test::wait_until;
+using testing::HasSubstr;
 
 TEST(Preferences, ApplyFromTheFirstFrameAndFollowEveryChange) {
     TestApp ui;
@@ -64,6 +66,40 @@ TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     ui.click("Failed to save > Dismiss");
     EXPECT_EQ(ui.front().toasts()->rowCount(), 0);
     EXPECT_TRUE(ui.shows("dialog"));
+}
+
+TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.web.set_offline(true);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"sky"});
+    EXPECT_THAT(ui.wait_for_toast("Failed to launch instance sky").toStdString(),
+                HasSubstr("The launcher could not reach piston-meta.mojang.com; check the connection"));
+    ui.front().push_toast(Toast::success("Saved"));
+    ui.front().push_toast(Toast::error("Failed to save", "The disk is full"));
+    ui.front().push_toast(Toast::error("Failed to export instance"));
+    EXPECT_GT(ui.find("toasts").height(), 0);
+    // As when their time is up.
+    ui.dismiss_toasts();
+    EXPECT_EQ(ui.property("bellCount", "text"), "4");
+
+    ui.click("bell");
+    const auto top = [&](const QString& title) {
+        auto& card = ui.find("notifications > " + title);
+        return card.mapToScene({0, 0}).y();
+    };
+    EXPECT_LT(top("Failed to export instance"), top("Failed to save"));
+    EXPECT_LT(top("Failed to save"), top("Failed to launch instance sky"));
+    EXPECT_LT(top("Failed to launch instance sky"), top("Saved"));
+    ui.screenshot("bell");
+
+    ui.click("notifications > Failed to save > Dismiss");
+    ui.wait_until_gone("notifications > Failed to save");
+    EXPECT_EQ(ui.property("bellCount", "text"), "3");
+    ui.click("notifications > Clear all");
+    ui.wait_for("notifications > Nothing to report");
+    EXPECT_FALSE(ui.shows("bellCount"));
 }
 
 TEST(Toasts, OfAPluginWithoutFilesOfferToDisableIt) {

@@ -157,8 +157,10 @@ TEST_F(Download, AFailureSaysWhichStepFailed) {
                 StartsWith("Failed to write downloaded contents to path "));
 
     web.set_offline(true);
-    EXPECT_THAT(failure_of([&] { download_json<bool>(url, client, {}); }),
-                StartsWith("Failed to download JSON data: Failed to send request: "));
+    EXPECT_THAT(
+        failure_of([&] { download_json<bool>(url, client, {}); }),
+        StartsWith("Failed to download JSON data: Failed to send request: The launcher could not reach "
+                   "files.example; check the connection: "));
 }
 
 TEST_F(Download, OddAnswersAreStillAnswers) {

@@ -7,6 +7,8 @@
 #include "launcher/lifecycle/launch.h"
 #include "platform/file.h"
 
+#include <fmt/format.h>
+
 namespace zorv::app {
 namespace {
 
@@ -65,8 +67,12 @@ std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& 
 }
 
 /// Its last lines, whole.
+/// The last lines of what a game wrote, where the reason it stopped tends to be: a stack trace keeps its
+/// first frames, so that the exception above them stays in view.
 std::string last_output(std::optional<platform::File>& file) {
-    constexpr std::uint64_t most = 4 * 1024;
+    constexpr std::uint64_t most = 16 * 1024;
+    constexpr std::size_t lines_kept = 10;
+    constexpr std::size_t frames_kept = 2;
     std::string text;
     ignore_failure("the game's last lines are shown only where they can be read", [&] {
         if (!file)
@@ -81,7 +87,27 @@ std::string last_output(std::optional<platform::File>& file) {
         if (size > most)
             text.erase(0, text.find('\n') + 1);
     });
-    return to_valid_utf8(trim_end(text));
+
+    std::vector<std::string> lines;
+    std::size_t frames = 0;
+    const auto end_frames = [&] {
+        if (frames > frames_kept)
+            lines.push_back(fmt::format("\t... {} more", frames - frames_kept));
+        frames = 0;
+    };
+    const auto valid = to_valid_utf8(text);
+    for (const auto line : split_lines(trim_end(valid))) {
+        const auto content = trim_end(line);
+        if (!trim(content).starts_with("at ")) {
+            end_frames();
+            lines.emplace_back(content);
+        } else if (++frames <= frames_kept) {
+            lines.emplace_back(content);
+        }
+    }
+    end_frames();
+    const auto first = lines.size() > lines_kept ? lines.end() - lines_kept : lines.begin();
+    return join(std::vector<std::string>{first, lines.end()}, "\n");
 }
 
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {

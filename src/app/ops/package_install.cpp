@@ -2,6 +2,7 @@
 
 #include "app/context.h"
 #include "app/ops/new_instance.h"
+#include "app/ops/packages.h"
 #include "app/ops/versions.h"
 #include "base/files.h"
 #include "config/ids.h"
@@ -147,6 +148,11 @@ fs::path fetch_icon(const PkgRequest& modpack, const std::string& url, Context& 
 } // namespace
 
 void InstallPackage::run(Context& context) const {
+    // Once stored, a package that does not suit fails every later update of the instance.
+    if (!as_modpack)
+        if (const auto verdict = judge_compatibility(package, kind, id, context);
+            verdict != PackageCompatibility::Compatible)
+            throw Error{std::string{incompatibility_text(verdict)}};
     const auto change = [this](config::TemplateConfig& settings) {
         if (as_modpack)
             settings.instance.modpack = package.text();

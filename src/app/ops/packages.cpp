@@ -124,7 +124,8 @@ LockedContent FetchInstanceLockfile::run(Context& context) const {
     return content;
 }
 
-PackageCompatibility CheckPackageCompatability::run(Context& context) const {
+PackageCompatibility judge_compatibility(const PkgRequest& request, ConfigKind kind, const std::string& id,
+                                         Context& context) {
     auto config = context.load_config();
     const auto properties = config.packages->get(request, context.job)->get_properties(context.job.stop);
     const auto known_versions = context.version_manifest().list;
@@ -142,6 +143,19 @@ PackageCompatibility CheckPackageCompatability::run(Context& context) const {
     if (rules_out(properties->supported_loaders, fits_loader))
         return PackageCompatibility::WrongLoader;
     return PackageCompatibility::Compatible;
+}
+
+std::string_view incompatibility_text(PackageCompatibility verdict) {
+    switch (verdict) {
+    case PackageCompatibility::WrongVersion: return "Package does not support this Minecraft version";
+    case PackageCompatibility::WrongLoader: return "Package does not support this loader";
+    case PackageCompatibility::Compatible: break;
+    }
+    return "";
+}
+
+PackageCompatibility CheckPackageCompatability::run(Context& context) const {
+    return judge_compatibility(request, kind, id, context);
 }
 
 } // namespace zorv::app

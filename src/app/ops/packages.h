@@ -94,4 +94,10 @@ struct CheckPackageCompatability {
     bool operator==(const CheckPackageCompatability&) const = default;
 };
 
+/// Whether the package suits the instance or template; a new instance is judged by the base template.
+PackageCompatibility judge_compatibility(const PkgRequest& request, ConfigKind kind, const std::string& id,
+                                         Context& context);
+/// Why a package does not suit; empty when it does.
+std::string_view incompatibility_text(PackageCompatibility verdict);
+
 } // namespace zorv::app

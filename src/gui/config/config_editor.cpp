@@ -41,12 +41,17 @@ bool ConfigEditor::save() {
         return false;
     }
 
-    // Should it fail, the file will differ from this and be loaded again.
-    stored_ = draft_.config;
+    // Meanwhile the file is taken to hold the edits, so that loading it again does not replace them; a
+    // failure leaves the edits in the form, and unsaved, for the player to try again.
+    auto before = std::exchange(stored_, draft_.config);
     ++saves_under_way_;
-    backend().run(std::move(operation), this, [this](const auto&) {
+    backend().run(std::move(operation), this, [this, before = std::move(before)](const auto& outcome) {
         --saves_under_way_;
+        if (outcome.error)
+            stored_ = before;
         take_configuration();
+        if (!outcome.error)
+            Q_EMIT saved();
     });
     Q_EMIT changed();
     return true;

@@ -20,6 +20,7 @@ class ConfigEditor : public zorv::gui::ViewModel {
     /// Why it could not be loaded.
     Q_PROPERTY(QString failure READ failure NOTIFY changed)
     Q_PROPERTY(bool unsaved READ has_changes NOTIFY changed)
+    Q_PROPERTY(bool saving READ is_saving NOTIFY changed)
 
 public:
     const ConfigDraft& draft() const { return draft_; }
@@ -30,12 +31,15 @@ public:
     bool is_loaded() const { return loaded_; }
     bool is_loading() const { return !loaded_ && failure_.isEmpty(); }
     bool has_changes() const { return is_creating() || draft_.config != stored_; }
+    bool is_saving() const { return saves_under_way_ > 0; }
 
-    /// Whether saving has started. If not, a toast says why.
+    /// Whether saving has started. If not, a toast says why. A save that fails keeps the edits.
     Q_INVOKABLE bool save();
 
 Q_SIGNALS:
     void changed();
+    /// A save has succeeded.
+    void saved();
 
 protected:
     void start() override;

@@ -85,17 +85,17 @@ QVariantList InstallPackageModel::flags() const {
 
 QString InstallPackageModel::incompatibility() const {
     const auto verdict = compatibility_.value();
-    if (!verdict || *verdict == app::PackageCompatibility::Compatible)
-        return {};
-    return *verdict == app::PackageCompatibility::WrongVersion
-               ? "Package does not support this Minecraft version"
-               : "Package does not support this loader";
+    return verdict ? to_qt(app::incompatibility_text(*verdict)) : QString{};
 }
 
 bool InstallPackageModel::can_install() const {
     if (installing_)
         return false;
-    return tab() == NewInstance ? !new_id_.empty() : selected() >= 0 && incompatibility().isEmpty();
+    if (tab() == NewInstance)
+        return !new_id_.empty();
+    // Until the check has answered, the package may not suit; a check that failed blocks nothing.
+    const bool answered = compatibility_.value() || compatibility_.error();
+    return selected() >= 0 && !is_checking() && answered && incompatibility().isEmpty();
 }
 
 void InstallPackageModel::install() {

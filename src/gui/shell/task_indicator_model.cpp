@@ -2,8 +2,13 @@
 
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
+#include "gui/state/front_state.h"
+#include "gui/theme/ui_language.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace zorv::gui {
@@ -18,9 +23,20 @@ QVariantList text_part(std::string_view text, const char* style = "") {
     return {QVariantMap{{"text", to_qt(text)}, {"style", style}}};
 }
 
+const MessageContents::Transfer* transfer_in(const MessageContents& contents) {
+    if (const auto* pair = std::get_if<MessageContents::Associated>(&contents.value))
+        return transfer_in(*pair->first);
+    return std::get_if<MessageContents::Transfer>(&contents.value);
+}
+
 QVariantList parts_of(const MessageContents& contents) {
     if (const auto* pair = std::get_if<MessageContents::Associated>(&contents.value))
         return parts_of(*pair->first) + parts_of(*pair->second);
+    // Shown apart, as a bar with its counts.
+    if (std::holds_alternative<MessageContents::Transfer>(contents.value))
+        return {};
+    if (const auto* text = contents.text_if(TextKind::Simple); text && text->empty())
+        return {};
     if (const auto* progress = std::get_if<MessageContents::Progress>(&contents.value))
         return {
             QVariantMap{{"progress", progress->total == 0 ? 0 : 1.0 * progress->current / progress->total}}};
@@ -43,6 +59,11 @@ void TaskIndicatorModel::start() {
         announce_tasks();
     });
     backend().on<app::event::Message>(this, [this](const app::event::Message& event) { record(event); });
+    backend().on<ProcessEnded>(this, [this](const ProcessEnded& event) {
+        const auto task = std::ranges::find(tasks_, event.run, &Task::run);
+        if (task != tasks_.end() && std::exchange(task->transfer, std::nullopt))
+            announce_message();
+    });
 }
 
 void TaskIndicatorModel::record(const app::event::Message& message) {
@@ -51,12 +72,18 @@ void TaskIndicatorModel::record(const app::event::Message& message) {
     if (task == tasks_.end() || contents.text_if(TextKind::Header) || contents.text_if(TextKind::Success))
         return;
     if (contents.text_if(TextKind::StartProcess)) {
-        *task = {task->run, task->kind};
+        // Several steps of one batch of files begin their own processes.
+        *task = {task->run, task->kind, 0, std::nullopt, task->transfer};
     } else {
         ++task->message_count;
         task->last_message = contents;
+        if (const auto* transfer = transfer_in(contents))
+            task->transfer = *transfer;
     }
+    announce_message();
+}
 
+void TaskIndicatorModel::announce_message() {
     // A download tells of every file. Of a burst, only the last is worth drawing.
     if (std::exchange(announcement_due_, true))
         return;
@@ -86,13 +113,55 @@ QString TaskIndicatorModel::status() const {
                              : QString{"%1 tasks running"}.arg(kinds.size());
 }
 
+QString TaskIndicatorModel::title() const {
+    return is_busy() ? to_qt(current().kind.progress_text()) : QString{};
+}
+
 QVariantList TaskIndicatorModel::message() const {
-    return is_busy() && current().last_message ? parts_of(*current().last_message) : text_part("Running");
+    auto parts = is_busy() && current().last_message ? parts_of(*current().last_message) : QVariantList{};
+    return parts.isEmpty() && !(is_busy() && current().transfer) ? text_part("Running") : parts;
+}
+
+double TaskIndicatorModel::progress() const {
+    return is_busy() && current().transfer ? current().transfer->fraction() : -1;
+}
+
+QString TaskIndicatorModel::files() const {
+    if (!is_busy() || !current().transfer)
+        return {};
+    const auto& counts = *current().transfer;
+    return translated(window_msg::FilesDone, ph::current = counts.files_done, ph::count = counts.files_total);
+}
+
+QString TaskIndicatorModel::megabytes() const {
+    if (!is_busy() || !current().transfer || current().transfer->bytes_total == 0)
+        return {};
+    const auto& counts = *current().transfer;
+    constexpr double kilobyte = 1024.0;
+    // A batch of a few small files would read "0.0 of 0.0 MB".
+    if (counts.bytes_total < 1024 * 1024) {
+        const auto in_kilobytes = [&](std::uint64_t bytes) {
+            return fmt::format("{:.0f}", std::ceil(static_cast<double>(bytes) / kilobyte));
+        };
+        return translated(window_msg::KilobytesDone,
+                          ph::current = in_kilobytes(counts.bytes_done),
+                          ph::count = in_kilobytes(counts.bytes_total));
+    }
+    const auto in_megabytes = [&](std::uint64_t bytes) {
+        return fmt::format("{:.1f}", static_cast<double>(bytes) / (kilobyte * kilobyte));
+    };
+    return translated(window_msg::MegabytesDone,
+                      ph::current = in_megabytes(counts.bytes_done),
+                      ph::count = in_megabytes(counts.bytes_total));
 }
 
 void TaskIndicatorModel::cancel() {
-    if (is_busy())
-        backend().kill(current().kind);
+    if (!is_busy())
+        return;
+    const auto kind = current().kind;
+    backend().kill(kind);
+    front().push_toast(
+        {ToastKind::Info, translated(window_msg::TaskCancelled, ph::subject = kind.progress_text())});
 }
 
 } // namespace zorv::gui

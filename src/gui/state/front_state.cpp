@@ -106,6 +106,25 @@ bool FrontState::is_onboarding() const {
     return first_start_ || std::holds_alternative<modal::Onboarding>(modal_);
 }
 
+void FrontState::dismissToast(uint id) {
+    toasts_.remove(id);
+    kept_toasts_.remove(id);
+}
+
+void FrontState::dismissAllToasts() {
+    while (kept_toasts_.rowCount() > 0)
+        dismissToast(kept_toasts_.index(0).data(ToastList::Id).toUInt());
+    while (toasts_.rowCount() > 0)
+        dismissToast(toasts_.index(0).data(ToastList::Id).toUInt());
+}
+
+void FrontState::actOnToast(uint id) {
+    const auto action = kept_toasts_.action_of(id);
+    dismissToast(id);
+    if (action)
+        action();
+}
+
 void FrontState::finishLoading() {
     loading_ = false;
     Q_EMIT loadingChanged();

@@ -31,6 +31,8 @@ class FrontState : public QObject {
     Q_PROPERTY(QString pageComponent READ page_component NOTIFY routeChanged)
     Q_PROPERTY(QString modalComponent READ modal_component NOTIFY modalChanged)
     Q_PROPERTY(zorv::gui::ToastList* toasts READ toasts CONSTANT)
+    /// The session's toasts, until the player dismisses them.
+    Q_PROPERTY(zorv::gui::ToastList* keptToasts READ kept_toasts CONSTANT)
     Q_PROPERTY(QString launcherVersion READ launcher_version CONSTANT)
 
 public:
@@ -52,8 +54,18 @@ public:
     /// Replaces the open dialog.
     void set_modal(ModalKind modal);
 
-    void push_toast(Toast toast) { toasts_.push(std::move(toast)); }
+    void push_toast(Toast toast) {
+        const auto id = toasts_.push(toast);
+        kept_toasts_.keep(id, std::move(toast));
+    }
+    /// Those on show, which go when their time is up.
     ToastList* toasts() { return &toasts_; }
+    ToastList* kept_toasts() { return &kept_toasts_; }
+    /// Takes the toast from the screen and from the bell.
+    Q_INVOKABLE void dismissToast(uint id);
+    Q_INVOKABLE void dismissAllToasts();
+    /// Presses the toast's button, which dismisses it.
+    Q_INVOKABLE void actOnToast(uint id);
 
     bool is_loading() const { return loading_; }
     bool is_onboarding() const;
@@ -94,6 +106,7 @@ private:
     PageState page_state_;
     ModalKind modal_;
     ToastList toasts_;
+    ToastList kept_toasts_;
     bool loading_ = true;
     bool first_start_;
 };

@@ -4,10 +4,26 @@
 
 namespace zorv::gui {
 
-void ToastList::push(Toast toast) {
+uint ToastList::push(Toast toast) {
+    const auto id = next_id_++;
     beginInsertRows({}, rowCount(), rowCount());
-    entries_.push_back({next_id_++, std::move(toast)});
+    entries_.push_back({id, std::move(toast)});
     endInsertRows();
+    Q_EMIT countChanged();
+    return id;
+}
+
+void ToastList::keep(uint id, Toast toast) {
+    // Errors first, since they are what the player comes back for.
+    const bool is_error = toast.kind == ToastKind::Error;
+    const auto place = is_error ? entries_.begin() : std::ranges::find_if(entries_, [](const Entry& entry) {
+        return entry.toast.kind != ToastKind::Error;
+    });
+    const auto row = static_cast<int>(place - entries_.begin());
+    beginInsertRows({}, row, row);
+    entries_.insert(place, {id, std::move(toast)});
+    endInsertRows();
+    Q_EMIT countChanged();
 }
 
 void ToastList::remove(uint id) {
@@ -18,6 +34,17 @@ void ToastList::remove(uint id) {
     beginRemoveRows({}, row, row);
     entries_.erase(found);
     endRemoveRows();
+    Q_EMIT countChanged();
+}
+
+std::function<void()> ToastList::action_of(uint id) const {
+    const auto found = std::ranges::find(entries_, id, &Entry::id);
+    return found == entries_.end() ? std::function<void()>{} : found->toast.action;
+}
+
+int ToastList::error_count() const {
+    return static_cast<int>(
+        std::ranges::count(entries_, ToastKind::Error, [](const Entry& entry) { return entry.toast.kind; }));
 }
 
 void ToastList::act(uint id) {

@@ -28,18 +28,30 @@ struct Toast {
     }
 };
 
-/// The toasts on show, oldest first.
+/// Toasts: those on show, oldest first, or those the bell keeps, errors first and then the newest first.
 class ToastList : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+    Q_PROPERTY(int errorCount READ error_count NOTIFY countChanged)
 
 public:
     enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel };
 
-    void push(Toast toast);
+    /// At the end; gives the toast's id.
+    uint push(Toast toast);
+    /// In its place among the kept ones, under the id that it has on show.
+    void keep(uint id, Toast toast);
     Q_INVOKABLE void remove(uint id);
     Q_INVOKABLE void act(uint id);
+    /// What the toast's button does, if it has one and is here.
+    std::function<void()> action_of(uint id) const;
+    int error_count() const;
 
+Q_SIGNALS:
+    void countChanged();
+
+public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;

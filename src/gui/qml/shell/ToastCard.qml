@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Zorv
 
-// A toast that removes itself when its time is up. Pressed, it shows its detail, and its time stands still.
+// A toast that leaves the screen when its time is up, unless it is `lasting`, as in the bell. Pressed, it shows
+// its detail, and its time stands still.
 Pressable {
     id: root
 
@@ -12,6 +13,7 @@ Pressable {
     required property string detail
     required property string actionLabel
     property bool expanded
+    property bool lasting
     property real timeLeft
 
     // By ToastKind.
@@ -55,7 +57,7 @@ Pressable {
                 iconName: "delete"
                 color: root.foreground
                 focusPolicy: Qt.TabFocus
-                onClicked: Front.toasts.remove(root.toastId)
+                onClicked: Front.dismissToast(root.toastId)
                 Accessible.name: "Dismiss"
             }
         }
@@ -71,11 +73,12 @@ Pressable {
             text: root.actionLabel
             tone: Tone.of(root.foreground, root.foreground, Tone.clear)
             focusPolicy: Qt.TabFocus
-            onClicked: Front.toasts.act(root.toastId)
+            onClicked: Front.actOnToast(root.toastId)
             Accessible.name: root.actionLabel
             Layout.leftMargin: Theme.gap
         }
         Item {
+            visible: !root.lasting
             implicitHeight: 2
             Layout.fillWidth: true
             Layout.leftMargin: Theme.gap2
@@ -86,6 +89,7 @@ Pressable {
     }
 
     NumberAnimation on timeLeft {
+        running: !root.lasting
         from: 1
         to: 0
         duration: 1000 * root.look.seconds

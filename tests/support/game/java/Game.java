@@ -16,7 +16,8 @@ import java.util.stream.Stream;
 
 /**
  * Stands in for the game: says how it was started, then echoes its console until told "exit" or "exit N".
- * With the argument "--exit" it does not wait for that.
+ * With the argument "--exit" it does not wait for that. Told "fail", it dies of an exception deep in its calls,
+ * whose trace goes to its standard error.
  */
 public final class Game {
     public static void main(String[] arguments) throws IOException {
@@ -45,9 +46,17 @@ public final class Game {
         BufferedReader console = new BufferedReader(new InputStreamReader(System.in, "UTF-8"));
         for (String line; (line = console.readLine()) != null;) {
             out.println("echo: " + line);
+            if (line.equals("fail"))
+                failDeeply(40);
             if (line.matches("exit( \\d+)?"))
                 System.exit(line.equals("exit") ? 0 : Integer.parseInt(line.substring(5)));
         }
+    }
+
+    private static void failDeeply(int depth) {
+        if (depth > 0)
+            failDeeply(depth - 1);
+        throw new IllegalStateException("told to fail");
     }
 
     /** Where versions before 1.6 read their sounds from: each file as "resource: NAME SHA1". */

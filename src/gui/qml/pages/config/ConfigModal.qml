@@ -18,11 +18,14 @@ Modal {
             text: "Save"
             iconName: "check"
             primary: configEditor.unsaved
-            onClicked: if (configEditor.save()) root.closeRequested()
+            busy: configEditor.saving
+            enabled: !configEditor.saving
+            onClicked: configEditor.save()
         }
     ]
 
-    ConfigEditor { id: configEditor; target: root.target }
+    // Closed only once the save has succeeded, so that a failed one leaves the edits to try again.
+    ConfigEditor { id: configEditor; target: root.target; onSaved: root.closeRequested() }
     ConfigTabsModel { id: tabs; editor: configEditor }
 
     ColumnLayout {
