@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "platform/environment.h"
+#include "platform/system.h"
 #include "platform/utf8.h"
 
 #include <openssl/asn1t.h>
@@ -291,6 +292,9 @@ TrustStore::Source TrustStore::find_source(CURL* handle) {
         return {.file = std::move(file)};
     if (auto folder = chosen("SSL_CERT_DIR"); !folder.empty())
         return {.folder = std::move(folder)};
+    // Whatever files the library was built to look in, such a system's own store is what it trusts.
+    if (platform::host_system().keeps_trusted_authorities)
+        return {};
     if (auto folder = curl_default(handle, CURLINFO_CAPATH); !folder.empty() && is_hashed(folder))
         return {.folder = std::move(folder)};
     return {.file = curl_default(handle, CURLINFO_CAINFO)};

@@ -40,6 +40,8 @@ struct System {
     std::size_t longest_text;
     /// Whether those characters are UTF-16 units rather than bytes.
     bool counts_utf16;
+    /// Whether the system keeps the authorities that TLS trusts itself, rather than in files.
+    bool keeps_trusted_authorities;
 };
 
 inline constexpr System windows_system{
@@ -59,6 +61,7 @@ inline constexpr System windows_system{
     .longest_batch_command_line = 8'191,
     .longest_text = 32'766,
     .counts_utf16 = true,
+    .keeps_trusted_authorities = true,
 };
 
 inline constexpr System linux_system{
@@ -78,6 +81,7 @@ inline constexpr System linux_system{
     .longest_batch_command_line = 0,
     .longest_text = 131'071,
     .counts_utf16 = false,
+    .keeps_trusted_authorities = false,
 };
 
 inline constexpr std::string_view architecture = "x86_64";
