@@ -17,6 +17,12 @@ Error Error::cancellation() {
     return error;
 }
 
+Error Error::lasting(std::string message) {
+    Error error{std::move(message)};
+    error.lasting_ = true;
+    return error;
+}
+
 Error Error::current() {
     try {
         throw;

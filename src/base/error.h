@@ -22,6 +22,10 @@ public:
     /// What work throws when it is asked to stop. It stays a cancellation under any context.
     static Error cancellation();
 
+    /// A failure that asking again at once would meet again, such as a server that stopped answering: work
+    /// that retries gives up on it, so that the player hears of it without waiting for every try.
+    static Error lasting(std::string message);
+
     /// The exception being handled, whatever its type. For use in a `catch` block.
     static Error current();
 
@@ -33,6 +37,7 @@ public:
     const std::string& message() const { return chain_.front(); }
     const char* what() const noexcept override { return message().c_str(); }
     bool is_cancellation() const { return cancellation_; }
+    bool is_lasting() const { return lasting_; }
 
     /// The whole chain on one line, joined with ": ".
     std::string one_line() const;
@@ -43,6 +48,7 @@ public:
 private:
     std::vector<std::string> chain_;
     bool cancellation_ = false;
+    bool lasting_ = false;
 };
 
 template <class... Args>

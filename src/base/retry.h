@@ -4,7 +4,8 @@
 
 namespace zorv {
 
-/// Runs `work` until it succeeds, at most `times` times and without a pause, and throws its last failure.
+/// Runs `work` until it succeeds, at most `times` times and without a pause, and throws its last failure. A
+/// lasting failure is thrown at once.
 template <std::invocable Work>
 auto with_retries(int times, const Work& work) {
     for (; times > 1; --times) {
@@ -12,7 +13,7 @@ auto with_retries(int times, const Work& work) {
             return work();
         } catch (const std::exception&) {
             const auto failure = Error::current();
-            if (failure.is_cancellation())
+            if (failure.is_cancellation() || failure.is_lasting())
                 throw;
             log_dropped_failure("it is tried again", failure);
         }

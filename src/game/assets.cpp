@@ -103,6 +103,10 @@ public:
             });
             if (!object.failure)
                 return;
+            if (object.failure->is_lasting()) {
+                object.failure = object.failure->under("Failed to download asset");
+                return;
+            }
         }
         object.failure = object.failure->under("Failed three times to download asset");
     }

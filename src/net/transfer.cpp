@@ -104,9 +104,10 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
             break;
         const auto patience = ceil<milliseconds>(stalled_at - steady_clock::now()).count();
         if (patience <= 0)
-            fail("The server {} stopped answering: nothing arrived for {} seconds",
-                 url_.host,
-                 duration<double>{pool_->timeouts().stall}.count());
+            throw Error::lasting(
+                fmt::format("The server {} stopped answering: nothing arrived for {} seconds",
+                            url_.host,
+                            duration<double>{pool_->timeouts().stall}.count()));
         check(curl_multi_poll(channel_.multi.get(), nullptr, 0, static_cast<int>(patience), nullptr));
     }
     if (has_enough() || outcome_ == CURLE_OK)

@@ -1,5 +1,7 @@
 #include "base/error.h"
 
+#include "base/retry.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -32,6 +34,23 @@ TEST(Error, ADroppedFailureReachesTheNewestLogWithItsReason) {
               std::vector<std::string>{
                   "Went on past a failure, as the file is fetched again: Failed to read: gone"});
     EXPECT_EQ(program, std::vector<std::string>{"Went on past a failure, as it is tried again: busy"});
+}
+
+TEST(Error, ALastingFailureIsNotTriedAgainAndStaysLastingUnderContext) {
+    for (const bool lasting : {false, true}) {
+        int tries = 0;
+        const auto failure = attempt([&] {
+            with_context("Failed to download", [&] {
+                with_retries(3, [&] {
+                    ++tries;
+                    throw lasting ? Error::lasting("The server stopped answering") : Error{"Reset"};
+                });
+            });
+        });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(tries, lasting ? 1 : 3);
+        EXPECT_EQ(failure->is_lasting(), lasting);
+    }
 }
 
 TEST(Error, CancellationPassesThroughContextAndAttempt) {

@@ -77,13 +77,17 @@ TEST_F(Download, OneThatIsCutShortFailsAndLeavesTheOldFile) {
 }
 
 TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
-    // The player hears of a silent server in good time, even when a retry doubles the wait.
+    // The player hears of a silent server in good time.
     EXPECT_LE(Timeouts{}.stall, 20s);
     const HttpClient impatient{{.stall = 100ms}};
     for (const auto fault : {Fault::Silence, Fault::Stall}) {
         web.serve_answer(url, {.body = body, .fault = fault});
-        EXPECT_THAT(failure_of([&] { download_file(url, path, impatient, {}); }),
+        const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
+        ASSERT_TRUE(failure);
+        EXPECT_THAT(failure->one_line(),
                     EndsWith("The server files.example stopped answering: nothing arrived for 0.1 seconds"));
+        // Work that retries gives up on it at once, so that the player hears of it in good time.
+        EXPECT_TRUE(failure->is_lasting());
         expect_nothing_changed();
     }
 }
