@@ -39,14 +39,26 @@ std::string name_of(archive_entry* header) {
     return icu::UnicodeString{bytes, "ibm-437"}.toUTF8String(name);
 }
 
-ArchiveEntry describe_entry(archive_entry* header) {
+/// A ZIP link's target is its contents, UTF-8 whatever the flag says, which the charset of the names
+/// decoded as code page 437; that maps every byte to a character of its own, so the bytes come back.
+std::string as_code_page_437_bytes(const std::string& decoded) {
+    const auto text = icu::UnicodeString::fromUTF8(decoded);
+    std::string bytes(static_cast<std::size_t>(text.extract(0, text.length(), nullptr, 0, "ibm-437")), '\0');
+    text.extract(0, text.length(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), "ibm-437");
+    return bytes;
+}
+
+ArchiveEntry describe_entry(archive_entry* header, bool targets_in_code_page_437) {
     const auto kind = kind_of(header);
     const char* target = kind == ArchiveEntry::Kind::HardLink ? archive_entry_hardlink_utf8(header)
                                                               : archive_entry_symlink_utf8(header);
+    std::string link_target = target ? target : "";
+    if (kind == ArchiveEntry::Kind::SymbolicLink && targets_in_code_page_437)
+        link_target = as_code_page_437_bytes(link_target);
     return {.name = name_of(header),
             .kind = kind,
             .executable = (archive_entry_perm(header) & 0100) != 0,
-            .link_target = target ? target : "",
+            .link_target = std::move(link_target),
             .size = archive_entry_size_is_set(header) != 0
                         ? std::optional{static_cast<std::uint64_t>(archive_entry_size(header))}
                         : std::nullopt};
@@ -76,7 +88,7 @@ public:
         // Warnings here are about owners, attributes and the like, which are not restored.
         if (status != ARCHIVE_WARN)
             check(status);
-        return describe_entry(header);
+        return describe_entry(header, zip_names_in_code_page_437_);
     }
 
     void read_contents(const ByteSink& sink) {
@@ -100,6 +112,14 @@ private:
         } else {
             // Going by the central directory notices a truncated archive, and knows modes and links.
             check(archive_read_support_format_zip_seekable(get()));
+        }
+        if (!is_gzip(start)) {
+            // Names without the UTF-8 flag are code page 437, as ZIP prescribes, whatever the locale: in
+            // Windows's "C" locale each byte would become the code point of its number. The conversion is
+            // made for the locale of this moment. Without it, the names go by way of ICU.
+            const platform::Utf8Locale names_in_utf8;
+            zip_names_in_code_page_437_ =
+                archive_read_set_format_option(get(), "zip", "hdrcharset", "CP437") == ARCHIVE_OK;
         }
     }
 
@@ -160,6 +180,7 @@ private:
     std::vector<char> block_;
     std::vector<char> contents_;
     std::optional<Error> source_failure_;
+    bool zip_names_in_code_page_437_ = false;
     std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), archive_read_free};
 };
 

@@ -38,12 +38,15 @@ TEST_P(Archives, ExtractsNamesInAnyScriptModesAndLinksThatStayInside) {
                         {"jre/bin/java", "program", File, true},
                         {"jre/legal/base/مجوز", "licence"},
                         {"jre/legal/xml/LICENSE", "../base/مجوز", SymbolicLink},
+                        {"jre/legal/xml/مجوز", "../base/مجوز", SymbolicLink},
                         {"jre/empty/", "", Folder},
                         {"jre/x/../release", std::string(400'000, 'r')}}));
 
     EXPECT_THAT(files_below(target),
-                ElementsAre("jre/bin/java", "jre/legal/base/مجوز", "jre/legal/xml/LICENSE", "jre/release"));
-    EXPECT_EQ(fs::read_symlink(target / "jre/legal/xml/LICENSE"), to_path("../base/مجوز"));
+                ElementsAre("jre/bin/java", "jre/legal/base/مجوز", "jre/legal/xml/LICENSE", "jre/legal/xml/مجوز",
+                            "jre/release"));
+    for (const auto* link : {"jre/legal/xml/LICENSE", "jre/legal/xml/مجوز"})
+        EXPECT_EQ(fs::read_symlink(target / to_path(link)), to_path("../base/مجوز"));
     EXPECT_EQ(fs::file_size(target / "jre/release"), 400'000);
     EXPECT_TRUE(fs::is_directory(target / "jre/empty"));
     EXPECT_NE(fs::status(target / "jre/bin/java").permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -109,11 +112,18 @@ TEST(Archive, AZipEntryThatFailsItsChecksumDoesNotAppear) {
     EXPECT_THAT(files_below(folder.path()), ElementsAre());
 }
 
+// As Windows's own archiver writes them, whatever the locale; bytes that would pass for UTF-8 too.
 TEST(Archive, ZipNamesWithoutTheUnicodeFlagAreCodePage437) {
-    auto bytes = test::make_zip({{"gr#n", ""}});
-    for (auto at = bytes.find("gr#n"); at != std::string::npos; at = bytes.find("gr#n"))
-        bytes[at + 2] = '\x81';
-    EXPECT_EQ(Archive::from_memory(bytes).entries().at(0).name, "grün");
+    const std::pair<std::string, std::string> names[] = {
+        {"gr\x81n", "grün"}, {"caf\xC3\xA9", "caf├⌐"}, {"\xE1\xC9\xFE.txt", "ß╔■.txt"}};
+    for (const auto& [raw, name] : names) {
+        // The writer flags only names that are not ASCII, so the bytes go in afterwards.
+        const std::string stand_in(raw.size(), '#');
+        auto bytes = test::make_zip({{stand_in, ""}});
+        for (auto at = bytes.find(stand_in); at != std::string::npos; at = bytes.find(stand_in))
+            bytes.replace(at, raw.size(), raw);
+        EXPECT_EQ(Archive::from_memory(bytes).entries().at(0).name, name);
+    }
 }
 
 TEST(Archive, AHardLinkReachesOnlyFilesOfTheFolder) {
