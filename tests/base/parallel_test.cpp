@@ -127,10 +127,13 @@ TEST(ParallelFor, AndGrowingBatchGetTheirLimitWhenThePoolIsFull) {
     test::Latch pool_full{pool_size};
     test::Latch release{1};
     std::jthread holder{[&] {
-        parallel_for({.count = pool_size, .limit = pool_size, .work = [&](auto, auto&) {
-                          pool_full.count_down();
-                          release.wait();
-                      }},
+        parallel_for({.count = pool_size,
+                      .limit = pool_size,
+                      .work =
+                          [&](auto, auto&) {
+                              pool_full.count_down();
+                              release.wait();
+                          }},
                      {});
     }};
     ASSERT_TRUE(pool_full.wait_for(1min));
@@ -143,8 +146,8 @@ TEST(ParallelFor, AndGrowingBatchGetTheirLimitWhenThePoolIsFull) {
         EXPECT_TRUE(four.wait_for(10s)) << "item " << index;
     };
     test::Latch four_items{4};
-    parallel_for({.count = 40, .limit = 4, .work = [&](auto index, auto&) { four_at_once(four_items, index); }},
-                 {});
+    parallel_for(
+        {.count = 40, .limit = 4, .work = [&](auto index, auto&) { four_at_once(four_items, index); }}, {});
     test::Latch four_growing{4};
     GrowingBatch batch{4, {}};
     for (std::size_t index = 0; index < 40; ++index)
