@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t block_size = 128 * 1024;
 
 ArchiveEntry::Kind kind_of(archive_entry* header) {
-    if (archive_entry_hardlink_utf8(header))
+    if (archive_entry_hardlink_utf8(header) || archive_entry_hardlink_w(header))
         return ArchiveEntry::Kind::HardLink;
     switch (archive_entry_filetype(header)) {
     case AE_IFREG: return ArchiveEntry::Kind::File;
@@ -28,9 +28,30 @@ ArchiveEntry::Kind kind_of(archive_entry* header) {
     }
 }
 
+/// Where the library cannot give UTF-8: on Windows, for what the C locale's code page cannot spell.
+std::optional<std::string> from_wide(const wchar_t* wide) {
+    if (!wide)
+        return std::nullopt;
+    icu::UnicodeString text;
+    if constexpr (sizeof(wchar_t) == sizeof(char16_t))
+        text = icu::UnicodeString{reinterpret_cast<const char16_t*>(wide)};
+    else
+        text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(wide), -1);
+    std::string utf8;
+    return text.toUTF8String(utf8);
+}
+
+/// `utf8` or `wide` of one field, by whichever the library gives.
+std::optional<std::string> text_of(const char* utf8, const wchar_t* wide) {
+    if (utf8)
+        return utf8;
+    return from_wide(wide);
+}
+
 std::string name_of(archive_entry* header) {
-    if (const char* name = archive_entry_pathname_utf8(header); name && is_valid_utf8(name))
-        return name;
+    if (const auto name = text_of(archive_entry_pathname_utf8(header), archive_entry_pathname_w(header));
+        name && is_valid_utf8(*name))
+        return *name;
     const char* bytes = archive_entry_pathname(header);
     if (!bytes)
         throw Error{"Invalid file path"};
@@ -50,9 +71,10 @@ std::string as_code_page_437_bytes(const std::string& decoded) {
 
 ArchiveEntry describe_entry(archive_entry* header, bool targets_in_code_page_437) {
     const auto kind = kind_of(header);
-    const char* target = kind == ArchiveEntry::Kind::HardLink ? archive_entry_hardlink_utf8(header)
-                                                              : archive_entry_symlink_utf8(header);
-    std::string link_target = target ? target : "";
+    const auto target = kind == ArchiveEntry::Kind::HardLink
+                            ? text_of(archive_entry_hardlink_utf8(header), archive_entry_hardlink_w(header))
+                            : text_of(archive_entry_symlink_utf8(header), archive_entry_symlink_w(header));
+    std::string link_target = target.value_or("");
     if (kind == ArchiveEntry::Kind::SymbolicLink && targets_in_code_page_437)
         link_target = as_code_page_437_bytes(link_target);
     return {.name = name_of(header),
