@@ -167,9 +167,9 @@ TEST_F(LongClasspath, ForJava8IsRelativeToTheGameFolderOrInTheVariable) {
     ASSERT_EQ(relative.command.arguments.size(), 5);
     const auto entries = split(relative.command.arguments[2], ";");
     ASSERT_EQ(entries.size(), 200);
-    EXPECT_EQ(entries[0],
-              "../../../internal/libraries/org/example/" +
-                  to_utf8(to_path(split(modpack, ";")[0]).filename()));
+    EXPECT_EQ(to_path(entries[0]),
+              to_path("../../../internal/libraries/org/example/") /
+                  to_path(split(modpack, ";")[0]).filename());
     EXPECT_EQ(relative.argument_file, std::nullopt);
     EXPECT_EQ(platform::find_overlong(relative.command, platform::windows_system), std::nullopt);
 
