@@ -1,10 +1,13 @@
 #include "game/command_line.h"
 
+#include "base/files.h"
 #include "base/text.h"
 #include "game/classpath.h"
 #include "platform/command_limits.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/game/stand_in_game.h"
+#include "support/platform/temporary_folder.h"
 
 #include <fmt/core.h>
 
@@ -190,6 +193,26 @@ TEST_F(LongClasspath, ForJava8IsRelativeToTheGameFolderOrInTheVariable) {
                       too_long, data + "/instances/pack/.minecraft", 8, platform::windows_system);
               }),
               message);
+}
+
+// Java itself is what reads the file, here the stand-in for it, under the system's real cap.
+TEST_F(LongClasspath, ReachesJavaWholeAndInOrder) {
+    const test::TemporaryFolder folder;
+    const auto modpack = classpath_of(250);
+    const auto file = folder / "classpath.txt";
+    auto command = command_with(modpack, "--exit");
+    command.program = to_utf8(test::stand_in_java());
+    command.directory = folder.path();
+    command.arguments.erase(command.arguments.begin() + 3);
+    command.arguments.insert(command.arguments.begin() + 3, std::string{test::stand_in_game_class});
+    const auto fitted = fit_classpath(command, modpack, 17, file, platform::host_system());
+    if (fitted.argument_file)
+        write_file(file, *fitted.argument_file);
+
+    auto game = platform::Child::spawn(fitted.command, {.output = platform::Stream::Pipe});
+    const auto report = test::GameReport{game.output().read_to_end()};
+    EXPECT_EQ(game.wait(), 0);
+    EXPECT_EQ(join(report.all("classpath"), ";"), modpack);
 }
 
 } // namespace
