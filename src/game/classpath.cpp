@@ -33,8 +33,7 @@ std::size_t variable_length(std::string_view value, const platform::System& syst
 
 [[noreturn]] void fail_too_long(std::size_t excess, std::uint16_t java_major, std::size_t limit) {
     fail("The classpath is {} characters too long for Java {}, which takes at most {} on this system's "
-         "command "
-         "line or in its CLASSPATH variable; Java {} and later take any length",
+         "command line or in its CLASSPATH variable; Java {} and later take any length",
          excess,
          java_major,
          limit,
@@ -131,8 +130,11 @@ FittedCommand fit_classpath(platform::Command command, std::string_view classpat
     if (fits(command, system))
         return {std::move(command), std::nullopt};
     const auto length = variable_length(command.environment[std::string{classpath_variable}], system);
-    fail_too_long(
-        length > system.longest_text ? length - system.longest_text : 0, java_major, system.longest_text);
+    if (length > system.longest_text)
+        fail_too_long(length - system.longest_text, java_major, system.longest_text);
+    // The classpath fits; the rest of the command does not.
+    fail("The launch command is {} characters too long for this system",
+         platform::find_overlong(command, system).value().excess);
 }
 
 void check_classpath_fits(std::string_view classpath, const fs::path& working_folder,
