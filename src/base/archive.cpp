@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t block_size = 128 * 1024;
 
 ArchiveEntry::Kind kind_of(archive_entry* header) {
-    if (archive_entry_hardlink_utf8(header))
+    if (archive_entry_hardlink_utf8(header) || archive_entry_hardlink_w(header))
         return ArchiveEntry::Kind::HardLink;
     switch (archive_entry_filetype(header)) {
     case AE_IFREG: return ArchiveEntry::Kind::File;
@@ -29,9 +29,30 @@ ArchiveEntry::Kind kind_of(archive_entry* header) {
     }
 }
 
+/// Where the library cannot give UTF-8: on Windows, for what the C locale's code page cannot spell.
+std::optional<std::string> from_wide(const wchar_t* wide) {
+    if (!wide)
+        return std::nullopt;
+    icu::UnicodeString text;
+    if constexpr (sizeof(wchar_t) == sizeof(char16_t))
+        text = icu::UnicodeString{reinterpret_cast<const char16_t*>(wide)};
+    else
+        text = icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32*>(wide), -1);
+    std::string utf8;
+    return text.toUTF8String(utf8);
+}
+
+/// `utf8` or `wide` of one field, by whichever the library gives.
+std::optional<std::string> text_of(const char* utf8, const wchar_t* wide) {
+    if (utf8)
+        return utf8;
+    return from_wide(wide);
+}
+
 std::string name_of(archive_entry* header) {
-    if (const char* name = archive_entry_pathname_utf8(header); name && is_valid_utf8(name))
-        return name;
+    if (const auto name = text_of(archive_entry_pathname_utf8(header), archive_entry_pathname_w(header));
+        name && is_valid_utf8(*name))
+        return *name;
     const char* bytes = archive_entry_pathname(header);
     if (!bytes)
         throw Error{"Invalid file path"};
@@ -40,14 +61,27 @@ std::string name_of(archive_entry* header) {
     return icu::UnicodeString{bytes, "ibm-437"}.toUTF8String(name);
 }
 
-ArchiveEntry describe_entry(archive_entry* header) {
+/// A ZIP link's target is its contents, UTF-8 whatever the flag says, which the charset of the names
+/// decoded as code page 437; that maps every byte to a character of its own, so the bytes come back.
+std::string as_code_page_437_bytes(const std::string& decoded) {
+    const auto text = icu::UnicodeString::fromUTF8(decoded);
+    std::string bytes(static_cast<std::size_t>(text.extract(0, text.length(), nullptr, 0, "ibm-437")), '\0');
+    text.extract(0, text.length(), bytes.data(), static_cast<std::uint32_t>(bytes.size()), "ibm-437");
+    return bytes;
+}
+
+ArchiveEntry describe_entry(archive_entry* header, bool targets_in_code_page_437) {
     const auto kind = kind_of(header);
-    const char* target = kind == ArchiveEntry::Kind::HardLink ? archive_entry_hardlink_utf8(header)
-                                                              : archive_entry_symlink_utf8(header);
+    const auto target = kind == ArchiveEntry::Kind::HardLink
+                            ? text_of(archive_entry_hardlink_utf8(header), archive_entry_hardlink_w(header))
+                            : text_of(archive_entry_symlink_utf8(header), archive_entry_symlink_w(header));
+    std::string link_target = target.value_or("");
+    if (kind == ArchiveEntry::Kind::SymbolicLink && targets_in_code_page_437)
+        link_target = as_code_page_437_bytes(link_target);
     return {.name = name_of(header),
             .kind = kind,
             .executable = (archive_entry_perm(header) & 0100) != 0,
-            .link_target = target ? target : "",
+            .link_target = std::move(link_target),
             .size = archive_entry_size_is_set(header) != 0
                         ? std::optional{static_cast<std::uint64_t>(archive_entry_size(header))}
                         : std::nullopt};
@@ -80,7 +114,7 @@ public:
         // Warnings here are about owners, attributes and the like, which are not restored.
         if (status != ARCHIVE_WARN)
             check(status);
-        current_ = describe_entry(header);
+        current_ = describe_entry(header, zip_names_in_code_page_437_);
         return current_;
     }
 
@@ -107,6 +141,14 @@ private:
         } else {
             // Going by the central directory notices a truncated archive, and knows modes and links.
             check(archive_read_support_format_zip_seekable(get()));
+        }
+        if (!is_gzip(start)) {
+            // Names without the UTF-8 flag are code page 437, as ZIP prescribes, whatever the locale: in
+            // Windows's "C" locale each byte would become the code point of its number. The conversion is
+            // made for the locale of this moment. Without it, the names go by way of ICU.
+            const platform::Utf8Locale names_in_utf8;
+            zip_names_in_code_page_437_ =
+                archive_read_set_format_option(get(), "zip", "hdrcharset", "CP437") == ARCHIVE_OK;
         }
     }
 
@@ -169,6 +211,7 @@ private:
     std::optional<Error> source_failure_;
     InflationBudget budget_;
     ArchiveEntry current_;
+    bool zip_names_in_code_page_437_ = false;
     std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), archive_read_free};
 };
 

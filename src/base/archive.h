@@ -58,8 +58,10 @@ public:
     /// Writes the wanted entries (all, without a filter) below `folder`, replacing files of the same
     /// name and keeping executable bits. Fails at the first name or link that would leave the folder,
     /// and never writes through a link, nor a file that the disk has no room for. Earlier entries stay: see
-    /// `StagedFolder`.
-    void extract(const fs::path& folder, const std::stop_token& stop = {}, const Filter& wanted = {});
+    /// `StagedFolder`. Gives the names of the links that the system would not make (on Windows, for want of
+    /// the privilege): each is a copy of its target when that was extracted too, else left out.
+    std::vector<std::string> extract(const fs::path& folder, const std::stop_token& stop = {},
+                                     const Filter& wanted = {});
 
 private:
     using Source = std::variant<platform::File, std::string>;
@@ -71,8 +73,13 @@ private:
     InflationLimit limit_{};
 };
 
-/// Extracts a whole archive file, naming the step that failed. An empty archive is an error.
-void extract_archive(const fs::path& archive, const fs::path& folder, const std::stop_token& stop = {});
+/// Extracts a whole archive file, naming the step that failed. An empty archive is an error. Gives the
+/// links not made, as `Archive::extract` does.
+std::vector<std::string> extract_archive(const fs::path& archive, const fs::path& folder,
+                                         const std::stop_token& stop = {});
+
+/// Names, once, the links that an extraction did not make.
+std::string links_not_made(const std::vector<std::string>& names);
 
 /// Whether `bytes` begin like a gzip stream.
 bool is_gzip(std::string_view bytes);

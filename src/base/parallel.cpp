@@ -16,6 +16,9 @@
 namespace zorv {
 namespace {
 
+/// Set on the pool's threads and on the extra ones of a batch.
+thread_local bool on_worker_thread = false;
+
 /// Threads are made as they are needed and then kept. A task never waits for a thread, which is what lets
 /// batches nest without deadlock.
 class Pool {
@@ -56,6 +59,7 @@ private:
     }
 
     void serve(const std::stop_token& stop) {
+        on_worker_thread = true;
         MutexLock lock{mutex_};
         while (task_added_.wait(lock, stop, [this]() ZORV_REQUIRES(mutex_) { return !tasks_.empty(); })) {
             const auto task = std::move(tasks_.front());
@@ -78,6 +82,51 @@ Pool& pool() {
     static Pool instance;
     return instance;
 }
+
+/// A batch's workers. One made outside the pool always gets its limit: when the pool's threads are all
+/// taken, by another caller's long batch perhaps, the rest are threads of the batch's own, which end with it.
+/// A batch made in a worker's item takes only what the pool has free, its caller working as well, so that
+/// nesting stays bounded.
+class Workers {
+public:
+    Workers() : own_threads_{!on_worker_thread} {}
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+    ~Workers() { join(); }
+
+    /// False when no thread was to be had.
+    bool try_start(const std::function<void()>& task) {
+        if (pool().try_start(task))
+            return true;
+        if (!own_threads_)
+            return false;
+        try {
+            const MutexLock lock{mutex_};
+            extra_.emplace_back([task] {
+                on_worker_thread = true;
+                task();
+            });
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+
+    /// Once every task has ended.
+    void join() {
+        std::vector<std::jthread> extra;
+        {
+            const MutexLock lock{mutex_};
+            extra = std::move(extra_);
+        }
+        extra.clear();
+    }
+
+private:
+    const bool own_threads_;
+    Mutex mutex_;
+    std::vector<std::jthread> extra_ ZORV_GUARDED_BY(mutex_);
+};
 
 /// Runs `step` without `mutex`, which the caller holds. The first failure is kept in `failure` as an `Error`
 /// of its own, so that no exception is shared between threads, and stops the others through `stop`.
@@ -109,7 +158,7 @@ public:
     bool start_workers() {
         const MutexLock lock{mutex_};
         const auto wanted = std::min(batch_.limit, batch_.count);
-        while (workers_ < wanted && pool().try_start([this] { work(); }))
+        while (workers_ < wanted && threads_.try_start([this] { work(); }))
             ++workers_;
         return workers_ > 0;
     }
@@ -160,6 +209,8 @@ private:
     std::stop_callback<StopRelay> relay_;
     Mutex mutex_;
     std::condition_variable_any changed_;
+    // Last, so that its threads are joined before the rest goes.
+    Workers threads_;
     std::size_t next_ ZORV_GUARDED_BY(mutex_) = 0;
     std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;
     std::vector<std::size_t> finished_ ZORV_GUARDED_BY(mutex_);
@@ -189,7 +240,7 @@ public:
         // Without a thread to spare, `run` does the items itself.
         for (std::size_t started = 0; started < items.size() && workers_ < limit_ && !is_stopped();
              ++started) {
-            if (!pool().try_start([self = shared_from_this()] { self->serve(); }))
+            if (!threads_.try_start([self = shared_from_this()] { self->serve(); }))
                 break;
             ++workers_;
         }
@@ -221,8 +272,12 @@ public:
 
     void stop_and_wait() {
         stop_.request_stop();
-        MutexLock lock{mutex_};
-        changed_.wait(lock, [this]() ZORV_REQUIRES(mutex_) { return workers_ == 0; });
+        {
+            MutexLock lock{mutex_};
+            changed_.wait(lock, [this]() ZORV_REQUIRES(mutex_) { return workers_ == 0; });
+        }
+        // Here, since the last owner may be one of them.
+        threads_.join();
     }
 
 private:
@@ -269,6 +324,7 @@ private:
     std::stop_callback<StopRelay> relay_;
     Mutex mutex_;
     std::condition_variable_any changed_;
+    Workers threads_;
     std::map<Key, Item> waiting_ ZORV_GUARDED_BY(mutex_);
     std::uint64_t added_ ZORV_GUARDED_BY(mutex_) = 0;
     std::size_t workers_ ZORV_GUARDED_BY(mutex_) = 0;

@@ -107,7 +107,8 @@ fs::path instance_dir(const fs::path& data_folder, std::string_view id) {
 
 std::optional<fs::path> game_dir_of(const InstanceConfig& config, const fs::path& data_folder,
                                     std::string_view id) {
-    if (!config.dir)
+    // An empty path would be the working folder, wherever the launcher happened to start.
+    if (!config.dir || config.dir->empty())
         return instance_dir(data_folder, id) / ".minecraft";
     if (*config.dir == "none")
         return std::nullopt;

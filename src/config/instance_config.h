@@ -81,7 +81,7 @@ LoaderRequirement parse_loader_requirement(std::string_view text);
 std::filesystem::path instance_dir(const std::filesystem::path& data_folder, std::string_view id);
 
 /// Where the instance's game runs: the `dir` setting as it stands, nowhere if that is "none", and by default
-/// `.minecraft` in the `instance_dir`.
+/// (an empty setting too) `.minecraft` in the `instance_dir`.
 std::optional<std::filesystem::path>
 game_dir_of(const InstanceConfig& config, const std::filesystem::path& data_folder, std::string_view id);
 

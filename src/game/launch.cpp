@@ -1,9 +1,11 @@
 #include "game/launch.h"
 
 #include "auth/account_manager.h"
+#include "base/digest.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "game/classpath.h"
 #include "game/command_line.h"
 
 namespace zorv::game {
@@ -47,6 +49,26 @@ void log_command(const platform::Command& command, const Player& player, Launche
     output.display_debug(Contents::property("Launch command directory", masked(to_utf8(command.directory))));
 }
 
+/// One file for each classpath, so that games launched at once each find their own.
+FittedCommand fit_launch_command(platform::Command command, const LaunchableInstance& instance,
+                                 const GameFiles& game_files) {
+    const auto file = game_files.paths().internal / "classpaths" /
+                      (hex_digest(DigestKind::Sha256, instance.classpath).substr(0, 16) + ".txt");
+    auto fitted = with_context("Failed to create process launch command", [&] {
+        return fit_classpath(std::move(command),
+                             instance.classpath,
+                             instance.version.meta->java_major_version(),
+                             file,
+                             game_files.system());
+    });
+    if (fitted.argument_file)
+        with_context("Failed to write the classpath's argument file", [&] {
+            create_folders(file.parent_path());
+            write_file(file, *fitted.argument_file);
+        });
+    return fitted;
+}
+
 /// The standard streams of a game about to start. Unless it does start, their files are removed again.
 class PendingStreams {
 public:
@@ -86,8 +108,11 @@ GameProcess run_launch_routine(const GameFiles& game_files, const LaunchableInst
                                auth::AccountManager& accounts, bool offline, auth::SignInPrompts& prompts,
                                const Job& job) {
     const auto player = sign_in(accounts, game_files, offline, prompts, job);
-    const auto command =
-        build_launch_command(instance, player, game_files.paths(), game_files.system(), job.output);
+    const auto fitted = fit_launch_command(
+        build_launch_command(instance, player, game_files.paths(), game_files.system(), job.output),
+        instance,
+        game_files);
+    const auto& command = fitted.command;
     throw_if_cancelled(job.stop);
     {
         const ProcessScope process{job.output};

@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "game/classpath.h"
+#include "game/store.h"
 
 namespace zorv::game {
 namespace {
@@ -25,10 +26,29 @@ fs::path provide_game_jar(GameFiles& game_files, const LoadedVersion& version,
     return fs::absolute(jar);
 }
 
+std::string classpath_of(const GameFiles& game_files, const LoadedVersion& version,
+                         const LaunchModifications& modifications, const fs::path& jar) {
+    const auto libraries =
+        select_library_files(version.meta->libraries, game_files.paths(), game_files.system());
+    return join(build_classpath(libraries, modifications, jar), game_files.system().classpath_separator);
+}
+
+/// Spares the player the downloads of a game that could not be started.
+void check_classpath(const GameFiles& game_files, const LoadedVersion& version,
+                     const InstanceSettings& settings) {
+    const auto jar =
+        settings.modifications.jar_path_override.value_or(game_jar_path(game_files.paths(), version.id));
+    check_classpath_fits(classpath_of(game_files, version, settings.modifications, fs::absolute(jar)),
+                         settings.game_dir,
+                         version.meta->java_major_version(),
+                         game_files.system());
+}
+
 LaunchableInstance load_instance(GameFiles& game_files, const LoadedVersion& version,
                                  InstanceSettings settings, const Job& job) {
     with_context("Failed to create instance directory", [&] { create_folders(settings.game_dir); });
     settings.game_dir = fs::absolute(settings.game_dir);
+    check_classpath(game_files, version, settings);
 
     auto java = provide_java(game_files, version, settings.options.java, job);
     const auto jar = provide_game_jar(game_files, version, settings.modifications, job);
@@ -38,10 +58,7 @@ LaunchableInstance load_instance(GameFiles& game_files, const LoadedVersion& ver
     if (settings.options.use_log4j_config)
         game_files.get_log_config(version, job);
 
-    const auto libraries =
-        select_library_files(version.meta->libraries, game_files.paths(), game_files.system());
-    auto classpath = join(build_classpath(libraries, settings.modifications, jar),
-                          game_files.system().classpath_separator);
+    auto classpath = classpath_of(game_files, version, settings.modifications, jar);
     return {std::move(settings), version, std::move(java), std::move(classpath)};
 }
 

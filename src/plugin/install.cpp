@@ -32,7 +32,10 @@ void replace_files(const std::string& id, Archive& archive, PluginManager& plugi
     const PluginFiles files{id, plugins.paths().plugins};
     auto staged =
         with_context("Failed to create plugin directory", [&] { return StagedFolder{files.folder}; });
-    with_context("Failed to extract plugin files", [&] { archive.extract(staged.path(), job.stop); });
+    const auto copied_links = with_context("Failed to extract plugin files",
+                                           [&] { return archive.extract(staged.path(), job.stop); });
+    if (!copied_links.empty())
+        job.output.show(TextKind::Warning, links_not_made(copied_links));
 
     plugins.stop_worker(id);
     plugins.wasm_loader().invalidate(id);

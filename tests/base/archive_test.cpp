@@ -1,7 +1,9 @@
 #include "base/archive.h"
 
+#include "platform/file_system.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +18,19 @@ using test::files_below;
 using test::Member;
 using testing::ElementsAre;
 using testing::StartsWith;
+
+/// Windows lets only some users make them.
+bool links_allowed(const fs::path& folder) {
+    try {
+        platform::create_symbolic_link("anywhere", folder / "trial-link");
+    } catch (const std::system_error& error) {
+        if (platform::is_link_refusal(error.code()))
+            return false;
+        throw;
+    }
+    platform::remove_tree(folder / "trial-link");
+    return true;
+}
 
 class Archives : public testing::TestWithParam<ArchiveKind> {
 protected:
@@ -38,15 +53,50 @@ TEST_P(Archives, ExtractsNamesInAnyScriptModesAndLinksThatStayInside) {
                         {"jre/bin/java", "program", File, true},
                         {"jre/legal/base/مجوز", "licence"},
                         {"jre/legal/xml/LICENSE", "../base/مجوز", SymbolicLink},
+                        {"jre/legal/xml/مجوز", "../base/مجوز", SymbolicLink},
                         {"jre/empty/", "", Folder},
                         {"jre/x/../release", std::string(400'000, 'r')}}));
 
     EXPECT_THAT(files_below(target),
-                ElementsAre("jre/bin/java", "jre/legal/base/مجوز", "jre/legal/xml/LICENSE", "jre/release"));
-    EXPECT_EQ(fs::read_symlink(target / "jre/legal/xml/LICENSE"), to_path("../base/مجوز"));
+                ElementsAre("jre/bin/java",
+                            "jre/legal/base/مجوز",
+                            "jre/legal/xml/LICENSE",
+                            "jre/legal/xml/مجوز",
+                            "jre/release"));
     EXPECT_EQ(fs::file_size(target / "jre/release"), 400'000);
     EXPECT_TRUE(fs::is_directory(target / "jre/empty"));
+    if (!links_allowed(folder.path()))
+        GTEST_SKIP() << "This user may not create symbolic links";
+    for (const auto* link : {"jre/legal/xml/LICENSE", "jre/legal/xml/مجوز"})
+        EXPECT_EQ(fs::read_symlink(target / to_path(link)), to_path("../base/مجوز"));
+    ZORV_SKIP_ON_WINDOWS("Windows keeps no executable mode bits");
     EXPECT_NE(fs::status(target / "jre/bin/java").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+// Of an archive made on Unix, extracted by a user whom Windows lets make no link.
+TEST_P(Archives, LinksThatTheSystemRefusesAreCopiesOfTheirTargetsOrLeftOut) {
+    auto archive = Archive::from_memory(archive_of({{"copy", "data/file", SymbolicLink},
+                                                    {"data/file", "x"},
+                                                    {"data/sub/inner", "y"},
+                                                    {"folder", "data/sub", SymbolicLink},
+                                                    {"chain", "copy", SymbolicLink},
+                                                    {"dangling", "data/missing", SymbolicLink}}));
+    const auto not_made = archive.extract(target);
+    if (links_allowed(folder.path())) {
+        EXPECT_THAT(not_made, ElementsAre());
+        EXPECT_EQ(fs::read_symlink(target / "chain"), "copy");
+        EXPECT_EQ(read_file(target / "chain"), "x");
+        return;
+    }
+    EXPECT_THAT(not_made, ElementsAre("copy", "folder", "chain", "dangling"));
+    EXPECT_THAT(files_below(target),
+                ElementsAre("chain", "copy", "data/file", "data/sub/inner", "folder/inner"));
+    EXPECT_EQ(read_file(target / "chain"), "x");
+    EXPECT_EQ(read_file(target / "folder/inner"), "y");
+    EXPECT_EQ(
+        links_not_made(not_made),
+        "This user may not make symbolic links, so these were copied from their targets, or left out where "
+        "those were missing: copy, folder, chain, dangling");
 }
 
 TEST_P(Archives, HostileEntriesWriteNothingOutside) {
@@ -61,7 +111,11 @@ TEST_P(Archives, HostileEntriesWriteNothingOutside) {
         {{{"evil", outside, SymbolicLink}, {"evil", "x"}}, "Invalid symlink target path"},
         {{{"here", ".", SymbolicLink}, {"here/up", "..", SymbolicLink}}, "Invalid base path"},
     };
+    const bool links = links_allowed(folder.path());
     for (const auto& [members, problem] : cases) {
+        // Where links are refused, none is on the way.
+        if (problem == "Invalid base path" && !links)
+            continue;
         const auto bytes = archive_of(members);
         EXPECT_EQ(failure_of([&] { extract(bytes); }), "Failed to extract zip file: " + problem);
         remove_path(target);
@@ -129,11 +183,18 @@ TEST(Archive, AZipEntryThatFailsItsChecksumDoesNotAppear) {
     EXPECT_THAT(files_below(folder.path()), ElementsAre());
 }
 
+// As Windows's own archiver writes them, whatever the locale; bytes that would pass for UTF-8 too.
 TEST(Archive, ZipNamesWithoutTheUnicodeFlagAreCodePage437) {
-    auto bytes = test::make_zip({{"gr#n", ""}});
-    for (auto at = bytes.find("gr#n"); at != std::string::npos; at = bytes.find("gr#n"))
-        bytes[at + 2] = '\x81';
-    EXPECT_EQ(Archive::from_memory(bytes).entries().at(0).name, "grün");
+    const std::pair<std::string, std::string> names[] = {
+        {"gr\x81n", "grün"}, {"caf\xC3\xA9", "caf├⌐"}, {"\xE1\xC9\xFE.txt", "ß╔■.txt"}};
+    for (const auto& [raw, name] : names) {
+        // The writer flags only names that are not ASCII, so the bytes go in afterwards.
+        const std::string stand_in(raw.size(), '#');
+        auto bytes = test::make_zip({{stand_in, ""}});
+        for (auto at = bytes.find(stand_in); at != std::string::npos; at = bytes.find(stand_in))
+            bytes.replace(at, raw.size(), raw);
+        EXPECT_EQ(Archive::from_memory(bytes).entries().at(0).name, name);
+    }
 }
 
 TEST(Archive, AHardLinkReachesOnlyFilesOfTheFolder) {

@@ -1,10 +1,10 @@
 #include "base/parallel.h"
 #include "support/base/failure.h"
+#include "support/platform/latch.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <latch>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -16,7 +16,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ParallelFor, UsesItsLimitFullyAndReportsOnTheCallingThread) {
-    std::latch first_four{4};
+    test::Latch first_four{4};
     std::atomic<int> running = 0;
     int finished = 0;
     const auto caller = std::this_thread::get_id();
@@ -99,7 +99,7 @@ TEST(GrowingBatch, TakesItemsFromItsItemsAndStartsTheLargestWaitingFirst) {
 // Whether the items come one by one or all at once.
 TEST(GrowingBatch, UsesItsLimitFully) {
     for (const bool at_once : {false, true}) {
-        std::latch four{4};
+        test::Latch four{4};
         std::atomic<int> running = 0;
         GrowingBatch batch{4, {}};
         std::vector<GrowingBatch::Item> items;
@@ -119,6 +119,41 @@ TEST(GrowingBatch, UsesItsLimitFully) {
                 batch.add(item.size, std::move(item.work));
         batch.run();
     }
+}
+
+// The pool's threads all held by a long batch of another caller, as a large download holds them.
+TEST(ParallelFor, AndGrowingBatchGetTheirLimitWhenThePoolIsFull) {
+    constexpr std::size_t pool_size = 128;
+    test::Latch pool_full{pool_size};
+    test::Latch release{1};
+    std::jthread holder{[&] {
+        parallel_for({.count = pool_size,
+                      .limit = pool_size,
+                      .work =
+                          [&](auto, auto&) {
+                              pool_full.count_down();
+                              release.wait();
+                          }},
+                     {});
+    }};
+    ASSERT_TRUE(pool_full.wait_for(1min));
+
+    // Four at once, or the first four wait in vain.
+    const auto four_at_once = [](test::Latch& four, std::size_t index) {
+        if (index >= 4)
+            return;
+        four.count_down();
+        EXPECT_TRUE(four.wait_for(10s)) << "item " << index;
+    };
+    test::Latch four_items{4};
+    parallel_for(
+        {.count = 40, .limit = 4, .work = [&](auto index, auto&) { four_at_once(four_items, index); }}, {});
+    test::Latch four_growing{4};
+    GrowingBatch batch{4, {}};
+    for (std::size_t index = 0; index < 40; ++index)
+        batch.add(40 - index, [&, index](const std::stop_token&) { four_at_once(four_growing, index); });
+    batch.run();
+    release.count_down();
 }
 
 TEST(GrowingBatch, StopsAtTheFirstFailureOrWhenCancelled) {

@@ -1,8 +1,15 @@
 #include "game/command_line.h"
 
+#include "base/files.h"
 #include "base/text.h"
 #include "game/classpath.h"
+#include "platform/command_limits.h"
+#include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/game/stand_in_game.h"
+#include "support/platform/temporary_folder.h"
+
+#include <fmt/core.h>
 
 #include <gmock/gmock.h>
 
@@ -109,6 +116,103 @@ TEST(Classpath, HoldsEachEntryOnceAndOnlyTheNewestAsm) {
 
     loader.exclude_game_jar = true;
     EXPECT_THAT(build_classpath({}, loader, "game.jar"), ElementsAre("a.jar", "y/asm-9.10.jar"));
+}
+
+// A modpack's 250 libraries under a Windows user's data folder, against Windows's own limits.
+struct LongClasspath : testing::Test {
+    /// Entries of about `length` characters, `count` of them.
+    std::string classpath_of(std::size_t count, std::size_t length = 190) const {
+        std::vector<std::string> entries;
+        for (std::size_t index = 0; index < count; ++index) {
+            const auto name = fmt::format("{}-{}.jar", index, std::string(length - data.size() - 40, 'n'));
+            entries.push_back(data + "/internal/libraries/org/example/" + name);
+        }
+        return join(entries, ";");
+    }
+
+    platform::Command command_with(const std::string& classpath, std::string game_argument = "--demo") const {
+        return {.program = "java.exe",
+                .arguments =
+                    {"-Xmx2G", "-cp", classpath, "net.minecraft.client.main.Main", std::move(game_argument)},
+                .directory = to_path(data + "/instances/pack/.minecraft")};
+    }
+
+    FittedCommand fit(const std::string& classpath, std::uint16_t java,
+                      std::string game_argument = "--demo") const {
+        return fit_classpath(command_with(classpath, std::move(game_argument)),
+                             classpath,
+                             java,
+                             "args.txt",
+                             platform::windows_system);
+    }
+
+    const std::string data = "/Users/Player/AppData/Roaming/zorv/zorv/data";
+};
+
+TEST_F(LongClasspath, FitsOnTheCommandLineAsItIsOrInAFileFromJava9) {
+    const auto short_one = classpath_of(3);
+    EXPECT_EQ(fit(short_one, 17).command.arguments, command_with(short_one).arguments);
+
+    const auto modpack = classpath_of(250);
+    ASSERT_GT(modpack.size(), 32'767);
+    const auto fitted = fit(modpack, 17);
+    EXPECT_THAT(fitted.command.arguments,
+                ElementsAre("-Xmx2G", "@args.txt", "net.minecraft.client.main.Main", "--demo"));
+    EXPECT_EQ(fitted.argument_file, "-cp \"" + modpack + "\"\n");
+    EXPECT_EQ(platform::find_overlong(fitted.command, platform::windows_system), std::nullopt);
+    EXPECT_NO_THROW(check_classpath_fits(modpack, "/", 17, platform::windows_system));
+}
+
+TEST_F(LongClasspath, ForJava8IsRelativeToTheGameFolderOrInTheVariable) {
+    const auto modpack = classpath_of(200);
+    ASSERT_GT(modpack.size(), 32'767);
+    const auto relative = fit(modpack, 8);
+    ASSERT_EQ(relative.command.arguments.size(), 5);
+    const auto entries = split(relative.command.arguments[2], ";");
+    ASSERT_EQ(entries.size(), 200);
+    EXPECT_EQ(to_path(entries[0]),
+              to_path("../../../internal/libraries/org/example/") /
+                  to_path(split(modpack, ";")[0]).filename());
+    EXPECT_EQ(relative.argument_file, std::nullopt);
+    EXPECT_EQ(platform::find_overlong(relative.command, platform::windows_system), std::nullopt);
+
+    // What the rest of the line leaves too little room for goes in the variable, which Java reads without
+    // "-cp".
+    const auto in_variable = fit(modpack, 8, std::string(8'000, 'g'));
+    EXPECT_THAT(in_variable.command.arguments,
+                ElementsAre("-Xmx2G", "net.minecraft.client.main.Main", testing::SizeIs(8'000)));
+    EXPECT_EQ(in_variable.command.environment.at("CLASSPATH"), relative.command.arguments[2]);
+
+    const auto too_long = classpath_of(400, 300);
+    const std::string message = "The classpath is 73133 characters too long for Java 8, which takes at most "
+                                "32766 on this system's command "
+                                "line or in its CLASSPATH variable; Java 9 and later take any length";
+    EXPECT_EQ(test::failure_of([&] { fit(too_long, 8); }), message);
+    EXPECT_EQ(test::failure_of([&] {
+                  check_classpath_fits(
+                      too_long, data + "/instances/pack/.minecraft", 8, platform::windows_system);
+              }),
+              message);
+}
+
+// Java itself is what reads the file, here the stand-in for it, under the system's real cap.
+TEST_F(LongClasspath, ReachesJavaWholeAndInOrder) {
+    const test::TemporaryFolder folder;
+    const auto modpack = classpath_of(250);
+    const auto file = folder / "classpath.txt";
+    auto command = command_with(modpack, "--exit");
+    command.program = to_utf8(test::stand_in_java());
+    command.directory = folder.path();
+    command.arguments.erase(command.arguments.begin() + 3);
+    command.arguments.insert(command.arguments.begin() + 3, std::string{test::stand_in_game_class});
+    const auto fitted = fit_classpath(command, modpack, 17, file, platform::host_system());
+    if (fitted.argument_file)
+        write_file(file, *fitted.argument_file);
+
+    auto game = platform::Child::spawn(fitted.command, {.output = platform::Stream::Pipe});
+    const auto report = test::GameReport{game.output().read_to_end()};
+    EXPECT_EQ(game.wait(), 0);
+    EXPECT_EQ(join(report.all("classpath"), ";"), modpack);
 }
 
 } // namespace

@@ -9,11 +9,11 @@
 #include "support/common/throwaway_profile.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/pkg/stand_in_repository.h"
+#include "support/platform/latch.h"
 
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <latch>
 #include <numeric>
 
 namespace zorv::pkg {
@@ -171,7 +171,7 @@ TEST_F(Paging, ShowsEveryResultOnceOnFullPagesWhicheverIsVisitedFirst) {
 
 TEST_F(Paging, AsksAllAtOnceAndNotAgainUntilTheSearchChanges) {
     use({100, 100});
-    std::latch both_asked{2};
+    test::Latch both_asked{2};
     for (const auto& source : sources)
         source->before_answering = [&] { both_asked.arrive_and_wait(); };
     const auto first = page(0);

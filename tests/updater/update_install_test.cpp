@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "support/base/failure.h"
 #include "support/net/stand_in_web.h"
+#include "support/platform/on_windows.h"
 #include "support/updater/stand_in_launcher.h"
 #include "updater/hand_over.h"
 
@@ -16,6 +17,10 @@ namespace {
 using test::StandInLauncher;
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+/// Windows hands an update over to a PowerShell script, and Wine has no PowerShell.
+#define SKIP_WITHOUT_POWERSHELL()                                                                            \
+    ZORV_SKIP_ON_WINDOWS("Wine has no PowerShell, which Windows's update scripts need")
 
 struct UpdateInstall : testing::Test {
     void offer(std::string_view download) {
@@ -43,6 +48,7 @@ struct UpdateInstall : testing::Test {
 };
 
 TEST_F(UpdateInstall, ReplacesTheProgramOnceItHasEndedAndStartsItAgain) {
+    SKIP_WITHOUT_POWERSHELL();
     const auto program = std::string{StandInLauncher::new_program} + std::string(3'000'000, '#');
     offer(program);
     write_file(installed.folder() / "launcher.previous", "a stale backup");
@@ -58,6 +64,7 @@ TEST_F(UpdateInstall, ReplacesTheProgramOnceItHasEndedAndStartsItAgain) {
 }
 
 TEST_F(UpdateInstall, ReportsNoProgressBeforeTheEndWithoutALengthAndTakesTheDigestInAnyCase) {
+    SKIP_WITHOUT_POWERSHELL();
     const std::string program{StandInLauncher::new_program};
     offer(program);
     manifest.sha256 = to_ascii_upper(manifest.sha256) + "\n";
@@ -69,6 +76,7 @@ TEST_F(UpdateInstall, ReportsNoProgressBeforeTheEndWithoutALengthAndTakesTheDige
 }
 
 TEST_F(UpdateInstall, PutsTheOldProgramBackWhenTheNewOneCannotTakeItsPlace) {
+    SKIP_WITHOUT_POWERSHELL();
     offer(StandInLauncher::new_program);
     install();
     ASSERT_TRUE(fs::remove(installed.folder() / "zorv-launcher.update"));
@@ -78,6 +86,7 @@ TEST_F(UpdateInstall, PutsTheOldProgramBackWhenTheNewOneCannotTakeItsPlace) {
 }
 
 TEST_F(UpdateInstall, RunsASetupProgramSilentlyAndStartsWhatItHasInstalled) {
+    SKIP_WITHOUT_POWERSHELL();
     const test::TemporaryFolder data;
     const test::ScopedVariable data_home{"XDG_DATA_HOME", to_utf8(data.path())};
     write_file(data / "payload/Zorv Launcher/ZorvLauncher", StandInLauncher::new_program, executable_file);
@@ -90,6 +99,7 @@ TEST_F(UpdateInstall, RunsASetupProgramSilentlyAndStartsWhatItHasInstalled) {
 }
 
 TEST_F(UpdateInstall, ReportsASetupProgramThatFailsAndRecordsNoVersion) {
+    SKIP_WITHOUT_POWERSHELL();
     manifest.installer = true;
     offer("#!/bin/sh\nexit 3\n");
     install();
@@ -138,6 +148,7 @@ std::optional<std::string> recorded(std::string version, std::optional<std::stri
 }
 
 TEST(UpdateScript, ChangesNothingInTheConfigurationButTheVersion) {
+    SKIP_WITHOUT_POWERSHELL();
     const std::pair<std::string, std::string> cases[]{
         {"{}", R"({"launcher": {"version": "2"}})"},
         {"\xEF\xBB\xBF {\"launcher\": null }", R"( {"launcher": {"version": "2"} })"},
@@ -156,6 +167,7 @@ TEST(UpdateScript, ChangesNothingInTheConfigurationButTheVersion) {
 }
 
 TEST(UpdateScript, TakesAVersionAsMereText) {
+    SKIP_WITHOUT_POWERSHELL();
     const std::string version = "2 \"$(exit 1)\" '`a`' \\n & %s\n\t/ زورو";
     EXPECT_EQ(json::read_text<ZorvRuntimeConfig>(recorded(version, "{}").value()).launcher.version, version);
 }
@@ -165,7 +177,11 @@ TEST(UpdateScript, GetsNoArgumentThatPowerShellCouldTakeForAnOption) {
         .executable = "/z/Zorv.exe", .runtime_config_file = "/z/c.json", .process = 7};
     for (const auto* version : {"-Target:2", " –Target:2"}) {
         const auto plan = plan_hand_over({.version = version}, installed, platform::windows_system);
-        EXPECT_THAT(plan.command.arguments,
+        // Windows joins the paths with its own separator.
+        auto arguments = plan.command.arguments;
+        for (auto& argument : arguments)
+            argument = replace_all(argument, "\\", "/");
+        EXPECT_THAT(arguments,
                     ElementsAre("-NoProfile",
                                 "-NonInteractive",
                                 "-ExecutionPolicy",

@@ -33,7 +33,9 @@ public:
 
     void unpack(const JavaRelease& release, StagedFolder& staged, const Job& job) const {
         job.output.show(TextKind::StartProcess, msg::StartExtractingJava);
-        extract_archive(staged.scratch_file(), staged.path(), job.stop);
+        const auto copied_links = extract_archive(staged.scratch_file(), staged.path(), job.stop);
+        if (!copied_links.empty())
+            job.output.show(TextKind::Warning, links_not_made(copied_links));
         // Another launcher may have been quicker, and be running a game on its copy by now.
         if (!holds(release))
             staged.commit_subfolder(safe_relative_path(release.folder).value());

@@ -45,6 +45,9 @@ TEST(Instance, TurnsItsSettingsIntoReadyValues) {
 TEST(Instance, MayHaveAGameFolderOfItsOwnOrNone) {
     EXPECT_EQ(build(R"({"from": "base", "dir": "../games"})").game_dir, "../games");
     EXPECT_EQ(build(R"({"from": "base", "dir": "none"})").game_dir, std::nullopt);
+    // Not the working folder, which is wherever the launcher was started.
+    EXPECT_EQ(build(R"({"from": "base", "dir": ""})").game_dir,
+              fs::path{"data"} / "instances" / "mine" / ".minecraft");
 }
 
 TEST(Instance, IsRefusedWithTheFirstReason) {

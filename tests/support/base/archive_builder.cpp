@@ -5,8 +5,13 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fmt/core.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <numeric>
+#include <string>
 
 namespace zorv::test {
 namespace {
@@ -77,12 +82,154 @@ std::string tar_header(std::string_view name, std::uint64_t size) {
     return header;
 }
 
+std::uint32_t crc32_of(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<unsigned char>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void put(std::string& bytes, std::uint32_t value, int size) {
+    for (int at = 0; at < size; ++at)
+        bytes += static_cast<char>((value >> (8 * at)) & 0xFF);
+}
+
+/// Stored entries made on Unix, each followed by a data descriptor, as a streaming writer makes them. The
+/// library's own writer reads names through the locale, which on Windows cannot spell most of them.
+std::string write_zip(const std::vector<Member>& members) {
+    using enum ArchiveEntry::Kind;
+    std::string bytes;
+    std::string directory;
+    for (const auto& member : members) {
+        const bool has_contents = member.kind == File || member.kind == SymbolicLink;
+        const std::string_view contents = has_contents ? std::string_view{member.contents} : "";
+        const auto name =
+            member.kind == Folder && !member.name.ends_with('/') ? member.name + '/' : member.name;
+        const bool ascii = std::ranges::all_of(name, [](char byte) { return (byte & 0x80) == 0; });
+        // Bit 3: sizes in the descriptor; bit 11: a UTF-8 name, flagged only where it is not ASCII.
+        const std::uint32_t flags = 0x8 | (ascii ? 0 : 0x800);
+        const std::uint32_t mode = member.kind == Folder         ? 040755
+                                   : member.kind == SymbolicLink ? 0120777
+                                   : member.executable           ? 0100755
+                                                                 : 0100644;
+        const auto crc = crc32_of(contents);
+        const auto offset = static_cast<std::uint32_t>(bytes.size());
+
+        bytes += "PK\3\4";
+        put(bytes, 20, 2);
+        put(bytes, flags, 2);
+        put(bytes, 0, 2 + 2 + 2 + 4 + 4 + 4);
+        put(bytes, static_cast<std::uint32_t>(name.size()), 2);
+        put(bytes, 0, 2);
+        bytes.append(name).append(contents);
+        bytes += "PK\7\x8";
+        put(bytes, crc, 4);
+        put(bytes, static_cast<std::uint32_t>(contents.size()), 4);
+        put(bytes, static_cast<std::uint32_t>(contents.size()), 4);
+
+        directory += "PK\1\2";
+        put(directory, 3 << 8 | 20, 2);
+        put(directory, 20, 2);
+        put(directory, flags, 2);
+        put(directory, 0, 2 + 2 + 2);
+        put(directory, crc, 4);
+        put(directory, static_cast<std::uint32_t>(contents.size()), 4);
+        put(directory, static_cast<std::uint32_t>(contents.size()), 4);
+        put(directory, static_cast<std::uint32_t>(name.size()), 2);
+        put(directory, 0, 2 + 2 + 2 + 2);
+        put(directory, mode << 16, 4);
+        put(directory, offset, 4);
+        directory += name;
+    }
+    const auto count = static_cast<std::uint32_t>(members.size());
+    const auto start = static_cast<std::uint32_t>(bytes.size());
+    bytes += directory;
+    bytes += "PK\5\6";
+    put(bytes, 0, 2 + 2);
+    put(bytes, count, 2);
+    put(bytes, count, 2);
+    put(bytes, static_cast<std::uint32_t>(directory.size()), 4);
+    put(bytes, start, 4);
+    put(bytes, 0, 2);
+    return bytes;
+}
+
+/// "key=value" with its own length in front, as pax counts it.
+std::string pax_record(std::string_view key, std::string_view value) {
+    const auto body = fmt::format(" {}={}\n", key, value);
+    auto length = body.size() + 1;
+    while (std::to_string(length).size() + body.size() != length)
+        ++length;
+    return std::to_string(length) + body;
+}
+
+void pad_block(std::string& bytes) {
+    bytes.append((512 - bytes.size() % 512) % 512, '\0');
+}
+
+void put_tar_header(std::string& bytes, std::string_view name, char type, std::uint32_t mode,
+                    std::size_t size) {
+    std::string header(512, '\0');
+    const auto field = [&](std::size_t at, std::string_view text) { header.replace(at, text.size(), text); };
+    field(0, name.substr(0, 99));
+    field(100, fmt::format("{:07o}", mode));
+    field(108, "0000000");
+    field(116, "0000000");
+    field(124, fmt::format("{:011o}", size));
+    field(136, "00000000000");
+    field(148, "        ");
+    header[156] = type;
+    // The pax header's link path replaces it; without one, the reader takes a symbolic link for a hard one.
+    if (type == '1' || type == '2')
+        field(157, "target");
+    field(257, "ustar");
+    field(263, "00");
+    const auto sum = std::accumulate(header.begin(), header.end(), 0U, [](unsigned total, char byte) {
+        return total + static_cast<unsigned char>(byte);
+    });
+    field(148, fmt::format("{:06o}", sum));
+    header[154] = '\0';
+    bytes += header;
+}
+
+/// Each member's names in a pax header of its own, in UTF-8, as the library's writer would put them had
+/// Windows's locale spelt them.
+std::string write_tar_gz(const std::vector<Member>& members) {
+    using enum ArchiveEntry::Kind;
+    std::string bytes;
+    for (const auto& member : members) {
+        auto records = pax_record("path", member.name);
+        if (member.kind == SymbolicLink || member.kind == HardLink)
+            records += pax_record("linkpath", member.contents);
+        put_tar_header(bytes, "PaxHeader/member", 'x', 0644, records.size());
+        bytes += records;
+        pad_block(bytes);
+
+        const char type = member.kind == Folder         ? '5'
+                          : member.kind == SymbolicLink ? '2'
+                          : member.kind == HardLink     ? '1'
+                                                        : '0';
+        const auto mode = member.kind == Folder || member.executable ? 0755U
+                          : member.kind == SymbolicLink              ? 0777U
+                                                                     : 0644U;
+        const auto size = member.kind == File ? member.contents.size() : 0;
+        put_tar_header(bytes, "member", type, mode, size);
+        if (member.kind == File) {
+            bytes += member.contents;
+            pad_block(bytes);
+        }
+    }
+    bytes.append(2 * 512, '\0');
+    return make_gzip(std::move(bytes));
+}
+
 } // namespace
 
 std::string make_archive(platform::ArchiveKind kind, const std::vector<Member>& members) {
-    return kind == platform::ArchiveKind::Zip
-               ? write(ARCHIVE_FORMAT_ZIP, ARCHIVE_FILTER_NONE, members)
-               : write(ARCHIVE_FORMAT_TAR_PAX_RESTRICTED, ARCHIVE_FILTER_GZIP, members);
+    return kind == platform::ArchiveKind::Zip ? write_zip(members) : write_tar_gz(members);
 }
 
 std::string make_gzip(std::string contents) {

@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "platform/environment.h"
+#include "platform/process_table.h"
 #include "support/platform/eventually.h"
 
 #include <fmt/core.h>
@@ -28,8 +30,12 @@ fs::path stand_in_java() {
 }
 
 std::string java_program(const platform::System& system) {
-    if (&system == &platform::windows_system && &platform::host_system() == &platform::windows_system)
+    if (&system == &platform::windows_system && &platform::host_system() == &platform::windows_system) {
+        // Its games end with the test program too: Windows removes no folder that a program works in.
+        platform::set_environment_variable("ZORV_TEST_PROCESS",
+                                           std::to_string(platform::current_process_id()));
         return read_file(stand_in_java());
+    }
     return fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(real_java()));
 }
 

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "support/platform/eventually.h"
+#include "support/platform/on_windows.h"
 
 namespace zorv::test {
 
@@ -10,7 +11,10 @@ StandInLauncher::StandInLauncher()
     : desktop_{"STAND_IN_DESKTOP", to_utf8(root_.path())},
       search_path_{"PATH",
                    to_utf8(root_ / "bin") + ':' + platform::environment_variable("PATH").value_or("")},
-      process_{platform::Child::spawn({.program = "cat"}, {.input = platform::Stream::Pipe})} {
+      process_{platform::Child::spawn(
+          on_windows() ? platform::Command{.program = "cmd.exe", .arguments = {"/d", "/q", "/k"}}
+                       : platform::Command{.program = "cat"},
+          {.input = platform::Stream::Pipe})} {
     const auto folder = root_ / "Sam's [games] $HOME بازی";
     installation_ = {.executable = folder / "launcher",
                      .runtime_config_file = folder / "zorv-config.json",

@@ -3,12 +3,16 @@
 
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/process_table.h"
 #include "platform/system.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
@@ -16,6 +20,8 @@
 namespace {
 
 using namespace zorv::platform;
+
+constexpr std::string_view test_process_variable = "ZORV_TEST_PROCESS";
 
 void say(const std::string& label, const std::string& text) {
     write_standard_output(label + ": " + text + "\n");
@@ -32,20 +38,89 @@ std::vector<std::string> split(const std::string& text, std::string_view separat
     }
 }
 
-/// Games outlive their launcher; this keeps one from outliving its test's temporary folder.
+/// The test program that started the launch, whose end Windows marks by no removal: a folder that a running
+/// program works in cannot be removed there.
+std::optional<std::pair<ProcessId, std::optional<std::uint64_t>>> test_process() {
+    const auto id = environment_variable(test_process_variable);
+    const auto found = id ? find_process(static_cast<ProcessId>(std::stoul(*id))) : std::nullopt;
+    if (!found)
+        return std::nullopt;
+    return std::pair{static_cast<ProcessId>(std::stoul(*id)), found->start_time};
+}
+
+/// Games outlive their launcher; this keeps one from outliving its test's temporary folder, or its test.
 void exit_when_removed(const fs::path& directory) {
-    std::thread{[directory] {
-        for (std::error_code ignored; fs::exists(directory, ignored);)
+    std::thread{[directory, test = test_process()] {
+        const auto test_runs = [&] {
+            const auto found = test ? find_process(test->first) : std::nullopt;
+            return !test || (found && found->start_time == test->second);
+        };
+        for (std::error_code ignored; fs::exists(directory, ignored) && test_runs();)
             std::this_thread::sleep_for(std::chrono::milliseconds{100});
         std::_Exit(1);
     }}.detach();
+}
+
+/// Java's own reading of an argument file: words apart by white space, quotes around blanks, and in quotes a
+/// backslash before the character that it keeps.
+std::vector<std::string> argument_file_words(const std::string& text) {
+    std::vector<std::string> words;
+    std::string word;
+    bool in_word = false;
+    char quote = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char character = text[at];
+        if (quote != 0 && character == '\\' && at + 1 < text.size()) {
+            word += text[++at];
+        } else if (quote != 0 && character == quote) {
+            quote = 0;
+        } else if (quote == 0 && (character == '"' || character == '\'')) {
+            quote = character;
+            in_word = true;
+        } else if (quote == 0 && std::isspace(static_cast<unsigned char>(character))) {
+            if (in_word)
+                words.push_back(std::exchange(word, {}));
+            in_word = false;
+        } else {
+            word += character;
+            in_word = true;
+        }
+    }
+    if (in_word)
+        words.push_back(word);
+    return words;
+}
+
+/// With each "@file" before the main class replaced by the file's words, as Java 9 and later do.
+std::vector<std::string> expanded(const std::vector<std::string>& arguments) {
+    std::vector<std::string> result;
+    const auto takes_value = [&] {
+        return !result.empty() &&
+               (result.back() == "-cp" || result.back() == "-classpath" || result.back() == "--class-path");
+    };
+    auto argument = arguments.begin();
+    for (; argument != arguments.end(); ++argument) {
+        if (argument->starts_with('@')) {
+            std::ifstream file{to_path(argument->substr(1)), std::ios::binary};
+            for (auto& word : argument_file_words({std::istreambuf_iterator<char>{file}, {}}))
+                result.push_back(std::move(word));
+            continue;
+        }
+        const bool is_main_class = !argument->starts_with('-') && !takes_value();
+        result.push_back(*argument);
+        if (is_main_class)
+            break;
+    }
+    if (argument != arguments.end())
+        result.insert(result.end(), argument + 1, arguments.end());
+    return result;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     prepare_console();
-    const auto arguments = program_arguments(argc, argv);
+    const auto arguments = expanded(program_arguments(argc, argv));
     std::string classpath;
     std::vector<std::pair<std::string, std::string>> properties;
     auto argument = arguments.begin();
