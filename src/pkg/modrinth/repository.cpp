@@ -40,7 +40,9 @@ bool binds(api::DependencyType kind) {
     return kind == api::DependencyType::Required || kind == api::DependencyType::Embedded;
 }
 
-/// Modrinth may name a dependency by its version alone; its project is then that version's.
+/// Modrinth may name a dependency by its version alone; its project is then that version's. A version whose
+/// binding dependency cannot be found is left out, so that an old one does not cost the project its newer
+/// versions; when none is left, that is the failure.
 void find_projects_of_dependencies(std::string_view project, std::vector<api::Version>& versions,
                                    KnownVersions& known, const net::HttpClient& client,
                                    const std::stop_token& stop) {
@@ -56,7 +58,8 @@ void find_projects_of_dependencies(std::string_view project, std::vector<api::Ve
             known.learn(
                 api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
         });
-    for (api::Version& version : versions)
+    std::optional<Error> first_missing;
+    const auto lacks_dependency = [&](api::Version& version) {
         for (api::Dependency& dependency : version.dependencies) {
             if (dependency.project_id || !dependency.version_id)
                 continue;
@@ -71,10 +74,16 @@ void find_projects_of_dependencies(std::string_view project, std::vector<api::Ve
                                           project,
                                           version.version_number,
                                           *dependency.version_id);
-            if (failure)
-                throw failure->under(text + ", which could not be looked up");
-            fail("{}, which Modrinth does not have", text);
+            if (!first_missing)
+                first_missing = failure ? failure->under(text + ", which could not be looked up")
+                                        : Error{text + ", which Modrinth does not have"};
+            return true;
         }
+        return false;
+    };
+    std::erase_if(versions, lacks_dependency);
+    if (versions.empty() && first_missing)
+        throw *std::move(first_missing);
 }
 
 /// The text of the package. Going through it matters: it drops the empty list of loaders that resource
