@@ -198,7 +198,9 @@ namespace zorv {
     M(IdMustBeSet, (), "ID must be set", "") \
     M(PackageResolutionFailed, (), "Package resolution failed", "") \
     M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "") \
-    M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "")
+    M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "") \
+    M(InstanceNotFound, ("instance"), "Instance '%instance' does not exist", "") \
+    M(TemplateNotFound, ("template"), "Template '%template' does not exist", "")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,

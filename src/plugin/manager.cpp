@@ -202,7 +202,7 @@ std::unique_ptr<HookRun> PluginManager::prepare_on(std::string_view id, AnyHook 
     const auto plugin = find(id);
     if (!plugin)
         fail("No plugin found that matched the given ID");
-    return with_context("Plugin hook failed",
+    return with_context(fmt::format("Plugin hook failed for plugin '{}'", plugin->id),
                         [&] { return prepare_run(make_call(plugin, hook, argument), *wasm_loader_, job); });
 }
 

@@ -220,6 +220,12 @@ TEST_F(ConfigEditorTest, SavesNothingBeforeTheFileHasBeenReadAfresh) {
     auto& absent = ui.make<ConfigEditor>(target("absent"));
     test::wait_until([&] { return !absent.is_loading(); });
     EXPECT_FALSE(absent.save());
+    EXPECT_EQ(absent.property("failure").toString(), "Template 'absent' does not exist");
+
+    auto& gone =
+        ui.make<ConfigEditor>(QVariantMap{{"target", QVariant::fromValue(app::ConfigTarget{.id = "gone"})}});
+    test::wait_until([&] { return !gone.is_loading(); });
+    EXPECT_EQ(gone.property("failure").toString(), "Instance 'gone' does not exist");
 }
 
 TEST_F(ConfigEditorTest, ATemplateCannotBecomeItsOwnAncestor) {

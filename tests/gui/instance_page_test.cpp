@@ -188,7 +188,7 @@ TEST_F(InstancePage, OffersOnlyWhatTheProvidingPluginAllowsAndRunsPluginButtonsO
 
 TEST_F(InstancePage, AnUnknownInstanceSaysSoAndItsActionsFailOnTheirOwn) {
     open("gone");
-    ui.wait_for("page > Instance does not exist");
+    ui.wait_for("page > Instance 'gone' does not exist");
     ui.click("page > Update");
     ui.wait_for_toast("Failed to update instance gone");
     ui.screenshot("instance-unknown");

@@ -283,6 +283,32 @@ TEST_F(Http, ATimeLimitCoversTheBody) {
     EXPECT_THAT(failure_of_sending({.url = url, .time_limit = 100ms}), HasSubstr("timed out"));
 }
 
+TEST_F(Http, A429TellsHowLongToWaitByEitherHeader) {
+    using Headers = std::map<std::string, std::string>;
+    // Waits longer than a pause come straight back, so that none of these is waited out.
+    const struct {
+        int status;
+        Headers headers;
+        std::optional<std::chrono::seconds> wait;
+    } cases[] = {
+        {429, {{"Retry-After", "700"}, {"X-Ratelimit-Reset", "800"}}, 700s},
+        {429, {{"X-Ratelimit-Reset", " 900 "}}, 900s},
+        {429, {{"Retry-After", "Wed, 21 Oct 2015 07:28:00 GMT"}, {"X-Ratelimit-Reset", "600"}}, 600s},
+        {429, {{"Retry-After", "-1"}}, std::nullopt},
+        {429, {}, std::nullopt},
+        {503, {{"Retry-After", "2"}}, std::nullopt},
+    };
+    for (const auto& [status, headers, wait] : cases) {
+        web.serve_answer("https://a.example/busy", {.status = status, .headers = headers});
+        const auto response = client.send({"https://a.example/busy"}, {});
+        EXPECT_EQ(response.status(), status);
+        EXPECT_EQ(requested_wait(response), wait) << status << ' ' << headers.size();
+    }
+    web.serve_answer("https://a.example/busy", {.status = 429, .headers = {{"X-Ratelimit-Reset", "900"}}});
+    EXPECT_THAT(failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); }),
+                HasSubstr("the server takes no more requests for 900 seconds"));
+}
+
 TEST_F(Http, ThreadsShareOneClientAndReuseItsConnections) {
     web.handle_under("https://a.example/",
                      [](const test::WebRequest& request) { return WebAnswer{.body = request.target}; });

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 
 #include <future>
+#include <set>
 
 namespace zorv::pkg {
 namespace {
@@ -154,6 +155,30 @@ TEST(ModrinthRepository, AsksOnceForEachDocumentAndLeavesAResourcePackOpenToEver
     EXPECT_THAT(
         test::failure_of([&] { repository->query("ugly", output.job()); }),
         testing::StartsWith("Failed to generate Modrinth package 'ugly': Failed to get Modrinth project: "));
+}
+
+TEST(ModrinthRepository, AsksForAVersionThatADependencyNamesAloneOnce) {
+    test::StandInWeb web;
+    test::StandInModrinth{web}
+        .add({.id = "FAPI", .versions = {{"1.0"}, {"2.0"}}})
+        .add(
+            {.id = "SODA",
+             .versions = {{"1.0", {{std::nullopt, "required", "FAPIv1"}, {std::nullopt, "optional", "GONE"}}},
+                          {"2.0", {{std::nullopt, "required", "FAPIv1"}}}}})
+        .add({.id = "IRIS", .versions = {{"1.0", {{std::nullopt, "optional", "GONE"}}}}});
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+    test::RecordingOutput output;
+    for (const char* id : {"SODA", "IRIS", "FAPI"})
+        EXPECT_FALSE(versions_of(*registry.get(PkgRequest::parse(id), output.job())->parse({})).empty())
+            << id;
+    EXPECT_EQ(versions_of(*registry.get(PkgRequest::parse("FAPI"), output.job())->parse({})).size(), 2U);
+
+    std::multiset<std::string> asked;
+    for (const auto& request : web.requests())
+        if (request.target.starts_with("/v2/versions"))
+            for (auto& id : json::read_text<std::vector<std::string>>(request.fields.at("ids")))
+                asked.insert(std::move(id));
+    EXPECT_THAT(asked, ElementsAre("FAPIv1", "FAPIv2", "GONE", "IRISv1", "SODAv1", "SODAv2"));
 }
 
 TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) {

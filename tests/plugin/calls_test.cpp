@@ -92,7 +92,8 @@ TEST_F(HookCalls, ReadOnlyFilesBelowThePluginsFolder) {
         plugin.handler("custom_action", handler);
         plugins.reload(job);
         EXPECT_EQ(failure_of_action("p"),
-                  "Plugin hook failed: Failed to read hook result from file: Plugin 'p' may read only files "
+                  "Plugin hook failed for plugin 'p': Failed to read hook result from file: Plugin 'p' may "
+                  "read only files "
                   "below its folder, not '" +
                       path + "'");
     }
@@ -114,9 +115,11 @@ TEST_F(HookCalls, SayWhyAnAnswerFileIsNoDocument) {
         plugin.file("popup.json", text);
         const auto failure =
             test::failure_of([&] { plugins.call_on("p", hooks::get_popup, {}, job)->result(job); });
-        EXPECT_THAT(failure,
-                    StartsWith("Plugin hook failed: Failed to deserialize hook result: invalid type: string, "
-                               "expected struct Popup: "));
+        EXPECT_THAT(
+            failure,
+            StartsWith(
+                "Plugin hook failed for plugin 'p': Failed to deserialize hook result: invalid type: string, "
+                "expected struct Popup: "));
         EXPECT_THAT(failure, testing::EndsWith(cause));
     }
 }
@@ -139,7 +142,8 @@ TEST_F(HookCalls, NameThePluginWhoseHandlerCannotAnswer) {
 
     add("p").handler("custom_action", R"({"property": "a", "cases": {}})");
     plugins.reload(job);
-    EXPECT_EQ(failure_of_action("p"), "Plugin hook failed: Property does not exist on hook argument");
+    EXPECT_EQ(failure_of_action("p"),
+              "Plugin hook failed for plugin 'p': Property does not exist on hook argument");
     EXPECT_EQ(failure_of_action("nobody"), "No plugin found that matched the given ID");
 }
 

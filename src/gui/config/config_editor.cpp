@@ -77,9 +77,10 @@ void ConfigEditor::take_configuration() {
     const auto result = configuration_.value();
     if (!result || !*result) {
         const auto* error = configuration_.error();
+        const auto id = draft_.target.id.value_or("");
         failure_ = error           ? to_qt(error->one_line())
-                   : is_instance() ? "Instance does not exist"
-                                   : "Template does not exist";
+                   : is_instance() ? translated(window_msg::InstanceNotFound, ph::instance = id)
+                                   : translated(window_msg::TemplateNotFound, ph::template_ = id);
         Q_EMIT changed();
         return;
     }

@@ -4,6 +4,7 @@
 #include "app/ops/settings.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
+#include "gui/theme/ui_language.h"
 
 namespace zorv::gui {
 
@@ -30,7 +31,7 @@ QString InstancePageModel::error() const {
     if (const auto* failure = config_.error())
         return to_qt(failure->one_line());
     const auto forms = config_.value();
-    return forms && !*forms ? "Instance does not exist" : "";
+    return forms && !*forms ? translated(window_msg::InstanceNotFound, ph::instance = id()) : "";
 }
 
 void InstancePageModel::launch() {

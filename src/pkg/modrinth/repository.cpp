@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -16,11 +18,43 @@ namespace zorv::pkg {
 struct ModrinthRepository::KnownVersions {
     std::mutex mutex;
     std::map<std::string, std::string> projects;
+    /// Looked up for a dependency, so that their project's own request need not ask for them again.
+    std::map<std::string, modrinth::Version> looked_up;
+    /// Looked up and not had, which asking again would not change.
+    std::set<std::string> missing;
 
     void learn(const std::vector<modrinth::Version>& versions) {
         const std::lock_guard lock{mutex};
         for (const auto& version : versions)
             projects.emplace(version.id, version.project_id);
+    }
+
+    void learn_looked_up(const std::set<std::string>& asked, const std::vector<modrinth::Version>& found) {
+        learn(found);
+        const std::lock_guard lock{mutex};
+        missing.insert(asked.begin(), asked.end());
+        for (const auto& version : found) {
+            missing.erase(version.id);
+            looked_up.emplace(version.id, version);
+        }
+    }
+
+    bool is_missing(const std::string& version) {
+        const std::lock_guard lock{mutex};
+        return missing.contains(version);
+    }
+
+    /// Adds to `versions` those of `ids` that are known, and gives the others, which are still to be asked.
+    std::vector<std::string> add_looked_up(const std::vector<std::string>& ids,
+                                           std::vector<modrinth::Version>& versions) {
+        const std::lock_guard lock{mutex};
+        std::vector<std::string> to_ask;
+        for (const auto& id : ids)
+            if (const auto found = looked_up.find(id); found != looked_up.end())
+                versions.push_back(found->second);
+            else
+                to_ask.push_back(id);
+        return to_ask;
     }
 
     std::optional<std::string> project_of(const std::string& version) {
@@ -40,23 +74,28 @@ bool binds(api::DependencyType kind) {
     return kind == api::DependencyType::Required || kind == api::DependencyType::Embedded;
 }
 
-/// Modrinth may name a dependency by its version alone; its project is then that version's.
+/// Modrinth may name a dependency by its version alone; its project is then that version's. A version whose
+/// binding dependency cannot be found is left out, so that an old one does not cost the project its newer
+/// versions; when none is left, that is the failure.
 void find_projects_of_dependencies(std::string_view project, std::vector<api::Version>& versions,
                                    KnownVersions& known, const net::HttpClient& client,
                                    const std::stop_token& stop) {
     std::set<std::string> unknown;
     for (const api::Version& version : versions)
         for (const api::Dependency& dependency : version.dependencies)
-            if (!dependency.project_id && dependency.version_id && !known.project_of(*dependency.version_id))
+            if (!dependency.project_id && dependency.version_id &&
+                !known.project_of(*dependency.version_id) && !known.is_missing(*dependency.version_id))
                 unknown.insert(*dependency.version_id);
 
     std::optional<Error> failure;
     if (!unknown.empty())
         failure = attempt([&] {
-            known.learn(
+            known.learn_looked_up(
+                unknown,
                 api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
         });
-    for (api::Version& version : versions)
+    std::optional<Error> first_missing;
+    const auto lacks_dependency = [&](api::Version& version) {
         for (api::Dependency& dependency : version.dependencies) {
             if (dependency.project_id || !dependency.version_id)
                 continue;
@@ -71,10 +110,16 @@ void find_projects_of_dependencies(std::string_view project, std::vector<api::Ve
                                           project,
                                           version.version_number,
                                           *dependency.version_id);
-            if (failure)
-                throw failure->under(text + ", which could not be looked up");
-            fail("{}, which Modrinth does not have", text);
+            if (!first_missing)
+                first_missing = failure ? failure->under(text + ", which could not be looked up")
+                                        : Error{text + ", which Modrinth does not have"};
+            return true;
         }
+        return false;
+    };
+    std::erase_if(versions, lacks_dependency);
+    if (versions.empty() && first_missing)
+        throw *std::move(first_missing);
 }
 
 /// The text of the package. Going through it matters: it drops the empty list of loaders that resource
@@ -103,9 +148,12 @@ std::pair<DeclarativePackage, std::vector<std::string>> gen_from_modrinth_id(std
                                                                              const std::stop_token& stop) {
     const auto project =
         with_context("Failed to get Modrinth project", [&] { return api::get_project(id, client, stop); });
-    auto versions = with_context("Failed to get Modrinth project versions",
-                                 [&] { return api::get_versions(project.versions, client, stop); });
-    known.learn(versions);
+    std::vector<api::Version> versions;
+    const auto to_ask = known.add_looked_up(project.versions, versions);
+    auto asked = with_context("Failed to get Modrinth project versions",
+                              [&] { return api::get_versions(to_ask, client, stop); });
+    known.learn(asked);
+    std::ranges::move(asked, std::back_inserter(versions));
     find_projects_of_dependencies(
         project.slug.empty() ? id : std::string_view{project.slug}, versions, known, client, stop);
     auto members = with_context("Failed to get project team members from Modrinth",

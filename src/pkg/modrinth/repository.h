@@ -17,8 +17,8 @@ public:
     std::optional<PackageSearchResults> search(const PackageSearchParameters& parameters,
                                                const Job& job) override;
 
-    /// The projects of the versions that have been seen, so that a dependency named by its version alone
-    /// costs no second request.
+    /// The projects of the versions that have been seen, and the versions looked up for a dependency named by
+    /// its version alone, so that no version is asked for twice.
     struct KnownVersions;
 
 private:

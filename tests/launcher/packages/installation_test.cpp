@@ -237,6 +237,15 @@ TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrF
                          "which Modrinth does not have"));
     EXPECT_EQ(files_in("mods").size(), 3U);
 
+    // An old version that names a lost one leaves the newer versions of its project installable.
+    test::StandInModrinth{web}.add(
+        {.id = "IRIS0002",
+         .slug = "shade",
+         .versions = {{"1.0", {{std::nullopt, "required", "GONE0001"}}}, {"2.0"}}});
+    want({"modrinth:shade"});
+    ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
+    EXPECT_EQ(files_in("mods"), (Files{{"shade-2.0.jar", "shade-2.0.jar"}}));
+
     // A project that Modrinth does not have is named, with the package that asked for it.
     test::StandInModrinth{web}.add({.id = "LAMP0001", .slug = "lamp", .versions = {{"1.0", {{"GONE0001"}}}}});
     want({"modrinth:lamp"});
