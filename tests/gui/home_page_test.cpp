@@ -171,8 +171,8 @@ TEST_F(HomePage, TheNewMenuOpensTheEditorAndRunsPluginButtons) {
 TEST_F(HomePage, ABrokenConfigurationIsShownAndCanBeReadAgain) {
     ui.open();
     ui.wait_for("cards > plain");
+    // Shown once the window has noticed the damage, which it then holds as the file's last change.
     write_file(ui.paths().config / "zorv.json", "{" + std::string(255, ' '));
-    ui.back().invalidate(app::InvalidateTarget::Items);
     ui.wait_for("Failed to load your instances");
     wait_for_cards({"Create new"});
     ui.screenshot("home-error");

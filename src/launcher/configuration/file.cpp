@@ -47,10 +47,11 @@ void write_text(const fs::path& path, std::string_view text) {
     auto file = with_context("Failed to open file", [&] { return StagedFile{path, player_data}; });
     with_context("Failed to serialize data to file", [&] {
         file.write(text);
+        // A watch that looked between the two would take the save for a change made outside.
+        const MutexLock lock{own_stamps_mutex};
         file.commit();
+        own_stamps[path] = stamp_of(path);
     });
-    const MutexLock lock{own_stamps_mutex};
-    own_stamps[path] = stamp_of(path);
 }
 
 /// The caller holds the file's lock.
@@ -72,10 +73,12 @@ FileStamp stamp_of(const fs::path& path) {
     return {written, error ? 0 : size};
 }
 
-FileStamp own_config_stamp(const Paths& paths) {
+std::pair<FileStamp, bool> look_at_config_file(const Paths& paths) {
+    const auto path = get_config_path(paths);
     const MutexLock lock{own_stamps_mutex};
-    const auto found = own_stamps.find(get_config_path(paths));
-    return found == own_stamps.end() ? FileStamp{} : found->second;
+    const auto now = stamp_of(path);
+    const auto found = own_stamps.find(path);
+    return {now, found != own_stamps.end() && found->second == now};
 }
 
 fs::path get_config_path(const Paths& paths) {

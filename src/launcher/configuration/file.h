@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace zorv::launcher {
 
@@ -20,9 +21,10 @@ struct FileStamp {
 };
 FileStamp stamp_of(const fs::path& path);
 
-/// `zorv.json` as this program last wrote it, so that a watch on the file can tell the program's own saves
-/// from changes made outside.
-FileStamp own_config_stamp(const Paths& paths);
+/// Looks at `zorv.json`, never in the midst of one of this program's saves, and says whether it is as this
+/// program last wrote it, so that a watch on the file can tell the program's own saves from changes made
+/// outside.
+std::pair<FileStamp, bool> look_at_config_file(const Paths& paths);
 
 /// The configuration as it is written. A missing file is first created, with one example instance; a damaged
 /// one is an error and is left alone.
