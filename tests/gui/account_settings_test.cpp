@@ -1,5 +1,4 @@
 #include "auth/database.h"
-#include "base/files.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
@@ -81,7 +80,8 @@ TEST_F(AccountSettings, RowsLogOutLogInAndDeleteButOnlyAPressStartsASignIn) {
     ui.wait_until_gone("account:spare");
     EXPECT_EQ(auth::AuthDatabase::open(ui.paths().auth).get_valid_account("spare"), nullptr);
 
-    write_file(ui.paths().config / "zorv.json", "{");
+    // Damaged unseen, or the window would show the damage, and take the row away, before it is clicked.
+    ui.write_config_unseen("{");
     ui.click("account:main > More");
     ui.click("popover > Delete");
     ui.wait_for_toast("Failed to delete account");

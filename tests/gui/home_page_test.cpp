@@ -171,13 +171,15 @@ TEST_F(HomePage, TheNewMenuOpensTheEditorAndRunsPluginButtons) {
 TEST_F(HomePage, ABrokenConfigurationIsShownAndCanBeReadAgain) {
     ui.open();
     ui.wait_for("cards > plain");
-    write_file(ui.paths().config / "zorv.json", "{");
-    ui.back().invalidate(app::InvalidateTarget::Items);
+    // Shown once the window has noticed the damage, which it then holds as the file's last change.
+    write_file(ui.paths().config / "zorv.json", "{" + std::string(255, ' '));
     ui.wait_for("Failed to load your instances");
     wait_for_cards({"Create new"});
     ui.screenshot("home-error");
 
-    ui.write_config(R"({"instances": {"back": {"type": "client", "version": "9.1"}}})");
+    // Mended unseen, or the window would read it again by itself and take Retry away before it is clicked.
+    ui.write_config_unseen(R"({"instances": {"back": {"type": "client", "version": "9.1"}},)"
+                           R"( "preferences": {"language": "american_english"}})");
     ui.click("Retry");
     wait_for_cards({"back", "Create new"});
 }

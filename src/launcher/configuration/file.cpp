@@ -2,6 +2,9 @@
 
 #include "base/error.h"
 #include "base/json/file.h"
+#include "platform/mutex.h"
+
+#include <map>
 
 namespace zorv::launcher {
 namespace {
@@ -36,11 +39,18 @@ std::optional<config::ConfigDeser> read_if_present(const fs::path& path) {
     });
 }
 
+Mutex own_stamps_mutex;
+std::map<fs::path, FileStamp> own_stamps ZORV_GUARDED_BY(own_stamps_mutex);
+
+/// The caller holds the file's lock, so no other program writes between the commit and the look.
 void write_text(const fs::path& path, std::string_view text) {
     auto file = with_context("Failed to open file", [&] { return StagedFile{path, player_data}; });
     with_context("Failed to serialize data to file", [&] {
         file.write(text);
+        // A watch that looked between the two would take the save for a change made outside.
+        const MutexLock lock{own_stamps_mutex};
         file.commit();
+        own_stamps[path] = stamp_of(path);
     });
 }
 
@@ -53,6 +63,23 @@ config::ConfigDeser read_or_create(const fs::path& path) {
 }
 
 } // namespace
+
+FileStamp stamp_of(const fs::path& path) {
+    std::error_code error;
+    const auto written = fs::last_write_time(path, error);
+    if (error)
+        return {};
+    const auto size = fs::file_size(path, error);
+    return {written, error ? 0 : size};
+}
+
+std::pair<FileStamp, bool> look_at_config_file(const Paths& paths) {
+    const auto path = get_config_path(paths);
+    const MutexLock lock{own_stamps_mutex};
+    const auto now = stamp_of(path);
+    const auto found = own_stamps.find(path);
+    return {now, found != own_stamps.end() && found->second == now};
+}
 
 fs::path get_config_path(const Paths& paths) {
     return paths.config / "zorv.json";

@@ -3,6 +3,7 @@
 #include "base/files.h"
 
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -26,6 +27,17 @@ void TestApp::write_config(std::string_view json) const {
     if (!config.find("preferences"))
         config.set("preferences", json::parse(R"({"language": "american_english"})"));
     write_file(paths().config / "zorv.json", json::to_text(config));
+}
+
+void TestApp::write_config_unseen(std::string_view text) const {
+    const auto file = paths().config / "zorv.json";
+    const auto size = fs::file_size(file);
+    ASSERT_LE(text.size(), size);
+    // Moved into place whole, so that the launcher never sees the file with another size or time.
+    const auto staged = paths().config / "zorv.json.unseen";
+    write_file(staged, std::string{text} + std::string(size - text.size(), ' '));
+    fs::last_write_time(staged, fs::last_write_time(file));
+    fs::rename(staged, file);
 }
 
 json::Value TestApp::read_config() const {

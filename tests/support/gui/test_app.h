@@ -29,6 +29,9 @@ public:
     /// Replaces `zorv.json`. The language is English unless `json` has preferences.
     void write_config(std::string_view json) const;
     json::Value read_config() const;
+    /// Replaces `zorv.json` with `text`, padded with spaces to the file's size and given the file's time, so
+    /// that the open launcher, which looks at those, does not see the change. `text` is not longer.
+    void write_config_unseen(std::string_view text) const;
     /// Changes the file behind the launcher's back: for use before it is opened.
     void edit_launcher_data(const std::function<void(app::LauncherData&)>& change) const;
     app::LauncherData launcher_data() const { return app::LauncherData::read(paths().internal); }
