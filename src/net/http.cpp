@@ -160,7 +160,6 @@ std::optional<std::chrono::seconds> requested_wait(const Response& response) {
     return whole_seconds(response.header("X-Ratelimit-Reset"));
 }
 
-
 HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
     HttpClient copy = *this;
     copy.wait_notice_ = std::move(notice);
