@@ -278,6 +278,8 @@ int TrustStore::Authorities::look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type,
             X509_free(held);
         return is_found ? 1 : 0;
     } catch (const std::exception&) {
+        log_dropped_failure("the handshake goes on as if the bundle held no authority of that name",
+                            Error::current());
         return 0;
     }
 }
