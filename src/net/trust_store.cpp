@@ -191,8 +191,10 @@ std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load_bundle(co
     if (!authorities->store)
         return nullptr;
     std::string contents;
-    if (attempt([&] { contents = read_file(platform::to_path(bundle)); }))
+    if (const auto failure = attempt([&] { contents = read_file(platform::to_path(bundle)); })) {
+        log_dropped_failure("the transfer fails on a bundle that cannot be used", *failure);
         return nullptr;
+    }
     const bool indexed = authorities->index(contents);
     ERR_clear_error();
     if (!indexed)
