@@ -48,7 +48,8 @@ protected:
 TEST_F(Search, WithoutAFilterLoadsOnlyThePageAndSurvivesABrokenPackage) {
     published.add_mod("a").add_mod("b").add_declarative("c", "{");
     Texts dropped;
-    std::optional<DroppedFailureLog> log{std::in_place, [&](std::string text) { dropped.push_back(text); }};
+    std::optional<DroppedFailureLog> log{std::in_place,
+                                         [&](std::string text) { dropped.push_back(std::move(text)); }};
     const auto found = search("main", {.count = 5, .skip = 1});
     log.reset();
     // The blank preview's reason is in the log, for whoever asks why.
