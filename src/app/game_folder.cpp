@@ -18,8 +18,11 @@ bool link_or_copy_file(const fs::path& from, const fs::path& to) {
     if (!fs::is_regular_file(from) || platform::entry_kind(to) != platform::EntryKind::Missing)
         return false;
     create_folders(to.parent_path());
-    if (attempt([&] { platform::create_hard_link(platform::real_path(from), to); }) && !path_exists(to))
+    if (const auto failure = attempt([&] { platform::create_hard_link(platform::real_path(from), to); });
+        failure && !path_exists(to)) {
+        log_dropped_failure("the file is copied instead", *failure);
         copy_whole_file(from, to);
+    }
     return true;
 }
 

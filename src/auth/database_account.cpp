@@ -67,8 +67,11 @@ PasskeyKey ask_for_key(const std::string& id, const PasskeyInfo& passkey, SignIn
         MessageContents::simple(fmt::format("Please enter the passkey for the account '{}'", id));
     for (int tries = 0; tries < passkey_attempts; ++tries) {
         std::string typed;
-        if (attempt([&] { typed = prompts.prompt_account_passkey(question, id, job.stop); }))
+        if (const auto failure =
+                attempt([&] { typed = prompts.prompt_account_passkey(question, id, job.stop); })) {
+            log_dropped_failure("a passkey that could not be asked for counts as a wrong one", *failure);
             continue;
+        }
         try {
             return matching_key(typed, passkey);
         } catch (const Error& error) {

@@ -259,7 +259,10 @@ StagedFolder::StagedFolder(const fs::path& destination)
 }
 
 StagedFolder::~StagedFolder() {
-    if (!attempt([&] { restore_old_folder(); }))
+    if (const auto failure = attempt([&] { restore_old_folder(); }))
+        log_dropped_failure("the old folder is kept beside its place, where the next attempt restores it",
+                            *failure);
+    else
         discard(work_);
 }
 

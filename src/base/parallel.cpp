@@ -54,6 +54,8 @@ private:
             threads_.emplace_back([this](const std::stop_token& stop) { serve(stop); });
             return true;
         } catch (const std::system_error&) {
+            // Not logged under the pool's lock; the caller does the work itself, as when every thread is
+            // taken.
             return false;
         }
     }

@@ -33,12 +33,14 @@ bool open_browser_window(const std::vector<std::string>& addresses) {
     command.arguments.insert(command.arguments.end(), addresses.begin(), addresses.end());
     for (const auto* browser : {"firefox", "chrome", "msedge"}) {
         command.program = std::string{browser}.append(platform::host_system().executable_suffix);
-        if (!attempt([&] {
-                platform::Child::spawn(
-                    command,
-                    {.input = Null, .output = Null, .error = Null, .lifetime = platform::Lifetime::Detached});
-            }))
+        const auto failure = attempt([&] {
+            platform::Child::spawn(
+                command,
+                {.input = Null, .output = Null, .error = Null, .lifetime = platform::Lifetime::Detached});
+        });
+        if (!failure)
             return true;
+        log_dropped_failure("the next browser is tried", *failure);
     }
     return false;
 }

@@ -192,8 +192,10 @@ std::unique_ptr<TrustStore::Authorities> TrustStore::Authorities::load_bundle(co
     if (!authorities->store)
         return nullptr;
     std::string contents;
-    if (attempt([&] { contents = read_file(platform::to_path(bundle)); }))
+    if (const auto failure = attempt([&] { contents = read_file(platform::to_path(bundle)); })) {
+        log_dropped_failure("the transfer fails on a bundle that cannot be used", *failure);
         return nullptr;
+    }
     const bool indexed = authorities->index(contents);
     ERR_clear_error();
     if (!indexed)
@@ -279,6 +281,8 @@ int TrustStore::Authorities::look_up(X509_LOOKUP* lookup, X509_LOOKUP_TYPE type,
             X509_free(held);
         return is_found ? 1 : 0;
     } catch (const std::exception&) {
+        log_dropped_failure("the handshake goes on as if the bundle held no authority of that name",
+                            Error::current());
         return 0;
     }
 }

@@ -43,9 +43,12 @@ std::string download(const RemotePackage& remote, const std::stop_token& stop) {
 ParsedPackage load_remote(const Package& package, const RemotePackage& remote, const std::stop_token& stop) {
     const auto cache = package_cache_path(package.request(), package.content_type(), remote.cache_folder);
     ParsedPackage parsed;
-    if (const auto cached = read_file_if_present(cache))
-        if (!attempt([&] { parsed = parse_text(*cached, package.content_type()); }))
+    if (const auto cached = read_file_if_present(cache)) {
+        const auto failure = attempt([&] { parsed = parse_text(*cached, package.content_type()); });
+        if (!failure)
             return parsed;
+        log_dropped_failure("a cached copy that cannot be read is fetched again", *failure);
+    }
 
     const auto text = download(remote, stop);
     parsed = parse_text(text, package.content_type());

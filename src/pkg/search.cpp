@@ -90,17 +90,21 @@ std::vector<PkgRequest> matches_among(std::vector<PkgRequest> requests,
 std::optional<PackageMetaAndProps> preview_of(const PkgRequest& request, PkgRegistry& registry,
                                               const Job& job) {
     std::shared_ptr<const Package> package;
-    if (attempt([&] { package = registry.get(request, job); }))
+    if (const auto failure = attempt([&] { package = registry.get(request, job); })) {
+        log_dropped_failure("a package that cannot be had is listed without a preview", *failure);
         return std::nullopt;
+    }
 
     PackageMetaAndProps preview{
         std::make_shared<PackageMetadata>(), std::make_shared<PackageProperties>(), package->flags()};
-    if (!attempt([&] { package->ensure_parsed(job.stop); })) {
-        ignore_failure("a preview without metadata is shown blank",
-                       [&] { preview.meta = package->get_metadata(job.stop); });
-        ignore_failure("a preview without properties is shown blank",
-                       [&] { preview.props = package->get_properties(job.stop); });
+    if (const auto failure = attempt([&] { package->ensure_parsed(job.stop); })) {
+        log_dropped_failure("a package that cannot be read is shown with a blank preview", *failure);
+        return preview;
     }
+    ignore_failure("a preview without metadata is shown blank",
+                   [&] { preview.meta = package->get_metadata(job.stop); });
+    ignore_failure("a preview without properties is shown blank",
+                   [&] { preview.props = package->get_properties(job.stop); });
     return preview;
 }
 

@@ -1,4 +1,5 @@
 #include "base/digest.h"
+#include "base/error.h"
 #include "base/files.h"
 #include "game/java/persistent_data.h"
 #include "game/java/system_java.h"
@@ -21,6 +22,7 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
+using testing::StartsWith;
 
 /// Answers every kind with the same runtime.
 struct FixedInstaller : CustomJavaInstaller {
@@ -169,8 +171,19 @@ TEST_F(Java, ThatItsVendorGivesNoDigestForIsNeverDownloaded) {
 
 TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
     web.spoil(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot", test::Fault::CutShort);
-    EXPECT_EQ(failure_of([&] { install("auto"); }),
-              "Failed to install or update Java: Failed to automatically install Java");
+    {
+        std::vector<std::string> dropped;
+        const DroppedFailureLog log{[&](std::string text) { dropped.push_back(std::move(text)); }};
+        EXPECT_EQ(failure_of([&] { install("auto"); }),
+                  "Failed to install or update Java: Failed to automatically install Java");
+        // What the error leaves out is in the log.
+        EXPECT_THAT(
+            dropped,
+            ElementsAre(StartsWith("Went on past a failure, as Adoptium's runtime is fetched instead: "
+                                   "No valid system Java installation found"),
+                        StartsWith("Went on past a failure, as the error says only that no runtime "
+                                   "could be had: Failed to update Adoptium Java")));
+    }
 
     web.handle_under(StandInJavaVendors::adoptium_api,
                      [](const test::WebRequest&) { return test::WebAnswer{.body = "[]"}; });

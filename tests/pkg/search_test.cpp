@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <numeric>
+#include <optional>
 
 namespace zorv::pkg {
 namespace {
@@ -46,7 +47,15 @@ protected:
 
 TEST_F(Search, WithoutAFilterLoadsOnlyThePageAndSurvivesABrokenPackage) {
     published.add_mod("a").add_mod("b").add_declarative("c", "{");
+    Texts dropped;
+    std::optional<DroppedFailureLog> log{std::in_place,
+                                         [&](std::string text) { dropped.push_back(std::move(text)); }};
     const auto found = search("main", {.count = 5, .skip = 1});
+    log.reset();
+    // The blank preview's reason is in the log, for whoever asks why.
+    EXPECT_THAT(dropped,
+                ElementsAre(StartsWith("Went on past a failure, as a package that cannot be read is shown "
+                                       "with a blank preview: ")));
 
     EXPECT_THAT(found.results, ElementsAre("main:b", "main:c"));
     EXPECT_EQ(found.total_results, 3U);

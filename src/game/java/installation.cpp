@@ -12,9 +12,15 @@ namespace {
 
 fs::path install_automatically(std::uint16_t major_version, const InstallContext& context, const Job& job) {
     fs::path folder;
-    if (attempt([&] { folder = find_system_java(major_version, context.system); }) &&
-        attempt([&] { folder = update_adoptium_java(major_version, context, job); }))
+    const auto on_system = attempt([&] { folder = find_system_java(major_version, context.system); });
+    if (!on_system)
+        return folder;
+    log_dropped_failure("Adoptium's runtime is fetched instead", *on_system);
+    if (const auto fetched = attempt([&] { folder = update_adoptium_java(major_version, context, job); })) {
+        // The player is told only that neither could be had; why is in the log.
+        log_dropped_failure("the error says only that no runtime could be had", *fetched);
         throw Error{"Failed to automatically install Java"};
+    }
     return folder;
 }
 

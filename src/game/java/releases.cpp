@@ -110,8 +110,11 @@ JavaRelease fetch_zulu_package(std::uint16_t major_version, const InstallContext
     constexpr std::string_view loose = "java_package_type=jre&latest=true";
 
     JavaRelease release;
-    if (!attempt([&] { release = newest_zulu_package(major_version, strict, context, stop); }))
+    const auto failure =
+        attempt([&] { release = newest_zulu_package(major_version, strict, context, stop); });
+    if (!failure)
         return release;
+    log_dropped_failure("a package of any features is looked for instead", *failure);
     return with_context("No compatible Azul Zulu distribution was found",
                         [&] { return newest_zulu_package(major_version, loose, context, stop); });
 }

@@ -96,8 +96,10 @@ std::optional<fs::path> adoptium_installation(std::uint16_t major_version, const
 
 std::optional<fs::path> standard_game_runtime(std::uint16_t major_version, const platform::System& system) {
     fs::path game;
-    if (attempt([&] { game = platform::standard_game_folder(); }))
+    if (const auto failure = attempt([&] { game = platform::standard_game_folder(); })) {
+        log_dropped_failure("without a game folder there is no runtime of the game's to use", *failure);
         return std::nullopt;
+    }
     const auto executable = to_path(fmt::format("java{}", system.executable_suffix));
     for (const auto& entry : entries_of(game / "runtime" / to_path(fmt::format("java-{}", major_version))))
         if (path_exists(entry / "bin" / executable))
