@@ -6,6 +6,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fmt/core.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -97,8 +98,27 @@ void put(std::string& bytes, std::uint32_t value, int size) {
         bytes += static_cast<char>((value >> (8 * at)) & 0xFF);
 }
 
-/// Stored entries made on Unix, each followed by a data descriptor, as a streaming writer makes them. The
-/// library's own writer reads names through the locale, which on Windows cannot spell most of them.
+/// Raw deflate, as a ZIP entry holds it.
+std::string deflated(std::string_view contents) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw Error{"Failed to start deflating"};
+    std::string out(deflateBound(&stream, static_cast<uLong>(contents.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(contents.data()));
+    stream.avail_in = static_cast<uInt>(contents.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    const auto status = deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw Error{"Failed to deflate"};
+    return out;
+}
+
+/// Entries made on Unix, files deflated and the rest stored, each followed by a data descriptor, as a
+/// streaming writer makes them. The library's own writer reads names through the locale, which on Windows
+/// cannot spell most of them.
 std::string write_zip(const std::vector<Member>& members) {
     using enum ArchiveEntry::Kind;
     std::string bytes;
@@ -116,27 +136,32 @@ std::string write_zip(const std::vector<Member>& members) {
                                    : member.executable           ? 0100755
                                                                  : 0100644;
         const auto crc = crc32_of(contents);
+        const bool compressed = member.kind == File;
+        const auto stored = compressed ? deflated(contents) : std::string{contents};
+        const std::uint32_t method = compressed ? 8 : 0;
         const auto offset = static_cast<std::uint32_t>(bytes.size());
 
         bytes += "PK\3\4";
         put(bytes, 20, 2);
         put(bytes, flags, 2);
-        put(bytes, 0, 2 + 2 + 2 + 4 + 4 + 4);
+        put(bytes, method, 2);
+        put(bytes, 0, 2 + 2 + 4 + 4 + 4);
         put(bytes, static_cast<std::uint32_t>(name.size()), 2);
         put(bytes, 0, 2);
-        bytes.append(name).append(contents);
+        bytes.append(name).append(stored);
         bytes += "PK\7\x8";
         put(bytes, crc, 4);
-        put(bytes, static_cast<std::uint32_t>(contents.size()), 4);
+        put(bytes, static_cast<std::uint32_t>(stored.size()), 4);
         put(bytes, static_cast<std::uint32_t>(contents.size()), 4);
 
         directory += "PK\1\2";
         put(directory, 3 << 8 | 20, 2);
         put(directory, 20, 2);
         put(directory, flags, 2);
-        put(directory, 0, 2 + 2 + 2);
+        put(directory, method, 2);
+        put(directory, 0, 2 + 2);
         put(directory, crc, 4);
-        put(directory, static_cast<std::uint32_t>(contents.size()), 4);
+        put(directory, static_cast<std::uint32_t>(stored.size()), 4);
         put(directory, static_cast<std::uint32_t>(contents.size()), 4);
         put(directory, static_cast<std::uint32_t>(name.size()), 2);
         put(directory, 0, 2 + 2 + 2 + 2);

@@ -1,1 +1,1 @@
-target_link_libraries(zorv_base_test_support PRIVATE LibArchive::LibArchive)
+target_link_libraries(zorv_base_test_support PRIVATE LibArchive::LibArchive ZLIB::ZLIB)
