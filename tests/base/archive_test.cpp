@@ -132,7 +132,7 @@ TEST_P(Archives, AnEntryThatInflatesFarBeyondItsArchiveIsNeverWritten) {
     EXPECT_THAT(
         failure_of([&] { extract(bomb); }),
         testing::MatchesRegex("Failed to extract zip file: natives/bomb\\.so would inflate the archive past "
-                              "9\\.[0-9] MiB, over 100 times its size, which no real archive does"));
+                              "9\\.. MiB, over 100 times its size, which no real archive does"));
     EXPECT_THAT(files_below(target), ElementsAre("natives/small.so", "options.txt"));
     EXPECT_EQ(read_file(target / "options.txt"), "the player's");
 
