@@ -50,7 +50,8 @@ struct LoadingPage : testing::Test {
 TEST_F(LoadingPage, SaysHowTheCheckWentAndGoesOn) {
     for (const auto* result : {"Could not check for updates", "No updates available"}) {
         open();
-        ui.wait_for("Checking for updates...");
+        // Its own dots give way to the moving ones.
+        EXPECT_EQ(ui.property("Checking for updates...", "text").toString(), "Checking for updates");
         ui.screenshot("loading-checking");
         end_pause_of(1400);
         ui.wait_for(result);

@@ -16,9 +16,12 @@ Column {
         id: status
         anchors.horizontalCenter: parent.horizontalCenter
         color: root.failed ? Theme.error : Theme.fg
-        text: root.checking ? Tr.text(Messages.CheckingForUpdates)
+        readonly property string message: root.checking ? Tr.text(Messages.CheckingForUpdates)
             : root.failed ? Tr.text(Messages.CouldNotCheckForUpdates)
             : Tr.text(Messages.NoUpdatesAvailable)
+        // While checking, the dots that close the text are the moving ones below.
+        text: root.checking ? message.replace(/\.+$/, "") : message
+        Accessible.name: message
 
         // Apart from the text, which would otherwise jump about its centre.
         Label {
