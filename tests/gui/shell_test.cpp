@@ -79,7 +79,8 @@ TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
     ui.front().push_toast(Toast::success("Saved"));
     ui.front().push_toast(Toast::error("Failed to save", "The disk is full"));
     ui.front().push_toast(Toast::error("Failed to export instance"));
-    EXPECT_GT(ui.find("toasts").height(), 0);
+    // The list grows to its cards once they are laid out.
+    wait_until([&] { return ui.find("toasts").height() > 0; });
     // As when their time is up.
     ui.dismiss_toasts();
     EXPECT_EQ(ui.property("bellCount", "text"), "4");
