@@ -151,7 +151,7 @@ TEST_F(ConfigLoading, PluginsAddInstancesAndTemplatesButReplaceNone) {
 
 TEST_F(ConfigLoading, PluginsSeeTheResolvedResultAndWhatTheyCreateShowsNextTime) {
     test::StandInPlugin watcher{paths, "watcher"};
-    watcher.script("add_versions", R"(printf %s "$ZORV_INSTANCES" > "$dir/seen"; result [])")
+    watcher.steps("add_versions", test::Steps{}.write("seen", "${ZORV_INSTANCES}").result("[]"))
         .handler_key("add_versions", "subscriptions", R"(["instances"])");
     load_plugins();
 

@@ -103,8 +103,8 @@ TEST_F(ConfigSaving, TwentyEditsAtOnceAllSurvive) {
 
 TEST_F(ConfigSaving, APluginSavesItsOwnSettingsWhileTheFileStaysFree) {
     test::StandInPlugin owner{paths, "owner"};
-    owner.script("save_instance_config",
-                 R"(printf %s "$argument" > "$dir/saved"; await "$dir/go"; result null)");
+    owner.steps("save_instance_config",
+                test::Steps{}.write("saved", "${argument}").await("go").result("null"));
     load_plugins();
     configure("{}");
 

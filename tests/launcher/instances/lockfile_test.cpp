@@ -5,6 +5,7 @@
 #include "base/parallel.h"
 #include "launcher/instances/instance.h"
 #include "support/base/failure.h"
+#include "support/platform/links.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -157,13 +158,14 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     // A folder that leads outside the game folder is none of the game's.
     write_file(root / "elsewhere/shaders/s.zip", "");
     create_folders(root / "game");
-    fs::create_directory_symlink(root / "elsewhere/shaders", root / "game/shaderpacks");
-    const struct {
+    const bool links = test::try_link_folder(root / "elsewhere/shaders", root / "game/shaderpacks");
+    struct Case {
         std::string_view path;
         std::optional<AddonKind> kind;
         std::string_view name;
         bool is_removed;
-    } cases[]{
+    };
+    std::vector<Case> cases{
         {"game/mods/a.jar", Mod, "a.jar", true},
         {"game/saves/w/datapacks/p.zip", Datapack, "p.zip", true},
         {"game/world_files/datapacks/q.zip", Datapack, "q.zip", true},
@@ -177,8 +179,9 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
         {"game/mods/sub/deep.jar", Mod, "deep.jar", false},
         {"game/saves/w/level.dat_old", {}, "", false},
         {"game/mods/notes.txt", {}, "", false},
-        {"game/shaderpacks/s.zip", Shader, "s.zip", false},
     };
+    if (links)
+        cases.push_back({"game/shaderpacks/s.zip", Shader, "s.zip", false});
     std::vector<ReleasedFile> released;
     std::vector<std::string> expected_kept;
     for (const auto& c : cases) {
@@ -192,10 +195,12 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     for (const auto& c : cases)
         EXPECT_EQ(path_exists(root / c.path), !c.is_removed) << c.path;
     EXPECT_EQ(kept, expected_kept);
-    EXPECT_THAT(kept_files_warning(kept),
-                StartsWith("Kept 8 files that the lock file gave to addons but that are not where addons are "
-                           "placed: '" +
-                           to_utf8(root / "game/saves/w/level.dat") + "', '"));
+    EXPECT_THAT(
+        kept_files_warning(kept),
+        StartsWith(fmt::format("Kept {} files that the lock file gave to addons but that are not where "
+                               "addons are placed: '{}', '",
+                               expected_kept.size(),
+                               to_utf8(root / "game/saves/w/level.dat"))));
 
     // A datapack folder that leads outside the game folder is none of the launcher's.
     write_file(root / "outside/d.zip", "");
@@ -207,6 +212,8 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     EXPECT_EQ(kept_files_warning(kept),
               "Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
                   to_utf8(root / "outside/d.zip") + "'");
+    if (!links)
+        GTEST_SKIP() << test::no_folder_link;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "support/common/recording_output.h"
+#include "support/platform/links.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -40,9 +41,11 @@ TEST(WorldFiles, ThatAreLinksCountAsWhatTheyLeadTo) {
     write_file(game / "saves/first/icon.png", "picture");
     write_file(game / "packs/a.zip", "pack");
     create_folders(game / "saves/second");
-    fs::create_symlink("../saves/first/icon.png", game / "world_files/icon.png");
-    fs::create_directory_symlink(game / "packs", game / "world_files/datapacks");
-    fs::create_directory_symlink(game / "world_files", game / "world_files/loop");
+    if (!test::try_link_folder(game / "packs", game / "world_files/datapacks") ||
+        !test::try_link_folder(game / "world_files", game / "world_files/loop"))
+        GTEST_SKIP() << test::no_folder_link;
+    if (!test::try_link_file("../saves/first/icon.png", game / "world_files/icon.png"))
+        GTEST_SKIP() << test::no_file_link;
 
     files.share(output);
     EXPECT_THAT(test::files_below(game / "saves/second"), ElementsAre("datapacks/a.zip", "icon.png"));
@@ -60,18 +63,22 @@ TEST(WorldFiles, NeverComeFromOrGoThroughALinkThatLeadsOutsideTheGameFolder) {
     write_file(root / "home/notes.txt", "mine");
     write_file(game / "world_files/data/rules.txt", "shared");
     write_file(game / "world_files/notes.txt", "shared");
-    fs::create_symlink(root / "secret/key", game / "world_files/key");
-    fs::create_directory_symlink(root / "secret", game / "world_files/secrets");
     create_folders(game / "saves/first");
-    fs::create_directory_symlink(root / "home", game / "saves/first/data");
-    fs::create_symlink(root / "home/notes.txt", game / "saves/first/notes.txt");
+    if (!test::try_link_folder(root / "secret", game / "world_files/secrets") ||
+        !test::try_link_folder(root / "home", game / "saves/first/data"))
+        GTEST_SKIP() << test::no_folder_link;
+    // Where only folders can be linked, what is said of them still holds.
+    std::vector<std::string> links{"saves/first/data", "world_files/secrets"};
+    const bool links_files = test::try_link_file(root / "secret/key", game / "world_files/key") &&
+                             test::try_link_file(root / "home/notes.txt", game / "saves/first/notes.txt");
+    if (links_files)
+        links = {"saves/first/data", "saves/first/notes.txt", "world_files/key", "world_files/secrets"};
 
     files.share(output);
     EXPECT_THAT(test::files_below(root / "home"), ElementsAre("notes.txt"));
     EXPECT_EQ(read_file(root / "home/notes.txt"), "mine");
     std::vector<std::string> warnings;
-    for (const auto* link :
-         {"saves/first/data", "saves/first/notes.txt", "world_files/key", "world_files/secrets"})
+    for (const auto& link : links)
         warnings.push_back(fmt::format(
             "Warning: The link '{}' leads outside the game folder, so no world files are shared through it",
             to_utf8(game / link)));
@@ -87,13 +94,15 @@ TEST(WorldFiles, NeverComeFromOrGoThroughALinkThatLeadsOutsideTheGameFolder) {
     // Nor is a linked world folder written to, or a folder of shared files read.
     remove_path(game / "saves");
     remove_path(game / "world_files");
-    fs::create_directory_symlink(root / "home", game / "saves");
-    fs::create_directory_symlink(root / "secret", game / "world_files");
+    ASSERT_TRUE(test::try_link_folder(root / "home", game / "saves"));
+    ASSERT_TRUE(test::try_link_folder(root / "secret", game / "world_files"));
     create_folders(root / "home/world");
     files.share(output);
     EXPECT_THAT(test::files_below(root / "home"), ElementsAre("notes.txt"));
     EXPECT_TRUE(output.has_shown(to_utf8(game / "saves") + "' leads outside"));
     EXPECT_TRUE(output.has_shown(to_utf8(game / "world_files") + "' leads outside"));
+    if (!links_files)
+        GTEST_SKIP() << test::no_file_link;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/launcher/playing_user.h"
 #include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
+#include "support/platform/stand_in_command.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -152,9 +153,10 @@ TEST_F(Launch, StartsTheLoaderOfAPluginThroughItsWrapper) {
     plugin
         .constant("on_instance_setup",
                   fmt::format(R"({{"main_class_override": "{}", "classpath_extension": [{}],
-                                     "wrappers": [{{"cmd": "env", "args": ["STAND_IN_WRAPPED=1"]}}]}})",
+                                     "wrappers": [{{"cmd": {}, "args": ["env", "STAND_IN_WRAPPED=1"]}}]}})",
                               test::stand_in_loader_class,
-                              json::to_text(to_utf8(test::stand_in_loader_jar()))))
+                              json::to_text(to_utf8(test::stand_in_loader_jar())),
+                              json::to_text(to_utf8(test::stand_in_command()))))
         .constant("after_instance_setup", R"({"game_args": ["--late", "yes"]})");
 
     const auto game = play();
@@ -201,8 +203,8 @@ TEST_F(Launch, HearsItsCompanionsWhileTheGameRunsAndSharesFilesWithNewWorlds) {
     write_file(game_dir() / "world_files/datapacks/pack.zip", "pack");
     StandInPlugin plugin{paths(), "companion"};
     plugin.recording("update_world_files")
-        .script("while_instance_launch",
-                R"(action '{"text": ["beside the game", "important"]}'; read -r line)");
+        .steps("while_instance_launch",
+               test::Steps{}.action(R"({"text": ["beside the game", "important"]})").read_line());
 
     auto game = play();
     const auto entry = game.entry;
@@ -230,7 +232,7 @@ TEST_F(Launch, CanBeLeftToAPlugin) {
     plugin.constant("replace_instance_launch", "{}");
     EXPECT_THAT(failure_of([&] { play(); }), StartsWith("Launch hook did not open an stdout file"));
 
-    auto process = platform::Child::spawn({"cat"}, {.input = platform::Stream::Pipe});
+    auto process = platform::Child::spawn(test::stand_in_command("cat"), {.input = platform::Stream::Pipe});
     plugin.constant("replace_instance_launch", fmt::format(R"({{"pid": {}}})", process.id()));
     auto game = play();
     EXPECT_TRUE(output.has_shown("Warning: Launch hook did not open an stdout file"));

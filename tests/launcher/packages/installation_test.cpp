@@ -5,6 +5,7 @@
 #include "pkg/modrinth/repository.h"
 #include "platform/system.h"
 #include "support/pkg/stand_in_modrinth.h"
+#include "support/platform/links.h"
 #include "support/platform/on_windows.h"
 
 namespace zorv::launcher {
@@ -405,11 +406,17 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     write_file(outside / "mine.zip", "mine");
     write_file(outside / "datapacks/theirs.zip", "theirs");
     create_folders(game / "saves");
-    fs::create_directory_symlink(outside, game / "linked");
-    fs::create_directory_symlink(outside, game / "saves/linked");
+    const bool links = test::try_link_folder(outside, game / "linked") &&
+                       test::try_link_folder(outside, game / "saves/linked");
     want({"pack"});
 
-    for (const auto& folder : {to_utf8(outside), std::string{"../outside"}, std::string{"linked"}}) {
+    std::vector<std::string> folders{to_utf8(outside), "../outside"};
+    std::vector<std::string> worlds{"../../outside"};
+    if (links) {
+        folders.emplace_back("linked");
+        worlds.emplace_back("linked");
+    }
+    for (const auto& folder : folders) {
         instance.config.datapack_folder = folder;
         EXPECT_EQ(
             try_install(),
@@ -419,7 +426,7 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
                         to_utf8(game)));
     }
     instance.config.datapack_folder.reset();
-    for (const auto* world : {"../../outside", "linked"}) {
+    for (const auto& world : worlds) {
         instance.packages[0].worlds = {world};
         EXPECT_EQ(
             try_install(),
@@ -435,6 +442,8 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     instance.packages[0].worlds = {"world"};
     install();
     EXPECT_EQ(files_in("saves/world/datapacks"), (Files{{"pack.zip", "pack"}}));
+    if (!links)
+        GTEST_SKIP() << test::no_folder_link;
 }
 
 TEST_F(PackageInstallation, NeverTakesOverTheOriginalOfALocalAddon) {

@@ -44,10 +44,10 @@ TEST_F(PluginRepositories, SupplyPackagesAfterThoseThatCannot) {
 
 TEST_F(PluginRepositories, PreloadTogetherWhatNoOtherRepositoryHas) {
     // Each waits for the other, which ends only if both run at once.
-    one.script("preload_packages",
-               R"(echo "$argument" > "$dir/seen"; await "$dir/../two/seen"; result null)");
-    two.script("preload_packages",
-               R"(echo "$argument" > "$dir/seen"; await "$dir/../one/seen"; result null)");
+    one.steps("preload_packages",
+              test::Steps{}.write("seen", "${argument}").await("../two/seen").result("null"));
+    two.steps("preload_packages",
+              test::Steps{}.write("seen", "${argument}").await("../one/seen").result("null"));
     one.recording("query_custom_package_repository");
     auto registry = registry_of({"absent", "one", "two"});
 
@@ -56,12 +56,8 @@ TEST_F(PluginRepositories, PreloadTogetherWhatNoOtherRepositoryHas) {
         requests.push_back(PkgRequest::parse(text));
     registry.preload_packages(requests, output.job());
 
-    EXPECT_EQ(read_file(one.folder() / "seen"),
-              R"({"repository":"one","packages":["a","b"]})"
-              "\n");
-    EXPECT_EQ(read_file(two.folder() / "seen"),
-              R"({"repository":"two","packages":["b"]})"
-              "\n");
+    EXPECT_EQ(read_file(one.folder() / "seen"), R"({"repository":"one","packages":["a","b"]})");
+    EXPECT_EQ(read_file(two.folder() / "seen"), R"({"repository":"two","packages":["b"]})");
     EXPECT_THAT(one.calls("query_custom_package_repository"), IsEmpty());
     EXPECT_THAT(output.lines(), IsEmpty());
 

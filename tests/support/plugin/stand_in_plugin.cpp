@@ -7,6 +7,8 @@
 
 #include <fmt/core.h>
 
+#include <stdexcept>
+
 namespace zorv::test {
 namespace {
 
@@ -21,7 +23,43 @@ std::string quoted_for_sh(const json::Value& value) {
     return "'" + replace_all(json::to_text(value), "'", R"('\'')") + "'";
 }
 
+/// A line of the steps' file, whose operands hold no line break or tab.
+std::string step_line(std::string_view step, std::initializer_list<std::string_view> operands) {
+    std::string line{step};
+    for (const auto operand : operands) {
+        if (operand.find_first_of("\t\r\n") != std::string_view::npos)
+            throw std::invalid_argument{
+                fmt::format("A step's operand holds a tab or line break: {}", operand)};
+        line.append("\t").append(operand);
+    }
+    return line + "\n";
+}
+
 } // namespace
+
+Steps& Steps::write(std::string_view file, std::string_view text) {
+    text_ += step_line("write", {file, text});
+    return *this;
+}
+
+Steps& Steps::await(std::string_view file) {
+    text_ += step_line("await", {file});
+    return *this;
+}
+
+Steps& Steps::action(std::string_view json) {
+    text_ += step_line("print", {"%_" + json::to_text(json::parse(json))});
+    return *this;
+}
+
+Steps& Steps::result(std::string_view json) {
+    return action(fmt::format(R"({{"set_result": {}}})", json));
+}
+
+Steps& Steps::read_line() {
+    text_ += step_line("read-line", {});
+    return *this;
+}
 
 StandInPlugin::StandInPlugin(const Paths& paths, const std::string& id)
     : folder_{paths.plugins / to_path(id)},
@@ -40,8 +78,16 @@ StandInPlugin& StandInPlugin::script(std::string_view hook, std::string_view bod
     return handler(hook, fmt::format(R"({{"executable": "sh", "args": ["${{PLUGIN_DIR}}/{}.sh"]}})", hook));
 }
 
+StandInPlugin& StandInPlugin::steps(std::string_view hook, const Steps& steps) {
+    remove_path(folder_ / to_path(fmt::format("{}.answer", hook)));
+    file(fmt::format("{}.steps", hook), steps.text());
+    return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
+}
+
 StandInPlugin& StandInPlugin::recording(std::string_view hook, std::string_view answer) {
     if (platform::host_system().scripts == platform::ScriptKind::Windows) {
+        // The program takes the steps of a handler declared before, if they are still there.
+        remove_path(folder_ / to_path(fmt::format("{}.steps", hook)));
         file(fmt::format("{}.answer", hook), json::to_text(json::parse(answer)));
         return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
     }
@@ -85,7 +131,7 @@ std::string StandInPlugin::copy_program() const {
 }
 
 StandInPlugin& StandInPlugin::failing(std::string_view hook, std::string_view error) {
-    return script(hook, "action " + quoted_for_sh(json::Object{{"set_error", error}}));
+    return steps(hook, Steps{}.action(json::to_text(json::Object{{"set_error", error}})));
 }
 
 StandInPlugin& StandInPlugin::handler(std::string_view hook, std::string_view declaration) {

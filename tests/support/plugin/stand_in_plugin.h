@@ -9,6 +9,27 @@
 
 namespace zorv::test {
 
+/// What a stand-in plugin's program does on a hook, step by step, the same on every system:
+///
+///     Steps{}.write("seen", "${argument}").await("../other/seen").result("null")
+class Steps {
+public:
+    /// Replaces a file of the plugin's folder with `text`, in which "${argument}" is the hook's argument
+    /// and any other "${NAME}" that environment variable.
+    Steps& write(std::string_view file, std::string_view text);
+    /// Waits until a file of the plugin's folder exists, or the folder is gone.
+    Steps& await(std::string_view file);
+    Steps& action(std::string_view json);
+    Steps& result(std::string_view json);
+    /// Waits for a line of the plugin's input, or its end.
+    Steps& read_line();
+
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 /// An enabled plugin in a profile's plugins folder, for the next `PluginManager::reload` to find. Every
 /// change is written at once, and all JSON is given as text:
 ///
@@ -27,6 +48,9 @@ public:
     /// Runs `body` in `sh`, where `$argument` is the hook's argument, `$dir` the plugin's folder,
     /// `action JSON` writes an action, `result JSON` sets the result, and `await FILE` waits for a file.
     StandInPlugin& script(std::string_view hook, std::string_view body);
+
+    /// Answers with a program built for this system that takes these steps.
+    StandInPlugin& steps(std::string_view hook, const Steps& steps);
 
     /// Answers like `constant`, but as a program that keeps its arguments for `calls`: a script of `sh`, or
     /// where there is none, a program built for this system.

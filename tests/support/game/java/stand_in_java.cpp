@@ -7,8 +7,11 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -116,6 +119,63 @@ std::vector<std::string> expanded(const std::vector<std::string>& arguments) {
     return result;
 }
 
+std::string sha1(const std::string& bytes) {
+    std::array<std::uint32_t, 5> state{0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
+    std::string message = bytes + '\x80';
+    message.append((120 - message.size() % 64) % 64, '\0');
+    for (int shift = 56; shift >= 0; shift -= 8)
+        message += static_cast<char>(static_cast<std::uint64_t>(bytes.size()) * 8 >> shift);
+    for (std::size_t block = 0; block < message.size(); block += 64) {
+        std::array<std::uint32_t, 80> words{};
+        for (std::size_t i = 0; i < 16; ++i)
+            for (std::size_t byte = 0; byte < 4; ++byte)
+                words[i] = words[i] << 8 | static_cast<unsigned char>(message[block + i * 4 + byte]);
+        for (std::size_t i = 16; i < 80; ++i)
+            words[i] = std::rotl(words[i - 3] ^ words[i - 8] ^ words[i - 14] ^ words[i - 16], 1);
+        auto [a, b, c, d, e] = state;
+        for (std::size_t i = 0; i < 80; ++i) {
+            const auto [f, k] = i < 20   ? std::pair{(b & c) | (~b & d), 0x5A827999U}
+                                : i < 40 ? std::pair{b ^ c ^ d, 0x6ED9EBA1U}
+                                : i < 60 ? std::pair{(b & c) | (b & d) | (c & d), 0x8F1BBCDCU}
+                                         : std::pair{b ^ c ^ d, 0xCA62C1D6U};
+            const auto next = std::rotl(a, 5) + f + e + k + words[i];
+            e = d;
+            d = c;
+            c = std::rotl(b, 30);
+            b = a;
+            a = next;
+        }
+        state = {state[0] + a, state[1] + b, state[2] + c, state[3] + d, state[4] + e};
+    }
+    std::string hex;
+    for (const auto word : state)
+        for (int shift = 28; shift >= 0; shift -= 4)
+            hex += "0123456789abcdef"[word >> shift & 15];
+    return hex;
+}
+
+/// Where versions before 1.6 read their sounds from: each file as "resource: NAME SHA1".
+void report_resources(const std::vector<std::string>& game_arguments, const fs::path& directory) {
+    const auto option = std::find(game_arguments.begin(), game_arguments.end(), "--gameDir");
+    const auto game_dir =
+        option != game_arguments.end() && option + 1 != game_arguments.end() ? to_path(option[1]) : directory;
+    const auto resources = game_dir / "resources";
+    if (!fs::is_directory(resources))
+        return;
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::recursive_directory_iterator{resources}) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream file{entry.path(), std::ios::binary};
+        auto name = to_utf8(entry.path().lexically_relative(resources));
+        std::replace(name.begin(), name.end(), static_cast<char>(fs::path::preferred_separator), '/');
+        lines.push_back(name + " " + sha1({std::istreambuf_iterator<char>{file}, {}}));
+    }
+    std::sort(lines.begin(), lines.end());
+    for (const auto& line : lines)
+        say("resource", line);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +212,7 @@ int main(int argc, char** argv) {
         if (name.starts_with("STAND_IN_"))
             say("environment", std::string{name}.append("=").append(value));
     say("directory", to_utf8(directory));
+    report_resources({argument, arguments.end()}, directory);
     write_standard_output("ready\n");
     if (std::find(argument, arguments.end(), "--exit") != arguments.end())
         return 0;

@@ -1,0 +1,12 @@
+# The link to a folder, as this system makes one.
+if(WIN32)
+    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/links.cpp")
+else()
+    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/links.cpp")
+endif()
+
+add_executable(stand_in_command "${CMAKE_CURRENT_LIST_DIR}/command/stand_in_command.cpp")
+target_link_libraries(stand_in_command PRIVATE zorv_platform)
+add_dependencies(zorv_platform_test_support stand_in_command)
+set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/stand_in_command.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
+             "ZORV_STAND_IN_COMMAND=\"$<TARGET_FILE:stand_in_command>\"")
