@@ -1,5 +1,6 @@
 #include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
+#include "app/ops/logs.h"
 #include "app/ops/one_click.h"
 #include "app/ops/settings.h"
 #include "app/ops/versions.h"
@@ -161,6 +162,13 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
 
     app.perform(WriteInstanceInput{"main", "سلام\n"});
     test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file), "echo: سلام");
+    // The console hears it from the launch, which follows the game.
+    LiveOutput seen;
+    std::string console;
+    while (console.find("echo: سلام") == std::string::npos) {
+        seen = app.perform(FetchInstanceOutput{"main", seen});
+        console = seen.restarted ? *seen.news : console + *seen.news;
+    }
 
     EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
     create_folders(game_dir / "saves/New world");

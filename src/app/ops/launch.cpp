@@ -135,7 +135,7 @@ void LaunchInstance::run(Context& context) const {
     const auto entry = game.entry;
     auto output = open_output(entry, context.paths);
     // At once: the player may kill it as soon as it shows.
-    context.back.instances.follow(entry.pid);
+    game.output_sink = context.back.instances.follow(entry);
     context.back.instances.refresh();
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
