@@ -94,9 +94,13 @@ InstanceManager::find_running(std::string_view instance_id) const {
     return std::nullopt;
 }
 
-launcher::OutputSink InstanceManager::follow(const launcher::RunningInstanceEntry& game) {
+void InstanceManager::follow(platform::ProcessId pid) {
     const MutexLock lock{mutex_};
-    followed_[game.pid] = false;
+    followed_[pid] = false;
+}
+
+launcher::OutputSink InstanceManager::follow_output(const launcher::RunningInstanceEntry& game) {
+    const MutexLock lock{mutex_};
     if (!game.stdout_file)
         return {};
     auto output = output_of(*game.stdout_file);

@@ -30,9 +30,11 @@ public:
     launcher::RunningInstances get_running_instances() const;
     std::optional<launcher::RunningInstanceEntry> find_running(std::string_view instance_id) const;
 
-    /// This launcher waits for the game to end, and wants to know whether the player ended it. What the
-    /// game's follower reads goes to the sink, which it keeps until the game has ended.
-    launcher::OutputSink follow(const launcher::RunningInstanceEntry& game);
+    /// This launcher waits for the game to end, and wants to know whether the player ended it.
+    void follow(platform::ProcessId pid);
+    /// What the game's follower reads goes to the sink, which it keeps until the game has ended. Only for a
+    /// follower that reads the output: others' looks leave the file to it.
+    launcher::OutputSink follow_output(const launcher::RunningInstanceEntry& game);
     /// The player is ending this game, so its exit code says nothing about how it went.
     void note_kill(platform::ProcessId pid);
     /// Whether `note_kill` was called for a followed game, which is no longer followed.

@@ -79,7 +79,7 @@ TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
     ASSERT_EQ(*known.news, "early\n");
 
     // The follower starts at the beginning, and what a look has read already is not handed over again.
-    auto sink = app.back().instances.follow(game);
+    auto sink = app.back().instances.follow_output(game);
     platform::File{path, platform::OpenMode::Append}.write("on disk, for the follower\n");
     auto waiting = std::async(std::launch::async, [&] {
         return app.perform(FetchInstanceOutput{"i", known});

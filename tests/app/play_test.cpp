@@ -188,6 +188,21 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
                 ElementsAre(Field(&event::ErrorToast::title, "Failed to delete instance")));
 }
 
+// The launch follows it, but its output file came too late for the launch to read it: the console does.
+TEST_F(Play, TheConsoleReadsTheOutputOfAPluginsGameThatTheLaunchCouldNotOpen) {
+    app.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+        "instances": {"main": {"type": "client", "version": "9.1", "dir": "none"}}})");
+    test::StandInPlugin plugin{app.paths(), "starter"};
+    auto process = platform::Child::spawn({"cat"}, {.input = platform::Stream::Pipe});
+    plugin.constant("replace_instance_launch", fmt::format(R"({{"pid": {}}})", process.id()));
+    auto launch = play_and_follow();
+    const auto game = app.perform(FetchRunningInstances{}).at(0);
+    write_file(app.paths().stdio / to_path(*game.stdout_file), "late words");
+    EXPECT_EQ(*app.perform(FetchInstanceOutput{"main"}).news, "late words");
+    process.kill();
+    launch.get();
+}
+
 TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOneThatFailed) {
     // A JVM that cannot start writes only to its standard error.
     app.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
