@@ -4,10 +4,13 @@
 #include "app/logger.h"
 #include "base/files.h"
 #include "support/app/attended_app.h"
+#include "support/base/failure.h"
 #include "support/platform/eventually.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <future>
 
 namespace zorv::app {
 namespace {
@@ -47,8 +50,12 @@ TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
     auto known = app.perform(FetchInstanceOutput{"i"});
     EXPECT_TRUE(known.restarted);
 
+    // A look that waits is woken by the running games' own loop, which reads the news for it.
+    auto waiting = std::async(std::launch::async, [&] {
+        return app.perform(FetchInstanceOutput{"i", known});
+    });
     platform::File{path, platform::OpenMode::Append}.write("two\n");
-    known = app.perform(FetchInstanceOutput{"i", known});
+    known = waiting.get();
     EXPECT_EQ(*known.news, "two\n");
     EXPECT_EQ(known.size, 8U);
 
@@ -56,6 +63,59 @@ TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
     known = app.perform(FetchInstanceOutput{"i", known});
     EXPECT_EQ(*known.news, "new");
     EXPECT_TRUE(known.restarted);
+}
+
+// While this process follows a game, its follower alone reads the file, and the looks get its pieces.
+TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
+    test::AttendedApp app;
+    const auto path = app.paths().stdio / "stdout_1";
+    write_file(path, "early\n");
+    const launcher::RunningInstanceEntry game{.pid = platform::current_process_id(),
+                                              .instance_id = "i",
+                                              .is_java = false,
+                                              .stdout_file = "stdout_1"};
+    launcher::register_running_instance(game, app.paths(), app.output);
+    auto known = app.perform(FetchInstanceOutput{"i"});
+    ASSERT_EQ(*known.news, "early\n");
+
+    // The follower starts at the beginning, and what a look has read already is not handed over again.
+    auto sink = app.back().instances.follow_output(game);
+    platform::File{path, platform::OpenMode::Append}.write("on disk, for the follower\n");
+    auto waiting = std::async(std::launch::async, [&] {
+        return app.perform(FetchInstanceOutput{"i", known});
+    });
+    sink("early\nla", false);
+    known = waiting.get();
+    EXPECT_EQ(*known.news, "la");
+    EXPECT_FALSE(known.restarted);
+
+    sink("te\n", false);
+    known = app.perform(FetchInstanceOutput{"i", known});
+    EXPECT_EQ(*known.news, "te\n");
+    EXPECT_EQ(known.size, 11U);
+
+    sink({}, true);
+    sink("again", false);
+    known = app.perform(FetchInstanceOutput{"i", known});
+    EXPECT_EQ(*known.news, "again");
+    EXPECT_TRUE(known.restarted);
+}
+
+TEST(LiveOutput, AWaitingLookEndsAtOnceWhenCancelled) {
+    test::AttendedApp app;
+    write_file(app.paths().stdio / "stdout_1", "hello");
+    launcher::register_running_instance({.pid = platform::current_process_id(),
+                                         .instance_id = "i",
+                                         .is_java = false,
+                                         .stdout_file = "stdout_1"},
+                                        app.paths(),
+                                        app.output);
+    const auto known = app.perform(FetchInstanceOutput{"i"});
+    std::stop_source stop;
+    auto waiting = std::async(
+        std::launch::async, [&] { return app.back().instances.await_output("i", known, stop.get_token()); });
+    stop.request_stop();
+    EXPECT_EQ(test::failure_of([&] { waiting.get(); }), Error::cancellation().one_line());
 }
 
 TEST(Logs, TheCurrentOneIsThisRunsEvenWhenAnotherLauncherStartedLater) {

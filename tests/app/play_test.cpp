@@ -1,5 +1,6 @@
 #include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
+#include "app/ops/logs.h"
 #include "app/ops/one_click.h"
 #include "app/ops/settings.h"
 #include "app/ops/versions.h"
@@ -161,6 +162,13 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
 
     app.perform(WriteInstanceInput{"main", "سلام\n"});
     test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file), "echo: سلام");
+    // The console hears it from the launch, which follows the game.
+    LiveOutput seen;
+    std::string console;
+    while (console.find("echo: سلام") == std::string::npos) {
+        seen = app.perform(FetchInstanceOutput{"main", seen});
+        console = seen.restarted ? *seen.news : console + *seen.news;
+    }
 
     EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
     create_folders(game_dir / "saves/New world");
@@ -178,6 +186,21 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
     // The refused delete's, and no other.
     EXPECT_THAT(app.events.all<event::ErrorToast>(),
                 ElementsAre(Field(&event::ErrorToast::title, "Failed to delete instance")));
+}
+
+// The launch follows it, but its output file came too late for the launch to read it: the console does.
+TEST_F(Play, TheConsoleReadsTheOutputOfAPluginsGameThatTheLaunchCouldNotOpen) {
+    app.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+        "instances": {"main": {"type": "client", "version": "9.1", "dir": "none"}}})");
+    test::StandInPlugin plugin{app.paths(), "starter"};
+    auto process = platform::Child::spawn({"cat"}, {.input = platform::Stream::Pipe});
+    plugin.constant("replace_instance_launch", fmt::format(R"({{"pid": {}}})", process.id()));
+    auto launch = play_and_follow();
+    const auto game = app.perform(FetchRunningInstances{}).at(0);
+    write_file(app.paths().stdio / to_path(*game.stdout_file), "late words");
+    EXPECT_EQ(*app.perform(FetchInstanceOutput{"main"}).news, "late words");
+    process.kill();
+    launch.get();
 }
 
 TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOneThatFailed) {

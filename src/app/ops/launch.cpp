@@ -136,6 +136,8 @@ void LaunchInstance::run(Context& context) const {
     auto output = open_output(entry, context.paths);
     // At once: the player may kill it as soon as it shows.
     context.back.instances.follow(entry.pid);
+    if (game.game_output)
+        game.output_sink = context.back.instances.follow_output(entry);
     context.back.instances.refresh();
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/game_output.h"
 #include "app/operation.h"
-#include "platform/file.h"
 
 namespace zorv::app {
 
@@ -23,22 +23,8 @@ struct FetchInstanceLog {
     bool operator==(const FetchInstanceLog&) const = default;
 };
 
-/// What some game has written, byte for byte, read once: each look hands over what came after the one before.
-struct LiveOutput {
-    std::string file{};
-    /// How much of the file has been read, by this look and those before it.
-    std::uint64_t size = 0;
-    /// What this look read. All of the file when `restarted`, else what followed the look before. Shared,
-    /// since it may be all that a game has written in an evening.
-    std::shared_ptr<const std::string> news{};
-    /// The file is another than the look before read, or has been cut short since.
-    bool restarted = false;
-    /// Kept open: the file may be deleted the moment the game has ended, with its last words still unread.
-    std::shared_ptr<platform::File> source{};
-};
-
 /// Waits, until it is cancelled, for the instance's game to have written more than what is `known`, which
-/// need not hold its news. Only the new part is read.
+/// need not hold its news. The output is read once, for all looks, and each hands over only what is new.
 struct FetchInstanceOutput {
     std::string id;
     LiveOutput known{};

@@ -15,13 +15,28 @@ namespace {
 /// often.
 constexpr std::chrono::milliseconds cycle{25};
 
-void echo_new_output(InstanceHandle& handle) {
+/// `read` is how much of the file has been read so far.
+void echo_new_output(InstanceHandle& handle, std::uint64_t& read) {
     if (!handle.game_output)
         return;
+    auto& file = *handle.game_output;
+    if (file.size() < read) {
+        // Cut short: what it holds now is another text.
+        file.seek(0);
+        read = 0;
+        if (handle.output_sink)
+            handle.output_sink({}, true);
+    }
     std::array<char, 16 * 1024> buffer;
     for (auto size = buffer.size(); size == buffer.size();) {
-        size = handle.game_output->read(buffer);
-        platform::write_standard_output({buffer.data(), size});
+        size = file.read(buffer);
+        if (size == 0)
+            break;
+        read += size;
+        const std::string_view piece{buffer.data(), size};
+        if (handle.output_sink)
+            handle.output_sink(piece, false);
+        platform::write_standard_output(piece);
     }
 }
 
@@ -47,6 +62,7 @@ std::optional<int> await_exit(InstanceHandle& handle, const std::stop_token& sto
 /// Nothing that goes wrong beside the game is a reason to leave it.
 int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, const Job& job) {
     std::optional<int> exit_code;
+    std::uint64_t output_read = 0;
     while (!exit_code) {
         // Each is tried again at the next turn, while the game runs on.
         for (auto& companion : handle.companions)
@@ -56,7 +72,7 @@ int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, co
                        [&] { update_world_files(handle, plugins, job); });
         exit_code = await_exit(handle, job.stop);
         ignore_failure("the game's output is echoed again at the next turn, while the game runs on",
-                       [&] { echo_new_output(handle); });
+                       [&] { echo_new_output(handle, output_read); });
     }
     return *exit_code;
 }

@@ -6,13 +6,19 @@
 #include "plugin/documents/instance.h"
 #include "plugin/handles.h"
 
+#include <functional>
 #include <optional>
+#include <string_view>
 
 namespace zorv::plugin {
 class PluginManager;
 }
 
 namespace zorv::launcher {
+
+/// Hears each piece of a game's output once, as its follower reads it. `restarted` says that the file has
+/// been cut short, and that the piece is the first of what it holds now.
+using OutputSink = std::function<void(std::string_view piece, bool restarted)>;
 
 /// A game that has been started. Dropping this leaves the game running, and registered.
 struct InstanceHandle {
@@ -24,13 +30,15 @@ struct InstanceHandle {
     std::optional<WorldFiles> world_files;
     /// The file that the game writes its output to, open for reading.
     std::optional<platform::File> game_output;
+    /// Whoever else in this process follows the output, beside the echo.
+    OutputSink output_sink;
     /// The plugins that run for as long as the game does.
     plugin::HookHandles<plugin::Nothing> companions;
 };
 
-/// Stays with the game: echoes its output, shares the world files with new worlds, and at its end unregisters
-/// it and tells the plugins. Gives its exit code, 0 if a plugin started it. Cancelling leaves the game
-/// running.
+/// Stays with the game: echoes its output and hands it to the sink, shares the world files with new worlds,
+/// and at its end unregisters it and tells the plugins. Gives its exit code, 0 if a plugin started it.
+/// Cancelling leaves the game running.
 int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins, const Paths& paths,
                             const Job& job);
 

@@ -181,6 +181,22 @@ TEST_F(Launch, KeepsTwoGamesAndTheirConsolesApart) {
     EXPECT_NE(follow(std::move(second)), 0);
 }
 
+// What the follower reads goes to the echo and to the sink alike, each byte once.
+TEST_F(Launch, HandsTheGamesWholeOutputToItsSinkOnce) {
+    auto game = play();
+    const auto file = to_path(game.argument.stdout_path.value());
+    std::string heard;
+    game.output_sink = [&](std::string_view piece, bool restarted) {
+        if (restarted)
+            heard.clear();
+        heard += piece;
+    };
+    type(game.entry, "one");
+    EXPECT_EQ(quit(std::move(game)), 0);
+    EXPECT_THAT(heard, HasSubstr("echo: one"));
+    EXPECT_EQ(heard, read_file(file));
+}
+
 TEST_F(Launch, TellsPluginsOfEachStageEvenAfterOneOfThemFailed) {
     StandInPlugin plugin{paths(), "watcher"};
     plugin.recording("on_instance_launch").recording("on_instance_stop");
