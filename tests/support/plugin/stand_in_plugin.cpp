@@ -40,6 +40,11 @@ StandInPlugin& StandInPlugin::script(std::string_view hook, std::string_view bod
     return handler(hook, fmt::format(R"({{"executable": "sh", "args": ["${{PLUGIN_DIR}}/{}.sh"]}})", hook));
 }
 
+StandInPlugin& StandInPlugin::steps(std::string_view hook, std::string_view steps) {
+    file(fmt::format("{}.steps", hook), steps);
+    return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
+}
+
 StandInPlugin& StandInPlugin::recording(std::string_view hook, std::string_view answer) {
     if (platform::host_system().scripts == platform::ScriptKind::Windows) {
         file(fmt::format("{}.answer", hook), json::to_text(json::parse(answer)));
@@ -80,12 +85,16 @@ StandInPlugin& StandInPlugin::arguments_to_game(const std::vector<std::string>& 
 
 std::string StandInPlugin::copy_program() const {
     const auto program = fmt::format("hook{}", platform::host_system().executable_suffix);
-    write_file(folder_ / to_path(program), read_file(to_path(ZORV_STAND_IN_HOOK)), executable_file);
+    const auto copy = folder_ / to_path(program);
+    // Windows replaces no program that runs, and one hook's program may run while another's is declared.
+    std::error_code unknown;
+    if (fs::file_size(copy, unknown) != fs::file_size(stand_in_plugin_program()))
+        write_file(copy, read_file(stand_in_plugin_program()), executable_file);
     return "${PLUGIN_DIR}/" + program;
 }
 
 StandInPlugin& StandInPlugin::failing(std::string_view hook, std::string_view error) {
-    return script(hook, "action " + quoted_for_sh(json::Object{{"set_error", error}}));
+    return steps(hook, "action " + json::to_text(json::Value{json::Object{{"set_error", error}}}));
 }
 
 StandInPlugin& StandInPlugin::handler(std::string_view hook, std::string_view declaration) {
@@ -111,6 +120,10 @@ StandInPlugin& StandInPlugin::file(std::string_view name, std::string_view conte
 
 StandInPlugin& StandInPlugin::save() {
     return file(plugin::manifest_file_name, json::to_pretty_text(manifest_));
+}
+
+fs::path stand_in_plugin_program() {
+    return to_path(ZORV_STAND_IN_HOOK);
 }
 
 } // namespace zorv::test
