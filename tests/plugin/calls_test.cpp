@@ -16,8 +16,9 @@ protected:
 };
 
 TEST_F(HookCalls, GoByPriorityAndThenByTheBytesOfTheId) {
+    // Ids that differ only in case would share a folder where names ignore case.
     for (const auto& [id, priority] :
-         {std::pair{"b", "first"}, {"a", "any"}, {"c", "first"}, {"A", "last"}, {"Z", "any"}})
+         {std::pair{"b", "first"}, {"a", "any"}, {"c", "first"}, {"D", "last"}, {"Z", "any"}})
         add(id)
             .constant("get_loader_versions", R"(["1", "2"])")
             .handler_key("get_loader_versions", "priority", json::to_text(json::Value{priority}));
@@ -28,7 +29,7 @@ TEST_F(HookCalls, GoByPriorityAndThenByTheBytesOfTheId) {
     for (const auto& [id, version] :
          plugins.call(hooks::get_loader_versions, {}, job).flatten_all_results_with_ids(job))
         order += id + version;
-    EXPECT_EQ(order, "b1b2c1c2Z1Z2a1a2A1A2");
+    EXPECT_EQ(order, "b1b2c1c2Z1Z2a1a2D1D2");
 }
 
 TEST_F(HookCalls, TakeTheFirstAnswerWithoutHearingLaterFailures) {
@@ -67,7 +68,7 @@ TEST_F(HookCalls, FillConstantsAndReadFilesAfreshEachTime) {
     plugins.reload(job);
     const auto log = [&] { return plugins.call_on("p", hooks::get_instance_log, {}, job)->result(job); };
 
-    EXPECT_EQ(action_of("p"), R"({"a":["in )" + to_utf8(plugin.folder()) + R"(\n"]})");
+    EXPECT_EQ(action_of("p"), R"({"a":[)" + json::to_text("in " + to_utf8(plugin.folder()) + "\n") + "]}");
     EXPECT_EQ(log(), "in ${PLUGIN_DIR}\n");
     plugin.file("note", R"("decoded")");
     EXPECT_EQ(log(), "decoded");
@@ -80,12 +81,13 @@ TEST_F(HookCalls, ReadOnlyFilesBelowThePluginsFolder) {
     const auto beside = profile.paths().plugins / "secret";
     write_file(beside, R"("the player's")");
     const auto absolute = to_utf8(beside);
+    const auto quoted = json::to_text(absolute);
     const std::pair<std::string, std::string> refused[]{
         {R"({"file": "../secret"})", "../secret"},
         {R"({"file": "answers/../../secret"})", "answers/../../secret"},
-        {R"({"file": ")" + absolute + R"("})", absolute},
+        {R"({"file": )" + quoted + "}", absolute},
         {R"({"constant": "$file:../secret"})", "../secret"},
-        {R"({"constant": {"a": ["$file:)" + absolute + R"("]}})", absolute},
+        {R"({"constant": {"a": [)" + json::to_text("$file:" + absolute) + "]}}", absolute},
         {R"({"file": ""})", ""},
     };
     for (const auto& [handler, path] : refused) {

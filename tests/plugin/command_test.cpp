@@ -55,7 +55,7 @@ TEST(HookCommands, NameWhatTheSystemCannotCarryBeforeAnythingStarts) {
          heavy_setup(),
          {},
          {},
-         "The argument of hook 'on_instance_setup' is [0-9]+ characters too long for Windows's command line "
+         "The argument of hook 'on_instance_setup' is .+ characters too long for Windows's command line "
          "\\(32766 at most\\)"},
         {platform::linux_system, heavy_setup(), {}, {}, ""},
         {platform::windows_system,

@@ -4,12 +4,14 @@
 #include "plugin/context.h"
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
+#include "support/platform/on_windows.h"
 
 #include <future>
 
 namespace zorv::plugin {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -30,10 +32,6 @@ private:
     config::TemplateConfigs templates_{{"t", {}}};
 };
 
-std::ptrdiff_t open_handles() {
-    return std::distance(fs::directory_iterator{"/proc/self/fd"}, {});
-}
-
 TEST_F(ExecutableHooks, AnswerUnderEveryProtocolAndEncodingWithLongPersianText) {
     std::string text;
     while (text.size() < 100'000)
@@ -48,7 +46,7 @@ TEST_F(ExecutableHooks, AnswerUnderEveryProtocolAndEncodingWithLongPersianText) 
                 .manifest_key("raw_transfer", raw ? "true" : "false")
                 .file("lines",
                       (version == 1 ? "" : "chatter\n%_") + (raw ? action : encode_base64(action)) + "\r\n")
-                .script("custom_action", R"(cat "$dir/lines")");
+                .steps("custom_action", "show lines");
             plugins.reload(job);
             EXPECT_TRUE(action_of("p") == json::to_text(text)) << version << ' ' << raw;
         }
@@ -58,8 +56,10 @@ TEST_F(ExecutableHooks, AnswerUnderEveryProtocolAndEncodingWithLongPersianText) 
 TEST_F(ExecutableHooks, AreToldOfTheLauncherAndOfWhatTheyKept) {
     auto plugin = add("p");
     plugin
-        .script("add_versions", R"({ echo "$1 $2"; env | grep ^ZORV_; } > "$dir/told"
-            action '{"set_state": {"b": 1, "a": 2}}'; result [])")
+        .steps("add_versions", R"(write told $hook $argument\n
+            write-environment told ZORV_
+            action {"set_state": {"b": 1, "a": 2}}
+            result [])")
         .handler_key("add_versions", "subscriptions", R"(["templates"])");
     add("q");
     write_file(plugins_config_path(profile.paths().config),
@@ -90,13 +90,17 @@ TEST_F(ExecutableHooks, AreToldOfTheLauncherAndOfWhatTheyKept) {
 }
 
 TEST_F(ExecutableHooks, SpeakThroughTheJobsOutputAndHearHowAPromptEnded) {
-    add("p").script("custom_action", R"(
-        action '"start_section"'; action '"start_process"'
-        action '{"text": ["plain", "debug"]}'
-        action '{"message": {"contents": {"Warning": "careful"}, "level": "important"}}'
-        action '"end_process"'; action '"end_section"'
-        action '{"start_manual_files_prompt": [{"filename": "a.jar", "url": "u"}]}'
-        result 1; read -r answer; printf '%%_{"set_result":%s}' "$answer")");
+    add("p").steps("custom_action", R"(
+        action "start_section"
+        action "start_process"
+        action {"text": ["plain", "debug"]}
+        action {"message": {"contents": {"Warning": "careful"}, "level": "important"}}
+        action "end_process"
+        action "end_section"
+        action {"start_manual_files_prompt": [{"filename": "a.jar", "url": "u"}]}
+        result 1
+        read
+        print %_{"set_result":$answer})");
     plugins.reload(job);
 
     EXPECT_EQ(action_of("p"), R"({"prompt_result":false})");
@@ -107,16 +111,19 @@ TEST_F(ExecutableHooks, SpeakThroughTheJobsOutputAndHearHowAPromptEnded) {
 }
 
 TEST_F(ExecutableHooks, FailWhenWhatTheyAreToHearCannotBeWrittenToThem) {
-    add("p").script("custom_action", R"(exec <&-; action '{"start_manual_files_prompt": []}'; result 1)");
+    ZORV_SKIP_ON_WINDOWS("Wine takes what is written to a pipe whose reader has closed, without an error");
+    add("p").steps("custom_action", R"(close-input
+        action {"start_manual_files_prompt": []}
+        result 1)");
     plugins.reload(job);
     // Whether the poll or the wait for the answer meets the closed pipe first is the system's to decide.
     EXPECT_THAT(failure_of_action("p"), HasSubstr("Failed to write input action to plugin: "));
 }
 
 TEST_F(ExecutableHooks, AllRunBeforeAnyIsHeard) {
-    add("a").script("get_loader_versions", R"(touch "$dir/up"; await "$dir/../b/up"; result '["a"]')");
+    add("a").steps("get_loader_versions", "write up\nawait ../b/up\nresult [\"a\"]");
     add("b")
-        .script("get_loader_versions", R"(touch "$dir/up"; await "$dir/../a/up"; result '["b"]')")
+        .steps("get_loader_versions", "write up\nawait ../a/up\nresult [\"b\"]")
         .handler_key("get_loader_versions", "priority", R"("first")");
     plugins.reload(job);
 
@@ -126,30 +133,35 @@ TEST_F(ExecutableHooks, AllRunBeforeAnyIsHeard) {
 
 TEST_F(ExecutableHooks, FailWithTheirReasonAndLeaveNothingBehind) {
     const std::pair<std::string_view, std::string_view> cases[]{
-        {"result null; exit 3", "Hook from plugin 'p' returned a non-zero exit code of 3"},
-        {"kill -9 $$", "Hook from plugin 'p' returned a non-zero exit code of 137"},
+        {"result null\nexit 3", "Hook from plugin 'p' returned a non-zero exit code of 3"},
+        // Linux gives 128 and the signal's number, and Windows the code that the killer chose.
+        {"kill",
+         test::on_windows() ? "Hook from plugin 'p' returned a non-zero exit code of 1"
+                            : "Hook from plugin 'p' returned a non-zero exit code of 137"},
         {"", "Plugin hook for plugin 'p' did not return a result"},
-        {"action nonsense; read -r line",
+        {"action nonsense\nread",
          "Failed to poll executable hook of plugin 'p': Failed to deserialize plugin action: Failed to "
          "deserialize output "
          "action"},
-        {"result {}; result null",
+        {"result {}\nresult null",
          "Failed to poll executable hook of plugin 'p': Failed to deserialize hook result"},
-        {R"(printf '\377\n')",
+        {R"(print \xff\n)",
          "Failed to poll executable hook of plugin 'p': The plugin's output is not valid UTF-8"},
-        {R"(action '{"run_worker_command": ["a", 1]}')",
+        {R"(action {"run_worker_command": ["a", 1]})",
          "Failed to poll executable hook of plugin 'p': Command was called on plugin worker, but the worker "
          "was not "
          "started"},
     };
-    const auto handles_before = open_handles();
+    const auto handles_before = test::open_handle_count();
     for (const auto& [body, problem] : cases) {
-        const auto plugin = add("p").script("activate_cape", R"(echo $$ > "$dir/pid"; )" + std::string{body});
+        const auto plugin = add("p").steps("activate_cape", "write pid $pid\\n\n" + std::string{body});
         plugins.reload(job);
         EXPECT_THAT(test::failure_of([&] { plugins.call(hooks::activate_cape, {}, job).all_results(job); }),
                     StartsWith(problem));
         const auto process = process_named_in(plugin.folder() / "pid");
-        wait_until([&] { return !path_exists(process) && open_handles() <= handles_before; });
+        wait_until([&] {
+            return !test::process_is_present(process) && test::open_handle_count() <= handles_before;
+        });
     }
 }
 
@@ -167,7 +179,7 @@ TEST_F(ExecutableHooks, SayWhyTheyCouldNotStart) {
 }
 
 TEST_F(ExecutableHooks, ThatHangEndWhenTheJobIsCancelled) {
-    const auto plugin = add("p").script("custom_action", R"(echo $$ > "$dir/pid"; await "$dir/never")");
+    const auto plugin = add("p").steps("custom_action", "write pid $pid\\n\nawait never");
     plugins.reload(job);
     std::stop_source cancel;
     job.stop = cancel.get_token();
@@ -182,13 +194,13 @@ TEST_F(ExecutableHooks, ThatHangEndWhenTheJobIsCancelled) {
     } catch (const Error& error) {
         EXPECT_TRUE(error.is_cancellation());
     }
-    wait_until([&] { return !path_exists(process); });
+    wait_until([&] { return !test::process_is_present(process); });
 }
 
 TEST_F(ExecutableHooks, BesideTheGameArePolledUntilTheyAreToldToTerminate) {
-    const auto plugin = add("p").script(
-        "while_instance_launch",
-        R"(action '{"text": ["up", "important"]}'; read -r line; echo "$line" > "$dir/heard")");
+    const auto plugin = add("p").steps("while_instance_launch", R"(action {"text": ["up", "important"]}
+        read
+        write heard $answer\n)");
     plugins.reload(job);
 
     {
@@ -214,7 +226,7 @@ TEST_F(ExecutableHooks, AreShownAndTimedOnlyForASwitchOfExactlyOne) {
     };
 
     EXPECT_THAT(lines_with("1"),
-                ElementsAre(StartsWith(R"("sh" ")"),
+                ElementsAre(AllOf(StartsWith(R"(")"), HasSubstr(R"(" "custom_action" "{)")),
                             testing::MatchesRegex("Plugin 'p' took .*s to run hook 'custom_action'")));
     EXPECT_THAT(lines_with("true"), ElementsAre());
     EXPECT_THAT(lines_with(std::nullopt), ElementsAre());

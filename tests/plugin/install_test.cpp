@@ -19,10 +19,11 @@ using testing::StartsWith;
 std::vector<test::Member> files_answering(int answer) {
     return {{"plugin.json",
              R"({"id": "own", "protocol_version": 3, "raw_transfer": true, "install_message": "Hello",
-                                "hooks": {"custom_action": {"executable": "${PLUGIN_DIR}/bin/run"}}})"},
-            {.name = "bin/run",
-             .contents = fmt::format("#!/bin/sh\necho '%_{{\"set_result\": {}}}'\n", answer),
-             .executable = true}};
+                "hooks": {"custom_action": {"executable": "${PLUGIN_DIR}/bin/run${EXE_EXTENSION}"}}})"},
+            {.name = fmt::format("bin/run{}", platform::host_system().executable_suffix),
+             .contents = read_file(test::stand_in_plugin_program()),
+             .executable = true},
+            {"bin/custom_action.steps", fmt::format("result {}", answer)}};
 }
 
 class Installing : public PluginFixture {
@@ -33,14 +34,14 @@ protected:
 };
 
 TEST_F(Installing, ReplacesBothFormsOfTheOldPluginAfterEndingItsWorker) {
-    const auto old = add("own").script("start_worker", R"(echo $$ > "$dir/pid"; read -r line)");
+    const auto old = add("own").steps("start_worker", "write pid $pid\\n\nread");
     plugins.reload(job);
     const auto worker = process_named_in(old.folder() / "pid");
     write_file(profile.paths().plugins / "own.json", "{}");
 
     install_plugin_from_zip(std::nullopt, test::make_zip(files_answering(2)), plugins, job);
 
-    EXPECT_FALSE(path_exists(worker));
+    EXPECT_FALSE(test::process_is_present(worker));
     EXPECT_FALSE(path_exists(old.folder() / "pid"));
     plugins.reload(job);
     EXPECT_EQ(action_of("own"), "2");
@@ -78,16 +79,16 @@ TEST_F(Installing, ABadArchiveLeavesTheOldVersionRunning) {
 TEST_F(Installing, AnUpdateThatLeavesTheFolderKeepsTheOldWorkerServing) {
     auto files = files_answering(1);
     files[0].contents = R"({"protocol_version": 3, "raw_transfer": true, "hooks": {
-        "custom_action": {"executable": "${PLUGIN_DIR}/bin/run"},
-        "start_worker": {"executable": "sh", "args": ["${PLUGIN_DIR}/worker"]}}})";
-    files.push_back({"worker", "echo $$ > \"${0%/*}/pid\"; read -r line"});
+        "custom_action": {"executable": "${PLUGIN_DIR}/bin/run${EXE_EXTENSION}"},
+        "start_worker": {"executable": "${PLUGIN_DIR}/bin/run${EXE_EXTENSION}"}}})";
+    files.push_back({"bin/start_worker.steps", "write ../pid $pid\\n\nread"});
     install_plugin_from_zip("p", test::make_zip(files), plugins, job);
     plugins.reload(job);
     const auto worker = process_named_in(profile.paths().plugins / "p" / "pid");
 
     files.push_back({"../x", "out"});
     EXPECT_THAT(failure_of_install("p", test::make_zip(files)), StartsWith("Failed to extract plugin files"));
-    EXPECT_TRUE(path_exists(worker));
+    EXPECT_TRUE(test::process_is_present(worker));
     EXPECT_FALSE(path_exists(profile.paths().plugins.parent_path() / "x"));
     EXPECT_FALSE(path_exists(profile.paths().plugins / "x"));
     EXPECT_EQ(action_of("p"), "1");

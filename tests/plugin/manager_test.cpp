@@ -71,10 +71,9 @@ TEST_F(Manager, PrefersALoneManifestWhichHasNoFolder) {
 
 TEST_F(Manager, AnswersCallsWhileAPluginIsStillLoading) {
     add("a").constant("custom_action", "1");
-    auto slow =
-        add("b").script("on_load", R"(echo "$ZORV_PLUGIN_LIST" > "$dir/list"; await "$dir/go"; result null)");
+    auto slow = add("b").steps("on_load", "write-environment list ZORV_PLUGIN_LIST\nawait go\nresult null");
     auto reload = std::async(std::launch::async, [&] { plugins.reload(job); });
-    wait_until([&] { return read_file_if_present(slow.folder() / "list") == "a,b\n"; });
+    wait_until([&] { return read_file_if_present(slow.folder() / "list") == "ZORV_PLUGIN_LIST=a,b\n"; });
 
     EXPECT_EQ(action_of("a"), "1");
     slow.file("go", "");
@@ -115,7 +114,8 @@ TEST_F(Manager, LoadsNoPluginWhoseIdLeavesThePluginsFolder) {
     const auto outside = profile.paths().plugins.parent_path() / "outside";
     write_file(outside / "plugin.json", R"({"hooks": {"custom_action": {"constant": 1}}})");
     const auto absolute = to_utf8(outside);
-    write_file(config_file, R"({"plugins": ["../outside", ")" + absolute + R"("]})");
+    write_file(config_file,
+               json::to_text(json::Value{json::Object{{"plugins", json::Array{"../outside", absolute}}}}));
     plugins.reload(job);
 
     EXPECT_THAT(plugins.plugins(), testing::IsEmpty());

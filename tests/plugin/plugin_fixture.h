@@ -7,6 +7,7 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/processes.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <gmock/gmock.h>
@@ -33,10 +34,11 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds{2});
     }
 
-    /// The folder in `/proc` of the script that has run `echo $$ > file`. It stays while that is a zombie.
-    static fs::path process_named_in(const fs::path& file) {
+    /// The process whose id a stand-in has written to the file, as a line.
+    static platform::ProcessId process_named_in(const fs::path& file) {
         wait_until([&] { return read_file_if_present(file).value_or("").ends_with('\n'); });
-        return fs::path{"/proc"} / to_path(trim(read_file(file)));
+        const auto text = read_file(file);
+        return static_cast<platform::ProcessId>(std::stoul(std::string{trim(text)}));
     }
 
     test::ThrowawayProfile profile;

@@ -5,6 +5,8 @@
 #include "plugin_fixture.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/eventually.h"
+#include "support/platform/on_windows.h"
+#include "support/platform/processes.h"
 #include "support/plugin/stand_in_component.h"
 
 namespace zorv::plugin {
@@ -110,43 +112,65 @@ TEST_F(WasmGuest, CallsOfOnePluginRunSideBySideOnFreshInstancesAndShareItsState)
 }
 
 TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
+    const auto& system = platform::host_system();
+    // A program built for this system, for the guest to run, which carries out the steps of the files beside
+    // it that its last argument but one names.
+    const auto program_named = [&](std::string_view name) {
+        const auto program = data / to_path(fmt::format("{}{}", name, system.executable_suffix));
+        write_file(program, read_file(test::stand_in_plugin_program()), executable_file);
+        return program;
+    };
+    const auto program = json::to_text(to_utf8(program_named("program")));
+    write_file(data / "copy.steps", "show copy\nexit 3");
+    write_file(data / "wait.steps", "await never");
+
     expect({
         {"[getOsString(), getArchString(), getPointerWidth(), getCustomConfig(), getArguments()]",
-         R"(["linux","x86_64",64,null,[]])"},
-        {"getConfigDir()", to_utf8(profile.paths().config)},
-        {"getPluginDir()", to_utf8(profile.paths().plugins / "p")},
-        {"getCurrentDir()", to_utf8(fs::current_path())},
-        {"getHomeDir()", to_utf8(profile.home())},
-        {"getDirectories().map(([, name]) => name)", R"(["/"])"},
+         fmt::format(R"(["{}","x86_64",64,null,[]])", system.name)},
+        {"getDirectories().map(([, name]) => name)",
+         json::to_text(json::Value{json::Array{std::string{system.root_folder}}})},
         {"writeFile(`${dir}/note`, 'hello'); updateHardlink(`${dir}/hard`, `${dir}/note`);"
          "updateLink(`${dir}/copy`, `${dir}/note`); updateHardlink(`${dir}/copy`, `${dir}/note`)",
          "null"},
-        {failure("updateHardlink(`${dir}/new`, `${dir}/missing`)"), "No such file or directory (os error 2)"},
-        {"runCommand('sh', ['-c', 'cat \"$0\"; exit 3', 'copy'], dir, `${dir}/out`, true, true, true)[0]",
+        {fmt::format("runCommand({}, ['copy', 'null'], dir, `${{dir}}/out`, true, true, true)[0]", program),
          "3"},
         {failure("runCommand('no-such-program', [], undefined, undefined, true, true, true)"),
          "program not found"},
         {failure("launchInstance('main')"), "No executable available"},
-        // No process still holds the file that the guest left open.
-        {"runCommand('sh', ['-c', '! ls -l /proc/[0-9]*/fd | grep -F \"$0\"', `${dir}/note`],"
-         "undefined, undefined, true, true, true)[0]",
-         "0"},
     });
+    // In the system's own words.
+    EXPECT_THAT(run(failure("updateHardlink(`${dir}/new`, `${dir}/missing`)")),
+                testing::MatchesRegex(".+ \\(os error 2\\)"));
     EXPECT_EQ(read_file(data / "out"), "hello");
     EXPECT_TRUE(fs::equivalent(data / "hard", data / "note"));
     EXPECT_FALSE(fs::equivalent(data / "copy", data / "note"));
+    // No process still holds the file that the guest left open, which only Linux shows of every process.
+    if (!test::on_windows())
+        expect({{"runCommand('sh', ['-c', '! ls -l /proc/[0-9]*/fd | grep -F \"$0\"', `${dir}/note`],"
+                 "undefined, undefined, true, true, true)[0]",
+                 "0"}});
 
-    const auto [code, pid] = json::read<std::pair<int, int>>(
-        json::parse(run("runCommand('sleep', ['30'], undefined, undefined, true, true, false)")));
+    const std::pair<std::string, fs::path> places[]{
+        {"getConfigDir()", profile.paths().config},
+        {"getPluginDir()", profile.paths().plugins / "p"},
+        {"getCurrentDir()", fs::current_path()},
+        {"getHomeDir()", profile.home()},
+    };
+    for (const auto& [script, place] : places)
+        EXPECT_TRUE(fs::equivalent(to_path(run(script)), place)) << script;
+
+    const auto [code, pid] = json::read<std::pair<int, platform::ProcessId>>(json::parse(run(
+        fmt::format("runCommand({}, ['wait', 'null'], undefined, undefined, true, true, false)", program))));
     EXPECT_EQ(code, 0);
-    EXPECT_TRUE(path_exists("/proc" / to_path(std::to_string(pid)))) << "outlives the call";
-    platform::kill_process(static_cast<platform::ProcessId>(pid));
+    EXPECT_TRUE(test::process_is_present(pid)) << "outlives the call";
+    platform::kill_process(pid);
+    EXPECT_TRUE(test::eventually([&] { return !test::process_is_present(pid); }));
 
     const test::ScopedVariable late{"SET_BETWEEN_CALLS", "seen"};
     EXPECT_EQ(run("new Map(getEnvironment()).get('SET_BETWEEN_CALLS')"), "seen");
 
-    write_file(data / "launcher", "#!/bin/sh\necho \"$@\" > \"$0.arguments\"\n", executable_file);
-    register_executable(profile.paths().internal, data / "launcher");
+    write_file(data / "--account.steps", "write launcher.arguments $arguments\\n");
+    register_executable(profile.paths().internal, program_named("launcher"));
     run("launchInstance('main', 'me')");
     EXPECT_TRUE(test::eventually(
         [&] { return read_file_if_present(data / "launcher.arguments") == "--launch main --account me\n"; }));
@@ -169,7 +193,7 @@ TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
         {failure("downloadText('https://example.com/404')"), "Failed to download"},
         {failure("downloadFile('https://example.com/404', `${dir}/kept`)"), "Failed to download data"},
         {failure("downloadFile('https://example.com/a', `${dir}/no/folder`)"),
-         "Failed to write downloaded contents to path " + to_utf8(data / "no/folder")},
+         "Failed to write downloaded contents to path " + to_utf8(data) + "/no/folder"},
         {failure("downloadFiles(['404', 'a', 'a', 'a'].map((name) => `https://example.com/${name}`),"
                  "['lost', 'kept', 'new'].map((name) => `${dir}/${name}`), true)"),
          "Failed to download data"},
@@ -199,7 +223,6 @@ TEST_F(WasmGuest, ReadsAndAddsToTheConfigurationOnceThereIsOne) {
     expect({
         {"[getInstances().map(([id, text]) => [id, JSON.parse(text).dir]), getTemplates()]",
          R"([[["a",null],["b","none"],["c","x/y"]],[]])"},
-        {"getInstanceDir('a')", to_utf8(data / "instances/a/.minecraft")},
         {"['b', 'c'].map((id) => getInstanceDir(id))", R"([null,"x/y"])"},
         {failure("getInstanceDir('d')"), "Instance 'd' does not exist"},
         {failure("createInstance('d', '{} x')"), "Failed to deserialize config"},
@@ -209,6 +232,8 @@ TEST_F(WasmGuest, ReadsAndAddsToTheConfigurationOnceThereIsOne) {
         {R"(createInstance('p:d', '{"name": "D"}'); createTemplate('t', '{}'))", "null"},
     });
     EXPECT_THAT(context->created, ElementsAre("p:d named D", "template t"));
+    EXPECT_EQ(to_path(run("getInstanceDir('a')")).lexically_normal(),
+              (data / "instances" / "a" / ".minecraft").lexically_normal());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "plugin_fixture.h"
 #include "support/base/archive_builder.h"
 #include "support/platform/eventually.h"
+#include "support/platform/on_windows.h"
 #include "support/plugin/stand_in_component.h"
 
 namespace zorv::plugin {
@@ -21,23 +22,18 @@ using testing::StartsWith;
 constexpr Hook<int, json::Value> misbehave{"custom_action"};
 enum Misdeed { Trap = 1, Exit = 22, Loop = 333, TrapInGetResult = 4444 };
 
-/// The only Node.js on the search path notes each of its processes.
+/// Where the program carries no Node.js of its own, the only one on the search path is one that a test can
+/// swap.
 class Wasm : public PluginFixture {
 protected:
     Wasm() {
         write_file(profile.root() / "bin" / "node",
-                   fmt::format("#!/bin/sh\necho $$ >> '{}'\nexec '{}' \"$@\"\n",
-                               to_utf8(profile.root() / "pids"),
-                               to_utf8(test::real_node())),
+                   fmt::format("#!/bin/sh\nexec '{}' \"$@\"\n", to_utf8(test::real_node())),
                    executable_file);
     }
 
-    std::vector<fs::path> node_processes() const {
-        std::vector<fs::path> folders;
-        const auto pids = read_file_if_present(profile.root() / "pids").value_or("");
-        for (const auto pid : split_lines(pids))
-            folders.push_back("/proc" / to_path(pid));
-        return folders;
+    static std::vector<platform::ProcessId> node_processes() {
+        return test::child_processes(fmt::format("node{}", platform::host_system().executable_suffix));
     }
 
     fs::path add_component(const std::string& id, std::string_view component) const {
@@ -77,12 +73,16 @@ TEST_F(Wasm, NodeStartsOnlyForACallAndServesTheNextOnes) {
     EXPECT_THAT(node_processes(), IsEmpty());
 
     EXPECT_EQ(action_of("p"), R"("é")");
+    const auto first = node_processes();
+    EXPECT_THAT(first, SizeIs(1));
     EXPECT_EQ(action_of("p"), R"("é")");
-    EXPECT_THAT(node_processes(), SizeIs(1));
+    EXPECT_EQ(node_processes(), first);
     EXPECT_THAT(output.lines(), IsEmpty());
 }
 
 TEST_F(Wasm, WithoutNodeTheHookSaysWhatToInstallAndCountsAsFinished) {
+    ZORV_SKIP_ON_WINDOWS(
+        "Windows builds carry their own Node.js beside the program, which is looked for first");
     remove_path(profile.root() / "bin");
     add_answering("p");
     plugins.reload(job);
@@ -95,6 +95,8 @@ TEST_F(Wasm, WithoutNodeTheHookSaysWhatToInstallAndCountsAsFinished) {
 }
 
 TEST_F(Wasm, ANodeJsThatEndsWhileCompilingFailsTheCompile) {
+    ZORV_SKIP_ON_WINDOWS(
+        "Windows builds carry their own Node.js beside the program, which is looked for first");
     write_file(profile.root() / "bin" / "node", "#!/bin/sh\nexit 0\n", executable_file);
     add_answering("p");
     plugins.reload(job);
@@ -143,6 +145,8 @@ TEST_F(Wasm, ComponentsOfOtherToolchainsRun) {
 
 // A native add-on may need libraries that the player's system lacks, as Wine lacks some of Windows's.
 TEST_F(Wasm, ComponentsCompileAndRunOnANodeJsThatLoadsNoNativeAddOns) {
+    ZORV_SKIP_ON_WINDOWS(
+        "Windows builds carry their own Node.js beside the program, which is looked for first");
     write_file(profile.root() / "bin" / "node",
                fmt::format("#!/bin/sh\nexec '{}' --no-addons \"$@\"\n", to_utf8(test::real_node())),
                executable_file);
@@ -152,6 +156,8 @@ TEST_F(Wasm, ComponentsCompileAndRunOnANodeJsThatLoadsNoNativeAddOns) {
 }
 
 TEST_F(Wasm, AComponentThatNeedsAMissingFeatureFailsUntilItChanges) {
+    ZORV_SKIP_ON_WINDOWS(
+        "The Node.js that Windows builds carry runs 64-bit memories, which Linux's 20 lacks");
     const auto component = add_answering("p");
     write_file(component, read_file(test::component_file("uses_64_bit_memory")));
     plugins.reload(job);
@@ -209,9 +215,9 @@ TEST_F(Wasm, AGuestWhoseProcessIsKilledFailsAlone) {
     EXPECT_EQ(action_of("good"), "42");
     EXPECT_FALSE(looping.poll(job));
 
-    for (const auto& process : node_processes()) {
-        platform::kill_process(static_cast<platform::ProcessId>(std::stoi(process.filename())));
-        ASSERT_TRUE(test::eventually([&] { return !path_exists(process); }));
+    for (const auto process : node_processes()) {
+        platform::kill_process(process);
+        ASSERT_TRUE(test::eventually([&] { return !test::process_is_present(process); }));
     }
     wait_until([&] { return looping.poll(job); });
     EXPECT_THAT(test::failure_of([&] { looping.result(job); }),
@@ -233,12 +239,12 @@ TEST_F(Wasm, AGuestThatLoopsEndsWithItsJobOrTheLauncher) {
         EXPECT_THAT([&] { awaited.result(cancelled); },
                     testing::Throws<Error>(testing::Property(&Error::is_cancellation, true)));
     }
-    EXPECT_TRUE(test::eventually([&] { return std::ranges::none_of(node_processes(), path_exists); }));
+    EXPECT_TRUE(test::eventually([&] { return node_processes().empty(); }));
 
     start_looping(*manager, job);
-    EXPECT_TRUE(path_exists(node_processes().back()));
+    EXPECT_THAT(node_processes(), SizeIs(1));
     manager.reset();
-    EXPECT_FALSE(path_exists(node_processes().back()));
+    EXPECT_THAT(node_processes(), IsEmpty());
 }
 
 TEST_F(Wasm, TheCacheServesLaterRunsUntilTheStampChanges) {

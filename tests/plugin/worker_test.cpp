@@ -8,16 +8,15 @@ using testing::HasSubstr;
 using Workers = PluginFixture;
 
 /// Answers each command with its payload.
-constexpr std::string_view echoing_worker =
-    R"sh(sed -u -n 's/^{"command":\([^,]*,\)"payload"/%_{"set_command_result":\1"result"/p')sh";
+constexpr std::string_view echoing_worker = "echo-commands";
 
 /// Sends the hook's argument to the worker, and answers with what comes back.
-constexpr std::string_view asking_hook = R"(
-    action "{\"run_worker_command\": [\"echo\", $argument]}"
-    read -r answer; result "${answer:-null}")";
+constexpr std::string_view asking_hook = R"(action {"run_worker_command": ["echo", $argument]}
+read
+result $answer)";
 
 TEST_F(Workers, AnswerEachHookThatAsks) {
-    add("p").script("start_worker", echoing_worker).script("custom_action", asking_hook);
+    add("p").steps("start_worker", echoing_worker).steps("custom_action", asking_hook);
     plugins.reload(job);
 
     const auto ask = [&](int number) {
@@ -33,16 +32,17 @@ TEST_F(Workers, AnswerEachHookThatAsks) {
 }
 
 TEST_F(Workers, KeepUpWithAHookThatAsksMoreThanThePipesHoldBeforeItListens) {
-    add("p").script("start_worker", echoing_worker).script("custom_action", R"sh(
-        for i in $(seq 40); do action "{\"run_worker_command\": [\"echo\", $argument]}"; done
-        result "$(head -n 40 | wc -l)")sh");
+    add("p").steps("start_worker", echoing_worker).steps("custom_action", R"(
+        repeat 40 action {"run_worker_command": ["echo", $argument]}
+        count-lines 40
+        result $answer)");
     plugins.reload(job);
 
     EXPECT_EQ(action_of("p", {.id = std::string(10'000, 'x')}), "40");
 }
 
 TEST_F(Workers, ThatDieReleaseTheirAskerAndRefuseFurtherCommands) {
-    add("p").script("start_worker", "read -r line; exit 7").script("custom_action", asking_hook);
+    add("p").steps("start_worker", "read\nexit 7").steps("custom_action", asking_hook);
     plugins.reload(job);
 
     EXPECT_EQ(action_of("p"), "null");
@@ -51,8 +51,9 @@ TEST_F(Workers, ThatDieReleaseTheirAskerAndRefuseFurtherCommands) {
 }
 
 TEST_F(Workers, AskWhomTheJobThatStartedThemAsks) {
-    add("p").script("start_worker", R"(
-        action '{"start_manual_files_prompt": [{"filename": "a.jar", "url": "u"}]}'; read -r answer)");
+    add("p").steps("start_worker",
+                   R"(action {"start_manual_files_prompt": [{"filename": "a.jar", "url": "u"}]}
+        read)");
     plugins.reload(job);
     output.wait_until_shown("a.jar: u");
 }
@@ -60,16 +61,16 @@ TEST_F(Workers, AskWhomTheJobThatStartedThemAsks) {
 TEST_F(Workers, ThatAreNoProgramsDropCommands) {
     add("p")
         .constant("start_worker", "null")
-        .script("custom_action", R"(action '{"run_worker_command": ["a", 1]}'; result 1)");
+        .steps("custom_action", "action {\"run_worker_command\": [\"a\", 1]}\nresult 1");
     plugins.reload(job);
     EXPECT_EQ(action_of("p"), "1");
 }
 
 TEST_F(Workers, SurviveNeitherAReloadNorTheManager) {
-    const auto polite = add("polite").script("start_worker", R"(echo $$ > "$dir/pid"; cat > "$dir/heard")");
-    const auto deaf = add("deaf").script("start_worker", R"(echo $$ > "$dir/pid"; await "$dir/never")");
+    const auto polite = add("polite").steps("start_worker", "write pid $pid\\n\nkeep-input heard");
+    const auto deaf = add("deaf").steps("start_worker", "write pid $pid\\n\nawait never");
     const auto take_processes = [&] {
-        std::vector<fs::path> processes;
+        std::vector<platform::ProcessId> processes;
         for (const auto& file : {polite.folder() / "pid", deaf.folder() / "pid"}) {
             processes.push_back(process_named_in(file));
             remove_path(file);
@@ -81,11 +82,11 @@ TEST_F(Workers, SurviveNeitherAReloadNorTheManager) {
     manager->reload(job);
     auto processes = take_processes();
     manager->reload(job);
-    EXPECT_TRUE(std::ranges::none_of(processes, path_exists));
+    EXPECT_TRUE(std::ranges::none_of(processes, test::process_is_present));
 
     processes = take_processes();
     manager.reset();
-    EXPECT_TRUE(std::ranges::none_of(processes, path_exists));
+    EXPECT_TRUE(std::ranges::none_of(processes, test::process_is_present));
     EXPECT_EQ(read_file(polite.folder() / "heard"), "\"terminate\"\n");
     EXPECT_THAT(output.lines(), testing::IsEmpty());
 }

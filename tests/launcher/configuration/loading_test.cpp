@@ -151,7 +151,7 @@ TEST_F(ConfigLoading, PluginsAddInstancesAndTemplatesButReplaceNone) {
 
 TEST_F(ConfigLoading, PluginsSeeTheResolvedResultAndWhatTheyCreateShowsNextTime) {
     test::StandInPlugin watcher{paths, "watcher"};
-    watcher.steps("add_versions", test::Steps{}.write("seen", "${ZORV_INSTANCES}").result("[]"))
+    watcher.steps("add_versions", "write seen ${ZORV_INSTANCES}\nresult []")
         .handler_key("add_versions", "subscriptions", R"(["instances"])");
     load_plugins();
 

@@ -103,8 +103,7 @@ TEST_F(ConfigSaving, TwentyEditsAtOnceAllSurvive) {
 
 TEST_F(ConfigSaving, APluginSavesItsOwnSettingsWhileTheFileStaysFree) {
     test::StandInPlugin owner{paths, "owner"};
-    owner.steps("save_instance_config",
-                test::Steps{}.write("saved", "${argument}").await("go").result("null"));
+    owner.steps("save_instance_config", "write saved $argument\nawait go\nresult null");
     load_plugins();
     configure("{}");
 

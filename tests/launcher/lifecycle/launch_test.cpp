@@ -219,8 +219,7 @@ TEST_F(Launch, HearsItsCompanionsWhileTheGameRunsAndSharesFilesWithNewWorlds) {
     write_file(game_dir() / "world_files/datapacks/pack.zip", "pack");
     StandInPlugin plugin{paths(), "companion"};
     plugin.recording("update_world_files")
-        .steps("while_instance_launch",
-               test::Steps{}.action(R"({"text": ["beside the game", "important"]})").read_line());
+        .steps("while_instance_launch", "action {\"text\": [\"beside the game\", \"important\"]}\nread");
 
     auto game = play();
     const auto entry = game.entry;

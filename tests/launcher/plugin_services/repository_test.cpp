@@ -44,10 +44,8 @@ TEST_F(PluginRepositories, SupplyPackagesAfterThoseThatCannot) {
 
 TEST_F(PluginRepositories, PreloadTogetherWhatNoOtherRepositoryHas) {
     // Each waits for the other, which ends only if both run at once.
-    one.steps("preload_packages",
-              test::Steps{}.write("seen", "${argument}").await("../two/seen").result("null"));
-    two.steps("preload_packages",
-              test::Steps{}.write("seen", "${argument}").await("../one/seen").result("null"));
+    one.steps("preload_packages", "write seen $argument\nawait ../two/seen\nresult null");
+    two.steps("preload_packages", "write seen $argument\nawait ../one/seen\nresult null");
     one.recording("query_custom_package_repository");
     auto registry = registry_of({"absent", "one", "two"});
 

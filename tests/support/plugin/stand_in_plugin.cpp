@@ -7,8 +7,6 @@
 
 #include <fmt/core.h>
 
-#include <stdexcept>
-
 namespace zorv::test {
 namespace {
 
@@ -23,43 +21,7 @@ std::string quoted_for_sh(const json::Value& value) {
     return "'" + replace_all(json::to_text(value), "'", R"('\'')") + "'";
 }
 
-/// A line of the steps' file, whose operands hold no line break or tab.
-std::string step_line(std::string_view step, std::initializer_list<std::string_view> operands) {
-    std::string line{step};
-    for (const auto operand : operands) {
-        if (operand.find_first_of("\t\r\n") != std::string_view::npos)
-            throw std::invalid_argument{
-                fmt::format("A step's operand holds a tab or line break: {}", operand)};
-        line.append("\t").append(operand);
-    }
-    return line + "\n";
-}
-
 } // namespace
-
-Steps& Steps::write(std::string_view file, std::string_view text) {
-    text_ += step_line("write", {file, text});
-    return *this;
-}
-
-Steps& Steps::await(std::string_view file) {
-    text_ += step_line("await", {file});
-    return *this;
-}
-
-Steps& Steps::action(std::string_view json) {
-    text_ += step_line("print", {"%_" + json::to_text(json::parse(json))});
-    return *this;
-}
-
-Steps& Steps::result(std::string_view json) {
-    return action(fmt::format(R"({{"set_result": {}}})", json));
-}
-
-Steps& Steps::read_line() {
-    text_ += step_line("read-line", {});
-    return *this;
-}
 
 StandInPlugin::StandInPlugin(const Paths& paths, const std::string& id)
     : folder_{paths.plugins / to_path(id)},
@@ -78,15 +40,15 @@ StandInPlugin& StandInPlugin::script(std::string_view hook, std::string_view bod
     return handler(hook, fmt::format(R"({{"executable": "sh", "args": ["${{PLUGIN_DIR}}/{}.sh"]}})", hook));
 }
 
-StandInPlugin& StandInPlugin::steps(std::string_view hook, const Steps& steps) {
+StandInPlugin& StandInPlugin::steps(std::string_view hook, std::string_view steps) {
+    // The program answers from a file of an earlier declaration first, if it is still there.
     remove_path(folder_ / to_path(fmt::format("{}.answer", hook)));
-    file(fmt::format("{}.steps", hook), steps.text());
+    file(fmt::format("{}.steps", hook), steps);
     return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
 }
 
 StandInPlugin& StandInPlugin::recording(std::string_view hook, std::string_view answer) {
     if (platform::host_system().scripts == platform::ScriptKind::Windows) {
-        // The program takes the steps of a handler declared before, if they are still there.
         remove_path(folder_ / to_path(fmt::format("{}.steps", hook)));
         file(fmt::format("{}.answer", hook), json::to_text(json::parse(answer)));
         return handler(hook, json::to_text(json::Value{json::Object{{"executable", copy_program()}}}));
@@ -126,12 +88,16 @@ StandInPlugin& StandInPlugin::arguments_to_game(const std::vector<std::string>& 
 
 std::string StandInPlugin::copy_program() const {
     const auto program = fmt::format("hook{}", platform::host_system().executable_suffix);
-    write_file(folder_ / to_path(program), read_file(to_path(ZORV_STAND_IN_HOOK)), executable_file);
+    const auto copy = folder_ / to_path(program);
+    // Windows replaces no program that runs, and one hook's program may run while another's is declared.
+    std::error_code unknown;
+    if (fs::file_size(copy, unknown) != fs::file_size(stand_in_plugin_program()))
+        write_file(copy, read_file(stand_in_plugin_program()), executable_file);
     return "${PLUGIN_DIR}/" + program;
 }
 
 StandInPlugin& StandInPlugin::failing(std::string_view hook, std::string_view error) {
-    return steps(hook, Steps{}.action(json::to_text(json::Object{{"set_error", error}})));
+    return steps(hook, "action " + json::to_text(json::Value{json::Object{{"set_error", error}}}));
 }
 
 StandInPlugin& StandInPlugin::handler(std::string_view hook, std::string_view declaration) {
@@ -157,6 +123,10 @@ StandInPlugin& StandInPlugin::file(std::string_view name, std::string_view conte
 
 StandInPlugin& StandInPlugin::save() {
     return file(plugin::manifest_file_name, json::to_pretty_text(manifest_));
+}
+
+fs::path stand_in_plugin_program() {
+    return to_path(ZORV_STAND_IN_HOOK);
 }
 
 } // namespace zorv::test

@@ -9,27 +9,6 @@
 
 namespace zorv::test {
 
-/// What a stand-in plugin's program does on a hook, step by step, the same on every system:
-///
-///     Steps{}.write("seen", "${argument}").await("../other/seen").result("null")
-class Steps {
-public:
-    /// Replaces a file of the plugin's folder with `text`, in which "${argument}" is the hook's argument
-    /// and any other "${NAME}" that environment variable.
-    Steps& write(std::string_view file, std::string_view text);
-    /// Waits until a file of the plugin's folder exists, or the folder is gone.
-    Steps& await(std::string_view file);
-    Steps& action(std::string_view json);
-    Steps& result(std::string_view json);
-    /// Waits for a line of the plugin's input, or its end.
-    Steps& read_line();
-
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
-};
-
 /// An enabled plugin in a profile's plugins folder, for the next `PluginManager::reload` to find. Every
 /// change is written at once, and all JSON is given as text:
 ///
@@ -49,8 +28,27 @@ public:
     /// `action JSON` writes an action, `result JSON` sets the result, and `await FILE` waits for a file.
     StandInPlugin& script(std::string_view hook, std::string_view body);
 
-    /// Answers with a program built for this system that takes these steps.
-    StandInPlugin& steps(std::string_view hook, const Steps& steps);
+    /// Carries out `steps`, one a line, in a program built for this system. Each is a word and what follows
+    /// it, in which `$hook` is the hook's name, `$argument` its argument, `$arguments` all that the program
+    /// was given, `$answer` the line last read, `$pid` the program's id and `${NAME}` a variable of its
+    /// environment; files are named relative to the program's folder, which here is the plugin's:
+    ///
+    ///     action JSON          writes an action            result JSON        sets the result
+    ///     print TEXT           writes TEXT as it is        show FILE          writes the file
+    ///     read                 reads a line, or null where the input has ended, into `$answer`
+    ///     count-lines N        reads up to N lines, and puts how many into `$answer`
+    ///     keep-input FILE      copies the rest of the input to the file
+    ///     close-input          closes the input
+    ///     echo-commands        answers each worker command with its payload, until the input ends
+    ///     write FILE TEXT      writes (or `append`s) TEXT to the file; empty when it is left out
+    ///     write-environment FILE PREFIX
+    ///                          appends NAME=value for each variable whose name starts with PREFIX
+    ///     await FILE           waits until the file is there, or the program's folder is not
+    ///     exit CODE            ends with that code         kill               ends by force
+    ///     repeat N STEP        carries out STEP N times
+    ///
+    /// In `print`, `write` and `append`, `\n`, `\r`, `\\` and `\xHH` stand for what they do in C.
+    StandInPlugin& steps(std::string_view hook, std::string_view steps);
 
     /// Answers like `constant`, but as a program that keeps its arguments for `calls`: a script of `sh`, or
     /// where there is none, a program built for this system.
@@ -62,7 +60,7 @@ public:
     /// Linux.
     StandInPlugin& arguments_to_game(const std::vector<std::string>& arguments, bool through_script);
 
-    /// Answers with an error of this text.
+    /// Answers with an error of this text, as a program built for this system.
     StandInPlugin& failing(std::string_view hook, std::string_view error);
 
     /// Any declaration of a handler.
@@ -75,11 +73,16 @@ public:
 
 private:
     StandInPlugin& save();
-    /// Puts the program of `arguments_to_game` in the folder, and gives its path for a manifest.
+    /// Puts the program of `steps`, `recording` and `arguments_to_game` in the folder, and gives its path for
+    /// a manifest.
     std::string copy_program() const;
 
     fs::path folder_;
     json::Value manifest_;
 };
+
+/// The program of `StandInPlugin::steps`, for plugins that tests put together themselves. It reads the files
+/// of its steps and answers from its own folder.
+fs::path stand_in_plugin_program();
 
 } // namespace zorv::test

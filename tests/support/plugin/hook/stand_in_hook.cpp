@@ -1,20 +1,27 @@
-// An executable plugin's program, built for the system under test, for where no shell runs the stand-in
-// plugin's scripts. Beside a file <hook>.steps it takes those steps, one a line; beside a file <hook>.answer
-// it keeps each argument in <hook>.calls and answers with that file's JSON; without either it answers
-// `on_instance_setup` by handing the game the arguments that its handler gave it, so that a launch shows how
-// they arrived.
+// An executable plugin's program, built for the system under test, so that no shell is needed to stand in for
+// a plugin. Beside a file <hook>.answer it keeps each argument in <hook>.calls and answers with that file's
+// JSON. Beside a file <hook>.steps it carries out those steps, one a line (see stand_in_plugin.h). Without
+// either it answers `on_instance_setup` by handing the game the arguments that its handler gave it, so that a
+// launch shows how they arrived.
 
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/process_table.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 
 namespace {
+
+using namespace zorv::platform;
 
 /// As a JSON string.
 std::string as_json(std::string_view text) {
@@ -34,57 +41,147 @@ std::string as_json(std::string_view text) {
     return json + '"';
 }
 
-/// `text` with each "${argument}" replaced by the hook's argument and each other "${NAME}" by that variable.
-std::string substituted(std::string_view text, const std::string& argument) {
-    std::string result;
-    for (std::size_t at = 0; at < text.size();) {
-        const auto start = text.find("${", at);
-        const auto end = start == std::string_view::npos ? start : text.find('}', start);
-        if (end == std::string_view::npos) {
-            result += text.substr(at);
-            break;
-        }
-        result += text.substr(at, start - at);
-        const auto name = std::string{text.substr(start + 2, end - start - 2)};
-        result += name == "argument" ? argument : zorv::platform::environment_variable(name).value_or("");
-        at = end + 1;
-    }
-    return result;
+std::string read_whole(const fs::path& file) {
+    std::ostringstream text;
+    text << std::ifstream{file, std::ios::binary}.rdbuf();
+    return text.str();
 }
 
-/// Each line is a step and its operands, apart by tabs: "write FILE TEXT", "await FILE" (until it exists or
-/// the plugin's folder is gone), "print TEXT" and "read-line". Files are relative to the plugin's folder.
-int take_steps(std::istream& steps, const std::filesystem::path& folder, const std::string& argument) {
-    using namespace zorv::platform;
-    for (std::string line; std::getline(steps, line);) {
-        const auto tab = line.find('\t');
-        const auto step = line.substr(0, tab);
-        const auto operands = tab == std::string::npos ? std::string{} : line.substr(tab + 1);
-        const auto split = operands.find('\t');
-        const auto file = folder / to_path(operands.substr(0, split));
-        if (step == "write") {
-            const auto text = split == std::string::npos ? std::string{} : operands.substr(split + 1);
-            std::ofstream{file, std::ios::binary} << substituted(text, argument);
-        } else if (step == "await") {
-            for (std::error_code ignored; !fs::exists(file, ignored) && fs::is_directory(folder, ignored);)
-                std::this_thread::sleep_for(std::chrono::milliseconds{10});
-        } else if (step == "print") {
-            write_standard_output(operands + "\n");
-        } else if (step == "read-line") {
-            std::string ignored;
-            std::getline(std::cin, ignored);
+/// What the steps of one call run with.
+struct Run {
+    fs::path folder;
+    std::string hook;
+    std::string argument;
+    /// All that it was given, each after a blank.
+    std::string arguments;
+    /// The last line read.
+    std::string answer;
+};
+
+/// The line without its end, or nothing where the input has ended.
+std::optional<std::string> read_line() {
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return std::nullopt;
+    if (line.ends_with('\r'))
+        line.pop_back();
+    return line;
+}
+
+/// `$arguments`, `$argument`, `$answer`, `$hook`, `$pid` and each `${NAME}`, the variable of the environment,
+/// replaced and, `with_escapes`, `\n`, `\r`, `\\` and `\xHH` read as C reads them. JSON keeps its own
+/// escapes.
+std::string expand(std::string_view text, const Run& run, bool with_escapes = false) {
+    // Longest first, where one name starts another.
+    const std::pair<std::string_view, std::string> variables[]{
+        {"$arguments", run.arguments},
+        {"$argument", run.argument},
+        {"$answer", run.answer},
+        {"$hook", run.hook},
+        {"$pid", std::to_string(current_process_id())},
+    };
+    std::string expanded;
+    for (std::size_t at = 0; at < text.size();) {
+        if (with_escapes && text[at] == '\\' && at + 1 < text.size()) {
+            const char next = text[at + 1];
+            if (next == 'x' && at + 3 < text.size()) {
+                expanded += static_cast<char>(std::stoi(std::string{text.substr(at + 2, 2)}, nullptr, 16));
+                at += 4;
+            } else {
+                expanded += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+                at += 2;
+            }
+            continue;
+        }
+        if (const auto end = text.find('}', at);
+            text.substr(at).starts_with("${") && end != std::string_view::npos) {
+            expanded += environment_variable(std::string{text.substr(at + 2, end - at - 2)}).value_or("");
+            at = end + 1;
+            continue;
+        }
+        const auto variable = std::ranges::find_if(
+            variables, [&](const auto& entry) { return text.substr(at).starts_with(entry.first); });
+        if (variable != std::end(variables)) {
+            expanded += variable->second;
+            at += variable->first.size();
         } else {
-            write_standard_error("No such step: " + step + "\n");
-            return 1;
+            expanded += text[at++];
         }
     }
-    return 0;
+    return expanded;
+}
+
+/// Answers each command of the launcher with its payload, as a worker that echoes.
+void echo_commands() {
+    static const std::regex command{R"re(^\{"command":([^,]*,)"payload")re"};
+    while (const auto line = read_line())
+        if (std::smatch found; std::regex_search(*line, found, command))
+            write_standard_output("%_{\"set_command_result\":" + found[1].str() + "\"result\"" +
+                                  found.suffix().str() + "\n");
+}
+
+/// One line of a `.steps` file.
+void carry_out(const std::string& step, Run& run) {
+    const auto space = step.find(' ');
+    const auto verb = step.substr(0, space);
+    const auto rest = space == std::string::npos ? std::string{} : step.substr(space + 1);
+    // The first word of the rest, for the steps that name a file, and what follows it.
+    const auto file_end = rest.find(' ');
+    const auto file = run.folder / to_path(rest.substr(0, file_end));
+    const auto text =
+        file_end == std::string::npos ? std::string{} : expand(rest.substr(file_end + 1), run, true);
+
+    if (verb == "action") {
+        write_standard_output("%_" + expand(rest, run) + "\n");
+    } else if (verb == "result") {
+        write_standard_output("%_{\"set_result\":" + expand(rest, run) + "}\n");
+    } else if (verb == "print") {
+        write_standard_output(expand(rest, run, true));
+    } else if (verb == "show") {
+        write_standard_output(read_whole(file));
+    } else if (verb == "read") {
+        run.answer = read_line().value_or("null");
+    } else if (verb == "count-lines") {
+        int count = 0;
+        for (const int most = std::stoi(rest); count < most && read_line(); ++count) {
+        }
+        run.answer = std::to_string(count);
+    } else if (verb == "keep-input") {
+        std::ofstream kept{file, std::ios::binary};
+        kept << std::cin.rdbuf();
+    } else if (verb == "close-input") {
+        std::fclose(stdin);
+    } else if (verb == "echo-commands") {
+        echo_commands();
+    } else if (verb == "write" || verb == "append") {
+        std::ofstream{file, std::ios::binary | (verb == "append" ? std::ios::app : std::ios::trunc)} << text;
+    } else if (verb == "write-environment") {
+        std::ofstream written{file, std::ios::binary | std::ios::app};
+        for (const auto& [name, value] : environment_variables())
+            if (name.starts_with(text))
+                written << name << '=' << value << '\n';
+    } else if (verb == "await") {
+        // Ends as well once its test has taken the folder away.
+        std::error_code ignored;
+        while (!fs::exists(file, ignored) && fs::exists(run.folder, ignored))
+            std::this_thread::sleep_for(std::chrono::milliseconds{10});
+    } else if (verb == "exit") {
+        std::exit(std::stoi(rest));
+    } else if (verb == "kill") {
+        kill_process(current_process_id());
+    } else if (verb == "repeat") {
+        const auto count_end = rest.find(' ');
+        for (int index = std::stoi(rest.substr(0, count_end)); index > 0; --index)
+            carry_out(rest.substr(count_end + 1), run);
+    } else {
+        write_standard_error("Unknown step: " + step + "\n");
+        std::exit(2);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    using namespace zorv::platform;
     prepare_console();
     const auto arguments = program_arguments(argc, argv);
     if (arguments.size() < 2) {
@@ -94,8 +191,6 @@ int main(int argc, char** argv) {
     // The hook's name and argument come last.
     const auto& hook = arguments[arguments.size() - 2];
     const auto folder = executable_path().parent_path();
-    if (std::ifstream steps{folder / to_path(hook + ".steps"), std::ios::binary})
-        return take_steps(steps, folder, arguments.back());
     if (std::ifstream answer{folder / to_path(hook + ".answer"), std::ios::binary}) {
         std::ofstream{folder / to_path(hook + ".calls"), std::ios::binary | std::ios::app} << arguments.back()
                                                                                            << '\n';
@@ -106,6 +201,17 @@ int main(int argc, char** argv) {
         std::erase(json, '\n');
         std::erase(json, '\r');
         write_standard_output("%_{\"set_result\": " + json + "}\n");
+        return 0;
+    }
+    if (std::ifstream steps{folder / to_path(hook + ".steps"), std::ios::binary}) {
+        Run run{.folder = folder, .hook = hook, .argument = arguments.back()};
+        for (const auto& argument : arguments)
+            run.arguments += (run.arguments.empty() ? "" : " ") + argument;
+        for (std::string step; std::getline(steps, step);) {
+            step.erase(0, step.find_first_not_of(" \t"));
+            if (!step.empty())
+                carry_out(step, run);
+        }
         return 0;
     }
     if (hook != "on_instance_setup") {
