@@ -54,14 +54,16 @@ TEST_F(Transfers, AnImportedInstanceCanBeInstalledAndExported) {
 }
 
 TEST_F(Transfers, AFailedImportTakesAwayOnlyTheFolderThatItMade) {
-    mover.failing("import_instance", "Broken box");
+    // An answer of the wrong shape fails the import after the hook has run, as a plugin's error would.
+    mover.recording("import_instance", R"("Broken box")");
     const auto box = to_utf8(app.profile.root() / "pack.box");
     write_file(to_path(box), "");
     const auto instances = app.paths().data / "instances";
     write_file(instances / "old/options.txt", "mine");
 
     for (const auto* id : {"new", "old"})
-        EXPECT_THAT(app.failure(ImportInstance{"box", id, box}), HasSubstr("Broken box"));
+        EXPECT_THAT(app.failure(ImportInstance{"box", id, box}),
+                    HasSubstr("Failed to deserialize hook result"));
     EXPECT_FALSE(path_exists(instances / "new"));
     EXPECT_EQ(read_file(instances / "old/options.txt"), "mine");
     EXPECT_THAT(app.perform(FetchItems{}).instances, testing::IsEmpty());
@@ -69,10 +71,10 @@ TEST_F(Transfers, AFailedImportTakesAwayOnlyTheFolderThatItMade) {
 
 TEST_F(Transfers, AMigrationAddsAllOfItsInstancesOrNone) {
     mover.constant("check_migration", R"({"instances": ["A", "B"]})")
-        .script("migrate_instances",
-                R"(result '{"format": "box", "instances": {)"
-                R"("a": {"type": "client", "version": "9.1"}, )"
-                R"("b": {"type": "client", "version": "9.1"}}}')");
+        .recording("migrate_instances",
+                   R"({"format": "box", "instances": {)"
+                   R"("a": {"type": "client", "version": "9.1"}, )"
+                   R"("b": {"type": "client", "version": "9.1"}}})");
     EXPECT_THAT(app.perform(CheckMigration{"box"}), ElementsAre("A", "B"));
     app.perform(MigrateInstances{"box"});
     EXPECT_TRUE(stored("a").imported && stored("b").imported);
