@@ -103,7 +103,7 @@ TEST_F(DamagedFiles, NameTheFileAndTheWayOut) {
             write_file(file, contents);
             const auto told = read();
             EXPECT_THAT(told,
-                        HasSubstr(fmt::format("The file \"{}\" is damaged; {}", to_utf8(file), way_out)))
+                        HasSubstr(fmt::format("The file \"{}\" is damaged; {}", shown_path(file), way_out)))
                 << kind;
             EXPECT_THAT(told, HasSubstr(cause)) << told;
             EXPECT_THAT(told, Not(HasSubstr("tok-3f9a"))) << told;

@@ -6,6 +6,7 @@
 #include "app/ops/versions.h"
 #include "base/files.h"
 #include "launcher/instances/data_lock.h"
+#include "platform/file_system.h"
 #include "support/app/attended_app.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -114,12 +115,15 @@ TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {
 TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
     const auto shared = app.paths().data / "instances" / "shared";
     const auto in = [](const fs::path& dir) {
-        return fmt::format(R"({{"from": "t", "dir": "{}"}})", to_utf8(dir));
+        return json::Value{json::Object{{"from", "t"}, {"dir", to_utf8(dir)}}};
     };
-    app.write_config(fmt::format(R"({{"templates": {{"t": {{"type": "client", "version": "9.1"}}}},
-        "instances": {{"own": {{"from": "t"}}, "a": {0}, "b": {0}, "wide": {1}}}}})",
-                                 in(shared),
-                                 in(app.profile.home())));
+    auto config = json::parse(R"({"templates": {"t": {"type": "client", "version": "9.1"}},
+                                  "instances": {"own": {"from": "t"}}})");
+    auto& entries = *config.find("instances");
+    entries.set("a", in(shared));
+    entries.set("b", in(shared));
+    entries.set("wide", in(app.profile.home()));
+    app.write_config(json::to_text(config));
     test::StandInPlugin{app.paths(), "p"}.constant("add_instances",
                                                    R"({"kept": {"from": "t", "source_plugin": "p"}})");
     const auto instances = app.paths().data / "instances";
@@ -146,19 +150,33 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
     EXPECT_EQ(stored("instances", "b"), "none");
 }
 
+/// Windows lets only some users make them, and Wine makes none.
+bool folder_link_made(const fs::path& target, const fs::path& link) {
+    try {
+        platform::create_symbolic_link(target, link);
+    } catch (const std::system_error& error) {
+        if (platform::is_link_refusal(error.code()))
+            return false;
+        throw;
+    }
+    return true;
+}
+
 TEST_F(Items, DeletingAnInstanceKeepsAFolderOutsideTheInstancesFolderAndSaysSoBeforeAndAfter) {
     const auto instances = app.paths().data / "instances";
     const auto elsewhere = app.profile.root() / "elsewhere";
     create_folders(instances);
     create_folders(elsewhere);
-    fs::create_directory_symlink(elsewhere, instances / "link");
-    fs::create_directory_symlink(instances, app.profile.root() / "to-instances");
-    const std::pair<std::string, fs::path> outside[] = {
+    const bool links = folder_link_made(elsewhere, instances / "link") &&
+                       folder_link_made(instances, app.profile.root() / "to-instances");
+    std::vector<std::pair<std::string, fs::path>> outside{
         {"player", minecraft_dir()},
         {"sibling", app.paths().data / "instances-old" / "x"},
-        {"linked", instances / "link" / "game"},
     };
-    const auto inside = app.profile.root() / "to-instances" / "inside" / "game";
+    if (links)
+        outside.emplace_back("linked", instances / "link" / "game");
+    const auto inside =
+        links ? app.profile.root() / "to-instances" / "inside" / "game" : instances / "inside";
     json::Value config = json::Object{};
     auto& entries = config.set("instances", json::Object{});
     for (const auto& [id, folder] : outside)
@@ -181,6 +199,8 @@ TEST_F(Items, DeletingAnInstanceKeepsAFolderOutsideTheInstancesFolderAndSaysSoBe
     app.perform(DeleteInstance{"inside"});
     EXPECT_FALSE(path_exists(inside));
     EXPECT_EQ(app.events.toasts().back(), "Instance deleted");
+    if (!links)
+        GTEST_SKIP() << "This user may not make links, so no folder was reached through one";
 }
 
 TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited) {

@@ -6,6 +6,7 @@
 #include "support/app/attended_app.h"
 #include "support/base/failure.h"
 #include "support/platform/eventually.h"
+#include "support/platform/open_file_replacement.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -158,11 +159,13 @@ TEST(Logs, EachProgramKeepsItsOwnFileAndLatestShowsTheNewest) {
         EXPECT_NE(launch.run_log(), window_log);
         launch.record({MessageContents::text(TextKind::Simple, "launch"), MessageLevel::Important});
         window->record({MessageContents::text(TextKind::Simple, "window after"), MessageLevel::Important});
-        ASSERT_TRUE(
-            test::eventually([&] { return holds(latest, "launch") && holds(window_log, "window after"); }));
-        EXPECT_FALSE(holds(latest, "window"));
+        ASSERT_TRUE(test::eventually(
+            [&] { return holds(launch.run_log(), "launch") && holds(window_log, "window after"); }));
         EXPECT_FALSE(holds(window_log, "launch"));
         EXPECT_TRUE(holds(window_log, "window before"));
+        ZORV_SKIP_UNLESS_OPEN_FILES_CAN_BE_REPLACED();
+        EXPECT_TRUE(holds(latest, "launch"));
+        EXPECT_FALSE(holds(latest, "window"));
     }
     // The older program ending leaves the newest in place.
     window.reset();

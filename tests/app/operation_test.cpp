@@ -4,6 +4,7 @@
 #include "base/parallel.h"
 #include "support/app/attended_app.h"
 #include "support/platform/eventually.h"
+#include "support/platform/open_file_replacement.h"
 
 #include <gmock/gmock.h>
 
@@ -140,10 +141,11 @@ TEST(Logger, LeavesLatestToTheNewestOfTwoRunningLaunchers) {
         second.log(TextKind::Simple, "Second", MessageLevel::Important);
         first.log(TextKind::Simple, "First, after", MessageLevel::Important);
     }
-    EXPECT_EQ(read_file(latest), "[info] Second\n");
     // The first one's lines still reach its own log.
     EXPECT_TRUE(test::eventually(
         [&] { return read_file(first.run_log()).find("First, after") != std::string::npos; }));
+    ZORV_SKIP_UNLESS_OPEN_FILES_CAN_BE_REPLACED();
+    EXPECT_EQ(read_file(latest), "[info] Second\n");
 }
 
 } // namespace

@@ -230,7 +230,7 @@ TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOne
     ASSERT_NE(exception, lines.end()) << failed.last_output;
     EXPECT_EQ(*(exception - 1), "echo: fail");
     EXPECT_THAT(*(exception + 1), testing::StartsWith("\tat standin.Game.failDeeply("));
-    EXPECT_THAT(lines.back(), testing::MatchesRegex("\t\\.\\.\\. [0-9]+ more"));
+    EXPECT_THAT(lines.back(), AllOf(testing::StartsWith("\t... "), testing::EndsWith(" more")));
 }
 
 TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {

@@ -69,10 +69,10 @@ TEST_F(Transfers, AFailedImportTakesAwayOnlyTheFolderThatItMade) {
 
 TEST_F(Transfers, AMigrationAddsAllOfItsInstancesOrNone) {
     mover.constant("check_migration", R"({"instances": ["A", "B"]})")
-        .script("migrate_instances",
-                R"(result '{"format": "box", "instances": {)"
-                R"("a": {"type": "client", "version": "9.1"}, )"
-                R"("b": {"type": "client", "version": "9.1"}}}')");
+        .recording("migrate_instances",
+                   R"({"format": "box", "instances": {)"
+                   R"("a": {"type": "client", "version": "9.1"}, )"
+                   R"("b": {"type": "client", "version": "9.1"}}})");
     EXPECT_THAT(app.perform(CheckMigration{"box"}), ElementsAre("A", "B"));
     app.perform(MigrateInstances{"box"});
     EXPECT_TRUE(stored("a").imported && stored("b").imported);

@@ -4,9 +4,12 @@
 #include "support/base/failure.h"
 #include "support/base/json_positions.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace zorv {
 namespace {
@@ -251,6 +254,27 @@ TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
             EXPECT_EQ(*quick, *general) << text;
             EXPECT_TRUE(test::positions_match(*quick, *general)) << text;
         }
+    }
+}
+
+// The pool's workers and a launch's own threads read JSON and end. What the reader keeps between documents
+// must outlive none of them: MinGW frees a thread's thread_local storage before it destroys what lies there.
+TEST(Json, IsReadOnThreadsThatEndAfterwards) {
+    for (int round = 0; round < 50; ++round) {
+        std::vector<std::thread> readers;
+        for (int reader = 0; reader < 8; ++reader)
+            readers.emplace_back([round, reader] {
+                const auto text =
+                    fmt::format(R"({{"round": {}, "reader": {}, "padding": "{}"}})",
+                                round,
+                                reader,
+                                std::string(static_cast<std::size_t>(64 * (round + reader)), 'x'));
+                const auto value = json::readers::plain(text);
+                ASSERT_TRUE(value);
+                EXPECT_EQ(json::to_text(*value->find("reader")), std::to_string(reader));
+            });
+        for (auto& reader : readers)
+            reader.join();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "base/json/readers.h"
+#include "platform/mutex.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 
 namespace zorv::json {
@@ -120,6 +122,51 @@ private:
     std::vector<Value*> open_;
 };
 
+/// simdjson's parsers keep their buffers from one document to the next. They are lent out rather than kept in
+/// each thread: MinGW frees a thread's thread_local storage before it runs the destructors of what lies
+/// there.
+class ParserPool {
+public:
+    using Parser = std::unique_ptr<simdjson::ondemand::parser>;
+
+    /// The parser of one reading, given back to the pool at its end.
+    class Lease {
+    public:
+        Lease(ParserPool& pool, Parser parser) : pool_{pool}, parser_{std::move(parser)} {}
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        ~Lease() { pool_.give_back(std::move(parser_)); }
+
+        simdjson::ondemand::parser* operator->() const { return parser_.get(); }
+
+    private:
+        ParserPool& pool_;
+        Parser parser_;
+    };
+
+    Lease lend() {
+        const MutexLock lock{mutex_};
+        if (idle_.empty())
+            return {*this, std::make_unique<simdjson::ondemand::parser>()};
+        auto parser = std::move(idle_.back());
+        idle_.pop_back();
+        return {*this, std::move(parser)};
+    }
+
+private:
+    /// As many as read at once in a busy moment; more would only hold memory.
+    static constexpr std::size_t most_kept = 16;
+
+    void give_back(Parser parser) {
+        const MutexLock lock{mutex_};
+        if (idle_.size() < most_kept)
+            idle_.push_back(std::move(parser));
+    }
+
+    Mutex mutex_;
+    std::vector<Parser> idle_ ZORV_GUARDED_BY(mutex_);
+};
+
 /// Reads with simdjson what the general reader would read, and gives each value the position that the general
 /// reader gives it: the count of characters that its lexer has taken by then, which is one more after a
 /// number. Numbers are taken from their text as that reader takes them, once simdjson has checked it.
@@ -131,9 +178,10 @@ public:
         // The general reader skips a byte order mark, which counts in its positions.
         if (padded_.length() == 0 || padded_.data()[0] == '\xEF')
             return std::nullopt;
-        thread_local simdjson::ondemand::parser parser;
+        static ParserPool pool;
+        const auto parser = pool.lend();
         simdjson::ondemand::document document;
-        if (parser.iterate(padded_).get(document) != simdjson::SUCCESS)
+        if (parser->iterate(padded_).get(document) != simdjson::SUCCESS)
             return std::nullopt;
         bool is_scalar = false;
         if (document.is_scalar().get(is_scalar) != simdjson::SUCCESS)

@@ -2,6 +2,10 @@
 
 #include "base/files.h"
 #include "launcher/configuration/file.h"
+#include "launcher/instances/running.h"
+#include "platform/process_table.h"
+
+#include <gtest/gtest.h>
 
 namespace zorv::test {
 
@@ -21,6 +25,18 @@ std::vector<std::string> EventRecord::toasts() const {
             texts.push_back(error->title + ": " + error->body);
     }
     return texts;
+}
+
+AttendedApp::~AttendedApp() {
+    // A game outlives its launcher, but not its test: on Windows it would hold its folder until the test
+    // program ends. Some tests register the test program itself as a game.
+    try {
+        for (const auto& game : launcher::open_running_instances(paths(), output))
+            if (game.pid != platform::current_process_id())
+                launcher::kill_running_instance(game, paths(), output);
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "A game of the test may still run: " << error.what();
+    }
 }
 
 app::BackState& AttendedApp::back() {

@@ -55,6 +55,12 @@ public:
     /// Hears each question as it is asked. Without one, questions wait.
     std::function<void(app::Question&)> on_question;
 
+    AttendedApp() = default;
+    AttendedApp(const AttendedApp&) = delete;
+    AttendedApp& operator=(const AttendedApp&) = delete;
+    /// Ends the games that its launches left running.
+    ~AttendedApp();
+
     app::BackState& back();
     void write_config(std::string_view json) const;
     /// `zorv.json` as it is now.

@@ -1,5 +1,6 @@
-// Stands in for Java where no real JVM can run the game's stand-in: it reads a JVM's options, then behaves as
-// Game.java does, and as Loader.java before it when that is the main class.
+// Stands in for Java where no real JVM can run the game's stand-in: it reads a JVM's options, refusing a VM
+// option that HotSpot does not know as a JVM does, then behaves as Game.java does, and as Loader.java before
+// it when that is the main class.
 
 #include "platform/console.h"
 #include "platform/environment.h"
@@ -94,6 +95,38 @@ std::vector<std::string> argument_file_words(const std::string& text) {
     return words;
 }
 
+/// The name of the HotSpot option that follows "-XX:", without its sign or value.
+std::string vm_option_name(std::string_view option) {
+    auto name = option.substr(0, option.find('='));
+    if (name.starts_with('+') || name.starts_with('-'))
+        name.remove_prefix(1);
+    return std::string{name};
+}
+
+/// The HotSpot options that games are given; a JVM refuses to start with any other.
+bool is_known_vm_option(std::string_view name) {
+    constexpr std::string_view known[] = {"G1HeapRegionSize",
+                                          "G1NewSizePercent",
+                                          "G1ReservePercent",
+                                          "HeapDumpOnOutOfMemoryError",
+                                          "HeapDumpPath",
+                                          "MaxGCPauseMillis",
+                                          "UnlockExperimentalVMOptions",
+                                          "UseG1GC"};
+    return std::ranges::find(known, name) != std::end(known);
+}
+
+/// As Game.java's death when told "fail": an exception deep in its calls, whose trace goes to standard error.
+[[noreturn]] void fail_deeply() {
+    std::string trace = "Exception in thread \"main\" java.lang.IllegalStateException: told to fail\n";
+    trace += "\tat standin.Game.failDeeply(Game.java:59)\n";
+    for (int depth = 0; depth < 40; ++depth)
+        trace += "\tat standin.Game.failDeeply(Game.java:58)\n";
+    trace += "\tat standin.Game.main(Game.java:50)\n";
+    write_standard_error(trace);
+    std::_Exit(1);
+}
+
 /// With each "@file" before the main class replaced by the file's words, as Java 9 and later do.
 std::vector<std::string> expanded(const std::vector<std::string>& arguments) {
     std::vector<std::string> result;
@@ -186,11 +219,18 @@ int main(int argc, char** argv) {
     auto argument = arguments.begin();
     for (; argument != arguments.end() && argument->starts_with('-'); ++argument) {
         if ((*argument == "-cp" || *argument == "-classpath" || *argument == "--class-path") &&
-            argument + 1 != arguments.end())
+            argument + 1 != arguments.end()) {
             classpath = *++argument;
-        else if (argument->starts_with("-D"))
+        } else if (argument->starts_with("-XX:") &&
+                   !is_known_vm_option(vm_option_name(argument->substr(4)))) {
+            write_standard_error("Unrecognized VM option '" + vm_option_name(argument->substr(4)) +
+                                 "'\nError: Could not create the Java Virtual Machine.\n"
+                                 "Error: A fatal exception has occurred. Program will exit.\n");
+            return 1;
+        } else if (argument->starts_with("-D")) {
             if (const auto equals = argument->find('='); equals != std::string::npos)
                 properties.emplace_back(argument->substr(2, equals - 2), argument->substr(equals + 1));
+        }
     }
     if (argument == arguments.end()) {
         write_standard_error("Error: no main class\n");
@@ -223,6 +263,8 @@ int main(int argc, char** argv) {
         if (line.ends_with('\r'))
             line.pop_back();
         say("echo", line);
+        if (line == "fail")
+            fail_deeply();
         if (std::smatch found; std::regex_match(line, found, exit_line))
             return found[2].matched ? std::stoi(found[2].str()) : 0;
     }
