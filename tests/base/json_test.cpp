@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace zorv {
 namespace {
@@ -251,6 +253,20 @@ TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
             EXPECT_EQ(*quick, *general) << text;
             EXPECT_TRUE(test::positions_match(*quick, *general)) << text;
         }
+    }
+}
+
+// On threads that end once they have read, as a task's and a batch's own do.
+TEST(Json, ReadsOnThreadsThatEnd) {
+    const std::string text = R"({"names": ["a", "b"], "sizes": [1, 2, 3], "kind": {"of": "test"}})";
+    const auto expected = json::readers::general(text);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::jthread> readers;
+        for (int reader = 0; reader < 4; ++reader)
+            readers.emplace_back([&] {
+                const auto read = json::readers::plain(text);
+                EXPECT_TRUE(read && *read == expected);
+            });
     }
 }
 

@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "base/json/readers.h"
+#include "platform/mutex.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
@@ -7,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <type_traits>
 
 namespace zorv::json {
@@ -120,6 +122,53 @@ private:
     std::vector<Value*> open_;
 };
 
+/// Lends one of simdjson's parsers, which keep their buffers for the next text. Not one a thread: MinGW's GCC
+/// frees a thread's thread_local objects before it runs their destructors, so a parser's destructor freed its
+/// buffers through freed memory as its thread ended, and the program with it.
+class BorrowedParser {
+public:
+    BorrowedParser() {
+        {
+            auto& idle = idle_parsers();
+            const MutexLock lock{idle.mutex};
+            if (idle.first) {
+                kept_ = std::move(idle.first);
+                idle.first = std::move(kept_->next);
+            }
+        }
+        if (!kept_)
+            kept_ = std::make_unique<Kept>();
+    }
+    BorrowedParser(const BorrowedParser&) = delete;
+    BorrowedParser& operator=(const BorrowedParser&) = delete;
+    ~BorrowedParser() {
+        auto& idle = idle_parsers();
+        const MutexLock lock{idle.mutex};
+        kept_->next = std::move(idle.first);
+        idle.first = std::move(kept_);
+    }
+
+    simdjson::ondemand::parser& operator*() const { return kept_->parser; }
+
+private:
+    struct Kept {
+        simdjson::ondemand::parser parser;
+        std::unique_ptr<Kept> next;
+    };
+    struct Idle {
+        Mutex mutex;
+        std::unique_ptr<Kept> first ZORV_GUARDED_BY(mutex);
+    };
+
+    /// Never destroyed, since a thread may still be reading as the program ends.
+    static Idle& idle_parsers() {
+        static auto* const idle = new Idle;
+        return *idle;
+    }
+
+    std::unique_ptr<Kept> kept_;
+};
+
 /// Reads with simdjson what the general reader would read, and gives each value the position that the general
 /// reader gives it: the count of characters that its lexer has taken by then, which is one more after a
 /// number. Numbers are taken from their text as that reader takes them, once simdjson has checked it.
@@ -131,9 +180,9 @@ public:
         // The general reader skips a byte order mark, which counts in its positions.
         if (padded_.length() == 0 || padded_.data()[0] == '\xEF')
             return std::nullopt;
-        thread_local simdjson::ondemand::parser parser;
+        const BorrowedParser parser;
         simdjson::ondemand::document document;
-        if (parser.iterate(padded_).get(document) != simdjson::SUCCESS)
+        if ((*parser).iterate(padded_).get(document) != simdjson::SUCCESS)
             return std::nullopt;
         bool is_scalar = false;
         if (document.is_scalar().get(is_scalar) != simdjson::SUCCESS)
