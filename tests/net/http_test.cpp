@@ -254,7 +254,9 @@ TEST_F(Http, AHashedFolderVouchesThroughTheAuthoritiesThatItHolds) {
 TEST_F(Http, TheSystemsOwnAuthoritiesVouchForWhatTheSystemTrusts) {
     if (!test::SystemTrust::is_possible())
         GTEST_SKIP() << "This system's store of authorities is not the tests' to change";
+    // Either would be trusted alone, and the machine that runs the tests may have chosen a folder.
     const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
+    const test::ScopedVariable system_folder{"SSL_CERT_DIR", std::nullopt};
     const test::SystemTrust trust{read_file(platform::to_path(web.environment().at("SSL_CERT_FILE")))};
     web.serve_answer("https://a.example/", {.body = "trusted"});
     EXPECT_EQ(client.send({"https://a.example/"}, {}).read_body(), "trusted");

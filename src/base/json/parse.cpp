@@ -122,49 +122,51 @@ private:
     std::vector<Value*> open_;
 };
 
-/// simdjson's parsers keep their buffers from one document to the next. They are lent out rather than kept in
-/// each thread: MinGW frees a thread's thread_local storage before it runs the destructors of what lies
-/// there.
-class ParserPool {
+/// Lends one of simdjson's parsers, which keep their buffers for the next text. Not one a thread: MinGW's GCC
+/// frees a thread's thread_local objects before it runs their destructors, so a parser's destructor freed its
+/// buffers through freed memory as its thread ended, and the program with it.
+class BorrowedParser {
 public:
-    using Parser = std::unique_ptr<simdjson::ondemand::parser>;
-
-    /// The parser of one reading, given back to the pool at its end.
-    class Lease {
-    public:
-        Lease(ParserPool& pool, Parser parser) : pool_{pool}, parser_{std::move(parser)} {}
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        ~Lease() { pool_.give_back(std::move(parser_)); }
-
-        simdjson::ondemand::parser* operator->() const { return parser_.get(); }
-
-    private:
-        ParserPool& pool_;
-        Parser parser_;
-    };
-
-    Lease lend() {
-        const MutexLock lock{mutex_};
-        if (idle_.empty())
-            return {*this, std::make_unique<simdjson::ondemand::parser>()};
-        auto parser = std::move(idle_.back());
-        idle_.pop_back();
-        return {*this, std::move(parser)};
+    BorrowedParser() {
+        {
+            auto& idle = idle_parsers();
+            const MutexLock lock{idle.mutex};
+            if (idle.first) {
+                kept_ = std::move(idle.first);
+                idle.first = std::move(kept_->next);
+            }
+        }
+        if (!kept_)
+            kept_ = std::make_unique<Kept>();
     }
+    BorrowedParser(const BorrowedParser&) = delete;
+    BorrowedParser& operator=(const BorrowedParser&) = delete;
+    ~BorrowedParser() {
+        auto& idle = idle_parsers();
+        const MutexLock lock{idle.mutex};
+        kept_->next = std::move(idle.first);
+        idle.first = std::move(kept_);
+    }
+
+    simdjson::ondemand::parser& operator*() const { return kept_->parser; }
 
 private:
-    /// As many as read at once in a busy moment; more would only hold memory.
-    static constexpr std::size_t most_kept = 16;
+    struct Kept {
+        simdjson::ondemand::parser parser;
+        std::unique_ptr<Kept> next;
+    };
+    struct Idle {
+        Mutex mutex;
+        std::unique_ptr<Kept> first ZORV_GUARDED_BY(mutex);
+    };
 
-    void give_back(Parser parser) {
-        const MutexLock lock{mutex_};
-        if (idle_.size() < most_kept)
-            idle_.push_back(std::move(parser));
+    /// Never destroyed, since a thread may still be reading as the program ends.
+    static Idle& idle_parsers() {
+        static auto* const idle = new Idle;
+        return *idle;
     }
 
-    Mutex mutex_;
-    std::vector<Parser> idle_ ZORV_GUARDED_BY(mutex_);
+    std::unique_ptr<Kept> kept_;
 };
 
 /// Reads with simdjson what the general reader would read, and gives each value the position that the general
@@ -178,10 +180,9 @@ public:
         // The general reader skips a byte order mark, which counts in its positions.
         if (padded_.length() == 0 || padded_.data()[0] == '\xEF')
             return std::nullopt;
-        static ParserPool pool;
-        const auto parser = pool.lend();
+        const BorrowedParser parser;
         simdjson::ondemand::document document;
-        if (parser->iterate(padded_).get(document) != simdjson::SUCCESS)
+        if ((*parser).iterate(padded_).get(document) != simdjson::SUCCESS)
             return std::nullopt;
         bool is_scalar = false;
         if (document.is_scalar().get(is_scalar) != simdjson::SUCCESS)
