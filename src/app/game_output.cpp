@@ -63,6 +63,9 @@ bool GameOutput::read_news(const fs::path& path) {
         return false;
 
     const auto start = cut ? 0 : known;
+    // Cut short, which the follower is yet to see.
+    if (size < start)
+        return false;
     std::string piece(size - start, '\0');
     source_->seek(start);
     std::size_t filled = 0;

@@ -12,6 +12,7 @@
 #include "support/game/stand_in_game.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/eventually.h"
+#include "support/platform/stand_in_command.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -193,7 +194,7 @@ TEST_F(Play, TheConsoleReadsTheOutputOfAPluginsGameThatTheLaunchCouldNotOpen) {
     app.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
         "instances": {"main": {"type": "client", "version": "9.1", "dir": "none"}}})");
     test::StandInPlugin plugin{app.paths(), "starter"};
-    auto process = platform::Child::spawn({"cat"}, {.input = platform::Stream::Pipe});
+    auto process = platform::Child::spawn(test::stand_in_command("cat"), {.input = platform::Stream::Pipe});
     plugin.constant("replace_instance_launch", fmt::format(R"({{"pid": {}}})", process.id()));
     auto launch = play_and_follow();
     const auto game = app.perform(FetchRunningInstances{}).at(0);

@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/eventually.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/scoped_variable.h"
 #include "support/plugin/stand_in_component.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -209,8 +210,8 @@ TEST_F(Program, RefusesATamperedLibraryAndLeavesNothingOfIt) {
 void expect_arguments_to_arrive(Program& user, bool through_script) {
     std::vector<std::string> arguments{"two words", R"("quoted")", "100%", "this&that", "بازی کن"};
     // Wine's cmd.exe expands once more the text that a batch file's "%*" stands for, which Windows's does
-    // not, and so drops a lone "%" that Windows passes on. Wine names its own folders in the environment.
-    if (is_windows && through_script && platform::environment_variable("WINECONFIGDIR"))
+    // not, and so drops a lone "%" that Windows passes on.
+    if (through_script && test::under_wine())
         std::erase(arguments, "100%");
     StandInPlugin{user.paths(), "arguer"}.arguments_to_game(arguments, through_script);
     EXPECT_THAT(arguments_like(user.launch_game(), arguments), ElementsAreArray(arguments));

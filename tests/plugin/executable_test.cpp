@@ -111,7 +111,7 @@ TEST_F(ExecutableHooks, SpeakThroughTheJobsOutputAndHearHowAPromptEnded) {
 }
 
 TEST_F(ExecutableHooks, FailWhenWhatTheyAreToHearCannotBeWrittenToThem) {
-    ZORV_SKIP_ON_WINDOWS("Wine takes what is written to a pipe whose reader has closed, without an error");
+    ZORV_SKIP_UNDER_WINE("Wine takes what is written to a pipe whose reader has closed, without an error");
     add("p").steps("custom_action", R"(close-input
         action {"start_manual_files_prompt": []}
         result 1)");

@@ -20,7 +20,7 @@ using testing::HasSubstr;
 
 /// Windows hands an update over to a PowerShell script, and Wine has no PowerShell.
 #define SKIP_WITHOUT_POWERSHELL()                                                                            \
-    ZORV_SKIP_ON_WINDOWS("Wine has no PowerShell, which Windows's update scripts need")
+    ZORV_SKIP_UNDER_WINE("Wine has no PowerShell, which Windows's update scripts need")
 
 struct UpdateInstall : testing::Test {
     void offer(std::string_view download) {

@@ -66,7 +66,6 @@ std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& 
     return file;
 }
 
-/// Its last lines, whole.
 /// The last lines of what a game wrote, where the reason it stopped tends to be: a stack trace keeps its
 /// first frames, so that the exception above them stays in view.
 std::string last_output(std::optional<platform::File>& file) {
