@@ -1,5 +1,6 @@
 #include "app/ops/logs.h"
 
+#include "app/game_output.h"
 #include "app/log_files.h"
 #include "app/logger.h"
 #include "base/files.h"
@@ -100,6 +101,27 @@ TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
     known = app.perform(FetchInstanceOutput{"i", known});
     EXPECT_EQ(*known.news, "again");
     EXPECT_TRUE(known.restarted);
+}
+
+// Cut short twice before its follower has looked again: what is read of the file stays within it.
+TEST(LiveOutput, OfAFollowedGameCutShortBeforeItsFollowerSeesItIsLeftToTheFollower) {
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "stdout_1";
+    write_file(path, "0123456789");
+    GameOutput output{"stdout_1", [] {}};
+    output.follow();
+    output.add("0123456789", false);
+    output.watch(1);
+    fs::resize_file(path, 5);
+    output.read(path);
+    fs::resize_file(path, 2);
+    EXPECT_NO_THROW(output.read(path));
+
+    output.add({}, true);
+    output.add("01", false);
+    const auto news = output.news_since({});
+    ASSERT_TRUE(news);
+    EXPECT_EQ(*news->news, "01");
 }
 
 TEST(LiveOutput, AWaitingLookEndsAtOnceWhenCancelled) {
