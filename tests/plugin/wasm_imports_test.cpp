@@ -164,7 +164,7 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(test::process_is_present(pid)) << "outlives the call";
     platform::kill_process(pid);
-    EXPECT_TRUE(test::eventually([&] { return !test::process_is_present(pid); }));
+    EXPECT_TRUE(test::eventually([pid = pid] { return !test::process_is_present(pid); }));
 
     const test::ScopedVariable late{"SET_BETWEEN_CALLS", "seen"};
     EXPECT_EQ(run("new Map(getEnvironment()).get('SET_BETWEEN_CALLS')"), "seen");
