@@ -15,7 +15,7 @@ namespace zorv::test {
 inline bool open_files_can_be_replaced() {
     const TemporaryFolder folder;
     const platform::File held{folder / "open", platform::OpenMode::Truncate};
-    platform::File{folder / "other", platform::OpenMode::Truncate};
+    platform::File{folder / "other", platform::OpenMode::Truncate}.write("other");
     try {
         platform::rename_over(folder / "other", folder / "open");
     } catch (const std::system_error&) {
