@@ -168,7 +168,9 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
     std::string console;
     while (console.find("echo: سلام") == std::string::npos) {
         seen = app.perform(FetchInstanceOutput{"main", seen});
-        console = seen.restarted ? *seen.news : console + *seen.news;
+        if (seen.restarted)
+            console.clear();
+        console += *seen.news;
     }
 
     EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));

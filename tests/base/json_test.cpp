@@ -261,8 +261,10 @@ TEST(Json, TheQuickReaderReadsAsTheGeneralOneOrLeavesTheTextToIt) {
 // must outlive none of them: MinGW frees a thread's thread_local storage before it destroys what lies there.
 TEST(Json, IsReadOnThreadsThatEndAfterwards) {
     for (int round = 0; round < 50; ++round) {
+        constexpr int reader_count = 8;
         std::vector<std::thread> readers;
-        for (int reader = 0; reader < 8; ++reader)
+        readers.reserve(reader_count);
+        for (int reader = 0; reader < reader_count; ++reader)
             readers.emplace_back([round, reader] {
                 const auto text =
                     fmt::format(R"({{"round": {}, "reader": {}, "padding": "{}"}})",
