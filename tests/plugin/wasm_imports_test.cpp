@@ -116,7 +116,7 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
     // A program built for this system, for the guest to run, which carries out the steps of the files beside
     // it that its last argument but one names.
     const auto program_named = [&](std::string_view name) {
-        const auto program = data / to_path(fmt::format("{}{}", name, system.executable_suffix));
+        auto program = data / to_path(fmt::format("{}{}", name, system.executable_suffix));
         write_file(program, read_file(test::stand_in_plugin_program()), executable_file);
         return program;
     };

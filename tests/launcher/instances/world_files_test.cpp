@@ -78,6 +78,7 @@ TEST(WorldFiles, NeverComeFromOrGoThroughALinkThatLeadsOutsideTheGameFolder) {
     EXPECT_THAT(test::files_below(root / "home"), ElementsAre("notes.txt"));
     EXPECT_EQ(read_file(root / "home/notes.txt"), "mine");
     std::vector<std::string> warnings;
+    warnings.reserve(links.size());
     for (const auto& link : links)
         warnings.push_back(fmt::format(
             "Warning: The link '{}' leads outside the game folder, so no world files are shared through it",
