@@ -19,15 +19,21 @@ namespace {
 
 using testing::HasSubstr;
 
+/// This test program, registered as the running game of instance "i", whose output is stdout_1.
+launcher::RunningInstanceEntry register_game(test::AttendedApp& app) {
+    launcher::RunningInstanceEntry game{.pid = platform::current_process_id(),
+                                        .instance_id = "i",
+                                        .is_java = false,
+                                        .stdout_file = "stdout_1"};
+    launcher::register_running_instance(game, app.paths(), app.output);
+    return game;
+}
+
 TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
     test::AttendedApp app;
     const auto path = app.paths().stdio / "stdout_1";
     write_file(path, "hello");
-    const launcher::RunningInstanceEntry game{.pid = platform::current_process_id(),
-                                              .instance_id = "i",
-                                              .is_java = false,
-                                              .stdout_file = "stdout_1"};
-    launcher::register_running_instance(game, app.paths(), app.output);
+    const auto game = register_game(app);
     const auto known = app.perform(FetchInstanceOutput{"i"});
     EXPECT_EQ(*known.news, "hello");
 
@@ -44,11 +50,7 @@ TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
     test::AttendedApp app;
     const auto path = app.paths().stdio / "stdout_1";
     write_file(path, "one\n");
-    const launcher::RunningInstanceEntry game{.pid = platform::current_process_id(),
-                                              .instance_id = "i",
-                                              .is_java = false,
-                                              .stdout_file = "stdout_1"};
-    launcher::register_running_instance(game, app.paths(), app.output);
+    register_game(app);
     auto known = app.perform(FetchInstanceOutput{"i"});
     EXPECT_TRUE(known.restarted);
 
@@ -72,11 +74,7 @@ TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
     test::AttendedApp app;
     const auto path = app.paths().stdio / "stdout_1";
     write_file(path, "early\n");
-    const launcher::RunningInstanceEntry game{.pid = platform::current_process_id(),
-                                              .instance_id = "i",
-                                              .is_java = false,
-                                              .stdout_file = "stdout_1"};
-    launcher::register_running_instance(game, app.paths(), app.output);
+    const auto game = register_game(app);
     auto known = app.perform(FetchInstanceOutput{"i"});
     ASSERT_EQ(*known.news, "early\n");
 
