@@ -107,9 +107,14 @@ void Logger::write(const std::vector<Entry>& entries) {
             printed += contents.default_format() + '\n';
         logged += fmt::format("[{}] {}\n", level_name(level), contents.log_format());
     }
+    // A log that cannot be written must not stop the launcher. Its failure is not dropped into the log of
+    // dropped failures, which is this one: on a full disk each failed write would queue another, and the
+    // writer would never rest nor end.
     for (auto& file : files_)
-        ignore_failure("a log that cannot be written must not stop the launcher",
-                       [&] { file.write(logged); });
+        if (const auto failure = attempt([&] { file.write(logged); });
+            failure && !std::exchange(told_of_failure_, true))
+            platform::write_standard_error(
+                fmt::format("The log is not being written: {}\n", failure->one_line()));
     platform::write_standard_output(printed);
 }
 

@@ -42,6 +42,8 @@ private:
     std::filesystem::path run_log_;
     std::filesystem::path latest_;
     std::vector<platform::File> files_;
+    /// The writer's own: whether standard error has been told that the log cannot be written.
+    bool told_of_failure_ = false;
     Mutex mutex_;
     std::condition_variable_any logged_;
     std::vector<Entry> waiting_ ZORV_GUARDED_BY(mutex_);

@@ -7,6 +7,7 @@
 #include "support/app/attended_app.h"
 #include "support/base/failure.h"
 #include "support/platform/eventually.h"
+#include "support/platform/full_disk.h"
 #include "support/platform/open_file_replacement.h"
 #include "support/platform/temporary_folder.h"
 
@@ -160,6 +161,26 @@ TEST(Logs, AFailureThatWorkWentOnWithoutIsInTheLogAtDebugLevel) {
         return read_file(log).find("[debug] Went on past a failure, as the test drops it: Disk on fire") !=
                std::string::npos;
     }));
+}
+
+// Each write that a full disk refuses would be a failure to log, and so one more line to write.
+TEST(Logs, AFullDiskLeavesTheWriterOfTheLogAtRestAndFreeToEnd) {
+    const test::TemporaryFolder logs;
+    auto logger = std::make_unique<Logger>(logs.path());
+    // Forwarded to the log as the program does, up to a point past which the writer would go on for ever.
+    int dropped = 0;
+    const DroppedFailureLog forwarded{[&dropped, to = logger.get()](std::string text) {
+        if (++dropped <= 100)
+            to->record({MessageContents::text(TextKind::Simple, std::move(text)), MessageLevel::Debug});
+    }};
+    {
+        const test::FullDisk full;
+        if (!full.in_force())
+            GTEST_SKIP() << "This system cannot make a disk look full";
+        logger->record({MessageContents::text(TextKind::Simple, "lost"), MessageLevel::Important});
+        logger.reset();
+    }
+    EXPECT_EQ(dropped, 0);
 }
 
 bool holds(const fs::path& path, std::string_view text) {

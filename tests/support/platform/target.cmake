@@ -1,8 +1,10 @@
-# The link to a folder, as this system makes one.
+# The link to a folder, as this system makes one, and a disk that is full.
 if(WIN32)
-    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/links.cpp")
+    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/links.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/full_disk.cpp")
 else()
-    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/links.cpp")
+    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/links.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/full_disk.cpp")
 endif()
 
 add_executable(stand_in_command "${CMAKE_CURRENT_LIST_DIR}/command/stand_in_command.cpp")
