@@ -6,14 +6,13 @@
 #include "base/files.h"
 #include "support/app/attended_app.h"
 #include "support/base/failure.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/full_disk.h"
 #include "support/platform/open_file_replacement.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace zorv::app {
 namespace {
@@ -56,9 +55,9 @@ TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
     EXPECT_TRUE(known.restarted);
 
     // A look that waits is woken by the running games' own loop, which reads the news for it.
-    auto waiting = std::async(std::launch::async, [&] {
-        return app.perform(FetchInstanceOutput{"i", known});
-    });
+    test::Background waiting{"the look that waits for news", [&] {
+                                 return app.perform(FetchInstanceOutput{"i", known});
+                             }};
     platform::File{path, platform::OpenMode::Append}.write("two\n");
     known = waiting.get();
     EXPECT_EQ(*known.news, "two\n");
@@ -82,9 +81,9 @@ TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
     // The follower starts at the beginning, and what a look has read already is not handed over again.
     auto sink = app.back().instances.follow_output(game);
     platform::File{path, platform::OpenMode::Append}.write("on disk, for the follower\n");
-    auto waiting = std::async(std::launch::async, [&] {
-        return app.perform(FetchInstanceOutput{"i", known});
-    });
+    test::Background waiting{"the look that the follower answers", [&] {
+                                 return app.perform(FetchInstanceOutput{"i", known});
+                             }};
     sink("early\nla", false);
     known = waiting.get();
     EXPECT_EQ(*known.news, "la");
@@ -133,10 +132,10 @@ TEST(LiveOutput, AWaitingLookEndsAtOnceWhenCancelled) {
                                         app.paths(),
                                         app.output);
     const auto known = app.perform(FetchInstanceOutput{"i"});
-    std::stop_source stop;
-    auto waiting = std::async(
-        std::launch::async, [&] { return app.back().instances.await_output("i", known, stop.get_token()); });
-    stop.request_stop();
+    test::Background waiting{"the cancelled look", [&](const std::stop_token& stop) {
+                                 return app.back().instances.await_output("i", known, stop);
+                             }};
+    waiting.request_stop();
     EXPECT_EQ(test::failure_of([&] { waiting.get(); }), Error::cancellation().one_line());
 }
 

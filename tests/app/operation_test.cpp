@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "base/parallel.h"
 #include "support/app/attended_app.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/open_file_replacement.h"
 
@@ -66,9 +67,10 @@ TEST(Operations, AFailingTaskIsLoggedForThePlayerWhetherItToastsOrNot) {
 
 TEST(Operations, EachQuestionGetsItsOwnAnswer) {
     test::AttendedApp app;
-    auto first = std::async([&back = app.back()] { return perform(back, Doing{confirm}); });
+    test::Background first{"the first operation",
+                           [&back = app.back()] { return perform(back, Doing{confirm}); }};
     const auto first_question = app.events.await<event::QuestionAsked>(0).question;
-    auto second = std::async([&] { return app.perform(Doing{confirm}); });
+    test::Background second{"the second operation", [&] { return app.perform(Doing{confirm}); }};
     app.events.await<event::QuestionAsked>(1).question->accept();
     EXPECT_TRUE(second.get());
     first_question->decline();

@@ -11,6 +11,7 @@
 #include "support/app/attended_app.h"
 #include "support/game/stand_in_game.h"
 #include "support/pkg/stand_in_repository.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/stand_in_command.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -40,6 +41,9 @@ protected:
         want("");
     }
 
+    // A test that fails while a launch follows its game would otherwise wait for the launch without end.
+    ~Play() override { app.end_games(); }
+
     void want(std::string_view packages) {
         app.write_config(fmt::format(R"({{
             "accounts": {{"me": {{"type": "microsoft"}}}}, "default_account": "me",
@@ -52,12 +56,11 @@ protected:
 
     void play() { app.perform(LaunchInstance{.id = "main", .follow = false}); }
 
-    /// The launch, which lasts as long as its game does.
-    std::future<void> play_and_follow() {
+    /// Starts the launch, which lasts as long as its game does, and waits for the game to start.
+    void play_and_follow(std::size_t earlier_tasks = 0) {
         app.back();
-        auto launch = std::async(std::launch::async, [this] { app.perform(LaunchInstance{"main"}); });
-        EXPECT_TRUE(app.events.await<event::TaskFinished>().succeeded);
-        return launch;
+        launch.emplace("the launch that follows the game", [this] { app.perform(LaunchInstance{"main"}); });
+        EXPECT_TRUE(app.events.await<event::TaskFinished>(earlier_tasks).succeeded);
     }
 
     std::vector<std::string> mods() const { return test::files_below(game_dir / "mods"); }
@@ -65,6 +68,7 @@ protected:
     test::AttendedApp app;
     test::StandInRepository shop{app.web};
     const fs::path game_dir = app.paths().data / "instances/main/.minecraft";
+    std::optional<test::Background<void>> launch;
 };
 
 // The launcher data is not needed to play; a damaged one is named, and kept when a choice replaces it.
@@ -158,20 +162,24 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
     test::StandInPlugin plugin{app.paths(), "watcher"};
     plugin.recording("update_world_files").recording("on_instance_stop");
     write_file(game_dir / "world_files/datapacks/pack.zip", "pack");
-    auto launch = play_and_follow();
+    play_and_follow();
     const auto game = app.perform(FetchRunningInstances{}).at(0);
 
     app.perform(WriteInstanceInput{"main", "سلام\n"});
     test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file), "echo: سلام");
-    // The console hears it from the launch, which follows the game.
-    LiveOutput seen;
-    std::string console;
-    while (console.find("echo: سلام") == std::string::npos) {
-        seen = app.perform(FetchInstanceOutput{"main", seen});
-        if (seen.restarted)
-            console.clear();
-        console += *seen.news;
-    }
+    // The console hears it from the launch, which follows the game. It looks as the console's operation does,
+    // but with a stop of its own, which a look that nothing answers needs to end.
+    test::Background heard{"the console's look for the echo", [&](const std::stop_token& stop) {
+                               LiveOutput seen;
+                               std::string console;
+                               while (console.find("echo: سلام") == std::string::npos) {
+                                   seen = app.back().instances.await_output("main", seen, stop);
+                                   if (seen.restarted)
+                                       console.clear();
+                                   console += *seen.news;
+                               }
+                           }};
+    heard.get();
 
     EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
     create_folders(game_dir / "saves/New world");
@@ -184,7 +192,7 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
     EXPECT_TRUE(app.perform(FetchInstanceRunState{"main"}));
     app.perform(KillInstance{"main"});
     EXPECT_FALSE(app.perform(FetchInstanceRunState{"main"}));
-    launch.get();
+    launch->get();
     EXPECT_THAT(plugin.calls("on_instance_stop"), SizeIs(1));
     // The refused delete's, and no other.
     EXPECT_THAT(app.events.all<event::ErrorToast>(),
@@ -198,12 +206,12 @@ TEST_F(Play, TheConsoleReadsTheOutputOfAPluginsGameThatTheLaunchCouldNotOpen) {
     test::StandInPlugin plugin{app.paths(), "starter"};
     auto process = platform::Child::spawn(test::stand_in_command("cat"), {.input = platform::Stream::Pipe});
     plugin.constant("replace_instance_launch", fmt::format(R"({{"pid": {}}})", process.id()));
-    auto launch = play_and_follow();
+    play_and_follow();
     const auto game = app.perform(FetchRunningInstances{}).at(0);
     write_file(app.paths().stdio / to_path(*game.stdout_file), "late words");
     EXPECT_EQ(*app.perform(FetchInstanceOutput{"main"}).news, "late words");
     process.kill();
-    launch.get();
+    launch->get();
 }
 
 TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOneThatFailed) {
@@ -218,12 +226,11 @@ TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOne
 
     // A trace too long to show keeps the exception and its first frames, after what came before in order.
     want("");
-    auto launch = std::async(std::launch::async, [this] { app.perform(LaunchInstance{"main"}); });
-    ASSERT_TRUE(app.events.await<event::TaskFinished>(1).succeeded);
+    play_and_follow(1);
     const auto game = app.perform(FetchRunningInstances{}).at(0);
     test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file));
     app.perform(WriteInstanceInput{"main", "fail\n"});
-    launch.get();
+    launch->get();
     const auto failed = app.events.await<event::GameFailed>(1);
     EXPECT_EQ(failed.exit_code, 1);
     const auto lines = split_lines(failed.last_output);

@@ -4,12 +4,11 @@
 #include "launcher/configuration/file.h"
 #include "launcher/instances/running.h"
 #include "support/launcher/playing_user.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/plugin/stand_in_component.h"
 
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace zorv::app {
 namespace {
@@ -26,12 +25,19 @@ TEST(WasmLaunch, ComponentsAddAnInstanceAndChangeItsCommandLine) {
     test::answering_wasm_plugin(paths, "tuner", "on_instance_setup", R"({"game_args": ["--tuned", "yes"]})");
     test::wasm_plugin(paths, "maker", "creates_an_instance", "on_instance_launch");
 
-    // It follows the game until the game ends.
-    auto status = std::async(std::launch::async, [] { return run_program({"--launch", "added"}, {}); });
+    // It follows the game until the game ends; a test that ends early ends the game, and so the launcher.
+    const auto end_games = [&] {
+        for (const auto& game : launcher::open_running_instances(paths, user.output))
+            launcher::kill_running_instance(game, paths, user.output);
+    };
+    test::Background status{"the launcher, which follows its game,", [&](const std::stop_token& stop) {
+                                const std::stop_callback ending{stop, end_games};
+                                return run_program({"--launch", "added"}, {});
+                            }};
     launcher::RunningInstances games;
     ASSERT_TRUE(test::eventually([&] {
         games = launcher::open_running_instances(paths, user.output);
-        return !games.empty() || status.wait_for(std::chrono::seconds{}) == std::future_status::ready;
+        return !games.empty() || status.has_ended();
     }));
     ASSERT_THAT(games, testing::SizeIs(1));
 

@@ -7,10 +7,9 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/background.h"
 
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace zorv::auth {
 namespace {
@@ -86,14 +85,13 @@ TEST_F(SignIn, PollsMoreSlowlyEachTimeItIsToldTo) {
 
 TEST_F(SignIn, CanBeCancelledWhileItWaitsAndBlocksNobodyMeanwhile) {
     microsoft.withhold_approval();
-    std::stop_source source;
-    auto waiting = std::async(std::launch::async, [&] {
-        ignore_failure("the sign-in is cancelled by the test",
-                       [&] { authenticate(false, source.get_token()); });
-    });
+    test::Background waiting{"the cancelled sign-in", [&](const std::stop_token& stop) {
+                                 ignore_failure("the sign-in is cancelled by the test",
+                                                [&] { authenticate(false, stop); });
+                             }};
     web.wait_for_request(Microsoft::token_url);
     microsoft.store_login(paths, "other");
-    source.request_stop();
+    waiting.request_stop();
 
     // Only a cancellation gets past `attempt`.
     EXPECT_THROW(waiting.get(), Error);

@@ -4,11 +4,10 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/background.h"
 #include "support/platform/on_windows.h"
 
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace zorv {
 namespace {
@@ -68,12 +67,11 @@ TEST(Output, TheWaitForManualFilesEndsWhenTheyArriveOrOnCancellation) {
     const auto wait = [](std::stop_token stop) {
         return test::failure_of([&] { NoOpOutput{}.prompt_manual_files({{.filename = "a b.jar"}}, stop); });
     };
-    std::stop_source source;
-    auto cancelled = std::async(std::launch::async, wait, source.get_token());
-    source.request_stop();
+    test::Background cancelled{"the cancelled wait", wait};
+    cancelled.request_stop();
     EXPECT_EQ(cancelled.get(), Error::cancellation().message());
 
-    auto patient = std::async(std::launch::async, wait, std::stop_token{});
+    test::Background patient{"the wait for the file", [&] { return wait({}); }};
     write_file(profile.downloads() / "a b.jar", "mod");
     EXPECT_EQ(patient.get(), "no failure");
 }

@@ -38,7 +38,9 @@ void Started::read(platform::Pipe& pipe, std::string& into, const std::stop_toke
 }
 
 Ended Started::wait() {
-    const auto status = child_.wait();
+    const auto status = exit_code_of(child_, "the program to end");
+    if (!eventually([this] { return output_ended_.load(); }))
+        give_up("the program's output to end");
     output_reader_.join();
     // This stream has no end while a game runs, which inherits it.
     error_reader_.request_stop();

@@ -7,6 +7,7 @@
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
+#include "support/platform/patience.h"
 #include "support/platform/temporary_folder.h"
 
 #include <fmt/core.h>
@@ -210,8 +211,8 @@ TEST_F(LongClasspath, ReachesJavaWholeAndInOrder) {
         write_file(file, *fitted.argument_file);
 
     auto game = platform::Child::spawn(fitted.command, {.output = platform::Stream::Pipe});
-    const auto report = test::GameReport{game.output().read_to_end()};
-    EXPECT_EQ(game.wait(), 0);
+    const auto report = test::GameReport{test::read_to_end(game.output(), "the game's output to end")};
+    EXPECT_EQ(test::exit_code_of(game, "the game to exit"), 0);
     EXPECT_EQ(join(report.all("classpath"), ";"), modpack);
 }
 

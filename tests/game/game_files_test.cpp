@@ -3,14 +3,13 @@
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace zorv::game {
 namespace {
@@ -170,15 +169,15 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
 TEST_F(GameFiles, AreFetchedWhileTheAssetIndexIsOnItsWayAndLeaveNoHalfOnCancelling) {
     const auto index_url = json::read<std::string>(*mojang.new_metadata().find("assetIndex")->find("url"));
     web.spoil(index_url, test::Fault::Silence);
-    std::stop_source stop;
-    auto installing = std::async(std::launch::async, [&] {
-        return failure_of([&] { install(new_version, Shallow, platform::linux_system, stop.get_token()); });
-    });
+    test::Background installing{"the cancelled install", [&](const std::stop_token& stop) {
+                                    return failure_of(
+                                        [&] { install(new_version, Shallow, platform::linux_system, stop); });
+                                }};
     EXPECT_TRUE(test::eventually([&] {
         return !web.requests_to(StandInMojang::game_jar_url()).empty() &&
                !web.requests_to(StandInMojang::library_url(logger)).empty();
     }));
-    stop.request_stop();
+    installing.request_stop();
     EXPECT_THAT(installing.get(), EndsWith(Error::cancellation().message()));
     for (const auto& entry : fs::recursive_directory_iterator{paths().internal})
         EXPECT_FALSE(is_work_file(entry.path())) << entry.path();

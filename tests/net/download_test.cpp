@@ -5,11 +5,10 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/net/stand_in_web.h"
+#include "support/platform/background.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
-
-#include <future>
 
 namespace zorv::net {
 namespace {
@@ -127,14 +126,14 @@ TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) 
 TEST_F(Download, OneThatIsCancelledLeavesTheOldFileAndTheClientUsable) {
     const HttpClient patient{{.stall = 1h}};
     web.spoil(url, Fault::Stall);
-    std::stop_source source;
-    auto failure = std::async(std::launch::async, [&] {
-        return failure_of([&] {
-            return download_file_streamed({url, path}, "jar", patient, output.job(source.get_token()));
-        });
-    });
+    test::Background failure{
+        "the cancelled download", [&](const std::stop_token& stop) {
+            return failure_of([&] {
+                return download_file_streamed({url, path}, "jar", patient, output.job(stop));
+            });
+        }};
     output.wait_until_shown("jar");
-    source.request_stop();
+    failure.request_stop();
     EXPECT_EQ(failure.get(), "Failed to download chunk: " + Error::cancellation().message());
     expect_nothing_changed();
     EXPECT_TRUE(download_bytes(url, patient, {}) == body);

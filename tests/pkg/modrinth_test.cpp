@@ -6,10 +6,10 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/pkg/stand_in_modrinth.h"
+#include "support/platform/background.h"
 
 #include <gmock/gmock.h>
 
-#include <future>
 #include <set>
 
 namespace zorv::pkg {
@@ -258,11 +258,11 @@ TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFail
     modrinth.add({.id = "AAAA"});
     ModrinthRepository repository{net::HttpClient{}};
     test::RecordingOutput output;
-    std::stop_source stop;
-    auto query = std::async(std::launch::async,
-                            [&] { return repository.query("AAAA", output.job(stop.get_token())); });
+    test::Background query{"the cancelled query", [&](const std::stop_token& stop) {
+                               return repository.query("AAAA", output.job(stop));
+                           }};
     output.wait_until_shown("waiting 60 s");
-    stop.request_stop();
+    query.request_stop();
     EXPECT_THAT(test::failure_of([&] { query.get(); }), testing::HasSubstr(Error::cancellation().message()));
 
     test::StandInModrinth closed{web, test::ModrinthRateLimit{.budget = 0, .window = 10min}};

@@ -3,6 +3,7 @@
 #include "platform/environment.h"
 #include "platform/system.h"
 #include "support/platform/eventually.h"
+#include "support/platform/patience.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 using namespace std::literals;
 using test::eventually;
+using test::exit_code_of;
+using test::read_to_end;
 using testing::HasSubstr;
 
 Command probe(std::vector<std::string> arguments) {
@@ -25,8 +28,8 @@ Command probe(std::vector<std::string> arguments) {
 
 std::string output_of(const Command& command) {
     auto child = Child::spawn(command, {.input = Stream::Null, .output = Stream::Pipe});
-    auto output = child.output().read_to_end();
-    EXPECT_EQ(child.wait(), 0);
+    auto output = read_to_end(child.output(), "the probe's output to end");
+    EXPECT_EQ(exit_code_of(child, "the probe to exit"), 0);
     return output;
 }
 
@@ -99,7 +102,7 @@ TEST(Process, AChildGetsItsEnvironmentFolderAndStreams) {
                       .environment = {{"ZORV_REPLACED", "آن‌ها"}, {"ZORV_EMPTY", ""}},
                       .directory = folder / "پوشه"},
                      {.output = Stream::Pipe, .error = &log});
-    EXPECT_EQ(child.output().read_to_end(), "<ما><آن‌ها><><unset>");
+    EXPECT_EQ(read_to_end(child.output(), "the probe's output to end"), "<ما><آن‌ها><><unset>");
     EXPECT_EQ(log.size(), "پوشه"sv.size());
 }
 
@@ -119,7 +122,7 @@ TEST(Process, WhatCannotStartSaysWhy) {
 
 TEST(Process, WritingToAChildThatHasExitedIsAnError) {
     auto child = Child::spawn(probe({"exit", "3"}), {.input = Stream::Pipe});
-    EXPECT_EQ(child.wait(), 3);
+    EXPECT_EQ(exit_code_of(child, "the probe to exit"), 3);
     EXPECT_EQ(child.try_wait(), 3);
     EXPECT_TRUE(
         eventually([&] { return error_of([&] { child.input().write("late"); }) == std::errc::broken_pipe; }));
@@ -128,14 +131,14 @@ TEST(Process, WritingToAChildThatHasExitedIsAnError) {
 TEST(Process, TheChannelGoesBothWays) {
     auto child = Child::spawn(probe({"echo-channel"}), {.channel = true});
     child.channel().write("ping\nend\n");
-    EXPECT_EQ(child.channel().read_to_end(), "<ping>");
+    EXPECT_EQ(read_to_end(child.channel(), "the probe to close its channel"), "<ping>");
 }
 
 TEST(Process, AChildHoldsNoPipeOfAnother) {
     auto reader = Child::spawn(probe({"echo"}), {.input = Stream::Pipe});
     const auto bystander = Child::spawn(probe({"hang"}));
     reader.input().close();
-    EXPECT_EQ(reader.wait(), 0);
+    EXPECT_EQ(exit_code_of(reader, "the reader to exit"), 0);
 }
 
 TEST(Process, EveryWaitCanBeLimitedOrCancelled) {
@@ -207,9 +210,9 @@ TEST(InputPipe, AChildReadsTheLinesOfOneWriterAfterAnother) {
     InputPipe::connect(input_file).write("say سلام\n");
     EXPECT_EQ(child.wait_for(20ms), std::nullopt);
     InputPipe::connect(input_file).write("stop\nend\n");
-    EXPECT_EQ(child.output().read_to_end(), "<say سلام><stop>");
+    EXPECT_EQ(read_to_end(child.output(), "the probe's output to end"), "<say سلام><stop>");
 
-    child.wait();
+    exit_code_of(child, "the probe to exit");
     EXPECT_EQ(error_of([&] { InputPipe::connect(input_file).write("late\n"); }), std::errc::broken_pipe);
     InputPipe::remove(input_file);
     EXPECT_TRUE(fs::is_empty(folder.path()));

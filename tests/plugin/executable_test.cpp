@@ -4,9 +4,8 @@
 #include "plugin/context.h"
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
+#include "support/platform/background.h"
 #include "support/platform/on_windows.h"
-
-#include <future>
 
 namespace zorv::plugin {
 namespace {
@@ -184,7 +183,7 @@ TEST_F(ExecutableHooks, ThatHangEndWhenTheJobIsCancelled) {
     std::stop_source cancel;
     job.stop = cancel.get_token();
 
-    auto call = std::async(std::launch::async, [&] { action_of("p"); });
+    test::Background call{"the cancelled call", [&] { action_of("p"); }};
     const auto process = process_named_in(plugin.folder() / "pid");
     cancel.request_stop();
 

@@ -2,8 +2,7 @@
 #include "plugin/plugin_files.h"
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
-
-#include <future>
+#include "support/platform/background.h"
 
 namespace zorv::plugin {
 namespace {
@@ -72,7 +71,7 @@ TEST_F(Manager, PrefersALoneManifestWhichHasNoFolder) {
 TEST_F(Manager, AnswersCallsWhileAPluginIsStillLoading) {
     add("a").constant("custom_action", "1");
     auto slow = add("b").steps("on_load", "write-environment list ZORV_PLUGIN_LIST\nawait go\nresult null");
-    auto reload = std::async(std::launch::async, [&] { plugins.reload(job); });
+    test::Background reload{"the reload", [&] { plugins.reload(job); }};
     wait_until([&] { return read_file_if_present(slow.folder() / "list") == "ZORV_PLUGIN_LIST=a,b\n"; });
 
     EXPECT_EQ(action_of("a"), "1");

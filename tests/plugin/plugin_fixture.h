@@ -7,12 +7,12 @@
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/eventually.h"
 #include "support/platform/processes.h"
 #include "support/plugin/stand_in_plugin.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
-
-#include <thread>
 
 namespace zorv::plugin {
 
@@ -29,9 +29,12 @@ protected:
         return test::failure_of([&] { action_of(id); });
     }
 
-    static void wait_until(const std::function<bool()>& condition) {
-        while (!condition())
-            std::this_thread::sleep_for(std::chrono::milliseconds{2});
+    /// Throws, naming the caller's line, if `condition` never holds. The builtins stand in for
+    /// `std::source_location`, which clang 14 lacks.
+    static void wait_until(const std::function<bool()>& condition, const char* file = __builtin_FILE(),
+                           int line = __builtin_LINE()) {
+        if (!test::eventually(condition))
+            test::give_up(fmt::format("the condition at {}:{}", file, line));
     }
 
     /// The process whose id a stand-in has written to the file, as a line.

@@ -6,6 +6,7 @@
 #include "support/base/failure.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/on_windows.h"
+#include "support/platform/patience.h"
 #include "support/updater/stand_in_launcher.h"
 #include "updater/hand_over.h"
 
@@ -141,7 +142,8 @@ std::optional<std::string> recorded(std::string version, std::optional<std::stri
     write_file(plan.script_file, plan.script);
     auto command = plan.command;
     command.environment["XDG_DATA_HOME"] = to_utf8(installed.folder());
-    platform::Child::spawn(command).wait();
+    auto script = platform::Child::spawn(command);
+    test::exit_code_of(script, "the hand-over script to end");
     EXPECT_EQ(launcher.message_box(), std::nullopt);
     EXPECT_EQ(launcher.files().size(), config ? 2 : 1);
     return read_file_if_present(installed.runtime_config_file);

@@ -1,9 +1,10 @@
 #include "launcher/configuration/modification.h"
 
 #include "../configuration_fixture.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 
-#include <future>
+#include <memory>
 
 namespace zorv::launcher {
 namespace {
@@ -86,15 +87,15 @@ TEST_F(ConfigSaving, ADamagedFileIsNeverReplaced) {
 
 TEST_F(ConfigSaving, TwentyEditsAtOnceAllSurvive) {
     constexpr int count = 20;
-    std::vector<std::future<void>> edits;
+    std::vector<std::unique_ptr<test::Background<void>>> edits;
     edits.reserve(count);
     for (int i = 0; i < count; ++i)
-        edits.push_back(std::async(std::launch::async, [this, i] {
+        edits.push_back(std::make_unique<test::Background<void>>("edit " + std::to_string(i), [this, i] {
             open_config_file(paths);
             save({AddInstance{std::to_string(i), {}}});
         }));
     for (auto& edit : edits)
-        edit.get();
+        edit->get();
 
     const auto saved = open_config_file(paths);
     EXPECT_EQ(saved.instances.size(), 21);
@@ -107,7 +108,7 @@ TEST_F(ConfigSaving, APluginSavesItsOwnSettingsWhileTheFileStaysFree) {
     load_plugins();
     configure("{}");
 
-    auto saving = std::async(std::launch::async, [&] { save({AddInstance{"theirs", owned}}); });
+    test::Background saving{"the save that the plugin holds", [&] { save({AddInstance{"theirs", owned}}); }};
     EXPECT_TRUE(test::eventually([&] { return path_exists(owner.folder() / "saved"); }));
     save({AddInstance{"meanwhile", {}}});
     owner.file("go", "");

@@ -4,6 +4,7 @@
 #include "launcher/instances/instance.h"
 #include "platform/file_system.h"
 #include "support/base/archive_builder.h"
+#include "support/platform/eventually.h"
 
 namespace zorv::launcher {
 namespace {
@@ -25,9 +26,10 @@ TEST_F(InstanceLogs, AreTheCurrentLogAndThenTheArchivesOldestFirst) {
     EXPECT_THAT(list(), IsEmpty());
     write_file(logs / "b.log.gz", test::make_gzip("caf\xe9"));
     // The clock of a file system ticks coarsely.
-    do
+    ASSERT_TRUE(test::eventually([&] {
         write_file(logs / "a.log.gz", "plain");
-    while (platform::creation_time(logs / "a.log.gz") == platform::creation_time(logs / "b.log.gz"));
+        return platform::creation_time(logs / "a.log.gz") != platform::creation_time(logs / "b.log.gz");
+    })) << "The file system gave two files made apart the same creation time";
     write_file(logs / "latest.log", "now");
     create_folders(logs / "folder.log.gz");
     write_file(*instance.game_dir / "options.txt", "");

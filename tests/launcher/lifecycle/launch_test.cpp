@@ -4,6 +4,7 @@
 #include "launcher/configuration/file.h"
 #include "support/base/failure.h"
 #include "support/launcher/playing_user.h"
+#include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/stand_in_command.h"
@@ -12,7 +13,6 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
-#include <future>
 #include <map>
 
 namespace zorv::launcher {
@@ -223,7 +223,8 @@ TEST_F(Launch, HearsItsCompanionsWhileTheGameRunsAndSharesFilesWithNewWorlds) {
 
     auto game = play();
     const auto entry = game.entry;
-    auto exit_code = std::async(std::launch::async, [&] { return follow(std::move(game)); });
+    test::Background exit_code{"the follower of the game",
+                               [&](const std::stop_token& stop) { return follow(std::move(game), stop); }};
     EXPECT_TRUE(eventually([&] { return output.has_shown("beside the game"); }));
     EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
     create_folders(game_dir() / "saves/New world");

@@ -5,7 +5,12 @@
 #include "launcher/instances/running.h"
 #include "platform/process_table.h"
 
+#include <cxxabi.h>
+#include <fmt/core.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace zorv::test {
 
@@ -13,6 +18,13 @@ void EventRecord::add(const app::OutputEvent& event) {
     const std::scoped_lock lock{mutex_};
     events_.push_back(event);
     added_.notify_all();
+}
+
+std::string EventRecord::describe(const std::type_info& event, std::size_t index, std::size_t count) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> name{
+        abi::__cxa_demangle(event.name(), nullptr, nullptr, &status), &std::free};
+    return fmt::format("event {} number {}; {} came", name ? name.get() : event.name(), index + 1, count);
 }
 
 std::vector<std::string> EventRecord::toasts() const {
@@ -28,8 +40,12 @@ std::vector<std::string> EventRecord::toasts() const {
 }
 
 AttendedApp::~AttendedApp() {
+    end_games();
+}
+
+void AttendedApp::end_games() {
     // A game outlives its launcher, but not its test: on Windows it would hold its folder until the test
-    // program ends. Some tests register the test program itself as a game.
+    // program ends.
     try {
         for (const auto& game : launcher::open_running_instances(paths(), output))
             if (game.pid != platform::current_process_id())

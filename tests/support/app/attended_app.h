@@ -6,6 +6,9 @@
 #include "support/auth/stand_in_microsoft.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/platform/patience.h"
+
+#include <typeinfo>
 
 namespace zorv::test {
 
@@ -20,11 +23,12 @@ public:
         return collect<Event>();
     }
 
-    /// Waits for the event of this type that has `index` others before it.
+    /// Waits for the event of this type that has `index` others before it; throws if it never comes.
     template <class Event>
     Event await(std::size_t index = 0) const {
         std::unique_lock lock{mutex_};
-        added_.wait(lock, [&] { return collect<Event>().size() > index; });
+        if (!added_.wait_for(lock, patience(), [&] { return collect<Event>().size() > index; }))
+            give_up(describe(typeid(Event), index, collect<Event>().size()));
         return collect<Event>()[index];
     }
 
@@ -32,6 +36,8 @@ public:
     std::vector<std::string> toasts() const;
 
 private:
+    static std::string describe(const std::type_info& event, std::size_t index, std::size_t count);
+
     template <class Event>
     std::vector<Event> collect() const {
         std::vector<Event> found;
@@ -60,6 +66,9 @@ public:
     AttendedApp& operator=(const AttendedApp&) = delete;
     /// Ends the games that its launches left running.
     ~AttendedApp();
+
+    /// Ends the games of this profile but the test program, which some tests register as one.
+    void end_games();
 
     app::BackState& back();
     void write_config(std::string_view json) const;

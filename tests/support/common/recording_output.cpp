@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "support/platform/patience.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -77,7 +78,7 @@ std::vector<std::string> RecordingOutput::transcript() const {
 
 void RecordingOutput::wait_until_shown(std::string_view text) const {
     std::unique_lock lock{record_->mutex};
-    if (!record_->changed.wait_for(lock, std::chrono::minutes{1}, [&] { return record_->has_shown(text); }))
+    if (!record_->changed.wait_for(lock, patience(), [&] { return record_->has_shown(text); }))
         fail("'{}' was never shown", text);
 }
 

@@ -1,6 +1,6 @@
 #include "support/gui/event_loop.h"
 
-#include "base/error.h"
+#include "support/platform/patience.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -71,10 +71,8 @@ void wait_until(const std::function<bool()>& condition, const char* file, int li
 }
 
 void wait_until(const std::function<bool()>& condition, const std::function<QString()>& what) {
-    // Generous for a busy machine; ZORV_TEST_PATIENCE=3 gives up after three seconds.
-    const int seconds = qEnvironmentVariableIntValue("ZORV_TEST_PATIENCE");
-    if (!QTest::qWaitFor(condition, 1000 * (seconds > 0 ? seconds : 30)))
-        fail("Gave up waiting for {}", what().toStdString());
+    if (!QTest::qWaitFor(condition, static_cast<int>(patience().count())))
+        give_up(what().toStdString());
 }
 
 void process_events() {

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "support/net/web_server.h"
+#include "support/platform/patience.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -136,7 +137,7 @@ void StandInWeb::wait_for_request(std::string_view url) const {
     const auto has_arrived = [&, key = key_of(url)] {
         return std::ranges::count(state_->requests, key, &WebRequest::url) > 0;
     };
-    if (!state_->requested.wait_for(lock, std::chrono::minutes{1}, has_arrived))
+    if (!state_->requested.wait_for(lock, patience(), has_arrived))
         fail("{} was never requested", url);
 }
 

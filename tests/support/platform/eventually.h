@@ -1,13 +1,15 @@
 #pragma once
 
+#include "support/platform/patience.h"
+
 #include <chrono>
 #include <thread>
 
 namespace zorv::test {
 
-/// Waits for a condition that nothing announces. False only after a time that no working code needs.
+/// Waits for a condition that nothing announces. False only after `patience`.
 [[nodiscard]] bool eventually(const auto& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes{1};
+    const auto deadline = std::chrono::steady_clock::now() + patience();
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/platform/patience.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -21,9 +23,10 @@ public:
             reached_.notify_all();
     }
 
+    /// Throws when the others have not all come within `patience`.
     void wait() {
-        std::unique_lock lock{mutex_};
-        reached_.wait(lock, [this] { return count_ == 0; });
+        if (!wait_for(patience()))
+            give_up("the others at a latch");
     }
 
     /// False when the others have not all come within `bound`, so that a fault fails rather than hangs.

@@ -1,5 +1,7 @@
 #include "support/platform/private_secret_service.h"
 
+#include "support/platform/patience.h"
+
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -10,11 +12,11 @@ namespace {
 using platform::Child;
 using platform::Stream;
 
-/// Up to the first line end; what the daemon prints once it listens.
+/// Up to the first line end; what the daemon prints once it listens. Cut short where it stalls.
 std::string first_line(platform::Pipe& pipe) {
     std::string line;
     char c = 0;
-    while (pipe.read({&c, 1}) == 1 && c != '\n')
+    while (pipe.read_for({&c, 1}, patience()).value_or(0) == 1 && c != '\n')
         line += c;
     return line;
 }
