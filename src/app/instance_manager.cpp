@@ -50,7 +50,8 @@ void InstanceManager::watch(LauncherOutput& output) {
                                [this] { refresh(); });
             }
         } catch (const Error&) {
-            // Cancelled: the program is closing.
+            // Only a cancellation gets here, since `ignore_failure` keeps every other failure: the program is
+            // closing.
         }
     }};
 }

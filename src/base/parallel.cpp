@@ -110,6 +110,8 @@ public:
             });
             return true;
         } catch (const std::system_error&) {
+            // The work is done all the same, by the workers that the batch has or by its caller, as when the
+            // pool has no thread free. Not logged under the batch's lock.
             return false;
         }
     }

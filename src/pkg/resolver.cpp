@@ -335,6 +335,8 @@ private:
             if (!is_optional(request))
                 throw Unresolvable{
                     ResolutionError::in_package(declared(request), in_declared_form(failure.error))};
+            log_dropped_failure("an optional package that cannot be had is left out",
+                                Error{ResolutionError::in_package(request, failure.error).text()});
             entry.state = ResolutionEntry::State::Dropped;
         }
     }

@@ -228,14 +228,19 @@ TEST_F(Resolution, SaysWhyItFails) {
     EXPECT_EQ(outcome({}), "Failed to preload packages");
 }
 
-TEST_F(Resolution, AnOptionalPackageThatFailsIsDroppedWithoutATrace) {
+TEST_F(Resolution, AnOptionalPackageThatFailsIsDroppedWithoutATraceButItsReasonInTheLog) {
     // Its conflict is found only after it has been evaluated.
     packages["b"].relations = {.deps = {{{"lib"}}}, .conflicts = {"d", "a"}};
     packages["a"].relations = {.compats = {{"b", "absent"}}};
     packages["c"].relations = {.deps = {{{"d"}}}, .conflicts = {"b"}};
+    Texts dropped;
+    const DroppedFailureLog log{[&](std::string text) { dropped.push_back(std::move(text)); }};
 
     EXPECT_EQ(outcome({wanted("a"), optionally("b"), wanted("c"), optionally("e")}), "a c d");
     EXPECT_THAT(result.dropped, ElementsAre(PkgRequest::parse("b"), PkgRequest::parse("e")));
+    EXPECT_THAT(dropped,
+                testing::UnorderedElementsAre(testing::HasSubstr("package b:\nPackage a is incompatible"),
+                                              testing::HasSubstr("package e:\nNo such package")));
 }
 
 TEST_F(Resolution, AnOptionalPackageIsAlsoDroppedByALaterConstraint) {

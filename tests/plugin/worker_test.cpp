@@ -91,5 +91,20 @@ TEST_F(Workers, SurviveNeitherAReloadNorTheManager) {
     EXPECT_THAT(output.lines(), testing::IsEmpty());
 }
 
+TEST_F(Workers, ThatFailAsTheyAreEndedSaySoOnlyInTheLog) {
+    const auto deaf = add("deaf").steps("start_worker", "write pid $pid\\n\nawait never");
+    std::vector<std::string> dropped;
+    const DroppedFailureLog log{[&](std::string text) { dropped.push_back(std::move(text)); }};
+
+    std::optional<PluginManager> manager{profile.paths()};
+    manager->reload(job);
+    process_named_in(deaf.folder() / "pid");
+    manager.reset();
+    EXPECT_THAT(dropped,
+                testing::ElementsAre(testing::AllOf(HasSubstr("a worker that was asked to finish"),
+                                                    HasSubstr("Worker of plugin 'deaf' failed"))));
+    EXPECT_THAT(output.lines(), testing::IsEmpty());
+}
+
 } // namespace
 } // namespace zorv::plugin

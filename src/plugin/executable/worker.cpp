@@ -42,11 +42,12 @@ void Worker::serve(const std::stop_token& stop) {
     } catch (const std::exception&) {
         exchange.disconnect();
         process_.child().kill();
-        if (!finishing_) {
-            const auto error =
-                Error::current().under(fmt::format("Worker of plugin '{}' failed", call_.plugin->id));
+        const auto error =
+            Error::current().under(fmt::format("Worker of plugin '{}' failed", call_.plugin->id));
+        if (finishing_)
+            log_dropped_failure("a worker that was asked to finish is ended whatever it does", error);
+        else
             output_->show(TextKind::Error, error.report());
-        }
     }
 }
 
