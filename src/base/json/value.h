@@ -75,7 +75,9 @@ public:
     Value& set(std::string_view key, Value value);
 
     /// A copy whose objects, at every depth, are ordered by key and hold only the last of a repeated key.
-    [[nodiscard]] Value normalized() const;
+    [[nodiscard]] Value normalized() const&;
+    /// The same, made of this value's own parts rather than of copies.
+    [[nodiscard]] Value normalized() &&;
 
     /// The order of an object's members counts, positions do not.
     friend bool operator==(const Value& a, const Value& b);
