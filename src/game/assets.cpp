@@ -160,7 +160,7 @@ private:
         const MutexLock lock{normalizing_};
         auto bytes = with_context(failures.write, [&] { return read_file(path); });
         ignore_failure("an asset that is not JSON is stored as it came",
-                       [&] { bytes = json::to_text(json::parse(bytes).normalized()); });
+                       [&] { bytes = json::to_text(json::parse_in_place(bytes).normalized()); });
         return bytes;
     }
 

@@ -173,6 +173,20 @@ TEST(Json, PrintsWhatItCanReadBack) {
               "{\n  \"a\": [\n    1,\n    2.0\n  ],\n  \"b\": {},\n  \"c\": \"س\\\"\\n\\u0001\uFFFD\"\n}");
 }
 
+// A text padded in place reads as its copy does, faults included, and keeps its contents.
+TEST(Json, IsReadInPlaceAsFromACopy) {
+    for (const std::string_view original :
+         {R"({"a": [1, "x"], "b": null})", "\xEF\xBB\xBF[]", "\"a\" 1", "[1, 2"}) {
+        std::string text{original};
+        std::optional<json::Value> copied;
+        std::optional<json::Value> in_place;
+        const auto copied_failure = failure_of([&] { copied = json::parse(original); });
+        EXPECT_EQ(failure_of([&] { in_place = json::parse_in_place(text); }), copied_failure) << original;
+        EXPECT_EQ(in_place, copied) << original;
+        EXPECT_EQ(text, original);
+    }
+}
+
 // Of a repeated key the last counts, at any depth, and a copy leaves the original as it was.
 TEST(Json, NormalisedObjectsAreOrderedByKeyAndKeepTheLastOfARepeat) {
     const auto original =
