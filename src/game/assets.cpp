@@ -7,6 +7,7 @@
 #include "game/store.h"
 #include "net/download.h"
 #include "platform/file_system.h"
+#include "platform/mutex.h"
 
 #include <algorithm>
 #include <fstream>
@@ -60,12 +61,6 @@ bool ends_like_json(const fs::path& path) {
     char last = '\0';
     return file && file.tellg() > 0 && file.seekg(-1, std::ios::end) && file.get(last) &&
            (last == '}' || last == ']');
-}
-
-std::string normalized_if_json(std::string bytes) {
-    ignore_failure("an asset that is not JSON is stored as it came",
-                   [&] { bytes = json::to_text(json::parse(bytes).normalized()); });
-    return bytes;
 }
 
 /// The assets' folders, as one version uses them. Safe to use from many threads.
@@ -125,14 +120,48 @@ private:
             fail("Downloaded asset {} failed its hash check", object.names.front());
     }
 
+    /// The body waits for its turn to be normalised in a work file rather than in memory, since a version's
+    /// largest arrive together, the batch going by size; it is still refused if too large to hold.
     bool download_normalized(const net::FileDownload& file, std::string_view sha1,
                              const std::stop_token& stop) const {
-        auto bytes = with_context(failures.fetch,
-                                  [&] { return net::download_bytes(file.url, context_.client, stop); });
-        if (!equals_ignoring_ascii_case(hex_digest(DigestKind::Sha1, bytes), sha1))
+        auto raw = with_context(failures.write, [&] { return StagedFile{file.path}; });
+        const auto fetching = [&](std::string_view failure, const auto& step) {
+            return with_context(failures.fetch, [&] { return with_context(failure, step); });
+        };
+        auto response = fetching("Failed to download",
+                                 [&] { return net::download_request(file.url, context_.client, stop); });
+        const auto reading = [&](const auto& step) {
+            return fetching("Failed to convert download to raw bytes", step);
+        };
+        reading([&] { response.require_holdable(response.content_length().value_or(0)); });
+        std::uint64_t received = 0;
+        const auto next_chunk = [&] {
+            return reading([&] {
+                const auto chunk = response.next_chunk();
+                received += chunk.size();
+                response.require_holdable(received);
+                return chunk;
+            });
+        };
+        Digest digest{DigestKind::Sha1};
+        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+            digest.update(chunk);
+            with_context(failures.write, [&] { raw.write(chunk); });
+        }
+        if (!equals_ignoring_ascii_case(digest.hex(), sha1))
             return false;
-        with_context(failures.write, [&] { write_file(file.path, normalized_if_json(std::move(bytes))); });
+        const auto normalized = normalized_if_json(raw.path());
+        with_context(failures.write, [&] { write_file(file.path, normalized); });
         return true;
+    }
+
+    /// One at a time: a document's tree and its parser's buffers take several times its size.
+    std::string normalized_if_json(const fs::path& path) const {
+        const MutexLock lock{normalizing_};
+        auto bytes = with_context(failures.write, [&] { return read_file(path); });
+        ignore_failure("an asset that is not JSON is stored as it came",
+                       [&] { bytes = json::to_text(json::parse_in_place(bytes).normalized()); });
+        return bytes;
     }
 
     void place_virtual_copies(const Object& object) const {
@@ -148,6 +177,7 @@ private:
     fs::path objects_;
     std::optional<fs::path> virtual_folder_;
     LinkMethod link_method_ = get_link_method();
+    mutable Mutex normalizing_;
 };
 
 std::vector<Object> outdated_objects(const AssetIndex& index, const AssetStore& store,
@@ -174,6 +204,9 @@ bool is_taken(const fs::path& place, std::string_view hash) {
 } // namespace
 
 struct AssetInstallation::Plan {
+    Plan(const LoadedVersion& version, const InstallContext& context, fs::path index_path)
+        : version{version}, context{context}, index_path{std::move(index_path)} {}
+
     const LoadedVersion& version;
     const InstallContext& context;
     fs::path index_path;
@@ -220,7 +253,7 @@ struct AssetInstallation::Plan {
 };
 
 AssetInstallation::AssetInstallation(const LoadedVersion& version, const InstallContext& context)
-    : plan_{std::make_unique<Plan>(Plan{version, context, asset_index_path(context.paths, version.id)})} {
+    : plan_{std::make_unique<Plan>(version, context, asset_index_path(context.paths, version.id))} {
     create_folders(plan_->index_path.parent_path());
     if (version.meta->asset_index)
         with_context("Failed to create directories for assets",

@@ -173,6 +173,32 @@ TEST(Json, PrintsWhatItCanReadBack) {
               "{\n  \"a\": [\n    1,\n    2.0\n  ],\n  \"b\": {},\n  \"c\": \"س\\\"\\n\\u0001\uFFFD\"\n}");
 }
 
+// A text padded in place reads as its copy does, faults included, and keeps its contents.
+TEST(Json, IsReadInPlaceAsFromACopy) {
+    for (const std::string_view original :
+         {R"({"a": [1, "x"], "b": null})", "\xEF\xBB\xBF[]", "\"a\" 1", "[1, 2"}) {
+        std::string text{original};
+        std::optional<json::Value> copied;
+        std::optional<json::Value> in_place;
+        const auto copied_failure = failure_of([&] { copied = json::parse(original); });
+        EXPECT_EQ(failure_of([&] { in_place = json::parse_in_place(text); }), copied_failure) << original;
+        EXPECT_EQ(in_place, copied) << original;
+        EXPECT_EQ(text, original);
+    }
+}
+
+// Of a repeated key the last counts, at any depth, and a copy leaves the original as it was.
+TEST(Json, NormalisedObjectsAreOrderedByKeyAndKeepTheLastOfARepeat) {
+    const auto original =
+        json::parse(R"({"b": [{"z": 1, "y": 2, "z": 3}], "a": {"k": 1, "k": {"d": 0, "c": 0}},
+                                         "ab": null, "b": [{"z": 4, "": 5, "y": 6, "z": 7}]})");
+    const auto expected = R"({"a":{"k":{"c":0,"d":0}},"ab":null,"b":[{"":5,"y":6,"z":7}]})";
+    const auto text = json::to_text(original);
+    EXPECT_EQ(json::to_text(original.normalized()), expected);
+    EXPECT_EQ(json::to_text(original), text);
+    EXPECT_EQ(json::to_text(json::Value{original}.normalized()), expected);
+}
+
 // Plugins match on this text, so it must be one spelling per number.
 TEST(Json, PrintsEachNumberInItsShortestForm) {
     const std::pair<double, std::string_view> cases[]{

@@ -207,6 +207,18 @@ TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     }
 }
 
+// A JSON asset waits on disk for its turn to be normalised.
+TEST_F(GameFiles, KeepTheirStoredJsonAssetAndNoWorkFileOnAWrongOne) {
+    install(new_version, Shallow);
+    const auto language = R"({"b": 1, "a": 2})";
+    web.spoil(StandInMojang::asset_url(language), test::Fault::Corrupt, 1'000);
+    EXPECT_EQ(failure_of([&] { install(new_version, Force); }), "no failure");
+    EXPECT_TRUE(output.has_shown("Failed three times to download asset"));
+    EXPECT_EQ(read_file(object_path(language)), R"({"a":2,"b":1})");
+    for (const auto& entry : fs::recursive_directory_iterator{asset_objects_dir(paths())})
+        EXPECT_FALSE(is_work_file(entry.path())) << entry.path();
+}
+
 TEST_F(GameFiles, ThatCannotBeWrittenAreNotBlamedOnTheDownload) {
     write_file(paths().libraries / logger / "in the way", "");
     EXPECT_THAT(failure_of([&] { install(new_version, Force); }),

@@ -174,7 +174,9 @@ private:
 /// number. Numbers are taken from their text as that reader takes them, once simdjson has checked it.
 class PlainReader {
 public:
-    explicit PlainReader(std::string_view text) : padded_{text} {}
+    explicit PlainReader(std::string_view text) : copy_{text}, padded_{copy_} {}
+    /// Pads the text itself, which then needs no copy.
+    explicit PlainReader(std::string& text) : padded_{padded(text)} {}
 
     std::optional<Value> read() {
         // The general reader skips a byte order mark, which counts in its positions.
@@ -370,7 +372,13 @@ private:
         return {line_, static_cast<std::uint32_t>(taken - line_start_)};
     }
 
-    simdjson::padded_string padded_;
+    static simdjson::padded_string_view padded(std::string& text) {
+        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        return simdjson::padded_string_view{text};
+    }
+
+    simdjson::padded_string copy_;
+    simdjson::padded_string_view padded_;
     std::size_t counted_ = 0;
     std::uint32_t line_ = 1;
     std::size_t line_start_ = 0;
@@ -397,6 +405,12 @@ Value general(std::string_view text) {
 
 Value parse(std::string_view text) {
     if (auto read = readers::plain(text))
+        return *std::move(read);
+    return readers::general(text);
+}
+
+Value parse_in_place(std::string& text) {
+    if (auto read = PlainReader{text}.read())
         return *std::move(read);
     return readers::general(text);
 }

@@ -1,7 +1,7 @@
 #include "base/json/value.h"
 
 #include <algorithm>
-#include <map>
+#include <numeric>
 
 namespace zorv::json {
 
@@ -52,25 +52,33 @@ Value& Value::set(std::string_view key, Value value) {
     return as<Object>()->back().value;
 }
 
-Value Value::normalized() const {
-    if (const auto* elements = as<Array>()) {
-        Array result;
-        result.reserve(elements->size());
-        for (const auto& element : *elements)
-            result.push_back(element.normalized());
-        return {std::move(result), position_};
-    }
-    if (const auto* members = as<Object>()) {
-        std::map<std::string_view, const Value*> last;
-        for (const auto& [key, value] : *members)
-            last[key] = &value;
+Value Value::normalized() const& {
+    return Value{*this}.normalized();
+}
+
+Value Value::normalized() && {
+    if (auto* elements = as<Array>()) {
+        for (auto& element : *elements)
+            element = std::move(element).normalized();
+    } else if (auto* members = as<Object>()) {
+        // By key, and a repeated key by place, so that the last of each run is the one kept.
+        std::vector<std::size_t> order(members->size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
+            const int by_key = (*members)[a].key.compare((*members)[b].key);
+            return by_key != 0 ? by_key < 0 : a < b;
+        });
         Object result;
-        result.reserve(last.size());
-        for (const auto& [key, value] : last)
-            result.push_back({std::string{key}, value->normalized()});
-        return {std::move(result), position_};
+        result.reserve(order.size());
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            auto& member = (*members)[order[at]];
+            if (at + 1 < order.size() && (*members)[order[at + 1]].key == member.key)
+                continue;
+            result.push_back({std::move(member.key), std::move(member.value).normalized()});
+        }
+        data_ = std::move(result);
     }
-    return *this;
+    return std::move(*this);
 }
 
 bool operator==(const Value& a, const Value& b) {

@@ -75,7 +75,9 @@ public:
     Value& set(std::string_view key, Value value);
 
     /// A copy whose objects, at every depth, are ordered by key and hold only the last of a repeated key.
-    [[nodiscard]] Value normalized() const;
+    [[nodiscard]] Value normalized() const&;
+    /// The same, made of this value's own parts rather than of copies.
+    [[nodiscard]] Value normalized() &&;
 
     /// The order of an object's members counts, positions do not.
     friend bool operator==(const Value& a, const Value& b);
@@ -113,6 +115,9 @@ Value::Data Value::integer(Integer number) {
 /// Reads one JSON document nested less than 128 deep. Errors give a position and never quote the text, which
 /// may hold secrets.
 Value parse(std::string_view text);
+/// As `parse`, of a text whose room it may grow for the quick reader, which then needs no copy of it: for
+/// large documents.
+Value parse_in_place(std::string& text);
 
 /// Text without any white space.
 std::string to_text(const Value& value);

@@ -39,6 +39,10 @@ void limit_allocator_heaps() {
 // glibc's; other C libraries have no such heaps.
 #ifdef M_ARENA_MAX
     mallopt(M_ARENA_MAX, 8);
+    // Once set, the size from which a block is mapped apart stays put. glibc would raise it to the size of
+    // each such block freed, after which the next ones (documents, a parser's buffers) came from those heaps
+    // and stayed there, freed, as megabytes.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
 }
 
