@@ -114,54 +114,30 @@ private:
                                      path_of(object),
                                      {{DigestKind::Sha1, std::string{object.hash}}}};
         const bool verified = object.is_json()
-                                  ? download_normalized(file, object.hash, stop)
+                                  ? download_normalized(file, stop)
                                   : net::download_verified(file, context_.client, stop, failures);
         if (!verified)
             fail("Downloaded asset {} failed its hash check", object.names.front());
     }
 
-    /// The body waits for its turn to be normalised in a work file rather than in memory, since a version's
-    /// largest arrive together, the batch going by size; it is still refused if too large to hold.
-    bool download_normalized(const net::FileDownload& file, std::string_view sha1,
-                             const std::stop_token& stop) const {
-        auto raw = with_context(failures.write, [&] { return StagedFile{file.path}; });
-        const auto fetching = [&](std::string_view failure, const auto& step) {
-            return with_context(failures.fetch, [&] { return with_context(failure, step); });
-        };
-        auto response = fetching("Failed to download",
-                                 [&] { return net::download_request(file.url, context_.client, stop); });
-        const auto reading = [&](const auto& step) {
-            return fetching("Failed to convert download to raw bytes", step);
-        };
-        reading([&] { response.require_holdable(response.content_length().value_or(0)); });
-        std::uint64_t received = 0;
-        const auto next_chunk = [&] {
-            return reading([&] {
-                const auto chunk = response.next_chunk();
-                received += chunk.size();
-                response.require_holdable(received);
-                return chunk;
-            });
-        };
-        Digest digest{DigestKind::Sha1};
-        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-            digest.update(chunk);
-            with_context(failures.write, [&] { raw.write(chunk); });
-        }
-        if (!equals_ignoring_ascii_case(digest.hex(), sha1))
+    /// Normalised once it has been stored as it came and checked, one at a time: a document's tree and its
+    /// parser's buffers take several times its size, and a version's largest arrive together, the batch going
+    /// by size.
+    bool download_normalized(const net::FileDownload& file, const std::stop_token& stop) const {
+        if (!net::download_verified(file, context_.client, stop, failures))
             return false;
-        const auto normalized = normalized_if_json(raw.path());
-        with_context(failures.write, [&] { write_file(file.path, normalized); });
-        return true;
-    }
-
-    /// One at a time: a document's tree and its parser's buffers take several times its size.
-    std::string normalized_if_json(const fs::path& path) const {
         const MutexLock lock{normalizing_};
-        auto bytes = with_context(failures.write, [&] { return read_file(path); });
+        // What is too large to hold stays as it came, as does what is not JSON.
+        if (with_context(failures.write, [&] { return fs::file_size(file.path); }) >
+            context_.client.most_held())
+            return true;
+        auto bytes = with_context(failures.write, [&] { return read_file(file.path); });
+        std::optional<std::string> normalized;
         ignore_failure("an asset that is not JSON is stored as it came",
-                       [&] { bytes = json::to_text(json::parse_in_place(bytes).normalized()); });
-        return bytes;
+                       [&] { normalized = json::to_text(json::parse_in_place(bytes).normalized()); });
+        if (normalized)
+            with_context(failures.write, [&] { write_file(file.path, *normalized); });
+        return true;
     }
 
     void place_virtual_copies(const Object& object) const {
