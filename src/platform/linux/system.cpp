@@ -41,8 +41,9 @@ void limit_allocator_heaps() {
     mallopt(M_ARENA_MAX, 8);
     // Once set, the size from which a block is mapped apart stays put. glibc would raise it to the size of
     // each such block freed, after which the next ones (documents, a parser's buffers) came from those heaps
-    // and stayed there, freed, as megabytes.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // and stayed there, freed, as megabytes. Below a megabyte, the transfers' own blocks would each be mapped
+    // and unmapped, which cost a first install a tenth more processor time.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
 }
 
