@@ -120,24 +120,27 @@ private:
             fail("Downloaded asset {} failed its hash check", object.names.front());
     }
 
-    /// Normalised once it has been stored as it came and checked, one at a time: a document's tree and its
-    /// parser's buffers take several times its size, and a version's largest arrive together, the batch going
-    /// by size.
+    /// Normalised once it has been stored as it came and checked.
     bool download_normalized(const net::FileDownload& file, const std::stop_token& stop) const {
         if (!net::download_verified(file, context_.client, stop, failures))
             return false;
+        if (const auto normalized = normalized_json(file.path))
+            with_context(failures.write, [&] { write_file(file.path, *normalized); });
+        return true;
+    }
+
+    /// One at a time, and not while its text is written: a document's tree and its parser's buffers take
+    /// several times its size, and a version's largest arrive together, the batch going by size. None for
+    /// what is too large to hold or is not JSON, which stays as it came.
+    std::optional<std::string> normalized_json(const fs::path& path) const {
         const MutexLock lock{normalizing_};
-        // What is too large to hold stays as it came, as does what is not JSON.
-        if (with_context(failures.write, [&] { return fs::file_size(file.path); }) >
-            context_.client.most_held())
-            return true;
-        auto bytes = with_context(failures.write, [&] { return read_file(file.path); });
+        if (with_context(failures.write, [&] { return fs::file_size(path); }) > context_.client.most_held())
+            return std::nullopt;
+        auto bytes = with_context(failures.write, [&] { return read_file(path); });
         std::optional<std::string> normalized;
         ignore_failure("an asset that is not JSON is stored as it came",
                        [&] { normalized = json::to_text(json::parse_in_place(bytes).normalized()); });
-        if (normalized)
-            with_context(failures.write, [&] { write_file(file.path, *normalized); });
-        return true;
+        return normalized;
     }
 
     void place_virtual_copies(const Object& object) const {
