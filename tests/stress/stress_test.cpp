@@ -189,12 +189,23 @@ TEST(EightLaunchers, InstallTheSameGameAndAreAllRegistered) {
                std::ranges::any_of(launchers, &Started::has_ended);
     }));
     EXPECT_THAT(scenario.running(), SizeIs(launchers_at_once));
+    // One that ended before all the games ran says why at once, before the others are waited on.
+    std::vector<Started*> following;
+    for (auto& launcher : launchers) {
+        if (!launcher.has_ended()) {
+            following.push_back(&launcher);
+            continue;
+        }
+        const auto ended = launcher.wait();
+        ADD_FAILURE() << "A launcher ended before all the games ran, with status " << ended.status << ": "
+                      << ended.error;
+    }
     for (const auto& game : scenario.running()) {
         scenario.report_of(game);
         scenario.type(game, "exit");
     }
-    for (auto& launcher : launchers) {
-        const auto ended = launcher.wait();
+    for (auto* launcher : following) {
+        const auto ended = launcher->wait();
         EXPECT_EQ(ended.status, 0) << ended.error;
     }
     scenario.configure(FirstInstall::settings);
