@@ -24,6 +24,14 @@ std::string first_line(platform::Pipe& pipe) {
 } // namespace
 
 std::unique_ptr<PrivateSecretService> PrivateSecretService::start(std::string& why) {
+    // GLib keeps a process's first session bus for as long as the process lives, closed or not, and so the
+    // libraries would keep calling the first service's bus, which is gone.
+    static bool has_started_one = false;
+    if (has_started_one) {
+        why = "This process has met another session bus already, which GLib keeps; run the test on its own, "
+              "as ctest does";
+        return nullptr;
+    }
     std::unique_ptr<PrivateSecretService> service{new PrivateSecretService};
     const auto& folder = service->folder_;
     std::filesystem::create_directories(folder / "data");
@@ -83,6 +91,7 @@ std::unique_ptr<PrivateSecretService> PrivateSecretService::start(std::string& w
         return nullptr;
     }
     service->address_.emplace("DBUS_SESSION_BUS_ADDRESS", address);
+    has_started_one = true;
     return service;
 }
 
