@@ -8,7 +8,10 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 set(ZORV_SANITIZERS "" CACHE STRING "The value of -fsanitize, if any")
 
 find_program(ZORV_CCACHE ccache)
-if(ZORV_CCACHE)
+if(ZORV_CCACHE AND CMAKE_HOST_UNIX)
+    # Or else ccache compiles every source that takes a precompiled header. No source reads the time.
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros "${ZORV_CCACHE}")
+elseif(ZORV_CCACHE)
     set(CMAKE_CXX_COMPILER_LAUNCHER "${ZORV_CCACHE}")
 endif()
 
@@ -26,9 +29,10 @@ if(ZORV_WARNINGS_AS_ERRORS)
     add_compile_options(-Werror)
 endif()
 
-# Checks the mutexes' annotations (platform/mutex.h).
+# Checks the mutexes' annotations (platform/mutex.h). A precompiled header that records no time can be
+# cached.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-    add_compile_options(-Wthread-safety)
+    add_compile_options(-Wthread-safety "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
 # GCC 12's optimiser raises these three on correct uses of std::string, std::optional and std::variant.
