@@ -48,6 +48,13 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(Both, Archives, testing::Values(ArchiveKind::Zip, ArchiveKind::TarGz));
 
+// The stand-in runtimes are made again for each answer that gives their digest, and must not change.
+TEST(MadeUpArchives, RecordNoTime) {
+    const auto archive = test::make_archive(ArchiveKind::TarGz, {{"a", "same"}});
+    ASSERT_GE(archive.size(), 8U);
+    EXPECT_EQ(archive.substr(4, 4), std::string(4, '\0')) << "the gzip header's time";
+}
+
 TEST_P(Archives, ExtractsNamesInAnyScriptModesAndLinksThatStayInside) {
     extract(archive_of({{"./", "", Folder},
                         {"jre/bin/java", "program", File, true},

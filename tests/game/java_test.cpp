@@ -5,10 +5,14 @@
 #include "game/java/system_java.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <thread>
 
 namespace zorv::game {
 namespace {
@@ -115,6 +119,37 @@ TEST_F(Java, StaysUsableUntilItsSuccessorIsComplete) {
     remove_path(install("adoptium", Full));
     install("adoptium", Full);
     EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.2-jre/bin/java"));
+}
+
+// As when eight launchers install the same game: the others wait while one puts its copy in place and
+// records it, and then use that copy, on which a game may be running by now.
+TEST_F(Java, ThatAnotherLauncherIsPuttingInPlaceIsWaitedForAndKept) {
+    const auto theirs = make_runtime(paths().java / "adoptium/jdk-21.0.1-jre");
+    write_file(theirs / "in use", "");
+    std::optional<FileLock> settling{std::in_place, theirs};
+
+    std::optional<fs::path> ours;
+    std::optional<Error> failure;
+    std::jthread installing{[&] { failure = attempt([&] { ours = install("adoptium"); }); }};
+    const auto has_unpacked = [&] {
+        bool found = false;
+        ignore_failure("the folder is looked at again", [&] {
+            const auto files = files_below(paths().java);
+            found = std::ranges::any_of(files, [](const std::string& file) {
+                return file.ends_with("/new/jdk-21.0.1-jre/bin/java");
+            });
+        });
+        return found;
+    };
+    EXPECT_TRUE(test::eventually(has_unpacked));
+    record_installed_java(paths(), "adoptium", 21, {theirs, "jdk-21.0.1"});
+    settling.reset();
+    installing.join();
+
+    EXPECT_EQ(failure, std::nullopt);
+    EXPECT_EQ(ours, theirs);
+    EXPECT_THAT(files_below(paths().java),
+                ElementsAre("adoptium/jdk-21.0.1-jre/bin/java", "adoptium/jdk-21.0.1-jre/in use"));
 }
 
 TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {

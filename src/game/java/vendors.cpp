@@ -2,10 +2,13 @@
 
 #include "base/archive.h"
 #include "base/digest.h"
+#include "base/files.h"
 #include "base/text.h"
 #include "game/java/persistent_data.h"
 #include "game/java/releases.h"
 #include "net/download.h"
+
+#include <optional>
 
 namespace zorv::game {
 namespace {
@@ -31,12 +34,16 @@ public:
         return java && java->version == release.version && is_same_path(java->path, folder_of(release));
     }
 
-    void unpack(const JavaRelease& release, StagedFolder& staged, const Job& job) const {
+    /// Puts the unpacked runtime in place, unless another launcher has put this release there and recorded
+    /// it first: it may be running a game on its copy by now. `settling` is to be held until the release is
+    /// recorded, so that no launcher puts its copy over another's between the other's putting and recording.
+    void unpack(const JavaRelease& release, StagedFolder& staged, std::optional<FileLock>& settling,
+                const Job& job) const {
         job.output.show(TextKind::StartProcess, msg::StartExtractingJava);
         const auto copied_links = extract_archive(staged.scratch_file(), staged.path(), job.stop);
         if (!copied_links.empty())
             job.output.show(TextKind::Warning, links_not_made(copied_links));
-        // Another launcher may have been quicker, and be running a game on its copy by now.
+        settling.emplace(folder_of(release));
         if (!holds(release))
             staged.commit_subfolder(safe_relative_path(release.folder).value());
     }
@@ -83,9 +90,11 @@ void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slo
         require_verified(
             net::download_verified(archive_of(release, staged), client, job.stop, net::plain_download));
     });
-    with_context("Failed to extract", [&] { slot.unpack(release, staged, job); });
+    std::optional<FileLock> settling;
+    with_context("Failed to extract", [&] { slot.unpack(release, staged, settling, job); });
     output.show(TextKind::StartProcess, msg::StartRemovingJavaArchive);
     with_context("Failed to update Java in lockfile", [&] { slot.record(release); });
+    settling.reset();
     output.show(TextKind::Success, msg::JavaInstallFinished);
 }
 
@@ -100,8 +109,10 @@ std::optional<Error> install_zulu_release(const JavaRelease& release, const Runt
     });
     if (failure)
         return failure;
-    with_context("Failed to extract Zulu JRE", [&] { slot.unpack(release, staged, job); });
+    std::optional<FileLock> settling;
+    with_context("Failed to extract Zulu JRE", [&] { slot.unpack(release, staged, settling, job); });
     slot.record(release);
+    settling.reset();
     job.output.show(TextKind::Success, msg::JavaInstallFinished);
     return std::nullopt;
 }

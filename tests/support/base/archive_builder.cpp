@@ -51,6 +51,10 @@ std::string write(int format, int filter, const std::vector<Member>& members) {
                                                                          archive_write_free};
     archive_write_set_format(writer.get(), format);
     archive_write_add_filter(writer.get(), filter);
+    // gzip would record the time, and the same members a second apart make another archive, whose digest an
+    // answer given meanwhile would not match.
+    if (filter == ARCHIVE_FILTER_GZIP)
+        archive_write_set_filter_option(writer.get(), "gzip", "timestamp", nullptr);
     archive_write_set_bytes_in_last_block(writer.get(), 1);
     archive_write_open(writer.get(), &bytes, nullptr, append, nullptr);
     for (const auto& member : members)
