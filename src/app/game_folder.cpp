@@ -28,8 +28,7 @@ bool link_or_copy_file(const fs::path& from, const fs::path& to) {
 
 std::set<fs::path> names_in(const fs::path& folder) {
     std::set<fs::path> names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator{folder, ignored})
+    for (const auto& entry : entries_or_none(folder, "each file is looked for on its own instead"))
         names.insert(entry.path().filename());
     return names;
 }
@@ -38,8 +37,8 @@ std::set<fs::path> names_in(const fs::path& folder) {
 // system about no single one of them.
 void import_minecraft_dir_files(const fs::path& from, const fs::path& to, const std::stop_token& stop) {
     const auto present = names_in(to);
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator{from, ignored}) {
+    for (const auto& entry :
+         entries_or_none(from, "a folder of the game's that cannot be listed is not imported")) {
         throw_if_cancelled(stop);
         const auto name = entry.path().filename();
         ignore_failure(

@@ -14,7 +14,8 @@ namespace {
 
 void collect_json_files(const fs::path& folder, std::vector<fs::path>& files) {
     std::error_code error;
-    for (fs::directory_iterator entry{folder, error}; entry != fs::directory_iterator{};
+    for (auto entry = entries_or_none(folder, "a folder of versions that cannot be listed offers none");
+         entry != fs::directory_iterator{};
          entry.increment(error)) {
         if (entry->is_directory(error))
             collect_json_files(entry->path(), files);

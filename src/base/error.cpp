@@ -4,6 +4,7 @@
 #include "platform/mutex.h"
 
 #include <algorithm>
+#include <map>
 
 #include <system_error>
 
@@ -62,26 +63,42 @@ std::string Error::report() const {
 
 namespace {
 
+struct DroppedFailureSink {
+    const DroppedFailureLog* log;
+    const DroppedFailureLog::Write* write;
+    /// By reason, the last text written, so that a failure met again and again, as by a loop that polls, is
+    /// written once.
+    std::map<std::string, std::string, std::less<>> last_written;
+};
+
 Mutex dropped_failure_logs_mutex;
-std::vector<DroppedFailureLog*> dropped_failure_logs ZORV_GUARDED_BY(dropped_failure_logs_mutex);
+std::vector<DroppedFailureSink> dropped_failure_logs ZORV_GUARDED_BY(dropped_failure_logs_mutex);
 
 } // namespace
 
 DroppedFailureLog::DroppedFailureLog(Write write) : write_{std::move(write)} {
     const MutexLock lock{dropped_failure_logs_mutex};
-    dropped_failure_logs.push_back(this);
+    dropped_failure_logs.push_back({.log = this, .write = &write_});
 }
 
 DroppedFailureLog::~DroppedFailureLog() {
     const MutexLock lock{dropped_failure_logs_mutex};
-    std::erase(dropped_failure_logs, this);
+    std::erase_if(dropped_failure_logs, [this](const DroppedFailureSink& sink) { return sink.log == this; });
 }
 
 void log_dropped_failure(std::string_view reason, const Error& failure) {
     const MutexLock lock{dropped_failure_logs_mutex};
-    if (!dropped_failure_logs.empty())
-        dropped_failure_logs.back()->write_(
-            fmt::format("Went on past a failure, as {}: {}", reason, failure.one_line()));
+    if (dropped_failure_logs.empty())
+        return;
+    auto& sink = dropped_failure_logs.back();
+    auto text = fmt::format("Went on past a failure, as {}: {}", reason, failure.one_line());
+    auto last = sink.last_written.find(reason);
+    if (last == sink.last_written.end())
+        last = sink.last_written.emplace(std::string{reason}, std::string{}).first;
+    else if (last->second == text)
+        return;
+    last->second = text;
+    (*sink.write)(std::move(text));
 }
 
 void throw_if_cancelled(const std::stop_token& stop) {

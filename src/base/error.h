@@ -117,7 +117,6 @@ public:
     DroppedFailureLog& operator=(const DroppedFailureLog&) = delete;
 
 private:
-    friend void log_dropped_failure(std::string_view reason, const Error& failure);
     Write write_;
 };
 

@@ -201,6 +201,14 @@ bool path_exists(const fs::path& path) {
     return fs::exists(path, ignored);
 }
 
+fs::directory_iterator entries_or_none(const fs::path& folder, std::string_view reason) {
+    std::error_code error;
+    fs::directory_iterator entries{folder, error};
+    if (error && error != std::errc::no_such_file_or_directory)
+        log_dropped_failure(reason, Error{fmt::format("{}: {}", to_utf8(folder), error.message())});
+    return entries;
+}
+
 bool is_work_file(const fs::path& path) {
     return to_utf8(path.filename()).starts_with(work_prefix);
 }

@@ -51,6 +51,10 @@ void remove_path(const fs::path& path);
 /// Whether something can be reached at `path`, following links. Unlike `fs::exists`, never throws.
 bool path_exists(const fs::path& path);
 
+/// The entries of a folder, or none where there is no folder or it cannot be listed. The latter is logged as
+/// dropped, with `reason`.
+fs::directory_iterator entries_or_none(const fs::path& folder, std::string_view reason);
+
 /// Whether `path` is one of the work files of the classes below, which listings should pass over.
 bool is_work_file(const fs::path& path);
 

@@ -1,4 +1,5 @@
 #include "app/game_folder.h"
+#include "app/launcher_data.h"
 #include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
 #include "app/ops/package_install.h"
@@ -82,6 +83,22 @@ TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {
     EXPECT_EQ(read_file(app.paths().libraries / "a/new.jar"), "theirs");
     EXPECT_EQ(read_file(app.paths().libraries / "a/old.jar"), "ours");
     EXPECT_EQ(read_file(app.paths().jars / "v_client.jar"), "game");
+}
+
+TEST_F(Items, AGameFolderThatCannotBeImportedIsReported) {
+    const auto not_a_folder = app.paths().internal / "a-file";
+    write_file(not_a_folder, "not a folder");
+    LauncherData data;
+    data.custom_minecraft_dir = to_utf8(not_a_folder);
+    data.write(app.paths().internal);
+    app.back();
+    for (std::size_t index = 0;; ++index) {
+        const auto text = app.events.await<event::Message>(index).contents.default_format();
+        if (text.find("Failed to import the game folder") != std::string::npos) {
+            EXPECT_THAT(text, HasSubstr("a-file"));
+            break;
+        }
+    }
 }
 
 TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {

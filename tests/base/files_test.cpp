@@ -46,6 +46,24 @@ TEST_F(Files, OnlyAMissingFileCountsAsAbsent) {
     EXPECT_THROW(read_file_if_present(folder.path()), Error);
 }
 
+TEST_F(Files, AFolderThatCannotBeListedHasNoEntriesAndIsLogged) {
+    std::vector<std::string> logged;
+    const DroppedFailureLog log{[&](std::string text) { logged.push_back(std::move(text)); }};
+    create_folders(folder / "full" / "inner");
+    write_file(folder / "plain", "not a folder");
+    const auto names = [](const fs::directory_iterator& entries) {
+        std::vector<std::string> found;
+        for (const auto& entry : entries)
+            found.push_back(to_utf8(entry.path().filename()));
+        return found;
+    };
+    EXPECT_THAT(names(entries_or_none(folder / "full", "unused")), ElementsAre("inner"));
+    EXPECT_THAT(names(entries_or_none(folder / "missing", "unused")), ElementsAre());
+    EXPECT_THAT(logged, ElementsAre());
+    EXPECT_THAT(names(entries_or_none(folder / "plain", "it is skipped")), ElementsAre());
+    EXPECT_THAT(logged, ElementsAre(AllOf(HasSubstr("as it is skipped: "), HasSubstr("plain"))));
+}
+
 TEST_F(Files, ADamagedFileIsKeptAsideAndOnlyTheLatestOne) {
     EXPECT_EQ(keep_damaged_file(file), std::nullopt);
     for (const auto* damaged : {"first", "second"}) {

@@ -113,7 +113,8 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
     EXPECT_TRUE(impostor.requests().empty());
 }
 
-// Linux and Windows keep their authorities differently, a bundle file and a store; neither knows the web's.
+// Linux and Windows keep their authorities differently, in a folder or a bundle of files and in a store;
+// neither knows the web's.
 TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
     const test::ScopedVariable system_trust{"SSL_CERT_FILE", std::nullopt};
     const test::ScopedVariable system_folder{"SSL_CERT_DIR", std::nullopt};

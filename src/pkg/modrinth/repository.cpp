@@ -3,35 +3,35 @@
 #include "base/error.h"
 #include "pkg/modrinth/client.h"
 #include "pkg/modrinth/generate.h"
+#include "platform/mutex.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 
 namespace zorv::pkg {
 
 struct ModrinthRepository::KnownVersions {
-    std::mutex mutex;
-    std::map<std::string, std::string> projects;
+    Mutex mutex;
+    std::map<std::string, std::string> projects ZORV_GUARDED_BY(mutex);
     /// Looked up for a dependency, so that their project's own request need not ask for them again.
-    std::map<std::string, modrinth::Version> looked_up;
+    std::map<std::string, modrinth::Version> looked_up ZORV_GUARDED_BY(mutex);
     /// Looked up and not had, which asking again would not change.
-    std::set<std::string> missing;
+    std::set<std::string> missing ZORV_GUARDED_BY(mutex);
 
     void learn(const std::vector<modrinth::Version>& versions) {
-        const std::lock_guard lock{mutex};
+        const MutexLock lock{mutex};
         for (const auto& version : versions)
             projects.emplace(version.id, version.project_id);
     }
 
     void learn_looked_up(const std::set<std::string>& asked, const std::vector<modrinth::Version>& found) {
         learn(found);
-        const std::lock_guard lock{mutex};
+        const MutexLock lock{mutex};
         missing.insert(asked.begin(), asked.end());
         for (const auto& version : found) {
             missing.erase(version.id);
@@ -40,14 +40,14 @@ struct ModrinthRepository::KnownVersions {
     }
 
     bool is_missing(const std::string& version) {
-        const std::lock_guard lock{mutex};
+        const MutexLock lock{mutex};
         return missing.contains(version);
     }
 
     /// Adds to `versions` those of `ids` that are known, and gives the others, which are still to be asked.
     std::vector<std::string> add_looked_up(const std::vector<std::string>& ids,
                                            std::vector<modrinth::Version>& versions) {
-        const std::lock_guard lock{mutex};
+        const MutexLock lock{mutex};
         std::vector<std::string> to_ask;
         for (const auto& id : ids)
             if (const auto found = looked_up.find(id); found != looked_up.end())
@@ -58,7 +58,7 @@ struct ModrinthRepository::KnownVersions {
     }
 
     std::optional<std::string> project_of(const std::string& version) {
-        const std::lock_guard lock{mutex};
+        const MutexLock lock{mutex};
         const auto found = projects.find(version);
         return found == projects.end() ? std::nullopt : std::optional{found->second};
     }

@@ -6,7 +6,7 @@
 namespace zorv::test {
 
 /// Puts an authority in the store of authorities that this system's programs trust, for as long as it lives.
-/// Only Wine's store may be changed so: Linux's is a file of the system's, and Windows asks the user.
+/// Only Wine's store may be changed so: Linux's are files of the system's, and Windows asks the user.
 class SystemTrust {
 public:
     /// Whether this system lets a test change its store.
