@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/lists.h"
+#include "base/text.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -140,6 +141,37 @@ const Version* choose_or_fall_back(const DeclarativeAddon& addon, EvalParameters
     return choose_addon_version(addon.versions, parameters, properties);
 }
 
+/// Says what the package lacks: the loaders that its versions for this game need, when those are the reason.
+[[noreturn]] void fail_for_no_version(const PkgRequest& package, const DeclarativeAddon& addon,
+                                      const EvalParameters& parameters) {
+    const EvalConstants& constants = *parameters.constants;
+    const auto game = constants.version ? "Minecraft " + *constants.version : std::string{"this game version"};
+    const auto& releases = parameters.content_versions;
+    if (parameters.force)
+        fail("Package {} has no version {}", package.text(), join(releases, ", "));
+    const auto asked = releases.empty() ? std::string{} : fmt::format(" among {}", join(releases, ", "));
+
+    EvalConstants any_loader = constants;
+    any_loader.loader = Loader::Any;
+    EvalParameters for_any_loader = parameters;
+    for_any_loader.constants = std::make_shared<const EvalConstants>(std::move(any_loader));
+    std::vector<std::string> loaders;
+    for (const auto* version : matching_addon_versions(addon.versions, for_any_loader))
+        if (version->conditions.loaders)
+            for (const auto& loader : *version->conditions.loaders)
+                if (std::ranges::find(loaders, loader.id()) == loaders.end())
+                    loaders.push_back(loader.id());
+    if (!loaders.empty())
+        fail("Package {} has no version{} for {} and {}: those for {} are for {}",
+             package.text(),
+             asked,
+             game,
+             constants.loader.display_name(),
+             game,
+             join(loaders, ", "));
+    fail("Package {} has no version{} for {} and {}", package.text(), asked, game, constants.loader.display_name());
+}
+
 void add_version(EvalData& data, const std::string& id, const DeclarativeAddon& addon, const Version& version,
                  const EvalConstants& constants) {
     // A bundle, the one type that is no addon kind, has relations but no file.
@@ -225,7 +257,7 @@ EvalData eval_declarative_package(const PkgRequest& package, const DeclarativePa
             add_version(data, id, addon, *version, *parameters.constants);
             collect(*version);
         } else if (!addon.optional) {
-            throw Error{"No valid addon version found"};
+            fail_for_no_version(package, addon, parameters);
         }
     }
 

@@ -1,6 +1,7 @@
 #include "pkg/evaluation.h"
 
 #include "base/error.h"
+#include "base/text.h"
 #include "pkg/declarative_eval.h"
 #include "pkg/script/interpreter.h"
 
@@ -22,8 +23,14 @@ bool check_package_support(const PackageProperties& properties, Side side, const
     if (constants.version && !allows(properties.supported_versions, fits_game))
         throw Error{"Package does not support this Minecraft version"};
     if (!allows(properties.supported_loaders,
-                [&](const auto& loader) { return loader.matches(constants.loader); }))
-        throw Error{"Package does not support this loader"};
+                [&](const auto& loader) { return loader.matches(constants.loader); })) {
+        std::vector<std::string> loaders;
+        for (const LoaderMatch& loader : *properties.supported_loaders)
+            loaders.push_back(loader.id());
+        fail("Package does not support this loader, {}: it is for {}",
+             constants.loader.display_name(),
+             join(loaders, ", "));
+    }
     if (!allows(properties.supported_sides, [&](auto supported) { return supported == side; }))
         return false;
     if (!allows(properties.supported_operating_systems,

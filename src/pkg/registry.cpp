@@ -56,20 +56,46 @@ PackageRepository* PkgRegistry::find_repository(std::string_view id) const {
 
 std::shared_ptr<const Package> PkgRegistry::get(const PkgRequest& request, const Job& job) {
     auto package = find_package(request, Ask::Everyone, job);
-    if (!package)
+    if (!package) {
+        if (auto failure = failure_for(request))
+            throw *std::move(failure);
         fail("Package '{}' does not exist", request.text());
+    }
     return package;
+}
+
+std::optional<Error> PkgRegistry::failure_for(const PkgRequest& request) {
+    const MutexLock lock{mutex_};
+    for (const auto& repository : repositories_)
+        if (const auto found = unanswered_.find({repository->get_id(), request.id});
+            may_come_from(request, *repository) && found != unanswered_.end() && found->second)
+            return found->second->under(
+                fmt::format("Failed to get package {} from repository {}", request.text(), repository->get_id()));
+    return std::nullopt;
 }
 
 void PkgRegistry::preload_packages(std::span<const PkgRequest> requests, const Job& job) {
     std::set<PkgRequest> missing;
-    for (const PkgRequest& request : requests)
-        if (!missing.contains(request) && !find_package(request, Ask::AllButPlugins, job))
-            missing.insert(request);
+    {
+        const MutexLock lock{mutex_};
+        for (const PkgRequest& request : requests)
+            if (!packages_.contains(request))
+                missing.insert(request);
+    }
+    // The built-in repositories that can fetch many packages at once do so first, for the queries below.
+    start_and_wait_for_preloads(missing, false, job);
+    std::erase_if(missing,
+                  [&](const PkgRequest& request) { return find_package(request, Ask::AllButPlugins, job); });
+    start_and_wait_for_preloads(missing, true, job);
+}
 
+void PkgRegistry::start_and_wait_for_preloads(const std::set<PkgRequest>& missing, bool of_plugins,
+                                              const Job& job) {
     // All are started before the first is awaited, so that the plugins work at the same time.
     std::vector<PackageRepository::Preload> preloads;
     for (const auto& repository : repositories_) {
+        if (repository->is_custom() != of_plugins)
+            continue;
         const auto ids = ids_to_ask(*repository, missing);
         // A preload that cannot start costs only time: the query reports what is wrong.
         if (!ids.empty())
@@ -141,7 +167,9 @@ std::optional<PkgRegistry::Answer> PkgRegistry::query_repositories(const PkgRequ
         }
 
         std::optional<RepoQueryResult> answer;
-        const auto failure = attempt([&] { answer = repository->query(request.id, job); });
+        auto failure = attempt([&] { answer = repository->query(request.id, job); });
+        if (failure && failure->is_cancellation())
+            throw *std::move(failure);
         if (failure)
             job.output.show(TextKind::Error,
                             fmt::format("Failed to get package from repository {}: {}",
@@ -150,7 +178,7 @@ std::optional<PkgRegistry::Answer> PkgRegistry::query_repositories(const PkgRequ
         if (answer)
             return Answer{std::move(*answer), repository.get()};
         const MutexLock lock{mutex_};
-        unanswered_.insert(std::move(asked));
+        unanswered_.try_emplace(std::move(asked), std::move(failure));
     }
     return std::nullopt;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "base/error.h"
 #include "common/job.h"
 #include "common/pkg_request.h"
 #include "pkg/package.h"
 #include "pkg/repo/repository.h"
 #include "platform/mutex.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -46,6 +49,7 @@ private:
     enum class Ask { Everyone, AllButPlugins };
 
     std::shared_ptr<const Package> find_package(const PkgRequest& request, Ask ask, const Job& job);
+    void start_and_wait_for_preloads(const std::set<PkgRequest>& missing, bool of_plugins, const Job& job);
     struct Answer {
         RepoQueryResult result;
         const PackageRepository* repository;
@@ -59,8 +63,12 @@ private:
     /// Of each held package, by each of its names.
     std::unordered_map<PkgRequest, std::shared_ptr<const std::vector<PkgRequest>>>
         names_ ZORV_GUARDED_BY(mutex_);
-    /// By repository, the ids that it failed or had nothing for: they are not asked for again.
-    std::set<std::pair<std::string, std::string>> unanswered_ ZORV_GUARDED_BY(mutex_);
+    /// The first failure of a repository that may have had the package, which says more than that it does not
+    /// exist.
+    std::optional<Error> failure_for(const PkgRequest& request);
+
+    /// By repository, the ids that it failed or had nothing for, with the failure: they are not asked for again.
+    std::map<std::pair<std::string, std::string>, std::optional<Error>> unanswered_ ZORV_GUARDED_BY(mutex_);
 };
 
 } // namespace zorv::pkg

@@ -7,6 +7,23 @@ namespace zorv::pkg {
 
 // Only the preload reports a failing repository. The look-ups after it would say the same again and again.
 
+namespace {
+
+/// The resolver keeps only the message of a failure, beside the package's name: the causes go into it.
+template <class Work>
+auto in_one_message(const Work& work) {
+    try {
+        return work();
+    } catch (const std::exception&) {
+        const auto failure = Error::current();
+        if (failure.is_cancellation())
+            throw;
+        throw Error{failure.one_line()};
+    }
+}
+
+} // namespace
+
 void RegistryEvaluator::preload_packages(std::span<const PkgRequest> requests) {
     registry_.preload_packages(requests, job_);
 }
@@ -32,7 +49,7 @@ RegistryEvaluator::get_package_properties(const PkgRequest& request) {
 PackageRelations RegistryEvaluator::eval_package(const PkgRequest& request,
                                                  const EvalParameters& parameters) {
     const auto package = get_package(request);
-    auto data = with_context("Failed to evaluate package", [&] {
+    auto data = in_one_message([&] {
         return pkg::eval_package(*package, parameters, EvalPurpose::Resolution, plugins_, job_.stop);
     });
     return evaluations_.insert_or_assign(request, std::move(data)).first->second.relations;
@@ -40,8 +57,9 @@ PackageRelations RegistryEvaluator::eval_package(const PkgRequest& request,
 
 std::shared_ptr<const Package> RegistryEvaluator::get_package(const PkgRequest& request) {
     NoOpOutput silence;
-    return with_context("Failed to get package", [&] {
-        return registry_.get(request, {silence, silence, job_.stop});
+    return in_one_message([&] {
+        return with_context("Failed to get package",
+                            [&] { return registry_.get(request, {silence, silence, job_.stop}); });
     });
 }
 

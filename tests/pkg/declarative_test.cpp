@@ -93,7 +93,8 @@ TEST_F(DeclarativeEvaluation, SkipsVersionsWhoseConditionsFail) {
                                         R"("operating_systems":"unix")",
                                         R"("architectures":"arm")",
                                         R"("languages":"persian")"})
-        EXPECT_EQ(chosen(with_versions(R"({"url":"u",)" + condition + "}")), "No valid addon version found")
+        EXPECT_THAT(chosen(with_versions(R"({"url":"u",)" + condition + "}")),
+                    testing::StartsWith("Package main:extra has no version for Minecraft 1.20 and Fabric"))
             << condition;
 
     EXPECT_EQ(chosen(with_versions(
@@ -127,7 +128,7 @@ TEST_F(DeclarativeEvaluation, ChoosesTheNewestReleaseMadeForTheFewestLoaders) {
     parameters.force = true;
     EXPECT_EQ(chosen(text), "three");
     parameters.content_versions = {"4"};
-    EXPECT_EQ(chosen(text), "No valid addon version found");
+    EXPECT_EQ(chosen(text), "Package main:extra has no version 4");
     parameters.content_versions = {};
     EXPECT_EQ(chosen(text), "Force override set on package without specifying a version");
 }
@@ -155,7 +156,7 @@ TEST_F(DeclarativeEvaluation, ChecksThatThePackageSupportsTheInstance) {
     const std::string version = R"({"url":"u","version":"1"})";
     for (const auto& [properties, outcome] : Cases{
              {R"("supported_versions":["1.21+"])", "Package does not support this Minecraft version"},
-             {R"("supported_loaders":["quilt"])", "Package does not support this loader"},
+             {R"("supported_loaders":["quilt"])", "Package does not support this loader, Fabric: it is for quilt"},
              {R"("supported_operating_systems":["mac_o_s"])",
               "Package does not support your operating system"},
              {R"("supported_architectures":["arm"])", "Package does not support your system architecture"},

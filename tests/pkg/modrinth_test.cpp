@@ -148,9 +148,9 @@ TEST(ModrinthRepository, AsksOnceForEachDocumentAndLeavesAResourcePackOpenToEver
     EXPECT_EQ(package->properties.modrinth_id, "AABB");
     EXPECT_EQ(versions_of(*package).front().conditions.loaders, std::nullopt);
     EXPECT_THAT(web.requested_urls(),
-                ElementsAre(modrinth.api_url("project/pretty"),
-                            modrinth.api_url("versions"),
-                            modrinth.api_url("project/pretty/members")));
+                testing::UnorderedElementsAre(
+                    modrinth.api_url("projects"), modrinth.api_url("versions"), modrinth.api_url("teams")));
+    EXPECT_EQ(web.requested_urls().front(), modrinth.api_url("projects"));
 
     EXPECT_THAT(
         test::failure_of([&] { repository->query("ugly", output.job()); }),

@@ -49,7 +49,9 @@ TEST(ResolutionFromRepositories, JoinsScriptsDeclarativePackagesAndModrinthProje
         for (const PackageAddon& addon : evaluator.evaluations().at(package).addons)
             files.push_back(addon.file_name);
     EXPECT_THAT(files, testing::ElementsAre("map-2.jar", "fast-1.1.jar", "api-2.0+mc.jar"));
-    EXPECT_EQ(web.requests().size(), 3U + 2 * 3U);
+    // Modrinth is asked in bulk for each batch of names: the projects, then their versions and teams. The
+    // first batch names only the script, which Modrinth has not.
+    EXPECT_EQ(web.requests().size(), 3U + 1 + 2 * 3U);
     EXPECT_THAT(output.lines(), testing::IsEmpty());
 }
 
@@ -98,21 +100,34 @@ struct OneModrinthProject : testing::Test {
 };
 
 TEST_F(OneModrinthProject, IsOnePackageByItsSlugAndItsIdUnderTheNameThePlayerGave) {
-    // The project's own document names it both ways, so it is fetched once: three requests per project.
-    const std::tuple<std::vector<std::string_view>, std::string, std::size_t, std::size_t> cases[] = {
-        {{"modrinth:fapi", "modrinth:sodium"}, "modrinth:fapi modrinth:sodium", 0, 6},
-        {{"modrinth:sodium", "modrinth:fapi@2.0"}, "modrinth:fapi@2.0 modrinth:sodium", 0, 6},
-        {{"modrinth:sodium"}, "modrinth:FAPI0001 modrinth:sodium", 1, 6},
+    // The project's own document names it both ways, so it is fetched once: three requests for each batch of
+    // projects, the projects, their versions and their teams.
+    const std::tuple<std::vector<std::string_view>, std::string, std::size_t> cases[] = {
+        {{"modrinth:fapi", "modrinth:sodium"}, "modrinth:fapi modrinth:sodium", 3},
+        {{"modrinth:sodium", "modrinth:fapi@2.0"}, "modrinth:fapi@2.0 modrinth:sodium", 3},
+        {{"modrinth:sodium"}, "modrinth:FAPI0001 modrinth:sodium", 6},
         // As an update lists what the lock file holds by its id ahead of what the player asks for.
-        {{"modrinth:FAPI0001@~1.0", "modrinth:fapi"}, "modrinth:fapi", 1, 3},
+        {{"modrinth:FAPI0001@~1.0", "modrinth:fapi"}, "modrinth:fapi", 3},
         // Both names come up in one batch, neither known yet. The player's repository serves its index and
         // lamp.
-        {{"lamp", "modrinth:sodium"}, "lamp modrinth:FAPI0001 modrinth:sodium", 0, 8},
+        {{"lamp", "modrinth:sodium"}, "lamp modrinth:FAPI0001 modrinth:sodium", 8},
     };
-    for (const auto& [requests, installed, fetches_by_id, fetches] : cases) {
+    // In one request for both names at most.
+    const auto times_fapi_is_asked_for = [&] {
+        std::size_t times = 0;
+        for (const auto& request : web.requests()) {
+            if (request.target == "/v2/project/FAPI0001" || request.target == "/v2/project/fapi")
+                ++times;
+            if (request.target.starts_with("/v2/projects"))
+                times += std::ranges::any_of(
+                    json::read_text<std::vector<std::string>>(request.fields.at("ids")),
+                    [](const std::string& id) { return id == "FAPI0001" || id == "fapi"; });
+        }
+        return times;
+    };
+    for (const auto& [requests, installed, fetches] : cases) {
         EXPECT_EQ(outcome(requests), installed);
-        EXPECT_EQ(web.requests_to(test::StandInModrinth::api_url("project/FAPI0001")).size(), fetches_by_id)
-            << installed;
+        EXPECT_EQ(times_fapi_is_asked_for(), 1U) << installed;
         EXPECT_EQ(web.requests().size(), fetches) << installed;
     }
 }

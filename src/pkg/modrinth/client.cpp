@@ -1,6 +1,7 @@
 #include "pkg/modrinth/client.h"
 
 #include "common/runtime_config.h"
+#include "base/parallel.h"
 #include "net/download.h"
 
 #include <algorithm>
@@ -9,9 +10,12 @@
 namespace zorv::pkg::modrinth {
 namespace {
 
-/// Keeps an address well below the 8 KiB that servers commonly accept.
-constexpr std::size_t versions_per_request = 200;
+/// Keep an address well below the 8 KiB that servers commonly accept.
+constexpr std::size_t ids_per_request = 200;
+constexpr std::size_t most_list_length = 6000;
 constexpr int most_search_hits = 100;
+/// Requests of one bulk look-up at once: few beside the limit of 300 a minute, and enough to hide each wait.
+constexpr std::size_t requests_at_once = 4;
 
 using Ids = std::vector<std::string_view>;
 
@@ -94,7 +98,53 @@ std::vector<std::vector<std::string>> facet_groups(const PackageSearchParameters
     return groups;
 }
 
+/// The ids as the lists of the bulk endpoints' `ids` parameter, each short enough for one address.
+std::vector<std::string> id_lists(std::span<const std::string> ids) {
+    std::vector<std::string> lists;
+    std::vector<std::string> batch;
+    std::size_t length = 0;
+    const auto close = [&] {
+        if (!batch.empty())
+            lists.push_back(net::percent_encode(json::to_text(batch)));
+        batch.clear();
+        length = 0;
+    };
+    for (const std::string& id : ids) {
+        const auto id_length = net::percent_encode(json::to_text(id)).size() + 3;
+        if (batch.size() == ids_per_request || length + id_length > most_list_length)
+            close();
+        batch.push_back(id);
+        length += id_length;
+    }
+    close();
+    return lists;
+}
+
+/// What the bulk endpoint `path` answers for all of `ids`, a few requests at once, in no promised order.
+template <class T>
+std::vector<T> get_in_bulk(std::string_view path, std::span<const std::string> ids,
+                           const net::HttpClient& client, const std::stop_token& stop) {
+    const auto lists = id_lists(ids);
+    std::vector<std::vector<T>> answers(lists.size());
+    parallel_for({.count = lists.size(),
+                  .limit = requests_at_once,
+                  .work =
+                      [&](std::size_t index, const std::stop_token& item_stop) {
+                          answers[index] = net::download_json<std::vector<T>>(
+                              api_url(fmt::format("{}?ids={}", path, lists[index])), client, item_stop);
+                      }},
+                 stop);
+    std::vector<T> all;
+    for (auto& answer : answers)
+        std::ranges::move(answer, std::back_inserter(all));
+    return all;
+}
+
 } // namespace
+
+std::string no_such_project(std::string_view project) {
+    return fmt::format("Modrinth has no project '{}': check its id or slug", project);
+}
 
 Project get_project(std::string_view project, const net::HttpClient& client, const std::stop_token& stop) {
     const net::Request request{.url = project_url(project), .headers = {{"User-Agent", net::user_agent()}}};
@@ -105,7 +155,7 @@ Project get_project(std::string_view project, const net::HttpClient& client, con
     });
     // The one failure that the player can mend: the name is wrong.
     if (response.status() == 404)
-        fail("Modrinth has no project '{}': check its id or slug", project);
+        throw Error{no_such_project(project)};
     return with_context("Failed to download Modrinth project", [&] {
         with_context("Failed to download JSON data",
                      [&] { with_context("Server reported an error", [&] { response.require_success(); }); });
@@ -121,16 +171,21 @@ std::vector<Member> get_members(std::string_view project, const net::HttpClient&
 
 std::vector<Version> get_versions(std::span<const std::string> ids, const net::HttpClient& client,
                                   const std::stop_token& stop) {
-    std::vector<Version> versions;
-    while (!ids.empty()) {
-        const auto batch = ids.first(std::min(ids.size(), versions_per_request));
-        const auto list = json::to_text(std::vector(batch.begin(), batch.end()));
-        auto answer = net::download_json<std::vector<Version>>(
-            api_url("versions?ids=" + net::percent_encode(list)), client, stop);
-        std::ranges::move(answer, std::back_inserter(versions));
-        ids = ids.subspan(batch.size());
-    }
-    return versions;
+    return get_in_bulk<Version>("versions", ids, client, stop);
+}
+
+std::vector<Project> get_projects(std::span<const std::string> projects, const net::HttpClient& client,
+                                  const std::stop_token& stop) {
+    return with_context("Failed to download Modrinth projects",
+                        [&] { return get_in_bulk<Project>("projects", projects, client, stop); });
+}
+
+std::vector<Member> get_teams(std::span<const std::string> teams, const net::HttpClient& client,
+                              const std::stop_token& stop) {
+    std::vector<Member> members;
+    for (auto& team : get_in_bulk<std::vector<Member>>("teams", teams, client, stop))
+        std::ranges::move(team, std::back_inserter(members));
+    return members;
 }
 
 SearchResults search(const PackageSearchParameters& parameters, const net::HttpClient& client,

@@ -17,7 +17,15 @@ using Known = api::KnownModrinthLoader;
 /// The feature that chooses the datapack, in a project that offers one beside its mod.
 constexpr const char* datapack_feature = "datapack";
 
-/// Nothing for what is no mod loader to us, such as a shader loader or the game itself.
+/// Loaders that Modrinth names for files that need none of their own: packs for the game itself.
+constexpr std::string_view unknown_loaders_of_no_mod[] = {"vanilla", "canvas"};
+
+bool is_loader_of_no_mod(const api::ModrinthLoader& loader) {
+    return std::ranges::find(unknown_loaders_of_no_mod, loader.name) != std::end(unknown_loaders_of_no_mod);
+}
+
+/// Nothing for what is no mod loader to us, such as a shader loader or the game itself. A loader that Modrinth
+/// knows and we do not is one of its own, which no instance of ours runs.
 std::optional<LoaderMatch> map_loader(const api::ModrinthLoader& loader) {
     static const std::map<Known, LoaderMatch> loaders = {
         {Known::Forge, LoaderMatch::ForgeLike},
@@ -35,7 +43,13 @@ std::optional<LoaderMatch> map_loader(const api::ModrinthLoader& loader) {
         {Known::Folia, Loader::Folia},
     };
     const auto known = loader.known();
-    const auto found = known ? loaders.find(*known) : loaders.end();
+    if (!known) {
+        if (is_loader_of_no_mod(loader))
+            return std::nullopt;
+        // Of the same name as one of ours, such as "glowstone", it is that one.
+        return LoaderMatch{Loader::from_str(loader.name)};
+    }
+    const auto found = loaders.find(*known);
     return found == loaders.end() ? std::nullopt : std::optional{found->second};
 }
 
@@ -45,6 +59,13 @@ bool lists_loader(const api::Version& version, Known wanted) {
 
 bool is_datapack(const api::Version& version) {
     return lists_loader(version, Known::Datapack);
+}
+
+/// The game's core shaders and Canvas's pipelines are read from resource packs; only the shader loaders' packs
+/// go to their own folder.
+bool is_resource_pack_shader(const api::Version& version) {
+    return std::ranges::any_of(version.loaders, is_loader_of_no_mod) && !lists_loader(version, Known::Iris) &&
+           !lists_loader(version, Known::Optifine);
 }
 
 bool is_for_proxy(const api::Version& version) {
@@ -73,12 +94,29 @@ std::optional<PackageType> type_by_loaders(const std::vector<api::ModrinthLoader
     return std::nullopt;
 }
 
+std::optional<PackageType> package_type_named(std::string_view name) {
+    switch (api::project_type_named(name)) {
+    case api::ProjectType::Mod: return PackageType::Mod;
+    case api::ProjectType::Modpack: return PackageType::Modpack;
+    case api::ProjectType::ResourcePack: return PackageType::ResourcePack;
+    case api::ProjectType::Shader: return PackageType::Shader;
+    case api::ProjectType::Datapack: return PackageType::Datapack;
+    case api::ProjectType::Plugin: return PackageType::Plugin;
+    case api::ProjectType::Other: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 PackageType package_type(api::ProjectType declared, const std::vector<api::ModrinthLoader>& loaders) {
     if (loaders.size() == 1 && loaders.front().known() == Known::Datapack)
         return PackageType::Datapack;
     switch (declared) {
     case api::ProjectType::Other: return type_by_loaders(loaders).value_or(PackageType::Mod);
-    case api::ProjectType::Mod: break;
+    // Modrinth calls its plugins mods too, in all but its search.
+    case api::ProjectType::Mod:
+        if (type_by_loaders(loaders) == PackageType::Plugin)
+            return PackageType::Plugin;
+        break;
     case api::ProjectType::Modpack: return PackageType::Modpack;
     case api::ProjectType::ResourcePack: return PackageType::ResourcePack;
     case api::ProjectType::Shader: return PackageType::Shader;
@@ -173,10 +211,17 @@ std::optional<DeclarativeAddonVersion> addon_version(const api::Version& version
                                    .hashes = strongest_digest(file.hashes)};
 }
 
-/// Fills in the addon's versions, and the properties that sum them up.
-void add_versions(DeclarativeAddon& addon, PackageProperties& properties,
-                  const std::vector<api::Version>& newest_first) {
-    const bool has_datapack_beside_mod = addon.kind == PackageType::Mod &&
+constexpr const char* resource_pack_addon = "resource_pack";
+
+/// Fills in the addons' versions, and the properties that sum them up.
+void add_versions(DeclarativePackage& package, const std::vector<api::Version>& newest_first) {
+    PackageProperties& properties = package.properties;
+    DeclarativeAddon& main = package.addons.at("addon");
+    const auto addon_of = [&](const api::Version& version) -> DeclarativeAddon& {
+        const auto pack = package.addons.find(resource_pack_addon);
+        return pack != package.addons.end() && is_resource_pack_shader(version) ? pack->second : main;
+    };
+    const bool has_datapack_beside_mod = main.kind == PackageType::Mod &&
                                          std::ranges::any_of(newest_first, is_datapack) &&
                                          !std::ranges::all_of(newest_first, is_datapack);
     if (has_datapack_beside_mod)
@@ -198,6 +243,7 @@ void add_versions(DeclarativeAddon& addon, PackageProperties& properties,
             releases.push_back(release);
         if (version.files.empty())
             continue;
+        DeclarativeAddon& addon = addon_of(version);
         if (auto usable = addon_version(version, std::move(conditions), addon.kind))
             addon.versions.push_back(*std::move(usable));
     }
@@ -221,21 +267,56 @@ DeclarativePackage generate(const api::Project& project, PackageType type,
     addon.kind = type;
     if (type == PackageType::Modpack)
         addon.modpack_format = "mrpack";
-    add_versions(addon, package.properties, newest_first);
+    if (type == PackageType::Shader && std::ranges::any_of(newest_first, is_resource_pack_shader)) {
+        if (std::ranges::all_of(newest_first, is_resource_pack_shader)) {
+            addon.kind = PackageType::ResourcePack;
+        } else {
+            // A project that offers both kinds: each instance takes what fits of either.
+            addon.optional = true;
+            package.addons[resource_pack_addon] = {.kind = PackageType::ResourcePack, .optional = true};
+        }
+    }
+    add_versions(package, newest_first);
     return package;
 }
 
 } // namespace
 
 DeclarativePackage gen_from_modrinth(const api::Project& project, std::vector<api::Version> versions,
-                                     std::vector<api::Member> members) {
+                                     std::vector<api::Member> members, std::vector<std::string>* warnings) {
     std::ranges::stable_sort(versions, std::greater{}, published);
+    const auto name = project.slug.empty() ? project.id : project.slug;
+    // The versions newer than the newest that can be installed, which a player will miss.
+    bool any_checkable = false;
+    std::vector<std::string> unchecked;
+    for (const api::Version& version : versions) {
+        if (is_for_proxy(version) || version.files.empty())
+            continue;
+        const auto& hashes = version.primary_download().hashes;
+        if (has(hashes.sha512) || has(hashes.sha1)) {
+            any_checkable = true;
+            break;
+        }
+        unchecked.push_back(version.version_number);
+    }
+    if (!any_checkable && !unchecked.empty())
+        fail("Modrinth project {} has no version whose file has a digest, and a file that cannot be checked is "
+             "not installed",
+             name);
+    if (warnings != nullptr)
+        for (const auto& number : unchecked)
+            warnings->push_back(fmt::format(
+                "Modrinth project {} has a newer version, {}, whose file has no digest: it is passed over",
+                name,
+                number));
     // Modrinth calls its datapacks mods too.
     const bool is_mod_for_no_loader =
         project.project_type == api::ProjectType::Mod && project.loaders.empty();
-    if (project.project_type == api::ProjectType::Other && !type_by_loaders(project.loaders))
+    // A project with no versions yet is of the type "project".
+    if (project.project_type == api::ProjectType::Other && project.project_type_name != "project" &&
+        !type_by_loaders(project.loaders))
         fail("Modrinth project {} is of the type '{}', whose files fit no folder of an instance",
-             project.slug.empty() ? project.id : project.slug,
+             name,
              project.project_type_name);
     const auto type =
         is_mod_for_no_loader ? PackageType::Datapack : package_type(project.project_type, project.loaders);
@@ -248,6 +329,8 @@ DeclarativePackage gen_from_search_hit(const api::SearchedProject& hit) {
                          .project_type = hit.project_type,
                          .project_type_name = hit.project_type_name,
                          .game_versions = hit.versions,
+                         .client_side = hit.client_side,
+                         .server_side = hit.server_side,
                          .title = hit.title,
                          .description = hit.description,
                          .icon_url = hit.icon_url,
@@ -273,7 +356,15 @@ DeclarativePackage gen_from_search_hit(const api::SearchedProject& hit) {
     std::vector<api::Member> members;
     if (hit.author)
         members.push_back({.user = {*hit.author}});
-    auto package = generate(project, package_type(hit.project_type, loaders), {}, std::move(members));
+    // The search alone tells plugins and datapacks from mods.
+    std::vector<PackageType> types;
+    for (const std::string& name : hit.all_project_types)
+        if (const auto type = package_type_named(name); type && std::ranges::find(types, *type) == types.end())
+            types.push_back(*type);
+    auto package = generate(
+        project, types.empty() ? package_type(hit.project_type, loaders) : types.front(), {}, std::move(members));
+    if (!types.empty())
+        package.properties.types = types;
     if (!matches.empty())
         package.properties.supported_loaders.emplace(matches.begin(), matches.end());
     return package;

@@ -115,7 +115,8 @@ PackageMetadata metadata_from_modrinth(const api::Project& project, std::vector<
         .source = project.source_url,
         .issues = project.issues_url,
         .community = project.discord_url,
-        .icon = project.icon_url,
+        // The search sends an empty address for no icon.
+        .icon = project.icon_url && !trim(*project.icon_url).empty() ? project.icon_url : std::nullopt,
         .license = license_text(project.license),
         .categories = map_categories(project.categories),
         .downloads = project.downloads,

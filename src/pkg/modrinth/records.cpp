@@ -91,13 +91,6 @@ constexpr std::pair<std::string_view, ProjectType> project_type_names[] = {
     {"plugin", ProjectType::Plugin},
 };
 
-ProjectType project_type_named(std::string_view name) {
-    for (const auto& [known, type] : project_type_names)
-        if (known == name)
-            return type;
-    return ProjectType::Other;
-}
-
 /// The name of a type, which a `{"plugin": null}` also gives.
 json::Form<std::string> project_type_text() {
     const auto known = json::enumeration<ProjectType>("ProjectType", project_type_names);
@@ -128,6 +121,13 @@ json::Form<T> typed_by_name(json::Form<T> form) {
 }
 
 } // namespace
+
+ProjectType project_type_named(std::string_view name) {
+    for (const auto& [known, type] : project_type_names)
+        if (known == name)
+            return type;
+    return ProjectType::Other;
+}
 
 std::optional<KnownModrinthLoader> ModrinthLoader::known() const {
     return find_named(loader_names, name);
@@ -320,7 +320,10 @@ static json::Form<SearchedProject> describe(json::Tag<SearchedProject>) {
         json::defaulted("featured_gallery", &SearchedProject::featured_gallery),
         json::defaulted("downloads", &SearchedProject::downloads).with(null_as_default<std::uint32_t>()),
         json::defaulted("author", &SearchedProject::author),
-        json::defaulted("license", &SearchedProject::license)));
+        json::defaulted("license", &SearchedProject::license),
+        json::defaulted("all_project_types", &SearchedProject::all_project_types).with(null_as_default<Texts>()),
+        json::defaulted("client_side", &SearchedProject::client_side),
+        json::defaulted("server_side", &SearchedProject::server_side)));
 }
 
 json::Form<SearchResults> describe(json::Tag<SearchResults>) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The documents that the Modrinth API answers with, as far as the launcher reads them.
@@ -153,6 +154,10 @@ struct SearchedProject {
     std::string slug{};
     ProjectType project_type = ProjectType::Mod;
     std::string project_type_name = "mod";
+    /// The types of its versions, which unlike `project_type` tell plugins and datapacks from mods.
+    std::vector<std::string> all_project_types{};
+    SideSupport client_side = SideSupport::Unknown;
+    SideSupport server_side = SideSupport::Unknown;
     std::string title{};
     std::string description{};
     /// The owner's user name.
@@ -171,6 +176,9 @@ struct SearchResults {
     std::vector<SearchedProject> hits{};
     std::uint64_t total_hits = 0;
 };
+
+/// `Other` for a name that is none of the known types'.
+ProjectType project_type_named(std::string_view name);
 
 json::Form<Project> describe(json::Tag<Project>);
 json::Form<Member> describe(json::Tag<Member>);

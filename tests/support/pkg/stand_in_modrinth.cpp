@@ -92,13 +92,32 @@ Value version_document(const ModrinthProject& project, std::size_t index) {
     return document;
 }
 
+/// Outside the search, Modrinth calls its datapacks and plugins mods, and a project with no versions a project.
+std::string served_type(const ModrinthProject& project) {
+    if (project.versions.empty())
+        return "project";
+    return project.type == "datapack" || project.type == "plugin" ? "mod" : project.type;
+}
+
+/// The sides of these types are fixed by the type, whatever the project would say.
+std::pair<std::string, std::string> sides(const ModrinthProject& project) {
+    if (project.type == "plugin")
+        return {"unsupported", "required"};
+    if (project.type == "datapack")
+        return {"optional", "required"};
+    if (project.type == "shader" || project.type == "resourcepack")
+        return {"required", "unsupported"};
+    return {project.client_side, project.server_side};
+}
+
 Value shared_fields(const ModrinthProject& project) {
+    const auto [client_side, server_side] = sides(project);
     return Object{{"slug", project.slug},
-                  {"project_type", project.type},
+                  {"project_type", served_type(project)},
                   {"title", project.title},
                   {"description", project.description},
-                  {"client_side", project.client_side},
-                  {"server_side", project.server_side},
+                  {"client_side", client_side},
+                  {"server_side", server_side},
                   {"icon_url", json::write(project.icon_url)},
                   {"color", nullptr},
                   {"monetization_status", "monetized"},
@@ -173,11 +192,22 @@ Value hit_document(const ModrinthProject& project) {
     document.set("date_created", "2024-01-01T00:00:00Z");
     document.set("date_modified", "2024-01-01T00:00:00Z");
     document.set("latest_version", project.versions.empty() ? "" : project.versions.back().number);
+    // Only here are the real types, and an empty text is no icon.
+    document.set("project_type", project.type == "datapack" || project.type == "plugin" ? "mod" : project.type);
+    document.set("all_project_types", Array{project.type});
+    document.set("icon_url", project.icon_url.value_or(""));
     document.set("license", project.license);
     document.set("gallery", json::write(project.gallery));
     document.set("featured_gallery",
                  project.gallery.empty() ? Value{nullptr} : Value{project.gallery.front()});
     return document;
+}
+
+/// What the bulk endpoints are asked for: `["A","B"]`.
+std::set<std::string> ids_field(const WebRequest& request) {
+    const auto found = request.fields.find("ids");
+    return found == request.fields.end() ? std::set<std::string>{}
+                                         : json::read_text<std::set<std::string>>(found->second);
 }
 
 bool has_facet(const ModrinthProject& project, std::string_view facet) {
@@ -263,13 +293,25 @@ struct StandInModrinth::Catalogue {
         if (path == "search")
             return search(request);
         if (path == "versions")
-            return versions(json::read_text<std::set<std::string>>(field(request, "ids", "[]")));
+            return versions(ids_field(request));
+        if (path == "projects" || path == "teams") {
+            // Each team is its project's, by the project's id.
+            const auto ids = ids_field(request);
+            Array found;
+            for (const ModrinthProject& project : projects)
+                if (ids.contains(project.id) || (path == "projects" && ids.contains(project.slug)))
+                    found.push_back(path == "teams" ? members_document(project) : project_document(project));
+            return answer_with(found);
+        }
 
-        const auto name = without_suffix(without_prefix(path, "project/"), "/members");
-        for (const ModrinthProject& project : projects)
-            if (name == project.id || name == project.slug)
-                return answer_with(path.ends_with("/members") ? members_document(project)
-                                                              : project_document(project));
+        if (path.starts_with("project/")) {
+            const auto name = without_suffix(without_prefix(path, "project/"), "/members");
+            for (const ModrinthProject& project : projects)
+                if (name == project.id || name == project.slug)
+                    return answer_with(path.ends_with("/members") ? members_document(project)
+                                                                  : project_document(project));
+            return {.status = 404};
+        }
         return {.status = 404,
                 .body = R"({"error": "not_found", "description": "the requested route does not exist"})"};
     }
