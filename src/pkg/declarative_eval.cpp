@@ -143,13 +143,18 @@ const Version* choose_or_fall_back(const DeclarativeAddon& addon, EvalParameters
 
 /// Says what the package lacks: the loaders that its versions for this game need, when those are the reason.
 [[noreturn]] void fail_for_no_version(const PkgRequest& package, const DeclarativeAddon& addon,
-                                      const EvalParameters& parameters) {
+                                      const EvalParameters& parameters, const PackageProperties& properties) {
     const EvalConstants& constants = *parameters.constants;
     const auto game = constants.version ? "Minecraft " + *constants.version : std::string{"this game version"};
     const auto& releases = parameters.content_versions;
     if (parameters.force)
         fail("Package {} has no version {}", package.text(), join(releases, ", "));
-    const auto asked = releases.empty() ? std::string{} : fmt::format(" among {}", join(releases, ", "));
+    // The releases are worth naming only when they are not all that the package has.
+    const bool all_releases =
+        properties.content_versions &&
+        std::ranges::all_of(*properties.content_versions, [&](const auto& release) { return has(releases, release); });
+    const auto asked = releases.empty() || all_releases ? std::string{}
+                                                        : fmt::format(" among {}", join(releases, ", "));
 
     EvalConstants any_loader = constants;
     any_loader.loader = Loader::Any;
@@ -257,7 +262,7 @@ EvalData eval_declarative_package(const PkgRequest& package, const DeclarativePa
             add_version(data, id, addon, *version, *parameters.constants);
             collect(*version);
         } else if (!addon.optional) {
-            fail_for_no_version(package, addon, parameters);
+            fail_for_no_version(package, addon, parameters, document.properties);
         }
     }
 

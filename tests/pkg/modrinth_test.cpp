@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
+#include <map>
 #include <set>
 
 namespace zorv::pkg {
@@ -133,6 +136,68 @@ TEST(ModrinthPackage, TurnsDependenciesIntoRelations) {
     EXPECT_THAT(relations_as(api::ProjectType::Modpack).dependencies, IsEmpty());
 }
 
+TEST(ModrinthPackage, PutsCoreAndCanvasShadersAmongResourcePacks) {
+    const api::Project shader{.project_type = api::ProjectType::Shader};
+    const auto kinds_of = [&](std::vector<api::Version> versions) {
+        std::vector<std::pair<std::string, PackageType>> kinds;
+        for (const auto& [id, addon] : gen_from_modrinth(shader, std::move(versions), {}).addons)
+            for (const auto& version : addon.versions)
+                kinds.emplace_back(*version.version, addon.kind);
+        return kinds;
+    };
+    using enum PackageType;
+    using Kinds = std::vector<std::pair<std::string, PackageType>>;
+    EXPECT_EQ(kinds_of({version("1", {{"vanilla"}}), version("2", {{"canvas"}, {"vanilla"}})}),
+              (Kinds{{"id-1", ResourcePack}, {"id-2", ResourcePack}}));
+    EXPECT_EQ(kinds_of({version("1", {{"iris"}}), version("2", {{"optifine"}, {"iris"}})}),
+              (Kinds{{"id-1", Shader}, {"id-2", Shader}}));
+    EXPECT_THAT(kinds_of({version("1", {{"iris"}}), version("2", {{"canvas"}}), version("3", {{"iris"}, {"vanilla"}})}),
+                testing::UnorderedElementsAre(std::pair{"id-1", Shader}, std::pair{"id-2", ResourcePack},
+                                              std::pair{"id-3", Shader}));
+    // Either kind is open to every loader.
+    EXPECT_EQ(versions_of(gen_from_modrinth(shader, {version("1", {{"canvas"}})}, {}))
+                  .front()
+                  .conditions.loaders->size(),
+              0U);
+}
+
+TEST(ModrinthRepository, FetchesManyProjectsWithAFewRequestsForEachKindOfDocument) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    std::vector<PkgRequest> requests;
+    for (int number = 0; number < 250; ++number) {
+        const auto id = fmt::format("MOD{:05}", number);
+        modrinth.add({.id = id, .versions = {{"1.0"}, {"2.0"}}});
+        requests.push_back(PkgRequest::parse("modrinth:" + id));
+    }
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+    test::RecordingOutput output;
+    registry.preload_packages(requests, output.job());
+    for (const auto& request : requests)
+        EXPECT_EQ(versions_of(*registry.get(request, output.job())->parse({})).size(), 2U) << request.text();
+
+    // 500 versions in three requests of at most 200, and the projects and their teams in two each.
+    std::map<std::string, int> asked;
+    for (const auto& request : web.requests())
+        ++asked[request.target.substr(0, request.target.find('?'))];
+    EXPECT_THAT(asked,
+                ElementsAre(std::pair{"/v2/projects", 2}, std::pair{"/v2/teams", 2}, std::pair{"/v2/versions", 3}));
+}
+
+TEST(ModrinthRepository, TypesAPluginByItsLoadersThoughTheServerCallsItAMod) {
+    test::StandInWeb web;
+    test::StandInModrinth{web}
+        .add({.id = "PLUG", .slug = "plug", .type = "plugin", .versions = {{.loaders = {"paper", "spigot"}}}})
+        .add({.id = "BOTH", .slug = "both", .type = "mod", .versions = {{.loaders = {"fabric", "paper"}}}});
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+    test::RecordingOutput output;
+    const auto plugin = registry.get(PkgRequest::parse("plug"), output.job())->parse({});
+    EXPECT_EQ(plugin->addons.at("addon").kind, PackageType::Plugin);
+    EXPECT_THAT(plugin->properties.supported_sides, Optional(ElementsAre(Side::Server)));
+    EXPECT_EQ(registry.get(PkgRequest::parse("both"), output.job())->parse({})->addons.at("addon").kind,
+              PackageType::Mod);
+}
+
 TEST(ModrinthRepository, AsksOnceForEachDocumentAndLeavesAResourcePackOpenToEveryLoader) {
     test::StandInWeb web;
     test::StandInModrinth modrinth{web};
@@ -214,6 +279,29 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
         test::failure_of([&] { repository->query("newer", output.job()); }),
         "Failed to generate Modrinth package 'newer': Modrinth project newer is of the type 'minigame', "
         "whose files fit no folder of an instance");
+}
+
+TEST(ModrinthRepository, PreviewsAHitWithItsRealTypeSidesAndNoEmptyIcon) {
+    test::StandInWeb web;
+    test::StandInModrinth{web}
+        .add({.id = "PLUG", .slug = "plug", .type = "plugin", .versions = {{.loaders = {"paper"}}}})
+        .add({.id = "PACK", .slug = "pack", .type = "datapack", .versions = {{.loaders = {"datapack"}}}})
+        .add({.id = "LAMP", .slug = "lamp", .client_side = "required", .server_side = "unsupported",
+              .icon_url = "https://cdn.modrinth.com/lamp.png"});
+    ModrinthRepository repository{net::HttpClient{}};
+    test::RecordingOutput output;
+    const auto found = repository.search({.count = 10}, output.job()).value();
+    std::map<std::string, std::tuple<std::vector<PackageType>, std::vector<Side>, std::optional<std::string>>>
+        previews;
+    for (const auto& [request, preview] : found.previews)
+        previews[PkgRequest::parse(request).id] = {
+            preview.props->types, preview.props->supported_sides.value_or(std::vector<Side>{}), preview.meta->icon};
+    using enum PackageType;
+    EXPECT_EQ(previews.at("PLUG"), std::tuple(std::vector{Plugin}, std::vector{Side::Server}, std::nullopt));
+    EXPECT_EQ(previews.at("PACK"),
+              std::tuple(std::vector{Datapack}, std::vector{Side::Client, Side::Server}, std::nullopt));
+    EXPECT_EQ(previews.at("LAMP"), std::tuple(std::vector{Mod}, std::vector{Side::Client},
+                                              std::optional<std::string>{"https://cdn.modrinth.com/lamp.png"}));
 }
 
 TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {

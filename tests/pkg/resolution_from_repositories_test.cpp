@@ -146,5 +146,64 @@ TEST_F(OneModrinthProject, IsRefusedByEitherName) {
         EXPECT_EQ(outcome(requests), failure);
 }
 
+/// Modrinth alone, for one game version and loader, with what the resolution says.
+struct ModrinthResolution : testing::Test {
+    std::string outcome(std::string_view request, const EvalConstants& constants) {
+        PkgRegistry registry{default_package_repositories(profile.paths(), {}, {})};
+        const test::ScriptedPlugins plugins;
+        RegistryEvaluator evaluator{registry, plugins, output.job()};
+        const EvalParameters parameters{.constants = std::make_shared<EvalConstants>(constants)};
+        const auto resolved =
+            resolve(std::vector<PackageConfig>{{PkgRequest::parse(request)}}, parameters, {}, evaluator);
+        if (const auto* error = std::get_if<ResolutionError>(&resolved))
+            return error->text();
+        return "resolved";
+    }
+
+    const test::ThrowawayProfile profile;
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    test::RecordingOutput output;
+};
+
+TEST_F(ModrinthResolution, AVersionForLoadersWeDoNotKnowFitsNoInstanceAndTheFailureNamesThem) {
+    modrinth.add({.id = "AGENT001", .slug = "agent", .versions = {{.loaders = {"java-agent"}}}})
+        .add({.id = "LEGACY01",
+              .slug = "legacy",
+              .versions = {{.game_versions = {"1.20"}, .loaders = {"fabric"}},
+                           {.number = "2.0", .game_versions = {"1.21.1"}, .loaders = {"legacy-fabric"}}}})
+        .add({.id = "BABRIC01",
+              .slug = "babric",
+              .versions = {{.game_versions = {"1.21.1"}, .loaders = {"bta-babric", "minecraft"}}}});
+    const EvalConstants neoforge{"1.21", {"1.21"}, Loader::NeoForged};
+    const EvalConstants fabric{"1.21.1", {"1.20", "1.21.1"}, Loader::Fabric};
+    const std::tuple<std::string_view, const EvalConstants&, std::string_view> cases[] = {
+        {"modrinth:agent", neoforge, "Package does not support this loader, NeoForged: it is for java-agent"},
+        {"modrinth:babric", fabric, "Package does not support this loader, Fabric: it is for bta-babric"},
+        {"modrinth:legacy",
+         fabric,
+         "has no version for Minecraft 1.21.1 and Fabric: those for Minecraft 1.21.1 are for legacy-fabric"},
+    };
+    for (const auto& [request, constants, failure] : cases)
+        EXPECT_THAT(outcome(request, constants), testing::HasSubstr(failure)) << request;
+    EXPECT_EQ(outcome("modrinth:legacy", {"1.20", {"1.20", "1.21.1"}, Loader::Quilt}), "resolved");
+}
+
+TEST_F(ModrinthResolution, WhereNothingFitsTheFailureNamesTheProjectAndWhy) {
+    modrinth.add({.id = "EMPTY001", .slug = "my-project", .versions = {}})
+        .add({.id = "NOHASH01", .slug = "unchecked", .versions = {{.digests = {}}}})
+        .add({.id = "OLDHASH1", .slug = "lamp", .versions = {{"1.0"}, {.number = "2.0", .digests = {}}}});
+    const EvalConstants fabric{"1.21", {"1.21"}, Loader::Fabric};
+    EXPECT_THAT(outcome("modrinth:my-project", fabric),
+                testing::HasSubstr("Package modrinth:my-project has no version for Minecraft 1.21 and Fabric"));
+    EXPECT_THAT(outcome("modrinth:unchecked", fabric),
+                testing::HasSubstr("Modrinth project unchecked has no version whose file has a digest"));
+    EXPECT_THAT(output.lines(), testing::Not(testing::Contains(testing::HasSubstr("lamp"))));
+    EXPECT_EQ(outcome("modrinth:lamp", fabric), "resolved");
+    EXPECT_THAT(output.lines(),
+                testing::Contains("Warning: Modrinth project lamp has a newer version, 2.0, whose file has no "
+                                  "digest: it is passed over"));
+}
+
 } // namespace
 } // namespace zorv::pkg
