@@ -60,6 +60,7 @@ public:
             keeps_installed ? configured_and_kept_packages(instance_, locked) : instance_.packages;
         const auto packages =
             resolve_instance_packages(wanted, instance_, locked, constants_, services_, job_);
+        refuse_modpacks(packages);
         check_that_no_two_write_one_file(packages);
         for (const auto& package : packages)
             if (package.evaluation.for_other_side)
@@ -76,6 +77,16 @@ public:
     }
 
 private:
+    /// A modpack makes an instance, and is no file among its packages.
+    static void refuse_modpacks(Packages packages) {
+        for (const auto& package : packages)
+            for (const auto& addon : package.evaluation.addons)
+                if (addon.kind == AddonKind::Modpack)
+                    fail("Package {} is a modpack, which is not installed among an instance's packages: make it "
+                         "the instance's modpack, or install it through a plugin that installs modpacks",
+                         package.request.text());
+    }
+
     static bool has_packages(const InstanceLockfileContents& lock) {
         return !lock.packages.empty() || !lock.configured_packages.empty();
     }

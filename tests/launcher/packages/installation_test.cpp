@@ -282,6 +282,24 @@ TEST_F(PackageInstallation, SaysThatAPackageForServersOnlyInstallsNothingButInst
     EXPECT_FALSE(output.has_shown("Installed 1 packages"));
 }
 
+TEST_F(PackageInstallation, RefusesAModpackAmongThePackagesBeforeChangingAnything) {
+    const test::ModrinthProject pack{
+        .id = "PACK0001", .slug = "pack", .type = "modpack", .versions = {{.loaders = {"fabric"}}}};
+    test::StandInModrinth{web}.add(pack).add({.id = "LAMP0001", .slug = "lamp"});
+    want({"modrinth:lamp"});
+    ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
+    const auto lock_text = read_file(game / "zorv_lock.json");
+
+    want({"modrinth:lamp", "modrinth:pack"});
+    EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                HasSubstr("Package modrinth:pack is a modpack, which is not installed among an instance's "
+                          "packages: make it the instance's modpack, or install it through a plugin"));
+    EXPECT_THAT(web.requests_to(test::StandInModrinth::file_url(pack, 0)), IsEmpty());
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.0.jar", "lamp-1.0.jar"}}));
+    EXPECT_EQ(read_file(game / "zorv_lock.json"), lock_text);
+    EXPECT_FALSE(output.has_shown("Installed 2 packages"));
+}
+
 TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
     publish_mod("lamp");
     want({"lamp@1"});
