@@ -1,7 +1,7 @@
-// Resolves and installs 200 Modrinth mods that share ten libraries, against a stand-in that answers 429 past
-// a budget of requests in each window, as Modrinth does past 300 a minute. The window is shortened, from a
-// minute to the seconds given as the first argument (5 by default), so that the run takes seconds and still
-// has to wait. Fails unless every file is installed; prints how many requests the API took.
+// Resolves and installs 300 Modrinth mods that share ten libraries, against a stand-in that takes 50 ms for each
+// answer and limits as Modrinth's server does: a leaky bucket of 300 requests a minute with a burst of 300, a
+// 429 without Retry-After, and X-Ratelimit-Reset in whole seconds rounded down. The same install is then timed
+// with no limit. Fails unless every file is installed; prints how many requests the API took.
 
 #include "figure.h"
 #include "launcher/packages/installation.h"
@@ -15,16 +15,57 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdlib>
+#include <cmath>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace zorv {
 namespace {
 
-constexpr int mod_count = 200;
+using Clock = std::chrono::steady_clock;
+
+constexpr int mod_count = 300;
 constexpr int library_count = 10;
 constexpr int libraries_per_mod = 3;
+constexpr auto answer_time = std::chrono::milliseconds{50};
+
+/// Modrinth's limiter: the bucket fills by one for each request and empties at 300 a minute.
+class LeakyBucket {
+public:
+    std::optional<test::WebAnswer> admit(std::map<std::string, std::string>& headers) {
+        std::this_thread::sleep_for(answer_time);
+        const std::lock_guard lock{mutex_};
+        const auto now = Clock::now();
+        level_ = std::max(0.0, level_ - std::chrono::duration<double>(now - last_).count() * per_second);
+        last_ = now;
+        const bool refused = level_ + 1 > capacity;
+        if (!refused)
+            level_ += 1;
+        headers = {{"X-Ratelimit-Limit", fmt::format("{}", capacity)},
+                   {"X-Ratelimit-Remaining", fmt::format("{}", std::floor(capacity - level_))},
+                   {"X-Ratelimit-Reset", fmt::format("{}", std::floor(level_ / per_second))}};
+        if (!refused)
+            return std::nullopt;
+        const auto wait = std::chrono::duration<double, std::milli>((level_ + 1 - capacity) / per_second);
+        return test::WebAnswer{
+            .status = 429,
+            .body = fmt::format(R"({{"error": "ratelimit_error", "description": "rate limit exceeded; retry )"
+                                R"(after {} milliseconds"}})",
+                                std::ceil(wait.count())),
+            .headers = headers};
+    }
+
+private:
+    static constexpr double capacity = 300;
+    static constexpr double per_second = 300.0 / 60;
+
+    std::mutex mutex_;
+    double level_ = 0;
+    Clock::time_point last_ = Clock::now();
+};
 
 std::string library_id(int number) {
     return fmt::format("LIBRARY{}", number);
@@ -55,9 +96,23 @@ std::size_t files_in(const fs::path& folder) {
     return count;
 }
 
-int run(std::chrono::milliseconds window) {
+struct Run {
+    std::chrono::duration<double> took{};
+    std::size_t installed = 0;
+    std::size_t requests = 0;
+    std::size_t refusals = 0;
+};
+
+std::optional<Run> install(bool limited) {
     test::StandInWeb web;
-    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 300, .window = window}};
+    test::StandInModrinth modrinth{web};
+    LeakyBucket bucket;
+    modrinth.set_gate([&](std::map<std::string, std::string>& headers) {
+        if (limited)
+            return bucket.admit(headers);
+        std::this_thread::sleep_for(answer_time);
+        return std::optional<test::WebAnswer>{};
+    });
     publish(modrinth);
 
     const test::ThrowawayProfile profile;
@@ -76,7 +131,7 @@ int run(std::chrono::milliseconds window) {
     const pkg::EvalConstants constants{
         .version = "1.21", .version_list = {"1.20", "1.21"}, .loader = Loader::Fabric};
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     if (const auto failure = attempt([&] {
             launcher::install_instance_packages(instance,
                                                 constants,
@@ -85,31 +140,41 @@ int run(std::chrono::milliseconds window) {
                                                 output.job());
         })) {
         fmt::print(stderr, "The install failed: {}\n", failure->report());
-        return 1;
+        return std::nullopt;
     }
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    return Run{.took = Clock::now() - start,
+               .installed = files_in(*instance.game_dir / "mods"),
+               .requests = modrinth.request_count(),
+               .refusals = modrinth.refusal_count()};
+}
 
-    const auto installed = files_in(*instance.game_dir / "mods");
-    const std::size_t wanted = std::size_t{mod_count} + library_count;
+int run() {
+    const auto limited = install(true);
+    const auto unlimited = install(false);
+    if (!limited || !unlimited)
+        return 1;
     fmt::print("Modrinth requests for {} mods and {} libraries: {}, of which {} were answered 429\n",
                mod_count,
                library_count,
-               modrinth.request_count(),
-               modrinth.refusal_count());
-    bool met = bench::figure("Files installed short of all", static_cast<double>(wanted - installed), 0);
-    // Each project costs three documents, when nothing is asked twice, and a version that names a dependency
-    // alone one more at most; each refusal costs one request again.
-    met &= bench::figure("Modrinth requests besides the refused",
-                         static_cast<double>(modrinth.request_count() - modrinth.refusal_count()),
-                         3 * (mod_count + library_count) + library_count);
-    met &= bench::figure("Resolving and installing, with the waits", took.count(), 120, " s");
+               limited->requests,
+               limited->refusals);
+    fmt::print("Resolving and installing: {:.2f} s against the limiter, {:.2f} s with no limit\n",
+               limited->took.count(),
+               unlimited->took.count());
+    const std::size_t wanted = std::size_t{mod_count} + library_count;
+    bool met = bench::figure("Files installed short of all", static_cast<double>(wanted - limited->installed), 0);
+    // The projects, their versions and teams in bulk for each batch that the resolution meets: the mods, then
+    // the libraries that they name, besides the versions that a mod names alone.
+    met &= bench::figure("Modrinth requests", static_cast<double>(limited->requests), 12);
+    met &= bench::figure("Resolving and installing against the limiter", limited->took.count(), 5, " s");
+    met &= bench::figure(
+        "Against the limiter / with no limit", limited->took.count() / unlimited->took.count(), 1.2);
     return met ? 0 : 1;
 }
 
 } // namespace
 } // namespace zorv
 
-int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 5;
-    return zorv::run(std::chrono::milliseconds{static_cast<long>(seconds * 1000)});
+int main() {
+    return zorv::run();
 }

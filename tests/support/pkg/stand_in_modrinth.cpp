@@ -278,9 +278,24 @@ struct StandInModrinth::Catalogue {
                          .headers = headers};
     }
 
+    StandInModrinth::Gate gate;
+
     WebAnswer answer(const WebRequest& request) {
-        const std::lock_guard lock{mutex};
         std::map<std::string, std::string> headers;
+        StandInModrinth::Gate gate_now;
+        {
+            const std::lock_guard lock{mutex};
+            gate_now = gate;
+        }
+        if (gate_now) {
+            if (auto refused = gate_now(headers)) {
+                const std::lock_guard lock{mutex};
+                ++requests;
+                ++refusals;
+                return *std::move(refused);
+            }
+        }
+        const std::lock_guard lock{mutex};
         if (auto refused = refusal(headers))
             return *std::move(refused);
         auto answered = answer_unlimited(request);
@@ -346,6 +361,11 @@ StandInModrinth::StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimi
     web_.handle_under(api_url(""), [catalogue = catalogue_](const WebRequest& request) {
         return catalogue->answer(request);
     });
+}
+
+void StandInModrinth::set_gate(Gate gate) {
+    const std::lock_guard lock{catalogue_->mutex};
+    catalogue_->gate = std::move(gate);
 }
 
 StandInModrinth& StandInModrinth::add(ModrinthProject project) {

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +70,11 @@ struct ModrinthRateLimit {
 class StandInModrinth {
 public:
     explicit StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimit> limit = std::nullopt);
+
+    /// Asked before each answer of the API, from any thread: an answer refuses the request, nothing lets it
+    /// through. Either way it may add headers. For a limiter of the caller's own.
+    using Gate = std::function<std::optional<WebAnswer>(std::map<std::string, std::string>& headers)>;
+    void set_gate(Gate gate);
 
     /// Replaces a project with the same id.
     StandInModrinth& add(ModrinthProject project);
