@@ -1,7 +1,7 @@
-// Resolves and installs 300 Modrinth mods that share ten libraries, against a stand-in that takes 50 ms for each
-// answer and limits as Modrinth's server does: a leaky bucket of 300 requests a minute with a burst of 300, a
-// 429 without Retry-After, and X-Ratelimit-Reset in whole seconds rounded down. The same install is then timed
-// with no limit. Fails unless every file is installed; prints how many requests the API took.
+// Resolves and installs 300 Modrinth mods that share ten libraries, against a stand-in that takes 50 ms for
+// each answer and limits as Modrinth's server does: a leaky bucket of 300 requests a minute with a burst of
+// 300, a 429 without Retry-After, and X-Ratelimit-Reset in whole seconds rounded down. The same install is
+// then timed with no limit. Fails unless every file is installed; prints how many requests the API took.
 
 #include "figure.h"
 #include "launcher/packages/installation.h"
@@ -162,7 +162,8 @@ int run() {
                limited->took.count(),
                unlimited->took.count());
     const std::size_t wanted = std::size_t{mod_count} + library_count;
-    bool met = bench::figure("Files installed short of all", static_cast<double>(wanted - limited->installed), 0);
+    bool met =
+        bench::figure("Files installed short of all", static_cast<double>(wanted - limited->installed), 0);
     // The projects, their versions and teams in bulk for each batch that the resolution meets: the mods, then
     // the libraries that they name, besides the versions that a mod names alone.
     met &= bench::figure("Modrinth requests", static_cast<double>(limited->requests), 12);

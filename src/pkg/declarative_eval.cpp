@@ -145,16 +145,18 @@ const Version* choose_or_fall_back(const DeclarativeAddon& addon, EvalParameters
 [[noreturn]] void fail_for_no_version(const PkgRequest& package, const DeclarativeAddon& addon,
                                       const EvalParameters& parameters, const PackageProperties& properties) {
     const EvalConstants& constants = *parameters.constants;
-    const auto game = constants.version ? "Minecraft " + *constants.version : std::string{"this game version"};
+    const auto game =
+        constants.version ? "Minecraft " + *constants.version : std::string{"this game version"};
     const auto& releases = parameters.content_versions;
     if (parameters.force)
         fail("Package {} has no version {}", package.text(), join(releases, ", "));
     // The releases are worth naming only when they are not all that the package has.
-    const bool all_releases =
-        properties.content_versions &&
-        std::ranges::all_of(*properties.content_versions, [&](const auto& release) { return has(releases, release); });
-    const auto asked = releases.empty() || all_releases ? std::string{}
-                                                        : fmt::format(" among {}", join(releases, ", "));
+    const bool all_releases = properties.content_versions &&
+                              std::ranges::all_of(*properties.content_versions, [&](const auto& release) {
+                                  return has(releases, release);
+                              });
+    const auto asked =
+        releases.empty() || all_releases ? std::string{} : fmt::format(" among {}", join(releases, ", "));
 
     EvalConstants any_loader = constants;
     any_loader.loader = Loader::Any;
@@ -174,7 +176,11 @@ const Version* choose_or_fall_back(const DeclarativeAddon& addon, EvalParameters
              constants.loader.display_name(),
              game,
              join(loaders, ", "));
-    fail("Package {} has no version{} for {} and {}", package.text(), asked, game, constants.loader.display_name());
+    fail("Package {} has no version{} for {} and {}",
+         package.text(),
+         asked,
+         game,
+         constants.loader.display_name());
 }
 
 void add_version(EvalData& data, const std::string& id, const DeclarativeAddon& addon, const Version& version,

@@ -69,8 +69,8 @@ std::optional<Error> PkgRegistry::failure_for(const PkgRequest& request) {
     for (const auto& repository : repositories_)
         if (const auto found = unanswered_.find({repository->get_id(), request.id});
             may_come_from(request, *repository) && found != unanswered_.end() && found->second)
-            return found->second->under(
-                fmt::format("Failed to get package {} from repository {}", request.text(), repository->get_id()));
+            return found->second->under(fmt::format(
+                "Failed to get package {} from repository {}", request.text(), repository->get_id()));
     return std::nullopt;
 }
 

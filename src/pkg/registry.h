@@ -67,7 +67,8 @@ private:
     /// exist.
     std::optional<Error> failure_for(const PkgRequest& request);
 
-    /// By repository, the ids that it failed or had nothing for, with the failure: they are not asked for again.
+    /// By repository, the ids that it failed or had nothing for, with the failure: they are not asked for
+    /// again.
     std::map<std::pair<std::string, std::string>, std::optional<Error>> unanswered_ ZORV_GUARDED_BY(mutex_);
 };
 

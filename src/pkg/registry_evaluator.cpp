@@ -58,8 +58,9 @@ PackageRelations RegistryEvaluator::eval_package(const PkgRequest& request,
 std::shared_ptr<const Package> RegistryEvaluator::get_package(const PkgRequest& request) {
     NoOpOutput silence;
     return in_one_message([&] {
-        return with_context("Failed to get package",
-                            [&] { return registry_.get(request, {silence, silence, job_.stop}); });
+        return with_context("Failed to get package", [&] {
+            return registry_.get(request, {silence, silence, job_.stop});
+        });
     });
 }
 

@@ -156,7 +156,8 @@ TEST_F(DeclarativeEvaluation, ChecksThatThePackageSupportsTheInstance) {
     const std::string version = R"({"url":"u","version":"1"})";
     for (const auto& [properties, outcome] : Cases{
              {R"("supported_versions":["1.21+"])", "Package does not support this Minecraft version"},
-             {R"("supported_loaders":["quilt"])", "Package does not support this loader, Fabric: it is for quilt"},
+             {R"("supported_loaders":["quilt"])",
+              "Package does not support this loader, Fabric: it is for quilt"},
              {R"("supported_operating_systems":["mac_o_s"])",
               "Package does not support your operating system"},
              {R"("supported_architectures":["arm"])", "Package does not support your system architecture"},

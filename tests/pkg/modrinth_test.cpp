@@ -151,9 +151,11 @@ TEST(ModrinthPackage, PutsCoreAndCanvasShadersAmongResourcePacks) {
               (Kinds{{"id-1", ResourcePack}, {"id-2", ResourcePack}}));
     EXPECT_EQ(kinds_of({version("1", {{"iris"}}), version("2", {{"optifine"}, {"iris"}})}),
               (Kinds{{"id-1", Shader}, {"id-2", Shader}}));
-    EXPECT_THAT(kinds_of({version("1", {{"iris"}}), version("2", {{"canvas"}}), version("3", {{"iris"}, {"vanilla"}})}),
-                testing::UnorderedElementsAre(std::pair{"id-1", Shader}, std::pair{"id-2", ResourcePack},
-                                              std::pair{"id-3", Shader}));
+    EXPECT_THAT(
+        kinds_of(
+            {version("1", {{"iris"}}), version("2", {{"canvas"}}), version("3", {{"iris"}, {"vanilla"}})}),
+        testing::UnorderedElementsAre(
+            std::pair{"id-1", Shader}, std::pair{"id-2", ResourcePack}, std::pair{"id-3", Shader}));
     // Either kind is open to every loader.
     EXPECT_EQ(versions_of(gen_from_modrinth(shader, {version("1", {{"canvas"}})}, {}))
                   .front()
@@ -180,8 +182,9 @@ TEST(ModrinthRepository, FetchesManyProjectsWithAFewRequestsForEachKindOfDocumen
     std::map<std::string, int> asked;
     for (const auto& request : web.requests())
         ++asked[request.target.substr(0, request.target.find('?'))];
-    EXPECT_THAT(asked,
-                ElementsAre(std::pair{"/v2/projects", 2}, std::pair{"/v2/teams", 2}, std::pair{"/v2/versions", 3}));
+    EXPECT_THAT(
+        asked,
+        ElementsAre(std::pair{"/v2/projects", 2}, std::pair{"/v2/teams", 2}, std::pair{"/v2/versions", 3}));
 }
 
 TEST(ModrinthRepository, TypesAPluginByItsLoadersThoughTheServerCallsItAMod) {
@@ -286,7 +289,10 @@ TEST(ModrinthRepository, PreviewsAHitWithItsRealTypeSidesAndNoEmptyIcon) {
     test::StandInModrinth{web}
         .add({.id = "PLUG", .slug = "plug", .type = "plugin", .versions = {{.loaders = {"paper"}}}})
         .add({.id = "PACK", .slug = "pack", .type = "datapack", .versions = {{.loaders = {"datapack"}}}})
-        .add({.id = "LAMP", .slug = "lamp", .client_side = "required", .server_side = "unsupported",
+        .add({.id = "LAMP",
+              .slug = "lamp",
+              .client_side = "required",
+              .server_side = "unsupported",
               .icon_url = "https://cdn.modrinth.com/lamp.png"});
     ModrinthRepository repository{net::HttpClient{}};
     test::RecordingOutput output;
@@ -295,13 +301,17 @@ TEST(ModrinthRepository, PreviewsAHitWithItsRealTypeSidesAndNoEmptyIcon) {
         previews;
     for (const auto& [request, preview] : found.previews)
         previews[PkgRequest::parse(request).id] = {
-            preview.props->types, preview.props->supported_sides.value_or(std::vector<Side>{}), preview.meta->icon};
+            preview.props->types,
+            preview.props->supported_sides.value_or(std::vector<Side>{}),
+            preview.meta->icon};
     using enum PackageType;
     EXPECT_EQ(previews.at("PLUG"), std::tuple(std::vector{Plugin}, std::vector{Side::Server}, std::nullopt));
     EXPECT_EQ(previews.at("PACK"),
               std::tuple(std::vector{Datapack}, std::vector{Side::Client, Side::Server}, std::nullopt));
-    EXPECT_EQ(previews.at("LAMP"), std::tuple(std::vector{Mod}, std::vector{Side::Client},
-                                              std::optional<std::string>{"https://cdn.modrinth.com/lamp.png"}));
+    EXPECT_EQ(previews.at("LAMP"),
+              std::tuple(std::vector{Mod},
+                         std::vector{Side::Client},
+                         std::optional<std::string>{"https://cdn.modrinth.com/lamp.png"}));
 }
 
 TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {

@@ -194,15 +194,17 @@ TEST_F(ModrinthResolution, WhereNothingFitsTheFailureNamesTheProjectAndWhy) {
         .add({.id = "NOHASH01", .slug = "unchecked", .versions = {{.digests = {}}}})
         .add({.id = "OLDHASH1", .slug = "lamp", .versions = {{"1.0"}, {.number = "2.0", .digests = {}}}});
     const EvalConstants fabric{"1.21", {"1.21"}, Loader::Fabric};
-    EXPECT_THAT(outcome("modrinth:my-project", fabric),
-                testing::HasSubstr("Package modrinth:my-project has no version for Minecraft 1.21 and Fabric"));
+    EXPECT_THAT(
+        outcome("modrinth:my-project", fabric),
+        testing::HasSubstr("Package modrinth:my-project has no version for Minecraft 1.21 and Fabric"));
     EXPECT_THAT(outcome("modrinth:unchecked", fabric),
                 testing::HasSubstr("Modrinth project unchecked has no version whose file has a digest"));
     EXPECT_THAT(output.lines(), testing::Not(testing::Contains(testing::HasSubstr("lamp"))));
     EXPECT_EQ(outcome("modrinth:lamp", fabric), "resolved");
-    EXPECT_THAT(output.lines(),
-                testing::Contains("Warning: Modrinth project lamp has a newer version, 2.0, whose file has no "
-                                  "digest: it is passed over"));
+    EXPECT_THAT(
+        output.lines(),
+        testing::Contains("Warning: Modrinth project lamp has a newer version, 2.0, whose file has no "
+                          "digest: it is passed over"));
 }
 
 } // namespace

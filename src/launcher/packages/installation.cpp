@@ -82,7 +82,8 @@ private:
         for (const auto& package : packages)
             for (const auto& addon : package.evaluation.addons)
                 if (addon.kind == AddonKind::Modpack)
-                    fail("Package {} is a modpack, which is not installed among an instance's packages: make it "
+                    fail("Package {} is a modpack, which is not installed among an instance's packages: make "
+                         "it "
                          "the instance's modpack, or install it through a plugin that installs modpacks",
                          package.request.text());
     }

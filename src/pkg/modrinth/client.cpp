@@ -1,7 +1,7 @@
 #include "pkg/modrinth/client.h"
 
-#include "common/runtime_config.h"
 #include "base/parallel.h"
+#include "common/runtime_config.h"
 #include "net/download.h"
 
 #include <algorithm>

@@ -24,8 +24,8 @@ bool is_loader_of_no_mod(const api::ModrinthLoader& loader) {
     return std::ranges::find(unknown_loaders_of_no_mod, loader.name) != std::end(unknown_loaders_of_no_mod);
 }
 
-/// Nothing for what is no mod loader to us, such as a shader loader or the game itself. A loader that Modrinth
-/// knows and we do not is one of its own, which no instance of ours runs.
+/// Nothing for what is no mod loader to us, such as a shader loader or the game itself. A loader that
+/// Modrinth knows and we do not is one of its own, which no instance of ours runs.
 std::optional<LoaderMatch> map_loader(const api::ModrinthLoader& loader) {
     static const std::map<Known, LoaderMatch> loaders = {
         {Known::Forge, LoaderMatch::ForgeLike},
@@ -61,8 +61,8 @@ bool is_datapack(const api::Version& version) {
     return lists_loader(version, Known::Datapack);
 }
 
-/// The game's core shaders and Canvas's pipelines are read from resource packs; only the shader loaders' packs
-/// go to their own folder.
+/// The game's core shaders and Canvas's pipelines are read from resource packs; only the shader loaders'
+/// packs go to their own folder.
 bool is_resource_pack_shader(const api::Version& version) {
     return std::ranges::any_of(version.loaders, is_loader_of_no_mod) && !lists_loader(version, Known::Iris) &&
            !lists_loader(version, Known::Optifine);
@@ -300,7 +300,8 @@ DeclarativePackage gen_from_modrinth(const api::Project& project, std::vector<ap
         unchecked.push_back(version.version_number);
     }
     if (!any_checkable && !unchecked.empty())
-        fail("Modrinth project {} has no version whose file has a digest, and a file that cannot be checked is "
+        fail("Modrinth project {} has no version whose file has a digest, and a file that cannot be checked "
+             "is "
              "not installed",
              name);
     if (warnings != nullptr)
@@ -359,10 +360,13 @@ DeclarativePackage gen_from_search_hit(const api::SearchedProject& hit) {
     // The search alone tells plugins and datapacks from mods.
     std::vector<PackageType> types;
     for (const std::string& name : hit.all_project_types)
-        if (const auto type = package_type_named(name); type && std::ranges::find(types, *type) == types.end())
+        if (const auto type = package_type_named(name);
+            type && std::ranges::find(types, *type) == types.end())
             types.push_back(*type);
-    auto package = generate(
-        project, types.empty() ? package_type(hit.project_type, loaders) : types.front(), {}, std::move(members));
+    auto package = generate(project,
+                            types.empty() ? package_type(hit.project_type, loaders) : types.front(),
+                            {},
+                            std::move(members));
     if (!types.empty())
         package.properties.types = types;
     if (!matches.empty())

@@ -321,7 +321,8 @@ static json::Form<SearchedProject> describe(json::Tag<SearchedProject>) {
         json::defaulted("downloads", &SearchedProject::downloads).with(null_as_default<std::uint32_t>()),
         json::defaulted("author", &SearchedProject::author),
         json::defaulted("license", &SearchedProject::license),
-        json::defaulted("all_project_types", &SearchedProject::all_project_types).with(null_as_default<Texts>()),
+        json::defaulted("all_project_types", &SearchedProject::all_project_types)
+            .with(null_as_default<Texts>()),
         json::defaulted("client_side", &SearchedProject::client_side),
         json::defaulted("server_side", &SearchedProject::server_side)));
 }

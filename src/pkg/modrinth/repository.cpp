@@ -116,7 +116,8 @@ std::optional<Error> look_up_versions_named_alone(std::span<const std::vector<ap
         return std::nullopt;
     return attempt([&] {
         known.learn_looked_up(
-            unknown, api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
+            unknown,
+            api::get_versions(std::vector<std::string>(unknown.begin(), unknown.end()), client, stop));
     });
 }
 
@@ -181,11 +182,13 @@ struct Generated {
 };
 
 Generated generate(std::string_view asked, const api::Project& project, std::vector<api::Version> versions,
-                   std::vector<api::Member> members, KnownVersions& known, const std::optional<Error>& failure) {
+                   std::vector<api::Member> members, KnownVersions& known,
+                   const std::optional<Error>& failure) {
     name_projects_of_dependencies(
         project.slug.empty() ? asked : std::string_view{project.slug}, versions, known, failure);
     Generated generated{.names = {project.id, project.slug}};
-    generated.package = gen_from_modrinth(project, std::move(versions), std::move(members), &generated.warnings);
+    generated.package =
+        gen_from_modrinth(project, std::move(versions), std::move(members), &generated.warnings);
     return generated;
 }
 
@@ -219,7 +222,8 @@ bool names(const api::Project& project, std::string_view name) {
 /// Makes the packages of all these projects with a few requests for each kind of document, rather than three
 /// for each project. What cannot be had so is left to the project's own query, which says why.
 std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<std::string>& asked,
-                                                            KnownVersions& known, const net::HttpClient& client,
+                                                            KnownVersions& known,
+                                                            const net::HttpClient& client,
                                                             const std::stop_token& stop) {
     const auto projects = api::get_projects(asked, client, stop);
 
@@ -259,9 +263,11 @@ std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<st
 
     std::map<std::string, ModrinthRepository::Prepared> prepared;
     for (const std::string& name : asked) {
-        const auto project = std::ranges::find_if(projects, [&](const auto& found) { return names(found, name); });
+        const auto project =
+            std::ranges::find_if(projects, [&](const auto& found) { return names(found, name); });
         if (project == projects.end()) {
-            prepared[name].failure = Error{api::no_such_project(name)}.under("Failed to get Modrinth project");
+            prepared[name].failure =
+                Error{api::no_such_project(name)}.under("Failed to get Modrinth project");
             continue;
         }
         // Without a team, the project's own members are asked for when it is queried.

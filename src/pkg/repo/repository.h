@@ -52,11 +52,12 @@ public:
         return std::nullopt;
     }
 
-    /// Whether a plugin serves it. Such a repository is told of a batch of packages before it is asked for
-    /// them.
+    /// Whether a plugin serves it. Such a repository is told only of the packages of a batch that no other
+    /// has.
     virtual bool is_custom() const { return false; }
 
-    /// Starts getting ready for queries of `packages`. Empty when there is nothing to wait for.
+    /// Starts getting ready for queries of `packages`, which an earlier repository may have too. Empty when
+    /// there is nothing to wait for.
     virtual Preload start_preload(const std::vector<std::string>& /*packages*/, const Job& /*job*/) {
         return {};
     }

@@ -98,7 +98,8 @@ Value version_document(const ModrinthProject& project, std::size_t index) {
     return document;
 }
 
-/// Outside the search, Modrinth calls its datapacks and plugins mods, and a project with no versions a project.
+/// Outside the search, Modrinth calls its datapacks and plugins mods, and a project with no versions a
+/// project.
 std::string served_type(const ModrinthProject& project) {
     if (project.versions.empty())
         return "project";
@@ -199,7 +200,8 @@ Value hit_document(const ModrinthProject& project) {
     document.set("date_modified", "2024-01-01T00:00:00Z");
     document.set("latest_version", project.versions.empty() ? "" : project.versions.back().number);
     // Only here are the real types, and an empty text is no icon.
-    document.set("project_type", project.type == "datapack" || project.type == "plugin" ? "mod" : project.type);
+    document.set("project_type",
+                 project.type == "datapack" || project.type == "plugin" ? "mod" : project.type);
     document.set("all_project_types", Array{project.type});
     document.set("icon_url", project.icon_url.value_or(""));
     document.set("license", project.license);

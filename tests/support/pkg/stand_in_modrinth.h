@@ -39,8 +39,8 @@ struct ModrinthProject {
     std::string slug = id;
     std::string title = slug;
     /// Any text: Modrinth may add types. Only the search tells datapacks and plugins from mods, and a project
-    /// with no versions is typed "project"; the sides of plugins, datapacks, shaders and resource packs follow
-    /// from the type.
+    /// with no versions is typed "project"; the sides of plugins, datapacks, shaders and resource packs
+    /// follow from the type.
     std::string type = "mod";
     std::string client_side = "required";
     std::string server_side = "optional";
