@@ -257,6 +257,7 @@ std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<st
     for (api::Member& member : members)
         members_by_team[member.team_id].push_back(std::move(member));
     std::vector<const std::vector<api::Version>*> lists;
+    lists.reserve(versions_by_project.size());
     for (const auto& [project, its_versions] : versions_by_project)
         lists.push_back(&its_versions);
     const auto failure = look_up_versions_named_alone(lists, known, client, stop);

@@ -126,6 +126,7 @@ Value shared_fields(const ModrinthProject& project) {
                   {"client_side", client_side},
                   {"server_side", server_side},
                   {"icon_url", json::write(project.icon_url)},
+                  {"raw_icon_url", json::write(project.icon_url)},
                   {"color", nullptr},
                   {"monetization_status", "monetized"},
                   {"downloads", project.downloads}};
@@ -155,6 +156,8 @@ Value project_document(const ModrinthProject& project) {
     document.set("team", project.id);
     document.set("body", project.body);
     document.set("body_url", nullptr);
+    document.set("organization", nullptr);
+    document.set("environment", "client_and_server");
     document.set("status", "approved");
     document.set("published", "2024-01-01T00:00:00Z");
     document.set("updated", "2024-01-01T00:00:00Z");
