@@ -104,7 +104,7 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
 }
 
 /// Leaves alone what another operation has stored since `login` was read: a logout, or a newer login.
-void store_refreshed(const MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
+void store_refreshed(MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
     DatabaseEdit database{auth_folder};
     auto* entry = database.get_account(id);
     if (!entry || entry->is_logged_out())
@@ -114,6 +114,7 @@ void store_refreshed(const MicrosoftLogin& login, std::string_view id, const fs:
     with_context("Failed to set sensitive info for account",
                  [&] { entry->set_sensitive_info(login.secrets, auth_folder); });
     with_context("Failed to update account in database", [&] { database.write(); });
+    login.entry.sensitive = entry->sensitive;
 }
 
 /// What another launcher has stored for the account since `login` was read, if it can be refreshed.
@@ -144,28 +145,33 @@ std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::
                                                      const OAuthClient& oauth, const fs::path& auth_folder,
                                                      SignInPrompts& prompts, const Job& job,
                                                      Rivals rivals = Rivals::Heeded) {
-    const auto refreshed = with_context("Failed to get refreshed token",
-                                        [&] { return oauth.refresh(*login.secrets.refresh_token, job.stop); });
+    const auto refreshed = with_context("Failed to get refreshed token", [&] {
+        return oauth.refresh(*login.secrets.refresh_token, job.stop);
+    });
     if (const auto* withdrawn = std::get_if<WithdrawnLogin>(&refreshed)) {
         // A refresh token is good for one refresh: another launcher that used it first has stored the next.
-        auto newer = rivals == Rivals::Heeded ? read_newer_login(login, id, auth_folder, prompts, job)
-                                              : std::nullopt;
+        auto newer =
+            rivals == Rivals::Heeded ? read_newer_login(login, id, auth_folder, prompts, job) : std::nullopt;
         if (newer && has_fresh_token(newer->secrets))
             return newer;
         if (newer)
             return refresh_authentication(
                 *std::move(newer), id, oauth, auth_folder, prompts, job, Rivals::Passed);
         with_context("Failed to update account in database", [&] { drop_withdrawn(login, id, auth_folder); });
-        job.output.show(TextKind::Warning, fmt::format("{}. Sign in again to go on playing", withdrawn->reason));
+        job.output.show(TextKind::Warning,
+                        fmt::format("{}. Sign in again to go on playing", withdrawn->reason));
         return std::nullopt;
     }
     const auto& tokens = std::get<MicrosoftTokens>(refreshed);
+    if (tokens.refresh_token) {
+        // The old one is spent: the new one is kept even if the game's login fails next.
+        login.secrets.refresh_token = tokens.refresh_token;
+        store_refreshed(login, id, auth_folder);
+    }
     const auto game = with_context("Failed to authenticate with refreshed token", [&] {
         return get_minecraft_token(tokens.access_token, oauth.http, oauth.pause, job);
     });
 
-    if (tokens.refresh_token)
-        login.secrets.refresh_token = tokens.refresh_token;
     // Mends logins stored when the game login's id was taken for the Xbox user's.
     if (game.xbox_uid)
         login.secrets.xbox_uid = game.xbox_uid;

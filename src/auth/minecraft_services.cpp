@@ -82,8 +82,9 @@ std::optional<std::string> explain_xsts_refusal(int status, const std::string& b
     std::string words;
     switch (refusal->code) {
     case 2148916233:
-        words = "This Microsoft account has no Xbox profile yet. Sign in once at https://www.xbox.com to make "
-                "one, then sign in here again";
+        words =
+            "This Microsoft account has no Xbox profile yet. Sign in once at https://www.xbox.com to make "
+            "one, then sign in here again";
         break;
     case 2148916235:
         words = "Xbox Live is not available in the country or region of this Microsoft account, so it cannot "
@@ -95,11 +96,11 @@ std::optional<std::string> explain_xsts_refusal(int status, const std::string& b
                 "website, then sign in here again";
         break;
     case 2148916238:
-        words = "This is a child's Microsoft account: an adult must add it to their Microsoft family before it "
-                "can play. Then sign in here again";
+        words =
+            "This is a child's Microsoft account: an adult must add it to their Microsoft family before it "
+            "can play. Then sign in here again";
         break;
-    default:
-        return fmt::format("Xbox Live refused this account (XErr {})", refusal->code);
+    default: return fmt::format("Xbox Live refused this account (XErr {})", refusal->code);
     }
     if (refusal->redirect && refusal->redirect->starts_with("https://"))
         words += fmt::format(" (see {})", *refusal->redirect);
@@ -110,7 +111,8 @@ std::optional<std::string> explain_profile_refusal(int status, const std::string
     const auto refusal = read_refusal<ServiceRefusal>(body);
     if (status != 404 || !refusal || refusal->type != "NOT_FOUND")
         return std::nullopt;
-    return "This Microsoft account does not own Minecraft: Java Edition, or has not chosen a player name yet. "
+    return "This Microsoft account does not own Minecraft: Java Edition, or has not chosen a player name "
+           "yet. "
            "Buy the game or choose a name at https://www.minecraft.net, then sign in again";
 }
 
@@ -147,8 +149,7 @@ template <class T>
 T read_answer(net::Response response, Explain explain = nullptr) {
     if (response.is_error() && explain) {
         std::string body;
-        ignore_failure("an unreadable refusal is told by its status",
-                       [&] { body = response.read_body(); });
+        ignore_failure("an unreadable refusal is told by its status", [&] { body = response.read_body(); });
         if (const auto words = explain(response.status(), body))
             with_context(*words, [&] { response.require_success(); });
     }
@@ -163,9 +164,8 @@ T fetch(const net::Request& request, const net::HttpClient& client, const std::s
 }
 
 /// The waits before the busy game login is asked again. It says neither how long it wants nor why.
-constexpr std::array<std::chrono::seconds, 3> busy_login_waits{std::chrono::seconds{5},
-                                                               std::chrono::seconds{10},
-                                                               std::chrono::seconds{20}};
+constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
+    std::chrono::seconds{5}, std::chrono::seconds{10}, std::chrono::seconds{20}};
 
 std::optional<std::string> explain_login_refusal(int status, const std::string& /*body*/) {
     if (status != 429)
@@ -182,11 +182,12 @@ net::Response send_login(const net::Request& request, const net::HttpClient& cli
         if (response.status() != 429 || tries == busy_login_waits.size())
             return response;
         const auto wait = busy_login_waits.at(tries);
-        job.output.show(TextKind::Warning,
-                        fmt::format("The Minecraft login service is busy; asking again in {} seconds ({} of {})",
-                                    wait.count(),
-                                    tries + 1,
-                                    busy_login_waits.size()));
+        job.output.show(
+            TextKind::Warning,
+            fmt::format("The Minecraft login service is busy; asking again in {} seconds ({} of {})",
+                        wait.count(),
+                        tries + 1,
+                        busy_login_waits.size()));
         pause(wait, job.stop);
     }
 }
@@ -208,8 +209,10 @@ MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& c
     const auto user_hash = user.user_hash();
 
     const json::Object sandbox{{"SandboxId", "RETAIL"}, {"UserTokens", json::Array{user.token}}};
-    const auto xsts = fetch<XboxToken>(
-        xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"), client, stop, explain_xsts_refusal);
+    const auto xsts = fetch<XboxToken>(xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"),
+                                       client,
+                                       stop,
+                                       explain_xsts_refusal);
 
     const json::Value identity =
         json::Object{{"identityToken", fmt::format("XBL3.0 x={};{}", user_hash, xsts.token)}};

@@ -126,7 +126,8 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
          {.status = 400, .body = R"({"error": "access_denied"})"},
          "Failed to get Microsoft token: The sign-in was declined in the browser."},
         {Microsoft::token_url,
-         {.status = 400, .body = R"({"error": "authorization_declined", "error_description": "AADSTS70000"})"},
+         {.status = 400,
+          .body = R"({"error": "authorization_declined", "error_description": "AADSTS70000"})"},
          "Failed to get Microsoft token: The sign-in was declined in the browser. Sign in again to use this "
          "account"},
         {Microsoft::token_url,
@@ -166,8 +167,9 @@ TEST_F(SignIn, SaysWhyTheServicesRefuseAnAccountAndNothingOfSuccess) {
     const auto xsts_refusal = [](std::uint64_t code) {
         return test::WebAnswer{
             .status = 401,
-            .body = fmt::format(R"({{"Identity": "0", "XErr": {}, "Message": "", "Redirect": "https://start.ui.xboxlive.com/Ask"}})",
-                                code)};
+            .body = fmt::format(
+                R"({{"Identity": "0", "XErr": {}, "Message": "", "Redirect": "https://start.ui.xboxlive.com/Ask"}})",
+                code)};
     };
     struct Case {
         const char* url;
@@ -175,7 +177,9 @@ TEST_F(SignIn, SaysWhyTheServicesRefuseAnAccountAndNothingOfSuccess) {
         const char* words;
     };
     const Case cases[] = {
-        {Microsoft::xsts_url, xsts_refusal(2148916233), "has no Xbox profile yet. Sign in once at https://www.xbox.com"},
+        {Microsoft::xsts_url,
+         xsts_refusal(2148916233),
+         "has no Xbox profile yet. Sign in once at https://www.xbox.com"},
         {Microsoft::xsts_url, xsts_refusal(2148916235), "Xbox Live is not available in the country"},
         {Microsoft::xsts_url, xsts_refusal(2148916236), "needs adult verification"},
         {Microsoft::xsts_url, xsts_refusal(2148916237), "needs adult verification"},
@@ -240,7 +244,8 @@ TEST_F(SignIn, AWithdrawnLoginIsForgottenAndASignInAskedForOnceInWords) {
     };
     const Case cases[] = {
         {"invalid_grant", "Your Microsoft sign-in has expired or was withdrawn"},
-        {"interaction_required", "Microsoft needs you to sign in again, for example to confirm that it is you"},
+        {"interaction_required",
+         "Microsoft needs you to sign in again, for example to confirm that it is you"},
         {"consent_required", "Microsoft needs you to allow this launcher to use your account again"},
         {"login_required", "Microsoft needs you to sign in again"},
     };
@@ -280,15 +285,17 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     // A refresh too, and a login that stays busy ends in words.
     microsoft.keep_login_busy(4);
     auto stale = entry();
-    auto secrets = stale.get_sensitive_info(paths.auth, prompts, output.job());
-    secrets.access_token_expires = 0;
-    stale.set_sensitive_info(secrets, paths.auth);
+    auto stale_secrets = secrets();
+    stale_secrets.access_token_expires = 0;
+    stale.set_sensitive_info(stale_secrets, paths.auth);
     DatabaseEdit{paths.auth}.update_account(stale);
     EXPECT_THAT(test::failure_of([&] { get_online_login("me", oauth, paths.auth, prompts, output.job()); }),
                 HasSubstr("The Minecraft login service is busy, and was still busy after 3 more tries. Try "
                           "again in a few minutes"));
     EXPECT_THAT(pauses, ElementsAre(5s, 10s, 5s, 10s, 20s));
     EXPECT_EQ(sign_ins(), 1);
+    // Microsoft has spent the stored refresh token for the one it gave.
+    EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
 }
 
 TEST_F(SignIn, ALauncherWhoseRefreshLostToAnothersTakesTheOthersLogin) {

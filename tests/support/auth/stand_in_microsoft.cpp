@@ -8,9 +8,9 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <utility>
-#include <mutex>
 
 namespace zorv::test {
 namespace {
@@ -133,7 +133,8 @@ struct StandInMicrosoft::State {
             // As Microsoft asks of a refresh; and each token is good for one.
             if (value_in(fields, "scope") != scope)
                 return "invalid_request";
-            const auto serial = parse_integer<int>(split(value_in(fields, "refresh_token"), "-").back()).value_or(0);
+            const auto serial =
+                parse_integer<int>(split(value_in(fields, "refresh_token"), "-").back()).value_or(0);
             if (serial <= revoked_tokens || !redeemed.insert(serial).second)
                 return "invalid_grant";
             if (refresh_refusals.empty())
@@ -182,16 +183,17 @@ StandInMicrosoft::StandInMicrosoft(StandInWeb& web) : state_{std::make_shared<St
         };
     };
     web.handle(device_code_url, locked(&State::give_device_code));
-    web.handle(token_url, [state = state_, grant = locked(&State::give_microsoft_token)](const auto& request) {
-        std::function<void()> action;
-        {
-            const std::scoped_lock lock{state->mutex};
-            action = std::exchange(state->before_grant, nullptr);
-        }
-        if (action)
-            action();
-        return grant(request);
-    });
+    web.handle(token_url,
+               [state = state_, grant = locked(&State::give_microsoft_token)](const auto& request) {
+                   std::function<void()> action;
+                   {
+                       const std::scoped_lock lock{state->mutex};
+                       action = std::exchange(state->before_grant, nullptr);
+                   }
+                   if (action)
+                       action();
+                   return grant(request);
+               });
     web.handle(xbox_user_url, authenticate_xbox_user);
     web.handle(xsts_url, authorize_xsts);
     web.handle(login_url, locked(&State::give_game_token));
