@@ -60,7 +60,8 @@ void CreateAccount::run(Context& context) const {
         fail("An account name may hold only English letters, digits, '-', '.' and '_', and may not be '.' or "
              "'..'");
     context.write_config({launcher::AddAccount{id, {kind}}});
-    make_current(id, context);
+    if (becomes_current)
+        make_current(id, context);
 }
 
 void LoginAccount::run(Context& context) const {

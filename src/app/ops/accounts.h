@@ -31,6 +31,9 @@ struct FetchAccounts {
 struct CreateAccount {
     std::string id;
     std::string kind{auth::microsoft_kind};
+    /// False when a sign-in follows, which makes it current once it has succeeded: a failed or cancelled one
+    /// leaves the earlier account to play.
+    bool becomes_current = true;
 
     void run(Context& context) const;
     Reporting reporting() const {

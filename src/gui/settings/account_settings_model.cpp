@@ -55,13 +55,14 @@ void AccountSettingsModel::add(const QString& kind, const QString& id) {
     if (id.isEmpty())
         return front().push_toast(Toast::error(translated(window_msg::IdMustBeSet)));
 
-    const app::CreateAccount account{id.toStdString(), kind.toStdString()};
+    app::CreateAccount account{id.toStdString(), kind.toStdString()};
     // Signing in begins by discarding the stored login, so one that works is left alone.
-    const auto sign_in =
-        [&backend = backend(), id = account.id, needed = !has_login(account)](const auto& added) {
-            if (needed && !added.error)
-                backend.run(app::LoginAccount{id});
-        };
+    const bool needed = !has_login(account);
+    account.becomes_current = !needed;
+    const auto sign_in = [&backend = backend(), id = account.id, needed](const auto& added) {
+        if (needed && !added.error)
+            backend.run(app::LoginAccount{id});
+    };
     backend().run(account, &backend(), sign_in);
 
     // An id that is going to be refused stays in the form, to be corrected.
