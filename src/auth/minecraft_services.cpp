@@ -167,20 +167,18 @@ T fetch(const net::Request& request, const net::HttpClient& client, const std::s
 constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
     std::chrono::seconds{5}, std::chrono::seconds{10}, std::chrono::seconds{20}};
 
-std::optional<std::string> explain_login_refusal(int status, const std::string& /*body*/) {
-    if (status != 429)
-        return std::nullopt;
-    return fmt::format("The Minecraft login service is busy, and was still busy after {} more tries. Try "
-                       "again in a few minutes",
-                       busy_login_waits.size());
-}
-
 net::Response send_login(const net::Request& request, const net::HttpClient& client, const Pause& pause,
                          const Job& job) {
     for (std::size_t tries = 0;; ++tries) {
         auto response = client.send(request, job.stop);
-        if (response.status() != 429 || tries == busy_login_waits.size())
+        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.
+        if (response.status() != 429 || net::requested_wait(response))
             return response;
+        if (tries == busy_login_waits.size())
+            with_context(fmt::format("The Minecraft login service is busy, and was still busy after {} more "
+                                     "tries. Try again in a few minutes",
+                                     busy_login_waits.size()),
+                         [&] { response.require_success(); });
         const auto wait = busy_login_waits.at(tries);
         job.output.show(
             TextKind::Warning,
@@ -217,7 +215,7 @@ MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& c
     const json::Value identity =
         json::Object{{"identityToken", fmt::format("XBL3.0 x={};{}", user_hash, xsts.token)}};
     const auto login = net::Request::post_json(login_url, json::to_text(identity));
-    const auto game = read_answer<GameToken>(send_login(login, client, pause, job), explain_login_refusal);
+    const auto game = read_answer<GameToken>(send_login(login, client, pause, job));
     // The login's `username` is an id of the game services' own, not the Xbox user's.
     return {.access_token = game.access_token, .xbox_uid = xsts.user_claim("xid")};
 }
