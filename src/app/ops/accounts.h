@@ -31,9 +31,6 @@ struct FetchAccounts {
 struct CreateAccount {
     std::string id;
     std::string kind{auth::microsoft_kind};
-    /// False when a sign-in follows, which makes it current once it has succeeded: a failed or cancelled one
-    /// leaves the earlier account to play.
-    bool becomes_current = true;
 
     void run(Context& context) const;
     Reporting reporting() const {
@@ -45,6 +42,9 @@ struct CreateAccount {
 /// Signs the account in afresh and makes it the current one.
 struct LoginAccount {
     std::string id;
+    /// Given for an account that is being added: it is configured, and made current, only once it has signed
+    /// in, so that a sign-in that fails or is cancelled changes nothing.
+    std::optional<std::string> kind;
 
     void run(Context& context) const;
     Reporting reporting() const {
