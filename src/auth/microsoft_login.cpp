@@ -44,6 +44,12 @@ bool has_fresh_token(const SensitiveAccountInfo& secrets) {
     return secrets.access_token && now && secrets.access_token_expires > *now;
 }
 
+/// Only once every step has succeeded, so that nothing reads as signed in that is not.
+void announce_success(SignInPrompts& prompts, const Job& job) {
+    prompts.sign_in_finished();
+    job.output.show(TextKind::Success, msg::AuthenticationSuccessful);
+}
+
 MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, SignInPrompts& prompts, const Job& job) {
     const auto authorization = with_context("Failed to execute authorization and generate login page",
                                             [&] { return oauth.request_device_code(job.stop); });
@@ -72,7 +78,7 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
                                       const fs::path& auth_folder, SignInPrompts& prompts, const Job& job) {
     const auto tokens = ask_player_to_approve(oauth, prompts, job);
     const auto game = with_context("Failed to authenticate account", [&] {
-        return get_minecraft_token(tokens.access_token, oauth.http, prompts, job);
+        return get_minecraft_token(tokens.access_token, oauth.http, oauth.pause, job);
     });
     const auto [profile, keypair] = get_player(game, oauth.http, job.stop);
 
@@ -93,11 +99,12 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
     });
     with_context("Failed to update account in database",
                  [&] { DatabaseEdit{auth_folder}.update_account(login.entry); });
+    announce_success(prompts, job);
     return login;
 }
 
 /// Leaves alone what another operation has stored since `login` was read: a logout, or a newer login.
-void store_refreshed(const MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
+void store_refreshed(MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
     DatabaseEdit database{auth_folder};
     auto* entry = database.get_account(id);
     if (!entry || entry->is_logged_out())
@@ -107,25 +114,71 @@ void store_refreshed(const MicrosoftLogin& login, std::string_view id, const fs:
     with_context("Failed to set sensitive info for account",
                  [&] { entry->set_sensitive_info(login.secrets, auth_folder); });
     with_context("Failed to update account in database", [&] { database.write(); });
+    login.entry.sensitive = entry->sensitive;
 }
+
+/// What another launcher has stored for the account since `login` was read, if it can be refreshed.
+std::optional<MicrosoftLogin> read_newer_login(const MicrosoftLogin& login, std::string_view id,
+                                               const fs::path& auth_folder, SignInPrompts& prompts,
+                                               const Job& job) {
+    auto stored = get_full_account(open_database(auth_folder), id, auth_folder, prompts, job);
+    if (!stored || stored->entry.sensitive == login.entry.sensitive)
+        return std::nullopt;
+    return stored;
+}
+
+/// Forgets a login that Microsoft has withdrawn, so that the next authentication asks for a new sign-in at
+/// once instead of being refused again. A login stored meanwhile by another launcher stays.
+void drop_withdrawn(const MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
+    DatabaseEdit database{auth_folder};
+    auto* entry = database.get_account(id);
+    if (!entry || entry->sensitive != login.entry.sensitive)
+        return;
+    entry->sensitive = {};
+    database.write();
+}
+
+enum class Rivals { Heeded, Passed };
 
 /// Nothing when Microsoft has withdrawn the login.
 std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::string_view id,
                                                      const OAuthClient& oauth, const fs::path& auth_folder,
-                                                     SignInPrompts& prompts, const Job& job) {
-    const auto tokens = with_context("Failed to get refreshed token",
-                                     [&] { return oauth.refresh(*login.secrets.refresh_token, job.stop); });
-    if (!tokens)
+                                                     SignInPrompts& prompts, const Job& job,
+                                                     Rivals rivals = Rivals::Heeded) {
+    const auto refreshed = with_context("Failed to get refreshed token", [&] {
+        return oauth.refresh(*login.secrets.refresh_token, job.stop);
+    });
+    if (const auto* withdrawn = std::get_if<WithdrawnLogin>(&refreshed)) {
+        // A refresh token is good for one refresh: another launcher that used it first has stored the next.
+        auto newer =
+            rivals == Rivals::Heeded ? read_newer_login(login, id, auth_folder, prompts, job) : std::nullopt;
+        if (newer && has_fresh_token(newer->secrets))
+            return newer;
+        if (newer)
+            return refresh_authentication(
+                *std::move(newer), id, oauth, auth_folder, prompts, job, Rivals::Passed);
+        with_context("Failed to update account in database", [&] { drop_withdrawn(login, id, auth_folder); });
+        job.output.show(TextKind::Warning,
+                        fmt::format("{}. Sign in again to go on playing", withdrawn->reason));
         return std::nullopt;
+    }
+    const auto& tokens = std::get<MicrosoftTokens>(refreshed);
+    if (tokens.refresh_token) {
+        // The old one is spent: the new one is kept even if the game's login fails next.
+        login.secrets.refresh_token = tokens.refresh_token;
+        store_refreshed(login, id, auth_folder);
+    }
     const auto game = with_context("Failed to authenticate with refreshed token", [&] {
-        return get_minecraft_token(tokens->access_token, oauth.http, prompts, job);
+        return get_minecraft_token(tokens.access_token, oauth.http, oauth.pause, job);
     });
 
-    if (tokens->refresh_token)
-        login.secrets.refresh_token = tokens->refresh_token;
+    // Mends logins stored when the game login's id was taken for the Xbox user's.
+    if (game.xbox_uid)
+        login.secrets.xbox_uid = game.xbox_uid;
     login.secrets.access_token = game.access_token;
     login.secrets.access_token_expires = access_token_expiry();
     store_refreshed(login, id, auth_folder);
+    announce_success(prompts, job);
     return login;
 }
 

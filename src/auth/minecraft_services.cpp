@@ -4,6 +4,8 @@
 #include "base/json/choice.h"
 #include "base/json/record.h"
 
+#include <array>
+#include <chrono>
 #include <map>
 
 namespace zorv::auth {
@@ -19,11 +21,19 @@ struct XboxToken {
     std::string token;
     std::map<std::string, std::vector<std::map<std::string, std::string>>> claims;
 
-    std::string user_hash() const {
+    /// The value of the first user's claims, if it is there.
+    std::optional<std::string> user_claim(const std::string& name) const {
         const auto users = claims.find("xui");
-        if (users == claims.end() || users->second.empty() || !users->second.front().contains("uhs"))
+        if (users == claims.end() || users->second.empty() || !users->second.front().contains(name))
+            return std::nullopt;
+        return users->second.front().at(name);
+    }
+
+    std::string user_hash() const {
+        auto hash = user_claim("uhs");
+        if (!hash)
             throw Error{"missing claims from response"};
-        return users->second.front().at("uhs");
+        return *std::move(hash);
     }
 };
 
@@ -31,6 +41,79 @@ json::Form<XboxToken> describe(json::Tag<XboxToken>) {
     return json::record("XboxLiveAuthenticationResponse",
                         json::required("Token", &XboxToken::token),
                         json::required("DisplayClaims", &XboxToken::claims));
+}
+
+/// Why XSTS will not let an account in, as a number.
+struct XstsRefusal {
+    std::uint64_t code = 0;
+    std::optional<std::string> redirect;
+};
+
+json::Form<XstsRefusal> describe(json::Tag<XstsRefusal>) {
+    return json::record("XstsRefusal",
+                        json::required("XErr", &XstsRefusal::code),
+                        json::optional("Redirect", &XstsRefusal::redirect));
+}
+
+/// The game services' refusals.
+struct ServiceRefusal {
+    std::string type;
+};
+
+json::Form<ServiceRefusal> describe(json::Tag<ServiceRefusal>) {
+    return json::record("ServiceRefusal", json::required("errorType", &ServiceRefusal::type));
+}
+
+/// The refusal that `body` describes, if it is one of this kind.
+template <class T>
+std::optional<T> read_refusal(const std::string& body) {
+    try {
+        return json::read_text<T>(body);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
+/// What a player can do about the refusals of accounts that XSTS names.
+std::optional<std::string> explain_xsts_refusal(int status, const std::string& body) {
+    const auto refusal = read_refusal<XstsRefusal>(body);
+    if (status != 401 || !refusal)
+        return std::nullopt;
+    std::string words;
+    switch (refusal->code) {
+    case 2148916233:
+        words =
+            "This Microsoft account has no Xbox profile yet. Sign in once at https://www.xbox.com to make "
+            "one, then sign in here again";
+        break;
+    case 2148916235:
+        words = "Xbox Live is not available in the country or region of this Microsoft account, so it cannot "
+                "sign in to the game";
+        break;
+    case 2148916236:
+    case 2148916237:
+        words = "This Microsoft account needs adult verification before it can play. Verify it on the Xbox "
+                "website, then sign in here again";
+        break;
+    case 2148916238:
+        words =
+            "This is a child's Microsoft account: an adult must add it to their Microsoft family before it "
+            "can play. Then sign in here again";
+        break;
+    default: return fmt::format("Xbox Live refused this account (XErr {})", refusal->code);
+    }
+    if (refusal->redirect && refusal->redirect->starts_with("https://"))
+        words += fmt::format(" (see {})", *refusal->redirect);
+    return words;
+}
+
+std::optional<std::string> explain_profile_refusal(int status, const std::string& body) {
+    const auto refusal = read_refusal<ServiceRefusal>(body);
+    if (status != 404 || !refusal || refusal->type != "NOT_FOUND")
+        return std::nullopt;
+    return "This Microsoft account does not own Minecraft: Java Edition, or has not chosen a player name "
+           "yet. "
+           "Buy the game or choose a name at https://www.minecraft.net, then sign in again";
 }
 
 enum class TokenType { Bearer };
@@ -59,11 +142,52 @@ json::Form<Certificates> describe(json::Tag<Certificates>) {
     return json::record("MinecraftUserCertificate", json::required("keyPair", &Certificates::keypair));
 }
 
+/// Words for a refusal that a player can act on, from its status and body; nothing for other failures.
+using Explain = std::optional<std::string> (*)(int status, const std::string& body);
+
 template <class T>
-T fetch(const net::Request& request, const net::HttpClient& client, const std::stop_token& stop) {
-    auto response = client.send(request, stop);
+T read_answer(net::Response response, Explain explain = nullptr) {
+    if (response.is_error() && explain) {
+        std::string body;
+        ignore_failure("an unreadable refusal is told by its status", [&] { body = response.read_body(); });
+        if (const auto words = explain(response.status(), body))
+            with_context(*words, [&] { response.require_success(); });
+    }
     response.require_success();
     return json::read_text<T>(response.read_body());
+}
+
+template <class T>
+T fetch(const net::Request& request, const net::HttpClient& client, const std::stop_token& stop,
+        Explain explain = nullptr) {
+    return read_answer<T>(client.send(request, stop), explain);
+}
+
+/// The waits before the busy game login is asked again. It says neither how long it wants nor why.
+constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
+    std::chrono::seconds{5}, std::chrono::seconds{10}, std::chrono::seconds{20}};
+
+net::Response send_login(const net::Request& request, const net::HttpClient& client, const Pause& pause,
+                         const Job& job) {
+    for (std::size_t tries = 0;; ++tries) {
+        auto response = client.send(request, job.stop);
+        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.
+        if (response.status() != 429 || net::requested_wait(response))
+            return response;
+        if (tries == busy_login_waits.size())
+            with_context(fmt::format("The Minecraft login service is busy, and was still busy after {} more "
+                                     "tries. Try again in a few minutes",
+                                     busy_login_waits.size()),
+                         [&] { response.require_success(); });
+        const auto wait = busy_login_waits.at(tries);
+        job.output.show(
+            TextKind::Warning,
+            fmt::format("The Minecraft login service is busy; asking again in {} seconds ({} of {})",
+                        wait.count(),
+                        tries + 1,
+                        busy_login_waits.size()));
+        pause(wait, job.stop);
+    }
 }
 
 net::Request xbox_request(const char* url, json::Object properties, const char* relying_party) {
@@ -72,8 +196,9 @@ net::Request xbox_request(const char* url, json::Object properties, const char* 
     return net::Request::post_json(url, json::to_text(body));
 }
 
-MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& client,
-                      const std::stop_token& stop) {
+MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& client, const Pause& pause,
+                      const Job& job) {
+    const auto& stop = job.stop;
     const json::Object ticket{{"AuthMethod", "RPS"},
                               {"SiteName", "user.auth.xboxlive.com"},
                               {"RpsTicket", fmt::format("d={}", microsoft_token)}};
@@ -82,32 +207,32 @@ MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& c
     const auto user_hash = user.user_hash();
 
     const json::Object sandbox{{"SandboxId", "RETAIL"}, {"UserTokens", json::Array{user.token}}};
-    const auto xsts =
-        fetch<XboxToken>(xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"), client, stop);
+    const auto xsts = fetch<XboxToken>(xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"),
+                                       client,
+                                       stop,
+                                       explain_xsts_refusal);
 
     const json::Value identity =
         json::Object{{"identityToken", fmt::format("XBL3.0 x={};{}", user_hash, xsts.token)}};
-    const auto game =
-        fetch<GameToken>(net::Request::post_json(login_url, json::to_text(identity)), client, stop);
-    return {.access_token = game.access_token, .xbox_uid = game.username};
+    const auto login = net::Request::post_json(login_url, json::to_text(identity));
+    const auto game = read_answer<GameToken>(send_login(login, client, pause, job));
+    // The login's `username` is an id of the game services' own, not the Xbox user's.
+    return {.access_token = game.access_token, .xbox_uid = xsts.user_claim("xid")};
 }
 
 } // namespace
 
 MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::HttpClient& client,
-                                   SignInPrompts& prompts, const Job& job) {
-    auto login = with_context("Failed to get Minecraft token",
-                              [&] { return log_in(microsoft_token, client, job.stop); });
-    prompts.sign_in_finished();
-    job.output.show(TextKind::Success, msg::AuthenticationSuccessful);
-    return login;
+                                   const Pause& pause, const Job& job) {
+    return with_context("Failed to get Minecraft token",
+                        [&] { return log_in(microsoft_token, client, pause, job); });
 }
 
 MinecraftUserProfile get_profile(const MinecraftLogin& login, const net::HttpClient& client,
                                  const std::stop_token& stop) {
     const net::Request request{.url = profile_url,
                                .headers = {net::bearer_authorization(login.access_token)}};
-    return fetch<MinecraftUserProfile>(request, client, stop);
+    return fetch<MinecraftUserProfile>(request, client, stop, explain_profile_refusal);
 }
 
 Keypair get_player_keypair(const MinecraftLogin& login, const net::HttpClient& client,

@@ -2,10 +2,12 @@
 
 #include "auth/keypair.h"
 #include "auth/profile.h"
-#include "auth/sign_in_prompts.h"
 #include "common/job.h"
 #include "net/http.h"
 
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -14,12 +16,17 @@ namespace zorv::auth {
 
 struct MinecraftLogin {
     std::string access_token;
-    std::string xbox_uid;
+    /// The Xbox user id, a decimal number, as XSTS gives it: what the game takes as `--xuid`.
+    std::optional<std::string> xbox_uid;
 };
 
-/// Trades a Microsoft access token, by way of Xbox Live and XSTS, for the game's own.
+/// Waits out a delay before a request is sent again; throws when cancelled.
+using Pause = std::function<void(std::chrono::milliseconds, const std::stop_token&)>;
+
+/// Trades a Microsoft access token, by way of Xbox Live and XSTS, for the game's own. A busy game login is
+/// asked again a few times, `pause` apart, so that the player's approval is not thrown away.
 MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::HttpClient& client,
-                                   SignInPrompts& prompts, const Job& job);
+                                   const Pause& pause, const Job& job);
 
 MinecraftUserProfile get_profile(const MinecraftLogin& login, const net::HttpClient& client,
                                  const std::stop_token& stop);

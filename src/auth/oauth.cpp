@@ -42,7 +42,34 @@ json::Form<Refusal> describe(json::Tag<Refusal>) {
                         json::optional("error_uri", &Refusal::uri));
 }
 
+/// The ends of a sign-in that the player can act on, in their words.
+std::optional<std::string_view> explain_sign_in_refusal(std::string_view code) {
+    if (code == "authorization_declined" || code == "access_denied")
+        return "The sign-in was declined in the browser. Sign in again to use this account";
+    if (code == "expired_token")
+        return "The sign-in code expired before it was entered. Sign in again for a new code";
+    if (code == "bad_verification_code")
+        return "Microsoft did not recognise the sign-in code. Sign in again for a new code";
+    return std::nullopt;
+}
+
+/// The refusals of a refresh that mean the player must sign in again.
+std::optional<std::string_view> explain_withdrawal(std::string_view code) {
+    if (code == "invalid_grant")
+        return "Your Microsoft sign-in has expired or was withdrawn";
+    if (code == "interaction_required")
+        return "Microsoft needs you to sign in again, for example to confirm that it is you";
+    if (code == "consent_required")
+        return "Microsoft needs you to allow this launcher to use your account again";
+    if (code == "login_required")
+        return "Microsoft needs you to sign in again";
+    return std::nullopt;
+}
+
 [[noreturn]] void fail_with(const Refusal& refusal) {
+    // Microsoft's own description is meant for developers, with trace ids and times.
+    if (const auto words = explain_sign_in_refusal(refusal.code))
+        throw Error{std::string{*words}};
     auto text = refusal.code;
     if (refusal.description)
         text += fmt::format(": {}", *refusal.description);
@@ -90,7 +117,7 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
 } // namespace
 
 DeviceAuthorization OAuthClient::request_device_code(const std::stop_token& stop) const {
-    const net::FormFields fields{{"client_id", client_id}, {"scope", "XboxLive.signin offline_access"}};
+    const net::FormFields fields{{"client_id", client_id}, {"scope", microsoft_scope}};
     return ask<DeviceAuthorization>(http, device_code_url, fields, stop).granted();
 }
 
@@ -115,12 +142,17 @@ MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authoriza
     fail_with({.code = "expired_token", .description = "This device code has expired."});
 }
 
-std::optional<MicrosoftTokens> OAuthClient::refresh(std::string_view refresh_token,
-                                                    const std::stop_token& stop) const {
-    const net::FormFields fields{
-        {"grant_type", "refresh_token"}, {"refresh_token", refresh_token}, {"client_id", client_id}};
+std::variant<MicrosoftTokens, WithdrawnLogin> OAuthClient::refresh(std::string_view refresh_token,
+                                                                   const std::stop_token& stop) const {
+    const net::FormFields fields{{"grant_type", "refresh_token"},
+                                 {"refresh_token", refresh_token},
+                                 {"client_id", client_id},
+                                 {"scope", microsoft_scope}};
     const auto answer = ask<MicrosoftTokens>(http, token_url, fields, stop);
-    return answer.is_refused_as("invalid_grant") ? std::nullopt : std::optional{answer.granted()};
+    if (const auto* refusal = std::get_if<Refusal>(&answer))
+        if (const auto reason = explain_withdrawal(refusal->code))
+            return WithdrawnLogin{std::string{*reason}};
+    return answer.granted();
 }
 
 } // namespace zorv::auth

@@ -10,6 +10,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <variant>
 
 namespace zorv::auth {
 
@@ -27,6 +28,15 @@ struct MicrosoftTokens {
     std::optional<std::string> refresh_token;
 };
 
+/// Microsoft's refusal of a stored login that only a new sign-in mends.
+struct WithdrawnLogin {
+    /// In the player's words.
+    std::string reason;
+};
+
+/// The scope of every grant: the Xbox sign-in, and refreshes without the player.
+inline constexpr auto microsoft_scope = "XboxLive.signin offline_access";
+
 /// The device-code (RFC 8628) and refresh-token (RFC 6749) grants of Microsoft's consumer accounts.
 struct OAuthClient {
     std::string client_id;
@@ -37,8 +47,8 @@ struct OAuthClient {
     /// Polls until the player has approved; fails when they decline or the code expires.
     MicrosoftTokens await_approval(const DeviceAuthorization& authorization,
                                    const std::stop_token& stop) const;
-    /// Nothing when Microsoft no longer honours the token.
-    std::optional<MicrosoftTokens> refresh(std::string_view refresh_token, const std::stop_token& stop) const;
+    std::variant<MicrosoftTokens, WithdrawnLogin> refresh(std::string_view refresh_token,
+                                                          const std::stop_token& stop) const;
 };
 
 } // namespace zorv::auth

@@ -39,5 +39,20 @@ TEST(Accounts, ARefusedFirstSignInAddsNothing) {
     EXPECT_THAT(app.perform(FetchAccounts{}), IsEmpty());
 }
 
+TEST(Accounts, OneBeingAddedIsKeptAndMadeCurrentOnlyOnceSignedIn) {
+    test::AttendedApp app;
+    app.write_config("{}");
+    app.perform(LoginAccount{"me", "microsoft"});
+    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "me");
+
+    app.microsoft.refuse_polls({"authorization_declined"});
+    EXPECT_THAT(app.failure(LoginAccount{"kid", "microsoft"}), testing::HasSubstr("declined in the browser"));
+    EXPECT_THAT(app.failure(LoginAccount{"..", "microsoft"}), testing::HasSubstr("may not be '.' or '..'"));
+    EXPECT_THAT(
+        app.perform(FetchAccounts{}),
+        ElementsAre(AccountInfo{"me", "microsoft", app.microsoft.player_name, app.microsoft.player_uuid}));
+    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "me");
+}
+
 } // namespace
 } // namespace zorv::app

@@ -1,6 +1,7 @@
 #include "auth/account_manager.h"
 
 #include "auth/database.h"
+#include "auth/microsoft_login.h"
 #include "auth/oauth.h"
 #include "common/timestamp.h"
 #include "support/auth/stand_in_microsoft.h"
@@ -119,11 +120,25 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
          "response"},
         {Microsoft::device_code_url,
          {.body = R"({"device_code": "d", "user_code": "u", "verification_url": "v", "expires_in": 0})"},
-         "Failed to get Microsoft token: Server returned an error response: expired_token: This device code "
-         "has expired."},
+         "Failed to get Microsoft token: The sign-in code expired before it was entered. Sign in again for a "
+         "new code"},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "access_denied"})"},
-         "Failed to get Microsoft token: Server returned an error response: access_denied"},
+         "Failed to get Microsoft token: The sign-in was declined in the browser."},
+        {Microsoft::token_url,
+         {.status = 400,
+          .body = R"({"error": "authorization_declined", "error_description": "AADSTS70000"})"},
+         "Failed to get Microsoft token: The sign-in was declined in the browser. Sign in again to use this "
+         "account"},
+        {Microsoft::token_url,
+         {.status = 400, .body = R"({"error": "expired_token", "error_description": "AADSTS70020"})"},
+         "Failed to get Microsoft token: The sign-in code expired before it was entered."},
+        {Microsoft::token_url,
+         {.status = 400, .body = R"({"error": "bad_verification_code", "error_description": "AADSTS70019"})"},
+         "Failed to get Microsoft token: Microsoft did not recognise the sign-in code."},
+        {Microsoft::token_url,
+         {.status = 400, .body = R"({"error": "invalid_client", "error_description": "AADSTS7000218"})"},
+         "Failed to get Microsoft token: Server returned an error response: invalid_client: AADSTS7000218"},
         {Microsoft::token_url,
          {.body = R"({"access_token": "s3cret)"},
          "Failed to get Microsoft token: Failed to parse server response"},
@@ -144,6 +159,45 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
         const auto text = failure();
         EXPECT_THAT(text, StartsWith(std::string{"Failed to update account authentication: "} + chain));
         EXPECT_THAT(text, Not(HasSubstr(Microsoft::secret_mark)));
+    }
+    EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
+}
+
+TEST_F(SignIn, SaysWhyTheServicesRefuseAnAccountAndNothingOfSuccess) {
+    const auto xsts_refusal = [](std::uint64_t code) {
+        return test::WebAnswer{
+            .status = 401,
+            .body = fmt::format(
+                R"({{"Identity": "0", "XErr": {}, "Message": "", "Redirect": "https://start.ui.xboxlive.com/Ask"}})",
+                code)};
+    };
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        const char* words;
+    };
+    const Case cases[] = {
+        {Microsoft::xsts_url,
+         xsts_refusal(2148916233),
+         "has no Xbox profile yet. Sign in once at https://www.xbox.com"},
+        {Microsoft::xsts_url, xsts_refusal(2148916235), "Xbox Live is not available in the country"},
+        {Microsoft::xsts_url, xsts_refusal(2148916236), "needs adult verification"},
+        {Microsoft::xsts_url, xsts_refusal(2148916237), "needs adult verification"},
+        {Microsoft::xsts_url, xsts_refusal(2148916238), "an adult must add it to their Microsoft family"},
+        {Microsoft::xsts_url, xsts_refusal(2148916227), "Xbox Live refused this account (XErr 2148916227)"},
+        {Microsoft::profile_url,
+         {.status = 404,
+          .body = R"({"path": "/minecraft/profile", "errorType": "NOT_FOUND", "error": "NOT_FOUND",
+                      "errorMessage": "The server has not found anything matching the request URI",
+                      "developerMessage": "The server has not found anything matching the request URI"})"},
+         "does not own Minecraft: Java Edition, or has not chosen a player name yet"},
+    };
+    for (const auto& [url, answer, words] : cases) {
+        microsoft = Microsoft{web};
+        output.clear();
+        web.serve_answer(url, answer);
+        EXPECT_THAT(failure(), HasSubstr(words));
+        EXPECT_FALSE(output.has_shown("Authentication successful")) << words;
     }
     EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
 }
@@ -181,6 +235,82 @@ TEST_F(SignIn, ARefreshThatFailsKeepsTheLoginUnlessItWasWithdrawn) {
     microsoft.revoke_logins();
     EXPECT_TRUE(authenticate().is_authenticated());
     EXPECT_EQ(sign_ins(), 1);
+}
+
+TEST_F(SignIn, AWithdrawnLoginIsForgottenAndASignInAskedForOnceInWords) {
+    struct Case {
+        const char* code;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"invalid_grant", "Your Microsoft sign-in has expired or was withdrawn"},
+        {"interaction_required",
+         "Microsoft needs you to sign in again, for example to confirm that it is you"},
+        {"consent_required", "Microsoft needs you to allow this launcher to use your account again"},
+        {"login_required", "Microsoft needs you to sign in again"},
+    };
+    for (const auto& [code, reason] : cases) {
+        microsoft = Microsoft{web};
+        output.clear();
+        web.forget_requests();
+        microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+        microsoft.refuse_refreshes({code});
+        microsoft.refuse_polls({"authorization_declined"});
+
+        const auto text = failure();
+        EXPECT_THAT(text, HasSubstr("The sign-in was declined in the browser")) << code;
+        EXPECT_THAT(text, Not(HasSubstr("AADSTS"))) << code;
+        EXPECT_TRUE(output.has_shown(reason)) << code;
+        EXPECT_FALSE(output.has_shown("AADSTS")) << code;
+        EXPECT_TRUE(entry().is_logged_out()) << code;
+
+        // Asked once: the next launch goes straight to a new sign-in.
+        EXPECT_TRUE(authenticate().is_authenticated()) << code;
+        EXPECT_EQ(sign_ins(), 2) << code;
+        EXPECT_EQ(web.requests_to(Microsoft::token_url).size(), 3) << code;
+    }
+}
+
+TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
+    std::vector<std::chrono::milliseconds> pauses;
+    const OAuthClient oauth{client_id, client, [&](auto delay, const auto&) { pauses.push_back(delay); }};
+    microsoft.keep_login_busy(2);
+    const auto login = get_online_login("me", oauth, paths.auth, prompts, output.job());
+    EXPECT_EQ(login.secrets.access_token, microsoft.access_token());
+    EXPECT_THAT(pauses, ElementsAre(5s, 10s));
+    EXPECT_TRUE(output.has_shown("The Minecraft login service is busy; asking again in 10 seconds (2 of 3)"));
+    EXPECT_EQ(sign_ins(), 1);
+    EXPECT_EQ(web.requests_to(Microsoft::login_url).size(), 3);
+
+    // A refresh too, and a login that stays busy ends in words.
+    microsoft.keep_login_busy(4);
+    auto stale = entry();
+    auto stale_secrets = secrets();
+    stale_secrets.access_token_expires = 0;
+    stale.set_sensitive_info(stale_secrets, paths.auth);
+    DatabaseEdit{paths.auth}.update_account(stale);
+    EXPECT_THAT(test::failure_of([&] { get_online_login("me", oauth, paths.auth, prompts, output.job()); }),
+                HasSubstr("The Minecraft login service is busy, and was still busy after 3 more tries. Try "
+                          "again in a few minutes"));
+    EXPECT_THAT(pauses, ElementsAre(5s, 10s, 5s, 10s, 20s));
+    EXPECT_EQ(sign_ins(), 1);
+    // Microsoft has spent the stored refresh token for the one it gave.
+    EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
+}
+
+TEST_F(SignIn, ALauncherWhoseRefreshLostToAnothersTakesTheOthersLogin) {
+    microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+    // The other launcher redeems the same refresh token first.
+    microsoft.before_next_grant([&] {
+        AccountManager other{client_id};
+        other.add_account({.id = "me"});
+        other.authenticate_account("me", paths, client, prompts, output.job());
+    });
+    const auto account = authenticate();
+    EXPECT_EQ(sign_ins(), 0);
+    EXPECT_EQ(account.access_token, microsoft.access_token());
+    EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
+    EXPECT_EQ(web.requests_to(Microsoft::token_url).size(), 2);
 }
 
 TEST_F(SignIn, ARefreshDoesNotUndoALogoutThatOvertookIt) {

@@ -168,7 +168,7 @@ TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
         {program({"--launch", "nothing"}), "Instance 'nothing' does not exist"},
         {launch_command({"--account", "nobody"}), "Chosen account does not exist"},
         {launch_command(), "Downloaded client game jar failed its hash check"},
-        {launch_command(), "access_denied"},
+        {launch_command(), "The sign-in was declined in the browser"},
     };
     for (const auto& [command, reason] : failures) {
         const auto ended = run(command);

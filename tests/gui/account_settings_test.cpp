@@ -52,6 +52,21 @@ TEST_F(AccountSettings, AddingAnAccountSignsItInOnceItsIdIsSound) {
     EXPECT_EQ(ui.launcher_data().current_account, "alt-name.2");
 }
 
+TEST_F(AccountSettings, AnAccountWhoseSignInFailsIsNotAddedAndLeavesTheEarlierOneCurrent) {
+    ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}})");
+    ui.microsoft.store_login(ui.paths(), "me");
+    ui.edit_launcher_data([](app::LauncherData& data) { data.current_account = "me"; });
+    ui.microsoft.refuse_polls({"authorization_declined"});
+    open_accounts();
+    ui.wait_for("account:me > Wanderer");
+    add_account("kid");
+    ui.wait_for_toast("Failed to log in");
+    EXPECT_EQ(ui.launcher_data().current_account, "me");
+    const auto config = ui.read_config();
+    EXPECT_EQ(config.find("accounts")->find("kid"), nullptr);
+    EXPECT_FALSE(ui.shows("account:kid"));
+}
+
 TEST_F(AccountSettings, RowsLogOutLogInAndDeleteButOnlyAPressStartsASignIn) {
     ui.write_config(R"({"accounts": {"main": {"type": "microsoft"}, "spare": {"type": "microsoft"}}})");
     ui.microsoft.store_login(ui.paths(), "main");

@@ -13,6 +13,12 @@ void make_current(std::string id, Context& context) {
     context.back.change_launcher_data([&](LauncherData& data) { data.current_account = id; }, context.output);
 }
 
+void require_valid_id(std::string_view id) {
+    if (!is_valid_identifier(id))
+        fail("An account name may hold only English letters, digits, '-', '.' and '_', and may not be '.' or "
+             "'..'");
+}
+
 void require_account(const auth::AccountManager& accounts, std::string_view id) {
     if (accounts.get_account(id) == nullptr)
         fail("Account does not exist");
@@ -56,20 +62,24 @@ std::vector<AccountInfo> FetchAccounts::run(Context& context) const {
 }
 
 void CreateAccount::run(Context& context) const {
-    if (!is_valid_identifier(id))
-        fail("An account name may hold only English letters, digits, '-', '.' and '_', and may not be '.' or "
-             "'..'");
+    require_valid_id(id);
     context.write_config({launcher::AddAccount{id, {kind}}});
     make_current(id, context);
 }
 
 void LoginAccount::run(Context& context) const {
     auto accounts = context.load_config().accounts;
+    if (kind) {
+        require_valid_id(id);
+        accounts.add_account({.id = id, .kind = *kind});
+    }
     require_account(accounts, id);
     // There may be no login to forget yet.
     ignore_failure("there may be no login to forget yet",
                    [&] { auth::logout_account(id, context.paths.auth); });
     authenticate(accounts, id, context, context.output, context.job);
+    if (kind)
+        context.write_config({launcher::AddAccount{id, {*kind}}});
     make_current(id, context);
 }
 

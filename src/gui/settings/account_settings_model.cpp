@@ -56,13 +56,12 @@ void AccountSettingsModel::add(const QString& kind, const QString& id) {
         return front().push_toast(Toast::error(translated(window_msg::IdMustBeSet)));
 
     const app::CreateAccount account{id.toStdString(), kind.toStdString()};
-    // Signing in begins by discarding the stored login, so one that works is left alone.
-    const auto sign_in =
-        [&backend = backend(), id = account.id, needed = !has_login(account)](const auto& added) {
-            if (needed && !added.error)
-                backend.run(app::LoginAccount{id});
-        };
-    backend().run(account, &backend(), sign_in);
+    // Signing in begins by discarding the stored login, so one that works is left alone. An id that is going
+    // to be refused is refused as an account to add.
+    if (!has_login(account) && is_valid_identifier(account.id))
+        backend().run(app::LoginAccount{account.id, account.kind});
+    else
+        backend().run(account);
 
     // An id that is going to be refused stays in the form, to be corrected.
     adding_ = !is_valid_identifier(account.id);

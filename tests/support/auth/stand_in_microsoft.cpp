@@ -7,13 +7,18 @@
 #include <fmt/core.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <set>
+#include <utility>
 
 namespace zorv::test {
 namespace {
 
 using json::Array;
 using json::Object;
+
+constexpr auto scope = "XboxLive.signin offline_access";
 
 std::string secret(std::string_view kind, int serial = 0) {
     return fmt::format("{}-{}-{}", kind, StandInMicrosoft::secret_mark, serial);
@@ -24,7 +29,14 @@ WebAnswer answer(const json::Value& body, int status = 200) {
 }
 
 WebAnswer refusal(const std::string& code) {
-    return answer(Object{{"error", code}, {"error_description", "Refused by the stand-in"}}, 400);
+    const auto description = "AADSTS70000: Refused by the stand-in. Trace ID: 0f1e2d3c Correlation ID: "
+                             "4b5a6978 Timestamp: 2026-01-01 00:00:00Z";
+    return answer(Object{{"error", code},
+                         {"error_description", description},
+                         {"error_codes", Array{70000}},
+                         {"trace_id", "0f1e2d3c"},
+                         {"error_uri", "https://login.microsoftonline.com/error?code=70000"}},
+                  400);
 }
 
 std::string value_in(const std::map<std::string, std::string>& values, const std::string& key) {
@@ -47,7 +59,13 @@ WebAnswer if_authorized(const WebRequest& request, std::string_view method, cons
 
 WebAnswer xbox_step(const WebRequest& request, Object properties, const char* relying_party,
                     std::string_view kind) {
-    const Object claims{{"xui", Array{Object{{"uhs", fmt::format("{}-hash", kind)}}}}};
+    // Only XSTS names the Xbox user, among claims of its own.
+    const auto user = kind == "xsts" ? Object{{"gtg", "Wanderer"},
+                                              {"xid", StandInMicrosoft::xbox_uid},
+                                              {"uhs", "xsts-hash"},
+                                              {"agg", "Adult"}}
+                                     : Object{{"uhs", "user-hash"}};
+    const Object claims{{"xui", Array{user}}};
     return if_posted(
         request,
         Object{{"Properties", std::move(properties)}, {"RelyingParty", relying_party}, {"TokenType", "JWT"}},
@@ -87,13 +105,17 @@ WebAnswer give_certificates(const WebRequest& request) {
 struct StandInMicrosoft::State {
     std::mutex mutex;
     std::deque<std::string> poll_refusals;
+    std::deque<std::string> refresh_refusals;
+    std::set<int> redeemed;
+    int busy_logins = 0;
+    std::function<void()> before_grant;
     bool withheld = false;
     int game_tokens = 0;
     int refresh_tokens = 0;
     int revoked_tokens = 0;
 
     WebAnswer give_device_code(const WebRequest& request) {
-        if (value_in(request.fields, "scope") != "XboxLive.signin offline_access")
+        if (value_in(request.fields, "scope") != scope)
             return refusal("invalid_scope");
         return answer(Object{{"device_code", secret("device")},
                              {"user_code", user_code},
@@ -108,8 +130,18 @@ struct StandInMicrosoft::State {
         if (value_in(fields, "client_id").empty())
             return "invalid_client";
         if (grant == "refresh_token") {
-            const auto serial = parse_integer<int>(split(value_in(fields, "refresh_token"), "-").back());
-            return serial > revoked_tokens ? "" : "invalid_grant";
+            // As Microsoft asks of a refresh; and each token is good for one.
+            if (value_in(fields, "scope") != scope)
+                return "invalid_request";
+            const auto serial =
+                parse_integer<int>(split(value_in(fields, "refresh_token"), "-").back()).value_or(0);
+            if (serial <= revoked_tokens || !redeemed.insert(serial).second)
+                return "invalid_grant";
+            if (refresh_refusals.empty())
+                return "";
+            auto code = std::move(refresh_refusals.front());
+            refresh_refusals.pop_front();
+            return code;
         }
         if (grant != "urn:ietf:params:oauth:grant-type:device_code" ||
             value_in(fields, "device_code") != secret("device"))
@@ -130,9 +162,13 @@ struct StandInMicrosoft::State {
     }
 
     WebAnswer give_game_token(const WebRequest& request) {
+        if (busy_logins > 0) {
+            --busy_logins;
+            return {.status = 429, .content_type = ""};
+        }
         return if_posted(request,
                          Object{{"identityToken", "XBL3.0 x=user-hash;" + secret("xsts")}},
-                         Object{{"username", xbox_uid},
+                         Object{{"username", login_username},
                                 {"access_token", secret("game", ++game_tokens)},
                                 {"token_type", "Bearer"},
                                 {"expires_in", 86400}});
@@ -147,7 +183,17 @@ StandInMicrosoft::StandInMicrosoft(StandInWeb& web) : state_{std::make_shared<St
         };
     };
     web.handle(device_code_url, locked(&State::give_device_code));
-    web.handle(token_url, locked(&State::give_microsoft_token));
+    web.handle(token_url,
+               [state = state_, grant = locked(&State::give_microsoft_token)](const auto& request) {
+                   std::function<void()> action;
+                   {
+                       const std::scoped_lock lock{state->mutex};
+                       action = std::exchange(state->before_grant, nullptr);
+                   }
+                   if (action)
+                       action();
+                   return grant(request);
+               });
     web.handle(xbox_user_url, authenticate_xbox_user);
     web.handle(xsts_url, authorize_xsts);
     web.handle(login_url, locked(&State::give_game_token));
@@ -158,6 +204,21 @@ StandInMicrosoft::StandInMicrosoft(StandInWeb& web) : state_{std::make_shared<St
 void StandInMicrosoft::refuse_polls(std::vector<std::string> codes) {
     const std::scoped_lock lock{state_->mutex};
     state_->poll_refusals.assign(codes.begin(), codes.end());
+}
+
+void StandInMicrosoft::refuse_refreshes(std::vector<std::string> codes) {
+    const std::scoped_lock lock{state_->mutex};
+    state_->refresh_refusals.assign(codes.begin(), codes.end());
+}
+
+void StandInMicrosoft::keep_login_busy(int count) {
+    const std::scoped_lock lock{state_->mutex};
+    state_->busy_logins = count;
+}
+
+void StandInMicrosoft::before_next_grant(std::function<void()> action) {
+    const std::scoped_lock lock{state_->mutex};
+    state_->before_grant = std::move(action);
 }
 
 void StandInMicrosoft::withhold_approval() {

@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "support/net/stand_in_web.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,10 @@ public:
     static constexpr auto user_code = "WXYZ1234";
     static constexpr auto player_name = "Wanderer";
     static constexpr auto player_uuid = "0123456789abcdef0123456789abcdef";
+    /// The Xbox user id, which XSTS names `xid`.
     static constexpr auto xbox_uid = "2535400000000001";
+    /// What the game login names `username`: an id of its own, neither the player's name nor the Xbox id.
+    static constexpr auto login_username = "6c3e7f0a-9d41-4b2e-8f15-0a1b2c3d4e5f";
     /// Every token and key that is handed out contains this, so that a leak is easily found.
     static constexpr auto secret_mark = "s3cret";
 
@@ -42,9 +46,17 @@ public:
     void withhold_approval();
     void approve();
 
+    /// The next refreshes are refused with these error codes, one each, as Microsoft words them.
+    void refuse_refreshes(std::vector<std::string> codes);
+    /// The game login's next `count` answers are 429s, without a body or a `Retry-After`.
+    void keep_login_busy(int count);
+    /// Runs once, when the next grant of a token arrives and before it is judged.
+    void before_next_grant(std::function<void()> action);
+
     /// The game's access token that was handed out, or stored, last.
     std::string access_token() const;
-    /// The refresh token that was handed out, or stored, last; every grant brings a new one.
+    /// The refresh token that was handed out, or stored, last; every grant brings a new one, and each is good
+    /// for one refresh.
     std::string refresh_token() const;
     /// Refresh tokens handed out so far are refused from now on.
     void revoke_logins();
