@@ -3,6 +3,7 @@
 #include "game/game_files.h"
 #include "game/launch_options.h"
 
+#include <cstdint>
 #include <string>
 
 namespace zorv::game {
@@ -22,6 +23,8 @@ struct LaunchableInstance {
     fs::path java_executable;
     /// As the JVM takes it.
     std::string classpath;
+    /// Of the runtime at `java_executable`, as it says itself where it does.
+    std::uint16_t java_major = 0;
 };
 
 /// Provides whatever the launch needs and is not there yet: the folder, Java, the JAR, assets and libraries.
