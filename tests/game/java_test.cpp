@@ -5,6 +5,7 @@
 #include "game/java/runtime_version.h"
 #include "game/java/system_java.h"
 #include "game/launchable_instance.h"
+#include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
@@ -26,6 +27,7 @@ using json::Object;
 using test::failure_of;
 using test::files_below;
 using test::StandInJavaVendors;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -319,6 +321,98 @@ TEST_F(Java, ThatItsVendorGivesNoDigestForIsNeverDownloaded) {
     EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains("https://cdn.azul.com/3")));
 }
 
+/// Serves a runtime whose top folder is `folder` at `url`; gives its digest.
+std::string serve_runtime_at(test::StandInWeb& web, const std::string& url, const std::string& folder) {
+    const auto archive =
+        test::make_archive(platform::linux_system.java_archive,
+                           {{.name = folder + "/bin/java", .contents = "", .executable = true}});
+    web.serve(url, archive);
+    return hex_digest(DigestKind::Sha256, archive);
+}
+
+// As the services list them: other images, processors and features beside the plain build, older first.
+TEST_F(Java, IsThePlainRuntimeOfThisMachinesProcessorAndTheNewestBuild) {
+    system.architecture = "aarch64";
+    const auto adoptium = [&](std::string_view image, std::string_view architecture) {
+        const auto url = fmt::format("https://github.com/adoptium/{}-{}.tar.gz", image, architecture);
+        return Object{
+            {"binary",
+             Object{{"image_type", image},
+                    {"architecture", architecture},
+                    {"package",
+                     Object{{"link", url}, {"checksum", serve_runtime_at(web, url, "jdk-21.0.5+11-jre")}}}}},
+            {"release_name", "jdk-21.0.5+11"}};
+    };
+    web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+              json::to_text(json::Value{
+                  Array{adoptium("jdk", "aarch64"), adoptium("jre", "x64"), adoptium("jre", "aarch64")}}));
+    EXPECT_EQ(install("adoptium"), paths().java / "adoptium/jdk-21.0.5+11-jre");
+    ASSERT_THAT(web.requests(), SizeIs(2));
+    EXPECT_EQ(web.requests()[0].fields.at("architecture"), "aarch64");
+    EXPECT_EQ(web.requests()[0].fields.at("image_type"), "jre");
+    EXPECT_EQ(web.requests()[1].url, "https://github.com/adoptium/jre-aarch64.tar.gz");
+
+    use_system(platform::linux_system);
+    const auto zulu =
+        [&](std::string_view name, Array distro, std::string_view key = {}, json::Value value = {}) {
+            const auto url = fmt::format("https://cdn.azul.com/{}.tar.gz", name);
+            Object package{{"name", fmt::format("{}.tar.gz", name)},
+                           {"download_url", url},
+                           {"java_version", Array{21, 0, 5}},
+                           {"distro_version", std::move(distro)},
+                           {"sha256_hash", serve_runtime_at(web, url, std::string{name})}};
+            for (auto [field, given] : {std::pair<std::string_view, json::Value>{"arch", "x64"},
+                                        {"java_package_type", "jre"},
+                                        {"javafx_bundled", false},
+                                        {"crac_supported", false}})
+                package.push_back({std::string{field}, field == key ? value : given});
+            return package;
+        };
+    web.serve(StandInJavaVendors::azul_api,
+              json::to_text(json::Value{
+                  Array{zulu("zulu21.38.21-ca-fx-jre21.0.5", {21, 38, 21}, "javafx_bundled", true),
+                        zulu("zulu21.38.21-ca-crac-jre21.0.5", {21, 38, 21}, "crac_supported", true),
+                        zulu("zulu21.38.21-ca-jre21.0.5-arm", {21, 38, 21}, "arch", "aarch64"),
+                        zulu("zulu21.38.21-ca-jdk21.0.5", {21, 38, 21}, "java_package_type", "jdk"),
+                        zulu("zulu21.38.17-ca-jre21.0.5", {21, 38, 17}),
+                        zulu("zulu21.38.21-ca-jre21.0.5", {21, 38, 21}),
+                        zulu("zulu21.38.19-ca-jre21.0.5", {21, 38, 19})}}));
+    EXPECT_EQ(install("zulu"), paths().java / "zulu/zulu21.38.21-ca-jre21.0.5");
+    const auto query = web.requests().front().fields;
+    EXPECT_EQ(query.at("javafx_bundled"), "false");
+    EXPECT_EQ(query.at("crac_supported"), "false");
+    EXPECT_EQ(query.at("arch"), "x64");
+    EXPECT_THAT(web.requested_urls(), Contains("https://cdn.azul.com/zulu21.38.21-ca-jre21.0.5.tar.gz"));
+}
+
+// Adoptium may give the digest only as a file beside the archive.
+TEST_F(Java, FromAdoptiumIsCheckedByTheDigestBehindItsLink) {
+    const auto url = std::string{StandInJavaVendors::archive_url("jdk-21.0.7-jre")};
+    const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
+    const auto answer_with_link = [&](const std::string& checksum_link) {
+        web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+                  fmt::format(
+                      R"([{{"binary": {{"image_type": "jre", "architecture": "x64", "package": {{"link": "{}",
+                      "checksum": null, "checksum_link": "{}"}}}}, "release_name": "jdk-21.0.7"}}])",
+                      url,
+                      checksum_link));
+    };
+    const std::string link = url + ".sha256.txt";
+
+    answer_with_link(link);
+    web.serve(link, std::string(64, '0') + "  OpenJDK21U-jre_x64_linux_hotspot_21.0.7_6.tar.gz\n");
+    EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
+                HasSubstr("Failed to download JRE binaries: Downloaded Java runtime failed its hash check"));
+    web.serve_answer(link, {.status = 404, .body = "Not Found", .content_type = "text/plain"});
+    EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
+                HasSubstr("Failed to fetch the runtime's SHA-256 digest from " + link));
+    EXPECT_FALSE(path_exists(paths().java / "adoptium/jdk-21.0.7-jre"));
+
+    web.serve(link, digest + "  OpenJDK21U-jre_x64_linux_hotspot_21.0.7_6.tar.gz\n");
+    EXPECT_EQ(install("adoptium", Full), paths().java / "adoptium/jdk-21.0.7-jre");
+    EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, link, url));
+}
+
 TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
     // Either mended would do, a runtime of the version installed or the vendor reached, so both are told.
     make_runtime(to_path(java_folder) / "jdk-17.0.2");
@@ -335,10 +429,9 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
 
     web.spoil(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot", test::Fault::CutShort);
     EXPECT_THAT(failure_of([&] { install("auto"); }),
-                EndsWith("this system has no other Java either; and Adoptium's could not be had: Failed to "
-                         "update Adoptium Java: Failed to obtain Adoptium information: Failed to download "
-                         "manifest of Adoptium versions: Failed to parse JSON: transfer closed with 91 bytes "
-                         "remaining to read"));
+                HasSubstr("this system has no other Java either; and Adoptium's could not be had: Failed to "
+                          "update Adoptium Java: Failed to obtain Adoptium information: Failed to download "
+                          "manifest of Adoptium versions: Failed to parse JSON: transfer closed"));
 
     web.handle_under(StandInJavaVendors::adoptium_api,
                      [](const test::WebRequest&) { return test::WebAnswer{.body = "[]"}; });

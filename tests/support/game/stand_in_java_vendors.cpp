@@ -41,7 +41,11 @@ Array adoptium_packages(StandInWeb& web, const WebRequest& request, int patch) {
     const Object package{
         {"link", StandInJavaVendors::archive_url(folder)},
         {"checksum", serve_runtime(web, folder, fmt::format("{}.0.{}", major, patch), system_of(request))}};
-    return {json::Value{Object{{"binary", Object{{"package", package}}}, {"release_name", name}}}};
+    const Object binary{{"package", package},
+                        {"image_type", request.fields.at("image_type")},
+                        {"architecture", request.fields.at("architecture")},
+                        {"os", request.fields.at("os")}};
+    return {json::Value{Object{{"binary", binary}, {"release_name", name}}}};
 }
 
 Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
