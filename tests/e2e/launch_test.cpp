@@ -316,6 +316,8 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
         write_file(way.runtime / "bin" / to_path(fmt::format("java{}", system.executable_suffix)),
                    java_program(),
                    executable_file);
+        // The version that it says it is, whatever JVM it runs.
+        write_file(way.runtime / "release", "JAVA_VERSION=\"21.0.1\"\n");
         configure(fmt::format(R"({{"launch": {{"java": {}}}}})", way.setting));
         launch_game();
         // Windows keeps a running program's file.
