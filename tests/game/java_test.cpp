@@ -354,7 +354,7 @@ TEST_F(Java, IsThePlainRuntimeOfThisMachinesProcessorAndTheNewestBuild) {
 
     use_system(platform::linux_system);
     const auto zulu =
-        [&](std::string_view name, Array distro, std::string_view key = {}, json::Value value = {}) {
+        [&](std::string_view name, Array distro, std::string_view key = {}, const json::Value& value = {}) {
             const auto url = fmt::format("https://cdn.azul.com/{}.tar.gz", name);
             Object package{{"name", fmt::format("{}.tar.gz", name)},
                            {"download_url", url},

@@ -153,10 +153,11 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
         const auto packages = with_context("Failed to download manifest of Adoptium versions", [&] {
             return net::download_json<std::vector<AdoptiumPackage>>(url, context.client, stop);
         });
+        const std::string_view asked_image = image_type;
         // What was asked for, checked: another image or processor's archive would not be the runtime
         // recorded.
         const auto fitting = std::ranges::find_if(packages, [&](const AdoptiumPackage& package) {
-            return absent_or(package.binary.image_type, image_type) &&
+            return absent_or(package.binary.image_type, asked_image) &&
                    absent_or(package.binary.architecture, architecture);
         });
         if (fitting == packages.end())
