@@ -429,7 +429,7 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
 
     web.spoil(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot", test::Fault::CutShort);
     EXPECT_THAT(failure_of([&] { install("auto"); }),
-                HasSubstr("this system has no other Java either; and Adoptium's could not be had: Failed to "
+                HasSubstr("no Java was found on this system; and Adoptium's could not be had: Failed to "
                           "update Adoptium Java: Failed to obtain Adoptium information: Failed to download "
                           "manifest of Adoptium versions: Failed to parse JSON: transfer closed"));
 
@@ -440,7 +440,7 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
               "Failed to obtain Adoptium information: A valid installation was not found");
     EXPECT_EQ(failure_of([&] { install("system"); }),
               "Failed to install or update Java: No valid system Java installation found: The version needs "
-              "Java 21, and this system has no other Java either");
+              "Java 21, and no Java was found on this system");
     EXPECT_THAT(web.requests(), IsEmpty());
 }
 

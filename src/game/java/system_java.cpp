@@ -75,8 +75,8 @@ public:
         for (const auto& [folder, major] : found_)
             found.push_back(fmt::format("Java {} in {:?}", major, to_utf8(folder)));
         const auto cause = found.empty()
-                               ? fmt::format("The version needs Java {}, and this system has no other "
-                                             "Java either",
+                               ? fmt::format("The version needs Java {}, and no Java was found on this "
+                                             "system",
                                              major_version_)
                                : fmt::format("The version needs Java {}, and this system has only {}",
                                              major_version_,
