@@ -18,14 +18,14 @@ struct ProvidedJava {
 /// With the version that the runtime says it is, which decides how the classpath is given to it: a player's
 /// own runtime need not be the one that the version asks for.
 ProvidedJava provide_java(GameFiles& game_files, const LoadedVersion& version,
-                          const JavaInstallationKind& kind, const Job& job) {
+                          const JavaInstallationKind& kind, const Job& job, bool warn = true) {
     const auto wanted = version.meta->java_major_version();
     const auto java = game_files.get_java_installation(kind, wanted, version.depth, job);
     with_context("Java installation is invalid",
                  [&] { check_java_executable(java.path, game_files.system()); });
     auto executable = fs::absolute(java_executable_path(java.path, game_files.system()));
     const auto major = read_java_major_version(executable, game_files.system(), job.stop);
-    if (major && *major < wanted)
+    if (warn && major && *major < wanted)
         job.output.show(
             TextKind::Warning,
             fmt::format("The Java runtime {:?} is Java {}, older than the Java {} that version {} "
@@ -83,6 +83,14 @@ LaunchableInstance load_instance(GameFiles& game_files, const LoadedVersion& ver
 }
 
 } // namespace
+
+void check_launchable(GameFiles& game_files, const LoadedVersion& version, const InstanceSettings& settings,
+                      const Job& job) {
+    const auto java = provide_java(game_files, version, settings.options.java, job, false);
+    auto absolute = settings;
+    absolute.game_dir = fs::absolute(settings.game_dir);
+    check_classpath(game_files, version, absolute, java.major_version);
+}
 
 LaunchableInstance create_launchable_instance(GameFiles& game_files, const LoadedVersion& version,
                                               InstanceSettings settings, const Job& job) {
