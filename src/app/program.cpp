@@ -6,22 +6,32 @@
 #include "platform/console.h"
 #include "platform/system.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 
 namespace zorv::app {
 namespace {
 
+/// The status of a launch without a window whose game ended with another code than 0, apart from the 1 of a
+/// launch that failed and the 2 of a command line that could not be read.
+constexpr int game_failed_status = 3;
+
 /// Follows the game to its end, as the window does, so that the hooks that run beside it and after it run.
 int launch_without_window(BackState& back, const Cli& cli) {
-    // A launch script's console need not stay open for as long as the game runs.
-    back.events.listen([](const OutputEvent& event) {
+    // Shared, since the back end may send on after this returns.
+    const auto game_failed = std::make_shared<std::atomic<bool>>(false);
+    back.events.listen([game_failed](const OutputEvent& event) {
+        // A launch script's console need not stay open for as long as the game runs.
         const auto* finished = std::get_if<event::TaskFinished>(&event);
         if (finished && finished->succeeded && finished->kind.type == TaskKind::LaunchInstance)
             platform::release_console();
+        if (std::holds_alternative<event::GameFailed>(event))
+            *game_failed = true;
     });
     back.start_up();
     perform(back, LaunchInstance{.id = *cli.launch, .quick_play = cli.quick_play, .account = cli.account});
-    return EXIT_SUCCESS;
+    return *game_failed ? game_failed_status : EXIT_SUCCESS;
 }
 
 int run_with_back_state(const Cli& cli, const Window& window) {

@@ -35,7 +35,7 @@ namespace zorv {
     M(PreparingLaunch, (), "Preparing to launch", "") \
     M(Launching, (), "Launching!", "") \
     M(StoppingInstance, (), "Stopping instance", "") \
-    M(InstanceStopped, (), "Stopped", "") \
+    M(InstanceStopped, ("code"), "Stopped (exit code %code)", "") \
     M(CoreRepoName, (), "Core", "") \
     M(CoreRepoDescription, (), "The built-in set of packages", "") \
     M(RepoVersionWarning, ("repo"), "Minimum Zorv Launcher version for repository %repo is higher than current installation", "") \

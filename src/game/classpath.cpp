@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "platform/command_limits.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <set>
@@ -14,13 +15,25 @@ namespace {
 constexpr std::uint16_t first_java_with_argument_files = 9;
 constexpr std::string_view classpath_variable = "CLASSPATH";
 
+/// With its links followed where they can be: the JVM takes each ".." from the folder that it really works
+/// in, which is not the parent that the path's text names when the path passes through a link.
+fs::path resolved(const fs::path& path) {
+    std::error_code unresolved;
+    auto real = fs::weakly_canonical(path, unresolved);
+    return unresolved ? path : real;
+}
+
 /// Each entry from the working folder, where that is shorter: a library path shares most of its folders
 /// with an instance's game folder.
 std::string relative_classpath(std::string_view classpath, const fs::path& working_folder,
                                const platform::System& system) {
+    auto real_working = working_folder;
+    ignore_failure("a folder that is not there yet has no links to follow",
+                   [&] { real_working = platform::real_path(working_folder); });
     std::vector<std::string> entries;
     for (const auto entry : split(classpath, system.classpath_separator)) {
-        auto relative = to_utf8(to_path(entry).lexically_relative(working_folder));
+        const auto path = to_path(entry);
+        auto relative = path.is_absolute() ? to_utf8(resolved(path).lexically_relative(real_working)) : "";
         entries.push_back(!relative.empty() && relative.size() < entry.size() ? std::move(relative)
                                                                               : std::string{entry});
     }
@@ -40,13 +53,20 @@ std::size_t variable_length(std::string_view value, const platform::System& syst
          first_java_with_argument_files);
 }
 
-/// Quoted as Java reads an argument file, where a backslash escapes the next character.
+/// Quoted as Java reads an argument file, where a backslash escapes the next character. A line break ends
+/// even a quoted word there, and what followed would be read as options of the JVM's, so it is written as
+/// the escape that Java turns back into it.
 std::string argument_file_word(std::string_view text) {
     std::string word = "\"";
     for (const char character : text) {
-        if (character == '\\' || character == '"')
-            word += '\\';
-        word += character;
+        if (character == '\n')
+            word += "\\n";
+        else if (character == '\r')
+            word += "\\r";
+        else if (character == '\\' || character == '"')
+            word += {'\\', character};
+        else
+            word += character;
     }
     return word + '"';
 }

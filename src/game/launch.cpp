@@ -55,11 +55,8 @@ FittedCommand fit_launch_command(platform::Command command, const LaunchableInst
     const auto file = game_files.paths().internal / "classpaths" /
                       (hex_digest(DigestKind::Sha256, instance.classpath).substr(0, 16) + ".txt");
     auto fitted = with_context("Failed to create process launch command", [&] {
-        return fit_classpath(std::move(command),
-                             instance.classpath,
-                             instance.version.meta->java_major_version(),
-                             file,
-                             game_files.system());
+        return fit_classpath(
+            std::move(command), instance.classpath, instance.java_major, file, game_files.system());
     });
     if (fitted.argument_file)
         with_context("Failed to write the classpath's argument file", [&] {

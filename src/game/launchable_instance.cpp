@@ -4,18 +4,37 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "game/classpath.h"
+#include "game/java/runtime_version.h"
 #include "game/store.h"
 
 namespace zorv::game {
 namespace {
 
-fs::path provide_java(GameFiles& game_files, const LoadedVersion& version, const JavaInstallationKind& kind,
-                      const Job& job) {
-    const auto java =
-        game_files.get_java_installation(kind, version.meta->java_major_version(), version.depth, job);
+struct ProvidedJava {
+    fs::path executable;
+    std::uint16_t major_version = 0;
+};
+
+/// With the version that the runtime says it is, which decides how the classpath is given to it: a player's
+/// own runtime need not be the one that the version asks for.
+ProvidedJava provide_java(GameFiles& game_files, const LoadedVersion& version,
+                          const JavaInstallationKind& kind, const Job& job, bool warn = true) {
+    const auto wanted = version.meta->java_major_version();
+    const auto java = game_files.get_java_installation(kind, wanted, version.depth, job);
     with_context("Java installation is invalid",
                  [&] { check_java_executable(java.path, game_files.system()); });
-    return fs::absolute(java_executable_path(java.path, game_files.system()));
+    auto executable = fs::absolute(java_executable_path(java.path, game_files.system()));
+    const auto major = read_java_major_version(executable, game_files.system(), job.stop);
+    if (warn && major && *major < wanted)
+        job.output.show(
+            TextKind::Warning,
+            fmt::format("The Java runtime {:?} is Java {}, older than the Java {} that version {} "
+                        "asks for, and the game may not start on it",
+                        to_utf8(executable),
+                        *major,
+                        wanted,
+                        version.id));
+    return {std::move(executable), major.value_or(java.major_version)};
 }
 
 fs::path provide_game_jar(GameFiles& game_files, const LoadedVersion& version,
@@ -35,12 +54,12 @@ std::string classpath_of(const GameFiles& game_files, const LoadedVersion& versi
 
 /// Spares the player the downloads of a game that could not be started.
 void check_classpath(const GameFiles& game_files, const LoadedVersion& version,
-                     const InstanceSettings& settings) {
+                     const InstanceSettings& settings, std::uint16_t java_major) {
     const auto jar =
         settings.modifications.jar_path_override.value_or(game_jar_path(game_files.paths(), version.id));
     check_classpath_fits(classpath_of(game_files, version, settings.modifications, fs::absolute(jar)),
                          settings.game_dir,
-                         version.meta->java_major_version(),
+                         java_major,
                          game_files.system());
 }
 
@@ -48,9 +67,9 @@ LaunchableInstance load_instance(GameFiles& game_files, const LoadedVersion& ver
                                  InstanceSettings settings, const Job& job) {
     with_context("Failed to create instance directory", [&] { create_folders(settings.game_dir); });
     settings.game_dir = fs::absolute(settings.game_dir);
-    check_classpath(game_files, version, settings);
-
     auto java = provide_java(game_files, version, settings.options.java, job);
+    check_classpath(game_files, version, settings, java.major_version);
+
     const auto jar = provide_game_jar(game_files, version, settings.modifications, job);
     with_context("Failed to load client assets and libraries",
                  [&] { game_files.load_client_assets_and_libraries(version, job); });
@@ -59,10 +78,19 @@ LaunchableInstance load_instance(GameFiles& game_files, const LoadedVersion& ver
         game_files.get_log_config(version, job);
 
     auto classpath = classpath_of(game_files, version, settings.modifications, jar);
-    return {std::move(settings), version, std::move(java), std::move(classpath)};
+    return {
+        std::move(settings), version, std::move(java.executable), std::move(classpath), java.major_version};
 }
 
 } // namespace
+
+void check_launchable(GameFiles& game_files, const LoadedVersion& version, const InstanceSettings& settings,
+                      const Job& job) {
+    const auto java = provide_java(game_files, version, settings.options.java, job, false);
+    auto absolute = settings;
+    absolute.game_dir = fs::absolute(settings.game_dir);
+    check_classpath(game_files, version, absolute, java.major_version);
+}
 
 LaunchableInstance create_launchable_instance(GameFiles& game_files, const LoadedVersion& version,
                                               InstanceSettings settings, const Job& job) {

@@ -13,6 +13,13 @@ enum class ScriptKind {
     Posix,   ///< `sh`.
 };
 
+/// The processor that this program was built for.
+#if defined(__aarch64__) || defined(_M_ARM64)
+inline constexpr std::string_view architecture = "aarch64";
+#else
+inline constexpr std::string_view architecture = "x86_64";
+#endif
+
 /// What differs between the two systems as plain data. Code takes a `const System&`, so that a test
 /// on either system can check the behaviour of both.
 struct System {
@@ -42,6 +49,8 @@ struct System {
     bool counts_utf16;
     /// Whether the system keeps the authorities that TLS trusts itself, rather than in files.
     bool keeps_trusted_authorities;
+    /// Of this machine on either system, and a value that tests can swap for another's.
+    std::string_view architecture = platform::architecture;
 };
 
 inline constexpr System windows_system{
@@ -83,8 +92,6 @@ inline constexpr System linux_system{
     .counts_utf16 = false,
     .keeps_trusted_authorities = false,
 };
-
-inline constexpr std::string_view architecture = "x86_64";
 
 /// The system that this program was built for.
 const System& host_system();

@@ -44,7 +44,8 @@ TEST(WasmLaunch, ComponentsAddAnInstanceAndChangeItsCommandLine) {
     const auto& game = games.front();
     const auto report = test::GameReport::await(paths.stdio / to_path(game.stdout_file.value()));
     launcher::kill_running_instance(game, paths, user.output);
-    EXPECT_EQ(status.get(), 0);
+    // Killed from outside, the game did not end well, and the launch says so.
+    EXPECT_EQ(status.get(), 3);
     EXPECT_EQ(game.instance_id, "added");
     EXPECT_EQ(report.value_of("--tuned"), "yes");
     EXPECT_TRUE(json::parse(read_file(launcher::get_config_path(paths))).find("instances")->find("made"));

@@ -154,10 +154,37 @@ TEST_F(Program, FollowsTheGameToItsEndAndThenStopsItsPluginsAndUnregistersIt) {
     EXPECT_FALSE(path_exists(plugin.folder() / "input ended"));
 
     const auto ended = quit_game("exit 3");
-    EXPECT_EQ(ended.status, 0) << ended.error;
+    EXPECT_EQ(ended.status, 3) << ended.error;
     EXPECT_THAT(ended.output, HasSubstr("echo: exit 3"));
     EXPECT_THAT(plugin.calls("on_instance_stop"), SizeIs(1));
     EXPECT_THAT(read_file(paths().internal / "running_instances.json"), Not(HasSubstr(R"("main")")));
+}
+
+// A game that ends badly, or a JVM that refuses to start it, is no success: its code is told, with its last
+// lines, and the status says so.
+TEST_F(Program, SaysHowTheGameEndedAndEndsWithAStatusThatTellsIt) {
+    configure(R"({"launch": {"args": {"jvm": "-XX:+NoSuchOptionAnywhere"}}})");
+    const auto refused = launch();
+    EXPECT_EQ(refused.status, 3) << refused.error;
+    for (const auto& shown : {refused.output + refused.error, log()})
+        EXPECT_THAT(shown,
+                    AllOf(HasSubstr("Stopped (exit code 1)"),
+                          HasSubstr("Unrecognized VM option 'NoSuchOptionAnywhere'"),
+                          Not(HasSubstr("Stopped (exit code 0)"))));
+
+    configure();
+    launch_game();
+    const auto failed = quit_game("fail");
+    EXPECT_EQ(failed.status, 3) << failed.error;
+    EXPECT_THAT(failed.output + failed.error,
+                AllOf(HasSubstr("Stopped (exit code 1)\nThe game's last lines:\n"),
+                      HasSubstr("told to fail\n\tat standin.Game.failDeeply(Game.java:59)\n"
+                                "\tat standin.Game.failDeeply(Game.java:58)\n\t... 40 more\n")));
+
+    launch_game();
+    const auto quit = quit_game();
+    EXPECT_EQ(quit.status, 0) << quit.error;
+    EXPECT_THAT(quit.output + quit.error, HasSubstr("Stopped (exit code 0)"));
 }
 
 TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
@@ -289,6 +316,8 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
         write_file(way.runtime / "bin" / to_path(fmt::format("java{}", system.executable_suffix)),
                    java_program(),
                    executable_file);
+        // The version that it says it is, whatever JVM it runs.
+        write_file(way.runtime / "release", "JAVA_VERSION=\"21.0.1\"\n");
         configure(fmt::format(R"({{"launch": {{"java": {}}}}})", way.setting));
         launch_game();
         // Windows keeps a running program's file.

@@ -216,5 +216,63 @@ TEST_F(LongClasspath, ReachesJavaWholeAndInOrder) {
     EXPECT_EQ(join(report.all("classpath"), ";"), modpack);
 }
 
+// The real JVM reads the argument file and resolves the relative classpath: a stand-in would only agree with
+// us.
+struct ClasspathOnRealJava : testing::Test {
+    /// Runs the stand-in game on `classpath` (which must hold it) from `directory`, in the form that fits a
+    /// system that takes no argument as long as the whole classpath.
+    test::GameReport run(const std::string& classpath, std::uint16_t java_major, const fs::path& directory) {
+        auto system = platform::host_system();
+        system.longest_text = classpath.size() - 1;
+        const platform::Command command{
+            .program = to_utf8(test::real_java()),
+            .arguments = {"-cp", classpath, std::string{test::stand_in_game_class}, "--exit"},
+            .directory = directory};
+        const auto file = folder / "classpath.txt";
+        const auto fitted = fit_classpath(command, classpath, java_major, file, system);
+        EXPECT_NE(fitted.command.arguments, command.arguments);
+        if (fitted.argument_file)
+            write_file(file, *fitted.argument_file);
+
+        auto game = platform::Child::spawn(
+            fitted.command, {.output = platform::Stream::Pipe, .error = platform::Stream::Pipe});
+        test::GameReport report{test::read_to_end(game.output(), "the game's output to end")};
+        EXPECT_EQ(test::exit_code_of(game, "the game to exit"), 0)
+            << test::read_to_end(game.error(), "errors");
+        return report;
+    }
+
+    const test::TemporaryFolder folder;
+};
+
+TEST_F(ClasspathOnRealJava, KeepsLineBreaksInItsPathsInTheArgumentFile) {
+    // What follows a line break would be the JVM's options and its main class.
+    const std::string entries[] = {to_utf8(folder / "a\nbreak.jar"),
+                                   to_utf8(folder / "b\r-Dstandin.injected=yes\r\n.jar"),
+                                   to_utf8(folder / "c \"quoted\" \\ # ü.jar"),
+                                   to_utf8(test::stand_in_game_jar())};
+    const auto classpath = join(entries, platform::host_system().classpath_separator);
+    const auto report = run(classpath, 17, folder.path());
+
+    for (const auto& entry : entries)
+        EXPECT_THAT(report.text, testing::HasSubstr("classpath: " + entry + "\n"));
+    EXPECT_THAT(report.all("property"), testing::Not(Contains(testing::StartsWith("standin.injected"))));
+}
+
+TEST_F(ClasspathOnRealJava, ForJava8IsRelativeToTheFolderThatAnInstanceLinksTo) {
+    // The instance's folder lies elsewhere, through a link; a ".." from it leads up from where it really is.
+    const auto data = folder / "data";
+    const auto library = data / "libraries/standin.jar";
+    create_folders(library.parent_path());
+    fs::copy_file(test::stand_in_game_jar(), library);
+    create_folders(folder / "big/main/.minecraft");
+    create_folders(data / "instances");
+    fs::create_directory_symlink(folder / "big/main", data / "instances/main");
+
+    const auto report = run(to_utf8(library), 8, data / "instances/main/.minecraft");
+    EXPECT_THAT(report.all("classpath"), ElementsAre(testing::Not(testing::StartsWith("/"))));
+    EXPECT_EQ(report.all("classpath").size(), 1);
+}
+
 } // namespace
 } // namespace zorv::game

@@ -2,9 +2,13 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "game/java/persistent_data.h"
+#include "game/java/runtime_version.h"
 #include "game/java/system_java.h"
+#include "game/launchable_instance.h"
+#include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
+#include "support/game/stand_in_game.h"
 #include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
@@ -18,9 +22,12 @@ namespace zorv::game {
 namespace {
 
 using enum UpdateDepth;
+using json::Array;
+using json::Object;
 using test::failure_of;
 using test::files_below;
 using test::StandInJavaVendors;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -63,6 +70,16 @@ struct Java : testing::Test, test::GameServices {
         return folder;
     }
 
+    /// One that runs this machine's JVM, and says that it is `version` where that is given.
+    static fs::path make_real_runtime(const fs::path& folder, std::optional<std::string> version = {}) {
+        write_file(folder / "bin/java", test::java_program());
+        fs::permissions(folder / "bin/java", fs::perms::owner_exec, fs::perm_options::add);
+        if (version)
+            write_file(folder / "release",
+                       fmt::format("IMPLEMENTOR=\"Someone\"\nJAVA_VERSION=\"{}\"\n", *version));
+        return folder;
+    }
+
     test::ScopedVariable no_java_home{"JAVA_HOME", std::nullopt};
     std::string java_folder = to_utf8(profile.root() / "jvm");
     platform::System system{};
@@ -78,14 +95,108 @@ TEST_F(Java, OnTheSystemIsRecognisedByItsMajorNumber) {
     EXPECT_EQ(install("auto", Full, 17), jvm / "java-17-openjdk-amd64");
     EXPECT_THAT(web.requests(), IsEmpty());
     for (const std::uint16_t major : {1, 11, 16, 64})
-        EXPECT_THAT(failure_of([&] { install("system", Full, major); }),
-                    EndsWith("No valid system Java installation found"));
+        EXPECT_THAT(
+            failure_of([&] { install("system", Full, major); }),
+            EndsWith(fmt::format("No valid system Java installation found: The version needs Java {}, and "
+                                 "this system has only Java 8 in {:?}, Java 17 in {:?}, Java 21 in {:?}",
+                                 major,
+                                 to_utf8(jvm / "jdk1.8.0_202"),
+                                 to_utf8(jvm / "java-17-openjdk-amd64"),
+                                 to_utf8(jvm / "jdk-21.0.8"))));
 
     const auto home = make_runtime(profile.root() / "user8/jdk-21.0.17/jre");
     const test::ScopedVariable java_home{"JAVA_HOME", to_utf8(home)};
     EXPECT_EQ(find_system_java(21, system), home);
     EXPECT_NE(find_system_java(17, system), home);
     EXPECT_NE(find_system_java(8, system), home);
+}
+
+TEST(JavaVersion, IsTheMajorNumberOfItsText) {
+    const std::pair<std::string_view, std::optional<std::uint16_t>> cases[] = {{"1.8.0_202", 8},
+                                                                               {"1.7", 7},
+                                                                               {"17.0.15", 17},
+                                                                               {"25", 25},
+                                                                               {"21-ea", 21},
+                                                                               {"1", 1},
+                                                                               {"", std::nullopt},
+                                                                               {"0.9", std::nullopt},
+                                                                               {"x17", std::nullopt},
+                                                                               {"99999999", std::nullopt}};
+    for (const auto& [text, major] : cases)
+        EXPECT_EQ(java_major_of(text), major) << text;
+}
+
+// A folder kept through an upgrade, or named by hand, may say another version than it holds.
+TEST_F(Java, OnTheSystemIsTheVersionThatItSaysItIs) {
+    const auto jvm = to_path(java_folder);
+    make_runtime(jvm / "jdk-21.0.1");
+    write_file(jvm / "jdk-21.0.1/release", "JAVA_VERSION=\"12.0.2\"\n");
+    // Without a release file it is asked.
+    const auto asked = make_real_runtime(jvm / "java-21-openjdk");
+    const auto real = read_java_major_version(test::real_java(), system);
+    ASSERT_TRUE(real);
+    ASSERT_NE(*real, 12);
+    EXPECT_EQ(read_java_major_version(asked, system), real);
+
+    EXPECT_EQ(
+        failure_of([&] { find_system_java(21, system); }),
+        fmt::format("No valid system Java installation found: The version needs Java 21, and this system "
+                    "has only Java 12 in {:?}, Java {} in {:?}",
+                    to_utf8(jvm / "jdk-21.0.1"),
+                    *real,
+                    to_utf8(asked)));
+    EXPECT_EQ(find_system_java(12, system), jvm / "jdk-21.0.1");
+    EXPECT_EQ(find_system_java(*real, system), asked);
+
+    const auto home = make_real_runtime(profile.root() / "jdk-12", "1.8.0_202");
+    const test::ScopedVariable java_home{"JAVA_HOME", to_utf8(home)};
+    EXPECT_EQ(find_system_java(8, system), home);
+    EXPECT_EQ(find_system_java(12, system), jvm / "jdk-21.0.1");
+}
+
+// The runtime decides how the classpath reaches it, and a classpath that it cannot take is refused before
+// anything is fetched for it.
+TEST_F(Java, ThatThePlayerChoseDecidesTheFormOfTheLaunchBeforeAnyDownload) {
+    Array libraries;
+    for (int index = 0; index < 40; ++index)
+        libraries.push_back(Object{
+            {"name", fmt::format("org.example:long-{}:1.0", index)},
+            {"downloads",
+             Object{
+                 {"artifact",
+                  mojang.serve_artifact(
+                      fmt::format("org/example/long-{0}/1.0/long-{0}-{1}.jar", index, std::string(120, 'n')),
+                      "classes")}}}});
+    auto metadata = mojang.old_metadata();
+    metadata.set("libraries", std::move(libraries));
+    mojang.publish("1.12.2", metadata);
+    auto small = platform::host_system();
+    small.longest_text = 4'000;
+    auto game_files = new_game_files(small);
+    const auto version = game_files.get_version_info({.id = "1.12.2"}, Shallow, output.job());
+
+    InstanceSettings settings{.game_dir = profile.root() / "game"};
+    const auto java8 = make_real_runtime(profile.root() / "jdk-17", "1.8.0_202");
+    settings.options.java = JavaInstallationKind::parse(to_utf8(java8));
+    web.forget_requests();
+    EXPECT_THAT(failure_of([&] { create_launchable_instance(game_files, version, settings, output.job()); }),
+                HasSubstr("characters too long for Java 8"));
+    EXPECT_THAT(web.requests(), IsEmpty());
+
+    const auto java17 = make_real_runtime(profile.root() / "jdk-8", "17.0.2");
+    settings.options.java = JavaInstallationKind::parse(to_utf8(java17));
+    const auto instance = create_launchable_instance(game_files, version, settings, output.job());
+    EXPECT_EQ(instance.java_major, 17);
+    EXPECT_FALSE(output.has_shown("older than"));
+
+    // A version that asks for more than the player's runtime is: a warning, not a refusal.
+    const auto newer = game_files.get_version_info(
+        {.id = std::string{test::StandInMojang::new_version}}, Shallow, output.job());
+    settings.options.java = JavaInstallationKind::parse(to_utf8(java8));
+    EXPECT_EQ(create_launchable_instance(game_files, newer, settings, output.job()).java_major, 8);
+    EXPECT_TRUE(output.has_shown(fmt::format("The Java runtime {:?} is Java 8, older than the Java 21 that "
+                                             "version 9.1 asks for, and the game may not start on it",
+                                             to_utf8(java8 / "bin/java"))));
 }
 
 TEST_F(Java, IsDownloadedForEitherSystemAndThenReused) {
@@ -100,8 +211,11 @@ TEST_F(Java, IsDownloadedForEitherSystemAndThenReused) {
     check_java_executable(install("zulu"), system);
     EXPECT_THAT(files_below(paths().java),
                 ElementsAre("adoptium/jdk-16.0.1/bin/java.exe",
+                            "adoptium/jdk-16.0.1/release",
                             "adoptium/jdk-21.0.1-jre/bin/java",
-                            "zulu/zulu21.0.1-jre/bin/java.exe"));
+                            "adoptium/jdk-21.0.1-jre/release",
+                            "zulu/zulu21.0.1-jre/bin/java.exe",
+                            "zulu/zulu21.0.1-jre/release"));
 }
 
 TEST_F(Java, StaysUsableUntilItsSuccessorIsComplete) {
@@ -113,12 +227,14 @@ TEST_F(Java, StaysUsableUntilItsSuccessorIsComplete) {
         EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
                     HasSubstr("Failed to download JRE binaries"));
         EXPECT_EQ(install("adoptium"), first);
-        EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.1-jre/bin/java"));
+        EXPECT_THAT(files_below(paths().java),
+                    ElementsAre("adoptium/jdk-21.0.1-jre/bin/java", "adoptium/jdk-21.0.1-jre/release"));
     }
 
     remove_path(install("adoptium", Full));
     install("adoptium", Full);
-    EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.2-jre/bin/java"));
+    EXPECT_THAT(files_below(paths().java),
+                ElementsAre("adoptium/jdk-21.0.2-jre/bin/java", "adoptium/jdk-21.0.2-jre/release"));
 }
 
 // As when eight launchers install the same game: the others wait while one puts its copy in place and
@@ -191,7 +307,8 @@ TEST_F(Java, ThatItsVendorGivesNoDigestForIsNeverDownloaded) {
             << checksum;
     }
     EXPECT_EQ(install("adoptium"), first);
-    EXPECT_THAT(files_below(paths().java), ElementsAre("adoptium/jdk-21.0.1-jre/bin/java"));
+    EXPECT_THAT(files_below(paths().java),
+                ElementsAre("adoptium/jdk-21.0.1-jre/bin/java", "adoptium/jdk-21.0.1-jre/release"));
 
     java_vendors.release_patch(1);
     web.serve(StandInJavaVendors::azul_api, R"([{"name": "zulu21.0.3-jre.tar.gz",
@@ -204,21 +321,117 @@ TEST_F(Java, ThatItsVendorGivesNoDigestForIsNeverDownloaded) {
     EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains("https://cdn.azul.com/3")));
 }
 
+/// Serves a runtime whose top folder is `folder` at `url`; gives its digest.
+std::string serve_runtime_at(test::StandInWeb& web, const std::string& url, const std::string& folder) {
+    const auto archive =
+        test::make_archive(platform::linux_system.java_archive,
+                           {{.name = folder + "/bin/java", .contents = "", .executable = true}});
+    web.serve(url, archive);
+    return hex_digest(DigestKind::Sha256, archive);
+}
+
+// As the services list them: other images, processors and features beside the plain build, older first.
+TEST_F(Java, IsThePlainRuntimeOfThisMachinesProcessorAndTheNewestBuild) {
+    system.architecture = "aarch64";
+    const auto adoptium = [&](std::string_view image, std::string_view architecture) {
+        const auto url = fmt::format("https://github.com/adoptium/{}-{}.tar.gz", image, architecture);
+        return Object{
+            {"binary",
+             Object{{"image_type", image},
+                    {"architecture", architecture},
+                    {"package",
+                     Object{{"link", url}, {"checksum", serve_runtime_at(web, url, "jdk-21.0.5+11-jre")}}}}},
+            {"release_name", "jdk-21.0.5+11"}};
+    };
+    web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+              json::to_text(json::Value{
+                  Array{adoptium("jdk", "aarch64"), adoptium("jre", "x64"), adoptium("jre", "aarch64")}}));
+    EXPECT_EQ(install("adoptium"), paths().java / "adoptium/jdk-21.0.5+11-jre");
+    ASSERT_THAT(web.requests(), SizeIs(2));
+    EXPECT_EQ(web.requests()[0].fields.at("architecture"), "aarch64");
+    EXPECT_EQ(web.requests()[0].fields.at("image_type"), "jre");
+    EXPECT_EQ(web.requests()[1].url, "https://github.com/adoptium/jre-aarch64.tar.gz");
+
+    use_system(platform::linux_system);
+    const auto zulu =
+        [&](std::string_view name, Array distro, std::string_view key = {}, const json::Value& value = {}) {
+            const auto url = fmt::format("https://cdn.azul.com/{}.tar.gz", name);
+            Object package{{"name", fmt::format("{}.tar.gz", name)},
+                           {"download_url", url},
+                           {"java_version", Array{21, 0, 5}},
+                           {"distro_version", std::move(distro)},
+                           {"sha256_hash", serve_runtime_at(web, url, std::string{name})}};
+            for (auto [field, given] : {std::pair<std::string_view, json::Value>{"arch", "x64"},
+                                        {"java_package_type", "jre"},
+                                        {"javafx_bundled", false},
+                                        {"crac_supported", false}})
+                package.push_back({std::string{field}, field == key ? value : given});
+            return package;
+        };
+    web.serve(StandInJavaVendors::azul_api,
+              json::to_text(json::Value{
+                  Array{zulu("zulu21.38.21-ca-fx-jre21.0.5", {21, 38, 21}, "javafx_bundled", true),
+                        zulu("zulu21.38.21-ca-crac-jre21.0.5", {21, 38, 21}, "crac_supported", true),
+                        zulu("zulu21.38.21-ca-jre21.0.5-arm", {21, 38, 21}, "arch", "aarch64"),
+                        zulu("zulu21.38.21-ca-jdk21.0.5", {21, 38, 21}, "java_package_type", "jdk"),
+                        zulu("zulu21.38.17-ca-jre21.0.5", {21, 38, 17}),
+                        zulu("zulu21.38.21-ca-jre21.0.5", {21, 38, 21}),
+                        zulu("zulu21.38.19-ca-jre21.0.5", {21, 38, 19})}}));
+    EXPECT_EQ(install("zulu"), paths().java / "zulu/zulu21.38.21-ca-jre21.0.5");
+    const auto query = web.requests().front().fields;
+    EXPECT_EQ(query.at("javafx_bundled"), "false");
+    EXPECT_EQ(query.at("crac_supported"), "false");
+    EXPECT_EQ(query.at("arch"), "x64");
+    EXPECT_THAT(web.requested_urls(), Contains("https://cdn.azul.com/zulu21.38.21-ca-jre21.0.5.tar.gz"));
+}
+
+// Adoptium may give the digest only as a file beside the archive.
+TEST_F(Java, FromAdoptiumIsCheckedByTheDigestBehindItsLink) {
+    const auto url = std::string{StandInJavaVendors::archive_url("jdk-21.0.7-jre")};
+    const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
+    const auto answer_with_link = [&](const std::string& checksum_link) {
+        web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+                  fmt::format(
+                      R"([{{"binary": {{"image_type": "jre", "architecture": "x64", "package": {{"link": "{}",
+                      "checksum": null, "checksum_link": "{}"}}}}, "release_name": "jdk-21.0.7"}}])",
+                      url,
+                      checksum_link));
+    };
+    const std::string link = url + ".sha256.txt";
+
+    answer_with_link(link);
+    web.serve(link, std::string(64, '0') + "  OpenJDK21U-jre_x64_linux_hotspot_21.0.7_6.tar.gz\n");
+    EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
+                HasSubstr("Failed to download JRE binaries: Downloaded Java runtime failed its hash check"));
+    web.serve_answer(link, {.status = 404, .body = "Not Found", .content_type = "text/plain"});
+    EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
+                HasSubstr("Failed to fetch the runtime's SHA-256 digest from " + link));
+    EXPECT_FALSE(path_exists(paths().java / "adoptium/jdk-21.0.7-jre"));
+
+    web.serve(link, digest + "  OpenJDK21U-jre_x64_linux_hotspot_21.0.7_6.tar.gz\n");
+    EXPECT_EQ(install("adoptium", Full), paths().java / "adoptium/jdk-21.0.7-jre");
+    EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, link, url));
+}
+
 TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
+    // Either mended would do, a runtime of the version installed or the vendor reached, so both are told.
+    make_runtime(to_path(java_folder) / "jdk-17.0.2");
+    web.set_offline(true);
+    EXPECT_THAT(
+        failure_of([&] { install("auto"); }),
+        testing::AllOf(StartsWith("Failed to install or update Java: Failed to automatically install Java: "
+                                  "No valid system Java installation found: The version needs Java 21, "
+                                  "and this system has only Java 17 in "),
+                       HasSubstr("; and Adoptium's could not be had: Failed to update Adoptium Java: "),
+                       HasSubstr("api.adoptium.net")));
+    web.set_offline(false);
+    remove_path(to_path(java_folder));
+
     web.spoil(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot", test::Fault::CutShort);
-    {
-        std::vector<std::string> dropped;
-        const DroppedFailureLog log{[&](std::string text) { dropped.push_back(std::move(text)); }};
-        EXPECT_EQ(failure_of([&] { install("auto"); }),
-                  "Failed to install or update Java: Failed to automatically install Java");
-        // What the error leaves out is in the log.
-        EXPECT_THAT(
-            dropped,
-            ElementsAre(StartsWith("Went on past a failure, as Adoptium's runtime is fetched instead: "
-                                   "No valid system Java installation found"),
-                        StartsWith("Went on past a failure, as the error says only that no runtime "
-                                   "could be had: Failed to update Adoptium Java")));
-    }
+    EXPECT_THAT(failure_of([&] { install("auto"); }),
+                HasSubstr("no Java was found on this system; and Adoptium's could not be had: Failed to "
+                          "update Adoptium Java: Failed to obtain Adoptium information: Failed to download "
+                          "manifest of Adoptium versions: Failed to parse JSON: transfer closed"));
 
     web.handle_under(StandInJavaVendors::adoptium_api,
                      [](const test::WebRequest&) { return test::WebAnswer{.body = "[]"}; });
@@ -226,7 +439,8 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
               "Failed to install or update Java: Failed to update Adoptium Java: "
               "Failed to obtain Adoptium information: A valid installation was not found");
     EXPECT_EQ(failure_of([&] { install("system"); }),
-              "Failed to install or update Java: No valid system Java installation found");
+              "Failed to install or update Java: No valid system Java installation found: The version needs "
+              "Java 21, and no Java was found on this system");
     EXPECT_THAT(web.requests(), IsEmpty());
 }
 

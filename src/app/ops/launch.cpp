@@ -66,49 +66,6 @@ std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& 
     return file;
 }
 
-/// The last lines of what a game wrote, where the reason it stopped tends to be: a stack trace keeps its
-/// first frames, so that the exception above them stays in view.
-std::string last_output(std::optional<platform::File>& file) {
-    constexpr std::uint64_t most = 16 * 1024;
-    constexpr std::size_t lines_kept = 10;
-    constexpr std::size_t frames_kept = 2;
-    std::string text;
-    ignore_failure("the game's last lines are shown only where they can be read", [&] {
-        if (!file)
-            return;
-        const auto size = file->size();
-        file->seek(size > most ? size - most : 0);
-        text.resize(std::min(size, most));
-        std::size_t filled = 0;
-        while (const auto count = file->read(std::span{text}.subspan(filled)))
-            filled += count;
-        text.resize(filled);
-        if (size > most)
-            text.erase(0, text.find('\n') + 1);
-    });
-
-    std::vector<std::string> lines;
-    std::size_t frames = 0;
-    const auto end_frames = [&] {
-        if (frames > frames_kept)
-            lines.push_back(fmt::format("\t... {} more", frames - frames_kept));
-        frames = 0;
-    };
-    const auto valid = to_valid_utf8(text);
-    for (const auto line : split_lines(trim_end(valid))) {
-        const auto content = trim_end(line);
-        if (!trim(content).starts_with("at ")) {
-            end_frames();
-            lines.emplace_back(content);
-        } else if (++frames <= frames_kept) {
-            lines.emplace_back(content);
-        }
-    }
-    end_frames();
-    const auto first = lines.size() > lines_kept ? lines.end() - lines_kept : lines.begin();
-    return join(std::vector<std::string>{first, lines.end()}, "\n");
-}
-
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
     choose_account(config.accounts, launch.account, context);
@@ -150,7 +107,7 @@ void LaunchInstance::run(Context& context) const {
         context.output.show(TextKind::Warning, error->report());
     context.back.instances.refresh();
     if (!context.back.instances.take_kill(entry.pid) && exit_code != 0)
-        context.back.events.send(event::GameFailed{id, exit_code, last_output(output)});
+        context.back.events.send(event::GameFailed{id, exit_code, launcher::last_output_lines(output)});
 }
 
 void LaunchVersion::run(Context& context) const {

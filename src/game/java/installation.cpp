@@ -16,11 +16,12 @@ fs::path install_automatically(std::uint16_t major_version, const InstallContext
     if (!on_system)
         return folder;
     log_dropped_failure("Adoptium's runtime is fetched instead", *on_system);
-    if (const auto fetched = attempt([&] { folder = update_adoptium_java(major_version, context, job); })) {
-        // The player is told only that neither could be had; why is in the log.
-        log_dropped_failure("the error says only that no runtime could be had", *fetched);
-        throw Error{"Failed to automatically install Java"};
-    }
+    if (const auto fetched = attempt([&] { folder = update_adoptium_java(major_version, context, job); }))
+        // Both reasons, since either one mended would do: a runtime installed, or the vendor reached.
+        throw Error{fmt::format("{}; and Adoptium's could not be had: {}",
+                                on_system->one_line(),
+                                fetched->one_line())}
+            .under("Failed to automatically install Java");
     return folder;
 }
 

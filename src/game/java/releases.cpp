@@ -5,6 +5,7 @@
 #include "net/download.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace zorv::game {
 namespace {
@@ -12,10 +13,13 @@ namespace {
 struct BinaryPackage {
     std::string link;
     std::optional<std::string> checksum;
+    std::optional<std::string> checksum_link;
 };
 
 struct Binary {
     BinaryPackage package;
+    std::optional<std::string> image_type;
+    std::optional<std::string> architecture;
 };
 
 struct AdoptiumPackage {
@@ -27,17 +31,26 @@ struct ZuluPackage {
     std::string name;
     std::string download_url;
     std::vector<std::uint32_t> java_version;
+    std::vector<std::uint32_t> distro_version;
     std::optional<std::string> sha256_hash;
+    std::optional<std::string> arch;
+    std::optional<std::string> java_package_type;
+    std::optional<bool> javafx_bundled;
+    std::optional<bool> crac_supported;
 };
 
 json::Form<BinaryPackage> describe(json::Tag<BinaryPackage>) {
     return json::record("BinaryPackage",
                         json::required("link", &BinaryPackage::link),
-                        json::defaulted("checksum", &BinaryPackage::checksum));
+                        json::defaulted("checksum", &BinaryPackage::checksum),
+                        json::defaulted("checksum_link", &BinaryPackage::checksum_link));
 }
 
 json::Form<Binary> describe(json::Tag<Binary>) {
-    return json::record("Binary", json::required("package", &Binary::package));
+    return json::record("Binary",
+                        json::required("package", &Binary::package),
+                        json::defaulted("image_type", &Binary::image_type),
+                        json::defaulted("architecture", &Binary::architecture));
 }
 
 json::Form<AdoptiumPackage> describe(json::Tag<AdoptiumPackage>) {
@@ -51,26 +64,58 @@ json::Form<ZuluPackage> describe(json::Tag<ZuluPackage>) {
                         json::required("name", &ZuluPackage::name),
                         json::required("download_url", &ZuluPackage::download_url),
                         json::defaulted("java_version", &ZuluPackage::java_version),
-                        json::defaulted("sha256_hash", &ZuluPackage::sha256_hash));
+                        json::defaulted("distro_version", &ZuluPackage::distro_version),
+                        json::defaulted("sha256_hash", &ZuluPackage::sha256_hash),
+                        json::defaulted("arch", &ZuluPackage::arch),
+                        json::defaulted("java_package_type", &ZuluPackage::java_package_type),
+                        json::defaulted("javafx_bundled", &ZuluPackage::javafx_bundled),
+                        json::defaulted("crac_supported", &ZuluPackage::crac_supported));
+}
+
+/// Both vendors' name for the machine's processor.
+std::string_view vendor_architecture(const platform::System& system) {
+    return system.architecture == "x86_64" ? "x64" : system.architecture;
+}
+
+/// Where an answer says nothing of a field, there is nothing to hold against it.
+bool absent_or(const std::optional<std::string>& field, std::string_view wanted) {
+    return !field || *field == wanted;
+}
+
+/// The plain build: JavaFX and CRaC builds are listed beside it unless the query leaves them out, and a
+/// service that ignores a filter would still have them installed.
+bool is_plain_zulu_jre(const ZuluPackage& package, std::string_view architecture) {
+    // Azul counts these as Linux too, but the game's native code needs glibc.
+    return !contains(package.name, "_musl") && absent_or(package.arch, architecture) &&
+           absent_or(package.java_package_type, "jre") && !package.javafx_bundled.value_or(false) &&
+           !package.crac_supported.value_or(false);
 }
 
 JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view filter,
                                 const InstallContext& context, const std::stop_token& stop) {
     const auto extension = context.system.java_archive_extension;
-    const auto url =
-        fmt::format("https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch=x64"
-                    "&archive_type={}&{}&page=1&page_size=100&include_fields=sha256_hash",
-                    major_version,
-                    context.system.name,
-                    extension,
-                    filter);
+    const auto architecture = vendor_architecture(context.system);
+    const auto url = fmt::format(
+        "https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch={}&archive_type={}"
+        "&javafx_bundled=false&crac_supported=false&{}&page=1&page_size=100"
+        "&include_fields=sha256_hash,arch,java_package_type,javafx_bundled,crac_supported",
+        major_version,
+        context.system.name,
+        architecture,
+        extension,
+        filter);
     auto packages = net::download_json<std::vector<ZuluPackage>>(url, context.client, stop);
-    // Azul counts these as Linux too, but the game's native code needs glibc.
-    std::erase_if(packages, [](const ZuluPackage& package) { return contains(package.name, "_musl"); });
+    std::erase_if(packages,
+                  [&](const ZuluPackage& package) { return !is_plain_zulu_jre(package, architecture); });
     if (packages.empty())
         fail("Azul returned no package for Java {}", major_version);
 
-    const auto& newest = *std::ranges::max_element(packages, {}, &ZuluPackage::java_version);
+    // Of equal versions the first listed, as the service ordered them.
+    const auto& newest =
+        *std::ranges::max_element(packages, [](const ZuluPackage& first, const ZuluPackage& second) {
+            return std::tie(first.java_version, first.distro_version) <
+                   std::tie(second.java_version, second.distro_version);
+        });
     const auto suffix = fmt::format(".{}", extension);
     std::string folder = newest.name;
     while (folder.ends_with(suffix))
@@ -78,27 +123,50 @@ JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view fi
     return {folder, folder, newest.download_url, newest.sha256_hash.value_or("")};
 }
 
+/// The digest that the package names, or that the file behind its `checksum_link` holds, as
+/// "<hex digest>  <file name>".
+std::string adoptium_digest(const BinaryPackage& package, const InstallContext& context,
+                            const std::stop_token& stop) {
+    const auto given = package.checksum.value_or("");
+    if (!trim(given).empty() || !package.checksum_link)
+        return std::string{trim(given)};
+    const auto text = with_context(
+        fmt::format("Failed to fetch the runtime's SHA-256 digest from {}", *package.checksum_link),
+        [&] { return net::download_text(*package.checksum_link, context.client, stop); });
+    const auto words = trim(text);
+    return std::string{words.substr(0, words.find_first_of(" \t\r\n*"))};
+}
+
 } // namespace
 
 JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallContext& context,
                                    const std::stop_token& stop) {
     static constexpr std::pair<std::string_view, std::string_view> images[] = {{"jre", "-jre"}, {"jdk", ""}};
+    const auto architecture = vendor_architecture(context.system);
     for (const auto& [image_type, folder_suffix] : images) {
         const auto url = fmt::format("https://api.adoptium.net/v3/assets/latest/{}/hotspot"
-                                     "?image_type={}&vendor=eclipse&architecture=x64&os={}",
+                                     "?image_type={}&vendor=eclipse&architecture={}&os={}",
                                      major_version,
                                      image_type,
+                                     architecture,
                                      context.system.name);
         const auto packages = with_context("Failed to download manifest of Adoptium versions", [&] {
             return net::download_json<std::vector<AdoptiumPackage>>(url, context.client, stop);
         });
-        if (packages.empty())
+        const std::string_view asked_image = image_type;
+        // What was asked for, checked: another image or processor's archive would not be the runtime
+        // recorded.
+        const auto fitting = std::ranges::find_if(packages, [&](const AdoptiumPackage& package) {
+            return absent_or(package.binary.image_type, asked_image) &&
+                   absent_or(package.binary.architecture, architecture);
+        });
+        if (fitting == packages.end())
             continue;
-        const auto& [binary, name] = packages.front();
+        const auto& [binary, name] = *fitting;
         return {name,
                 name + std::string{folder_suffix},
                 binary.package.link,
-                binary.package.checksum.value_or("")};
+                adoptium_digest(binary.package, context, stop)};
     }
     throw Error{"A valid installation was not found"};
 }

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/parallel.h"
+#include "base/text.h"
 #include "platform/console.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
@@ -91,8 +92,57 @@ int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& 
     with_context("Failed to call on stop hook", [&] {
         plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
     });
-    job.output.show(TextKind::Success, msg::InstanceStopped);
+    // The code is the truth of how the game ended: a JVM that refused to start ends as surely as a game that
+    // was quit.
+    if (exit_code == 0) {
+        job.output.show(TextKind::Success, msg::InstanceStopped, ph::code = exit_code);
+    } else {
+        job.output.show(TextKind::Error, msg::InstanceStopped, ph::code = exit_code);
+        if (const auto lines = last_output_lines(handle.game_output); !lines.empty())
+            job.output.show(TextKind::Simple, fmt::format("The game's last lines:\n{}", lines));
+    }
     return exit_code;
+}
+
+std::string last_output_lines(std::optional<platform::File>& file) {
+    constexpr std::uint64_t most = 16 * 1024;
+    constexpr std::size_t lines_kept = 10;
+    constexpr std::size_t frames_kept = 2;
+    std::string text;
+    ignore_failure("the game's last lines are shown only where they can be read", [&] {
+        if (!file)
+            return;
+        const auto size = file->size();
+        file->seek(size > most ? size - most : 0);
+        text.resize(std::min(size, most));
+        std::size_t filled = 0;
+        while (const auto count = file->read(std::span{text}.subspan(filled)))
+            filled += count;
+        text.resize(filled);
+        if (size > most)
+            text.erase(0, text.find('\n') + 1);
+    });
+
+    std::vector<std::string> lines;
+    std::size_t frames = 0;
+    const auto end_frames = [&] {
+        if (frames > frames_kept)
+            lines.push_back(fmt::format("\t... {} more", frames - frames_kept));
+        frames = 0;
+    };
+    const auto valid = to_valid_utf8(text);
+    for (const auto line : split_lines(trim_end(valid))) {
+        const auto content = trim_end(line);
+        if (!trim(content).starts_with("at ")) {
+            end_frames();
+            lines.emplace_back(content);
+        } else if (++frames <= frames_kept) {
+            lines.emplace_back(content);
+        }
+    }
+    end_frames();
+    const auto first = lines.size() > lines_kept ? lines.end() - lines_kept : lines.begin();
+    return join(std::vector<std::string>{first, lines.end()}, "\n");
 }
 
 } // namespace zorv::launcher

@@ -42,4 +42,8 @@ struct InstanceHandle {
 int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins, const Paths& paths,
                             const Job& job);
 
+/// The last lines of what a game wrote, where the reason it stopped tends to be: a stack trace keeps its
+/// first frames, so that the exception above them stays in view. Empty where the file cannot be read.
+std::string last_output_lines(std::optional<platform::File>& file);
+
 } // namespace zorv::launcher

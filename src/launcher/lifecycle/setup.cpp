@@ -135,6 +135,10 @@ void setup_instance(Instance& instance, const game::LoadedVersion& version, cons
     instance.modifications = {};
     const auto java = game_files.get_java_installation(
         instance.launch.java, version.meta->java_major_version(), version.depth, job);
+    if (instance.game_dir)
+        with_context("Failed to create core instance", [&] {
+            game::check_launchable(game_files, version, {*instance.game_dir, instance.launch, {}}, job);
+        });
 
     auto argument = hook_argument_for<OnInstanceSetupArg>(instance, version);
     argument.loader = instance.loader;

@@ -118,6 +118,33 @@ TEST_F(Launch, RunsAnOldVersionOnJava8InARelativeFolder) {
     EXPECT_TRUE(path_exists(paths().java / "adoptium/jdk-8.0.1-jre"));
 }
 
+// What the player's Java 8 cannot take is refused before the game's files are fetched for it.
+TEST_F(Launch, RefusesAClasspathTooLongForItsJavaBeforeFetchingTheGame) {
+    auto metadata = mojang.old_metadata();
+    json::Array libraries;
+    for (int index = 0; index < 700; ++index) {
+        const auto path =
+            fmt::format("org/example/long-{0}/1.0/long-{0}-{1}.jar", index, std::string(150, 'n'));
+        libraries.push_back(
+            json::Object{{"name", fmt::format("org.example:long-{}:1.0", index)},
+                         {"downloads", json::Object{{"artifact", mojang.serve_artifact(path, "x")}}}});
+    }
+    metadata.set("libraries", std::move(libraries));
+    mojang.publish("1.12.2", metadata);
+    const auto java = profile.root() / "jdk-17";
+    const auto& system = platform::host_system();
+    write_file(java / "bin" / to_path(fmt::format("java{}", system.executable_suffix)),
+               test::java_program(),
+               executable_file);
+    write_file(java / "release", "JAVA_VERSION=\"1.8.0_202\"\n");
+    configure(
+        fmt::format(R"({{"version": "1.12.2", "launch": {{"java": {}}}}})", json::to_text(to_utf8(java))));
+
+    EXPECT_THAT(failure_of([&] { play(); }), HasSubstr("characters too long for Java 8"));
+    EXPECT_THAT(web.requested_urls(), Not(Contains(test::StandInMojang::game_jar_url())));
+    EXPECT_THAT(web.requested_urls(), Not(Contains(HasSubstr("long-"))));
+}
+
 TEST_F(Launch, PlacesTheSoundsOfAVersionBefore16WhereItReadsThemAndKeepsThePlayersOwn) {
     const test::ScopedVariable links{"ZORV_LINK_METHOD", "hard"};
     auto metadata = mojang.old_metadata();

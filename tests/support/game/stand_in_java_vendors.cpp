@@ -18,13 +18,15 @@ const platform::System& system_of(const WebRequest& request) {
     return request.fields.at("os") == "windows" ? platform::windows_system : platform::linux_system;
 }
 
-/// Gives the archive's digest.
-std::string serve_runtime(StandInWeb& web, const std::string& folder, const platform::System& system) {
-    const auto archive =
-        make_archive(system.java_archive,
-                     {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
-                       .contents = java_program(system),
-                       .executable = true}});
+/// Gives the archive's digest. Its `release` file says `version`, as a vendor's runtime does.
+std::string serve_runtime(StandInWeb& web, const std::string& folder, const std::string& version,
+                          const platform::System& system) {
+    const auto archive = make_archive(
+        system.java_archive,
+        {{.name = fmt::format("{}/bin/java{}", folder, system.executable_suffix),
+          .contents = java_program(system),
+          .executable = true},
+         {.name = folder + "/release", .contents = fmt::format("JAVA_VERSION=\"{}\"\n", version)}});
     web.serve(StandInJavaVendors::archive_url(folder), archive);
     return hex_digest(DigestKind::Sha256, archive);
 }
@@ -36,9 +38,14 @@ Array adoptium_packages(StandInWeb& web, const WebRequest& request, int patch) {
         return {};
     const auto name = fmt::format("jdk-{}.0.{}", major, patch);
     const auto folder = is_jre ? name + "-jre" : name;
-    const Object package{{"link", StandInJavaVendors::archive_url(folder)},
-                         {"checksum", serve_runtime(web, folder, system_of(request))}};
-    return {json::Value{Object{{"binary", Object{{"package", package}}}, {"release_name", name}}}};
+    const Object package{
+        {"link", StandInJavaVendors::archive_url(folder)},
+        {"checksum", serve_runtime(web, folder, fmt::format("{}.0.{}", major, patch), system_of(request))}};
+    const Object binary{{"package", package},
+                        {"image_type", request.fields.at("image_type")},
+                        {"architecture", request.fields.at("architecture")},
+                        {"os", request.fields.at("os")}};
+    return {json::Value{Object{{"binary", binary}, {"release_name", name}}}};
 }
 
 Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
@@ -55,7 +62,7 @@ Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
         Object package{{"name", fmt::format("{}.{}", folder, system.java_archive_extension)},
                        {"download_url", StandInJavaVendors::archive_url(folder)},
                        {"java_version", Array{major, 0, offered}}};
-        const auto digest = serve_runtime(web, folder, system);
+        const auto digest = serve_runtime(web, folder, fmt::format("{}.0.{}", major, offered), system);
         if (gives_digest)
             package.push_back({"sha256_hash", digest});
         packages.push_back(std::move(package));

@@ -66,7 +66,8 @@ void exit_when_removed(const fs::path& directory) {
 }
 
 /// Java's own reading of an argument file: words apart by white space, quotes around blanks, and in quotes a
-/// backslash before the character that it keeps.
+/// backslash before the character that it keeps, or the line break, tab or form feed that "n", "r", "t" or
+/// "f" name. A line break ends a word even in quotes.
 std::vector<std::string> argument_file_words(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
@@ -75,7 +76,16 @@ std::vector<std::string> argument_file_words(const std::string& text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char character = text[at];
         if (quote != 0 && character == '\\' && at + 1 < text.size()) {
-            word += text[++at];
+            const char escaped = text[++at];
+            word += escaped == 'n'   ? '\n'
+                    : escaped == 'r' ? '\r'
+                    : escaped == 't' ? '\t'
+                    : escaped == 'f' ? '\f'
+                                     : escaped;
+        } else if (quote != 0 && (character == '\n' || character == '\r')) {
+            words.push_back(std::exchange(word, {}));
+            in_word = false;
+            quote = 0;
         } else if (quote != 0 && character == quote) {
             quote = 0;
         } else if (quote == 0 && (character == '"' || character == '\'')) {
