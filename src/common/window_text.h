@@ -78,6 +78,7 @@ namespace zorv {
     M(Installed, (), "Installed", "نصب شده") \
     M(Play, (), "Play", "بازی") \
     M(NeedsRepair, (), "Needs repair", "نیاز به ترمیم") \
+    M(NeedsPlugin, (), "Needs a plugin", "نیازمند افزونه") \
     M(Repair, (), "Repair", "ترمیم") \
     M(Local, (), "Local", "محلی") \
     M(VersionType, (), "Version type", "نوع نسخه") \

@@ -57,6 +57,18 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
         front_.push_toast(std::move(toast));
     });
+    // A launch that goes on without what it was asked for, such as a loader that no plugin provides, says so
+    // where the player looks, not only in the log.
+    backend_.on<app::event::TaskStarted>(&front_, [this](const app::event::TaskStarted& task) {
+        if (task.kind.type == app::TaskKind::LaunchInstance)
+            launches_.insert(task.run);
+    });
+    backend_.on<app::event::TaskFinished>(&front_,
+                                          [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });
+    backend_.on<app::event::Message>(&front_, [this](const app::event::Message& message) {
+        if (const auto* warning = message.contents.text_if(TextKind::Warning); warning && launches_.contains(message.run))
+            front_.push_toast({ToastKind::Warning, to_qt(*warning)});
+    });
     back.start_up();
     preferences_->start_in(*this);
 }

@@ -8,6 +8,7 @@
 #include "gui/ui_engine.h"
 
 #include <future>
+#include <set>
 #include <optional>
 
 namespace zorv::gui {
@@ -47,6 +48,8 @@ private:
     FrontState front_;
     UiEngine engine_;
     std::unique_ptr<PreferenceFollower> preferences_;
+    /// Launches under way, whose warnings are toasted.
+    std::set<app::RunId> launches_;
     std::unique_ptr<QObject> window_;
 };
 
