@@ -39,6 +39,7 @@ TEST(Footer, LaunchTurnsIntoKillAndBack) {
     ui.front().set_page_state(app::ItemInfo{.id = "sky"});
     ui.click("footer > Launch");
     ui.click("footer > Kill");
+    ui.click("killQuestion > Kill now");
     ui.wait_for("footer > Launch");
     ui.click("footer > View instance");
     EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
