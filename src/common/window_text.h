@@ -150,7 +150,7 @@ namespace zorv {
     M(TaskDeleteInstance, (), "Deleting instance", "") \
     M(TaskDeleteInstanceFailed, (), "Failed to delete instance", "") \
     M(TaskInstallPackage, (), "Installing package", "") \
-    M(TaskInstallPackageDone, (), "Package installed", "") \
+    M(TaskInstallPackageDone, ("subject"), "Added to %subject; installed at its next launch", "") \
     M(TaskInstallPackageFailed, (), "Failed to install package", "") \
     M(TaskImportInstance, (), "Importing instance", "") \
     M(TaskImportInstanceDone, (), "Instance imported", "") \

@@ -101,9 +101,11 @@ bool InstallPackageModel::can_install() const {
 void InstallPackageModel::install() {
     if (!can_install())
         return;
-    const auto done = [this](const app::Outcome<std::monostate>&) {
+    const auto done = [this](const app::Outcome<std::monostate>& outcome) {
         installing_ = false;
         Q_EMIT changed();
+        if (!outcome.error)
+            Q_EMIT installed();
     };
     if (const auto* target = compatibility_.input())
         backend().run(app::InstallPackage{request_, target->kind, target->id, is_modpack()}, this, done);
