@@ -196,7 +196,7 @@ namespace zorv {
     M(DisablePlugin, (), "Disable", "") \
     M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "") \
     M(AccountLoggedIn, (), "Account logged in", "") \
-    M(IdMustBeSet, (), "ID must be set", "") \
+    M(AccountNameMustBeSet, (), "Account name must be set", "") \
     M(PackageResolutionFailed, (), "Package resolution failed", "") \
     M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "") \
     M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "") \

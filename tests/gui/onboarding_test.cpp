@@ -48,8 +48,7 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.press(Qt::Key_Return);
     ui.wait_for("No launcher formats available. Please install some from plugins.");
     ui.screenshot("onboarding-migrate");
-    ui.click("Migrate");
-    ui.wait_for_toast("A format must be selected");
+    EXPECT_FALSE(ui.find("Migrate").isEnabled());
     ui.next();
     ui.wait_for("Plugins installed successfully!");
     ui.screenshot("onboarding-plugins");

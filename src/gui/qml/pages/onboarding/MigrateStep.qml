@@ -10,5 +10,5 @@ OnboardingStep {
     columnWidth: 520
 
     MigrateForm { id: form; implicitHeight: Math.max(180, Math.min(340, root.height - 160)); Layout.fillWidth: true }
-    StepButton { text: "Migrate"; iconName: "cycle"; onClicked: form.migrate() }
+    StepButton { text: "Migrate"; iconName: "cycle"; enabled: form.ready; onClicked: form.migrate() }
 }
