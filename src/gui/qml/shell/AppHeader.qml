@@ -19,4 +19,8 @@ Rectangle {
         NotificationBell { Layout.leftMargin: Theme.gap }
     }
     Divider { anchors.bottom: parent.bottom; width: parent.width }
+
+    // The system's keys for back and forward, Alt and the arrows on most, as in a browser.
+    Shortcut { sequences: [StandardKey.Back]; enabled: Front.canGoBack; onActivated: Front.goBack() }
+    Shortcut { sequences: [StandardKey.Forward]; enabled: Front.canGoForward; onActivated: Front.goForward() }
 }
