@@ -156,7 +156,7 @@ TEST_F(Settings, AConfigurationThatCannotBeWrittenKeepsTheDialogOpenWithTheLangu
     fs::remove(file);
     fs::create_directories(file / "in the way");
     ui.click("Save");
-    ui.wait_for_toast("Failed to save");
+    ui.wait_for_toast("Failed to save config");
     ui.settle();
     EXPECT_TRUE(ui.shows("dialog"));
     EXPECT_TRUE(offers_to_save());

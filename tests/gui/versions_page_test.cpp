@@ -85,8 +85,8 @@ TEST_F(VersionsPage, InstallsTheBaseOfAVariantAndPlays) {
 }
 
 TEST_F(VersionsPage, ALoaderThatNoPluginProvidesIsNeitherInstalledNorPlayed) {
-    ui.perform(app::OneClickInstallVersion{"9.1"});
     open();
+    ui.click("version 9.1 > Install");
     ui.wait_for("version 9.1 > Installed");
     for (const auto* loader : {"fabric", "forge", "neoforge", "quilt", "paper"})
         EXPECT_TRUE(ui.shows(QString{"version 9.1-%1 > Needs a plugin"}.arg(loader))) << loader;
@@ -94,7 +94,7 @@ TEST_F(VersionsPage, ALoaderThatNoPluginProvidesIsNeitherInstalledNorPlayed) {
     ui.click("version 9.1-fabric > Plugins");
     ui.wait_for("You may need to restart the app for changes to take effect.");
     EXPECT_TRUE(ui.perform(app::FetchRunningInstances{}).empty());
-    EXPECT_FALSE(ui.read_config().contains("instances"));
+    EXPECT_EQ(ui.read_config().find("instances"), nullptr);
 
     // One that is configured anyway says in the window that it goes on without the loader.
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1", "loader": "fabric"}}})");

@@ -3,7 +3,6 @@
 #include "app/ops/launch.h"
 #include "app/ops/one_click.h"
 #include "gui/loader_ids.h"
-#include "app/ops/plugin_results.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
 
@@ -170,7 +169,7 @@ VersionStatus VersionsModel::status(const VersionCatalogEntry& entry) const {
 }
 
 std::span<const Loader> VersionsModel::provided_loaders() const {
-    // Owned by the query's cache, which keeps a result while a view shows it.
+    // Held by the query's entry, which lives as long as the query.
     const auto* loaders = loaders_.value().get();
     return loaders ? std::span<const Loader>{*loaders} : std::span<const Loader>{};
 }

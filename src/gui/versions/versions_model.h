@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ops/plugin_results.h"
 #include "gui/state/query.h"
 #include "gui/versions/version_index.h"
 
