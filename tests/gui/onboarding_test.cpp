@@ -89,6 +89,32 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     EXPECT_FALSE(ui.shows("dialog"));
 }
 
+TEST(Onboarding, KeepsEveryStepsButtonsOnTheSmallestWindow) {
+    FirstStart ui;
+    ui.publish_default_plugins();
+    ui.open({.onboarding = true});
+    ui.window().resize(800, 600);
+    const auto reachable = [&](const QString& name) {
+        const auto& button = ui.find(name);
+        return QRectF{0, 0, 800, 600}.contains(button.mapRectToScene(button.boundingRect()));
+    };
+    const std::pair<const char*, std::vector<QString>> steps[]{
+        {"welcome", {"Next"}},
+        {"migrate", {"Migrate", "Back", "Next"}},
+        {"plugins", {"Back", "Next"}},
+        {"account", {"Login with Microsoft", "Add account", "Back", "Next"}},
+        {"finish", {"Back", "Finish"}},
+    };
+    for (const auto& [step, buttons] : steps) {
+        ui.settle();
+        ui.screenshot(QString{"onboarding-800-"} + step);
+        for (const auto& button : buttons)
+            EXPECT_TRUE(reachable(button)) << step << ": " << button.toStdString();
+        if (std::string_view{step} != "finish")
+            ui.click("Next");
+    }
+}
+
 TEST(Onboarding, AddAccountTakesOnlyAValidNameAndStartsNoSignIn) {
     FirstStart ui;
     ui.microsoft.refuse_polls({"access_denied"});

@@ -48,6 +48,16 @@ TEST(Window, KeepsTheSizeThatItsPagesAreLaidOutFor) {
     TestApp ui;
     ui.open();
     EXPECT_EQ(ui.window().minimumSize(), QSize(800, 600));
+    EXPECT_EQ(ui.window().size(), QSize(1400, 900));
+}
+
+TEST(Window, OpensNoLargerThanTheScreenHasRoomFor) {
+    const std::pair<QSize, QSize> cases[]{{{1920, 1040}, {1400, 900}},
+                                          {{1280, 770}, {1280, 770}},
+                                          {{1600, 600}, {1400, 600}},
+                                          {{}, {1400, 900}}};
+    for (const auto& [available, opened] : cases)
+        EXPECT_EQ(opening_size(available), opened) << available.width() << "x" << available.height();
 }
 
 TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {

@@ -9,6 +9,8 @@
 #include "launcher/configuration/file.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace zorv::gui {
 std::future<FirstSettings> read_first_settings(const Paths& paths) {
@@ -86,9 +88,19 @@ Shell& Shell::of(const QQmlEngine& engine) {
     return *shell;
 }
 
+QSize opening_size(QSize available) {
+    return QSize{1400, 900}.boundedTo(available.isValid() ? available : QSize{1400, 900});
+}
+
 QObject& Shell::open_window() {
     const auto& launcher = runtime_config().launcher;
-    window_ = engine_.create("Main", {{"title", to_qt(launcher.name + "   " + launcher.version)}});
+    // On a small screen a larger window would hide the buttons at its bottom, which the pages keep there.
+    const auto* screen = QGuiApplication::primaryScreen();
+    const auto size = opening_size(screen ? screen->availableGeometry().size() : QSize{});
+    window_ = engine_.create("Main",
+                             {{"title", to_qt(launcher.name + "   " + launcher.version)},
+                              {"width", size.width()},
+                              {"height", size.height()}});
     return *window_;
 }
 
