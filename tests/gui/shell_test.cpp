@@ -78,6 +78,36 @@ TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     EXPECT_TRUE(ui.shows("dialog"));
 }
 
+TEST(Toasts, CoverNoControlAtTheTopOfAPageOrDialogAndTheBellKeepsOneOfARepeatedSuccess) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.open();
+    for (int launch = 0; launch < 3; ++launch)
+        ui.front().push_toast(Toast::success("Launched!"));
+    ui.front().push_toast(Toast::error("Failed to launch instance sky", "Instance does not exist"));
+    EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 2);
+
+    const auto expect_uncovered = [&](const QString& where, const QStringList& controls) {
+        ui.settle();
+        const auto& first = *ui.find_all("toasts > Failed to launch instance sky").front();
+        const auto covered = first.mapRectToScene(first.boundingRect());
+        for (const auto& control : controls) {
+            const auto& item = ui.find(control);
+            EXPECT_FALSE(covered.intersects(item.mapRectToScene(item.boundingRect())))
+                << where.toStdString() << ": " << control.toStdString();
+        }
+    };
+    ui.front().dismissToast(0);
+    ui.front().dismissToast(1);
+    ui.front().dismissToast(2);
+    expect_uncovered("home", {"New", "Search", "All", "Client"});
+    ui.front().navigate(route::Instance{"sky"});
+    expect_uncovered("instance", {"page > Launch", "page > Update", "page > Configure", "moreMenu"});
+    ui.screenshot("toasts-instance");
+    ui.front().set_modal(modal::Settings{});
+    expect_uncovered("settings", {"dialog > Close", "General"});
+}
+
 TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");

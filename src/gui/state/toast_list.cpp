@@ -14,6 +14,15 @@ uint ToastList::push(Toast toast) {
 }
 
 void ToastList::keep(uint id, Toast toast) {
+    // A success said again only brings the one kept before up to date, or every launch would add a line.
+    if (toast.kind == ToastKind::Success)
+        if (const auto said = std::ranges::find_if(entries_,
+                                                   [&](const Entry& entry) {
+                                                       return entry.toast.kind == ToastKind::Success &&
+                                                              entry.toast.text == toast.text;
+                                                   });
+            said != entries_.end())
+            remove(said->id);
     // Errors first, since they are what the player comes back for.
     const bool is_error = toast.kind == ToastKind::Error;
     const auto place = is_error ? entries_.begin() : std::ranges::find_if(entries_, [](const Entry& entry) {

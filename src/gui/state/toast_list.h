@@ -40,7 +40,7 @@ public:
 
     /// At the end; gives the toast's id.
     uint push(Toast toast);
-    /// In its place among the kept ones, under the id that it has on show.
+    /// In its place among the kept ones, under the id that it has on show, in place of the same success.
     void keep(uint id, Toast toast);
     Q_INVOKABLE void remove(uint id);
     Q_INVOKABLE void act(uint id);
