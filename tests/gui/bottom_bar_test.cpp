@@ -208,6 +208,15 @@ TEST(TaskIndicator, ShowsADownloadByItsFilesAndBytesUntilItIsCancelled) {
     ui.wait_for("No tasks running");
     ui.wait_for_toast("Cancelled: Launching instance sky");
     EXPECT_FALSE(ui.toasts().contains("Failed to launch instance sky"));
+
+    // The JAR, which is all that is left, is one file and not "1 files".
+    ui.backend().run(app::LaunchInstance{"sky"});
+    ui.wait_for("Launching instance sky");
+    if (!ui.shows("taskDetails"))
+        ui.click("taskIndicator");
+    ui.wait_for("taskDetails > 0 of 1 file");
+    ui.click("taskDetails > Cancel task");
+    ui.wait_for("No tasks running");
 }
 
 TEST(TaskIndicator, AStalledDownloadDoesNotKeepTheLauncherFromClosing) {

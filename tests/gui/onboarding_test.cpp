@@ -1,5 +1,6 @@
 #include "app/ops/launch.h"
 #include "app/ops/plugins.h"
+#include "app/ops/settings.h"
 #include "base/files.h"
 #include "support/game/stand_in_game.h"
 #include "support/gui/test_app.h"
@@ -87,6 +88,22 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.open({.onboarding = true});
     ui.wait_for("Wanderer");
     EXPECT_FALSE(ui.shows("dialog"));
+}
+
+TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
+    FirstStart ui;
+    ui.write_config(R"({"preferences": {}})");
+    ui.open({.onboarding = true});
+    ui.wait_for("dialog > بعدی");
+    ui.screenshot("onboarding-persian");
+    ui.click("language > English");
+    ui.wait_for("dialog > Next");
+    EXPECT_TRUE(ui.shows("Let's get you set up. This will only take a few minutes."));
+    EXPECT_EQ(ui.perform(app::FetchPreferences{}), config::Language::AmericanEnglish);
+    ui.click("Next");
+    ui.click("Back");
+    ui.click("language > فارسی");
+    ui.wait_for("dialog > بعدی");
 }
 
 TEST(Onboarding, KeepsEveryStepsButtonsOnTheSmallestWindow) {
