@@ -26,6 +26,8 @@ namespace zorv {
     M(DownloadingUpdate, (), "Downloading update...", "در حال دانلود آپدیت...") \
     M(InstallingUpdate, (), "Installing update...", "در حال نصب آپدیت...") \
     M(ErrorDetails, (), "Error details", "جزئیات خطا") \
+    M(Details, (), "Details", "جزئیات") \
+    M(HideDetails, (), "Hide details", "پنهان کردن جزئیات") \
     M(NotNow, (), "Not now", "بعداً") \
     M(Retry, (), "Retry", "تلاش دوباره") \
     M(UpdateNow, (), "Update now", "همین حالا آپدیت کن") \

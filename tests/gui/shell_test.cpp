@@ -108,6 +108,19 @@ TEST(Toasts, CoverNoControlAtTheTopOfAPageOrDialogAndTheBellKeepsOneOfARepeatedS
     expect_uncovered("settings", {"dialog > Close", "General"});
 }
 
+TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.web.set_offline(true);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"sky"});
+    EXPECT_THAT(ui.wait_for_toast("Failed to launch instance sky").toStdString(), HasSubstr("Caused by:"));
+    EXPECT_EQ(ui.property("toasts > cause", "text").toString(), "Empty reply from server");
+    ui.screenshot("toast-cause");
+    ui.click("toasts > Details");
+    ui.wait_for("toasts > Hide details");
+}
+
 TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");

@@ -45,6 +45,7 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
         auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
+        toast.cause = to_qt(event.cause);
         if (event.offer) {
             toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };

@@ -77,13 +77,19 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case Text: return toast.text;
     case Detail: return toast.detail;
     case ActionLabel: return toast.action_label;
+    case Cause: return toast.cause;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
     return {
-        {Id, "toastId"}, {Kind, "kind"}, {Text, "title"}, {Detail, "detail"}, {ActionLabel, "actionLabel"}};
+        {Id, "toastId"},
+        {Kind, "kind"},
+        {Text, "title"},
+        {Detail, "detail"},
+        {ActionLabel, "actionLabel"},
+        {Cause, "cause"}};
 }
 
 } // namespace zorv::gui

@@ -15,6 +15,8 @@ struct Toast {
     QString text{};
     /// Shown when the card is expanded.
     QString detail{};
+    /// Shown under the text: the innermost cause of an error, in a sentence.
+    QString cause{};
     /// A button's label, and what it does; the toast goes once it is pressed.
     QString action_label{};
     std::function<void()> action{};
@@ -36,7 +38,7 @@ class ToastList : public QAbstractListModel {
     Q_PROPERTY(int errorCount READ error_count NOTIFY countChanged)
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel, Cause };
 
     /// At the end; gives the toast's id.
     uint push(Toast toast);
