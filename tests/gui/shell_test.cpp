@@ -121,6 +121,18 @@ TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
     ui.wait_for("toasts > Hide details");
 }
 
+TEST(Toasts, ThatTheWindowTranslatedFollowALanguageSwitchInTheBell) {
+    TestApp ui;
+    ui.open();
+    ui.back().events.send(app::event::GameFailed{"river-valley", 3, "last words"});
+    ui.wait_for_toast("Instance river-valley stopped with exit code 3");
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.wait_for("sidebar > خانه");
+    ui.click("bell");
+    ui.wait_for("notifications > بازی \u2068river-valley\u2069 با کد خروج \u20683\u2069 متوقف شد");
+    EXPECT_TRUE(ui.shows("notifications > باز کردن لاگ"));
+}
+
 TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");

@@ -53,12 +53,24 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         front_.push_toast(std::move(toast));
     });
     backend_.on<app::event::GameFailed>(&front_, [this](const app::event::GameFailed& event) {
-        auto toast = Toast::error(
-            translated(window_msg::GameFailed, ph::instance = event.instance, ph::code = event.exit_code),
-            to_qt(event.last_output));
-        toast.action_label = translated(window_msg::OpenLog);
+        const auto told = [event](bool persian) {
+            auto toast = Toast::error(translated(window_msg::GameFailed,
+                                                 persian,
+                                                 ph::instance = event.instance,
+                                                 ph::code = event.exit_code),
+                                      to_qt(event.last_output));
+            toast.action_label = translated(window_msg::OpenLog, persian);
+            return toast;
+        };
+        auto toast = told(UiLanguage::instance().is_persian());
+        toast.retold = told;
         toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
         front_.push_toast(std::move(toast));
+    });
+    connect(&UiLanguage::instance(), &UiLanguage::changed, &front_, [this] {
+        const bool persian = UiLanguage::instance().is_persian();
+        front_.toasts()->retell(persian);
+        front_.kept_toasts()->retell(persian);
     });
     // A launch that goes on without what it was asked for, such as a loader that no plugin provides, says so
     // where the player looks, not only in the log.

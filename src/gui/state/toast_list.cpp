@@ -51,6 +51,19 @@ std::function<void()> ToastList::action_of(uint id) const {
     return found == entries_.end() ? std::function<void()>{} : found->toast.action;
 }
 
+void ToastList::retell(bool persian) {
+    for (auto& [id, toast] : entries_)
+        if (toast.retold) {
+            auto told = toast.retold(persian);
+            toast.text = std::move(told.text);
+            toast.detail = std::move(told.detail);
+            toast.cause = std::move(told.cause);
+            toast.action_label = std::move(told.action_label);
+        }
+    if (!entries_.empty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}
+
 int ToastList::error_count() const {
     return static_cast<int>(
         std::ranges::count(entries_, ToastKind::Error, [](const Entry& entry) { return entry.toast.kind; }));

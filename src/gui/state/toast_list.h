@@ -20,6 +20,8 @@ struct Toast {
     /// A button's label, and what it does; the toast goes once it is pressed.
     QString action_label{};
     std::function<void()> action{};
+    /// The texts again in the given language, for a toast that the window translated; the bell follows a switch.
+    std::function<Toast(bool persian)> retold{};
 
     static Toast success(QString text) { return {ToastKind::Success, std::move(text)}; }
     static Toast error(QString text, QString detail = {}) {
@@ -49,6 +51,8 @@ public:
     /// What the toast's button does, if it has one and is here.
     std::function<void()> action_of(uint id) const;
     int error_count() const;
+    /// Says again in this language the toasts that can be.
+    void retell(bool persian);
 
 Q_SIGNALS:
     void countChanged();
