@@ -210,6 +210,7 @@ TEST(TaskIndicator, ShowsADownloadByItsFilesAndBytesUntilItIsCancelled) {
     EXPECT_FALSE(ui.toasts().contains("Failed to launch instance sky"));
 
     // The JAR, which is all that is left, is one file and not "1 files".
+    ui.web.spoil(ui.mojang.game_jar_url(), test::Fault::Stall);
     ui.backend().run(app::LaunchInstance{"sky"});
     ui.wait_for("Launching instance sky");
     if (!ui.shows("taskDetails"))

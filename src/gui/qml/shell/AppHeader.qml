@@ -20,7 +20,7 @@ Rectangle {
     }
     Divider { anchors.bottom: parent.bottom; width: parent.width }
 
-    // The system's keys for back and forward, Alt and the arrows on most, as in a browser.
-    Shortcut { sequences: [StandardKey.Back]; enabled: Front.canGoBack; onActivated: Front.goBack() }
-    Shortcut { sequences: [StandardKey.Forward]; enabled: Front.canGoForward; onActivated: Front.goForward() }
+    // Back and forward by Alt and the arrows, as in a browser.
+    Shortcut { sequence: "Alt+Left"; enabled: Front.canGoBack; onActivated: Front.goBack() }
+    Shortcut { sequence: "Alt+Right"; enabled: Front.canGoForward; onActivated: Front.goForward() }
 }

@@ -52,7 +52,6 @@ Item {
         }
         // Apart from Launch, so that a second click while the game opens starts nothing worse than a second game.
         Button {
-            id: kill
             visible: instance.running
             text: root.cramped ? "" : "Kill"
             tip: root.cramped ? "Kill" : ""
