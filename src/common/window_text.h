@@ -250,8 +250,8 @@ std::string_view window_text(WindowText key, bool persian);
 /// Whether `number` names a window text, as a number from the window may not.
 bool is_window_text(int number);
 
-/// A value within a right-to-left text, kept in its own direction: an id such as "river-valley" or a "-1" would
-/// otherwise be broken up and reordered around the Persian words.
+/// A value within a right-to-left text, kept in its own direction: an id such as "river-valley" or a "-1"
+/// would otherwise be broken up and reordered around the Persian words.
 std::string isolated(std::string_view value);
 
 template <PlaceholderName... Names, PlaceholderName... Given>

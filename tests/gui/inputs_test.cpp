@@ -95,7 +95,8 @@ TEST(Select, EnterPicksTheFirstMatchOfTheSearchWithAnExactOneFirst) {
     TestWindow ui;
     ui.show(R"(Select { id: select; objectName: "select"; searchable: true; onChosen: chosen => value = chosen
                         options: Options.fromTexts(["1.21.11", "1.21.10", "1.21.1", "1.21"]) })");
-    const std::pair<const char*, const char*> cases[]{{"1.21.1", "1.21.1"}, {"21.1", "1.21.11"}, {"1.21 ", "1.21"}};
+    const std::pair<const char*, const char*> cases[]{
+        {"1.21.1", "1.21.1"}, {"21.1", "1.21.11"}, {"1.21 ", "1.21"}};
     for (const auto& [typed, chosen] : cases) {
         ui.click(ui.find("select"));
         ui.type(typed);

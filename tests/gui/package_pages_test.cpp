@@ -37,8 +37,8 @@ struct PackagePages : Test {
         ui.front().viewPackage(request);
     }
 
-    /// Presses Install once it can be pressed, and waits until the dialog has closed, saying where the package
-    /// went and that its files come later.
+    /// Presses Install once it can be pressed, and waits until the dialog has closed, saying where the
+    /// package went and that its files come later.
     void install(const QString& target) {
         const auto can_install = [&] { return ui.property("dialog > Install", "enabled").toBool(); };
         wait_until([&] { return can_install() && !ui.shows("Checking package compatibility..."); });

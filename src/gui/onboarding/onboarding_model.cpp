@@ -21,7 +21,8 @@ QVariantList OnboardingModel::links() {
 
 void OnboardingModel::chooseLanguage(bool persian) {
     const auto language = persian ? config::Language::Persian : config::Language::AmericanEnglish;
-    backend().run(app::Toasted<app::SavePreferences>{{language}, {translated(window_msg::FailedToSaveConfig).toStdString()}});
+    backend().run(app::Toasted<app::SavePreferences>{
+        {language}, {translated(window_msg::FailedToSaveConfig).toStdString()}});
 }
 
 void OnboardingModel::back() {

@@ -125,7 +125,8 @@ std::span<const app::ItemInfo> InstallPackageModel::items() const {
 
 void InstallPackageModel::refresh() {
     // Opened from an instance's packages, the dialog starts on that instance, once it is known.
-    if (const auto target = front().package_target(); target && !compatibility_.input() && tab() == Instances) {
+    if (const auto target = front().package_target();
+        target && !compatibility_.input() && tab() == Instances) {
         const auto listed = items();
         if (const auto found = std::ranges::find(listed, *target, &app::ItemInfo::id); found != listed.end())
             compatibility_.ask({request_, found->kind, found->id});

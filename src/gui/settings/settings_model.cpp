@@ -34,7 +34,8 @@ void save_language(std::optional<config::Language> language, Backend& backend, F
         return;
     }
     backend.run(app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}},
-                &front, [stored = std::move(stored)](const auto& outcome) {
+                &front,
+                [stored = std::move(stored)](const auto& outcome) {
                     if (!outcome.error)
                         stored();
                 });
@@ -124,8 +125,8 @@ void SettingsModel::set_zoom(double zoom) {
 
 void SettingsModel::save() {
     const auto failed = translated(window_msg::FailedToWriteLauncherData);
-    // The dialog may be closed before the first file is written; the second still has to follow. It stays open,
-    // with every edit, until both are written.
+    // The dialog may be closed before the first file is written; the second still has to follow. It stays
+    // open, with every edit, until both are written.
     const auto finish = [self = QPointer{this}, language = language_, &backend = backend(), &front = front()](
                             const auto& outcome) {
         if (outcome.error)

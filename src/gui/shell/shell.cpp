@@ -78,10 +78,11 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         if (task.kind.type == app::TaskKind::LaunchInstance)
             launches_.insert(task.run);
     });
-    backend_.on<app::event::TaskFinished>(&front_,
-                                          [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });
+    backend_.on<app::event::TaskFinished>(
+        &front_, [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });
     backend_.on<app::event::Message>(&front_, [this](const app::event::Message& message) {
-        if (const auto* warning = message.contents.text_if(TextKind::Warning); warning && launches_.contains(message.run))
+        if (const auto* warning = message.contents.text_if(TextKind::Warning);
+            warning && launches_.contains(message.run))
             front_.push_toast({ToastKind::Warning, to_qt(*warning)});
     });
     back.start_up();

@@ -74,7 +74,8 @@ std::optional<std::string> FrontState::package_target() const {
         const auto& shown = routes_[position];
         if (const auto* browse = std::get_if<route::PackageBrowse>(&shown); browse && browse->preset)
             return browse->preset->instance_id;
-        if (!std::holds_alternative<route::PackageBrowse>(shown) && !std::holds_alternative<route::PackageView>(shown))
+        if (!std::holds_alternative<route::PackageBrowse>(shown) &&
+            !std::holds_alternative<route::PackageView>(shown))
             return std::nullopt;
     }
     return std::nullopt;

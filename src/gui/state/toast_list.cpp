@@ -96,13 +96,12 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
-    return {
-        {Id, "toastId"},
-        {Kind, "kind"},
-        {Text, "title"},
-        {Detail, "detail"},
-        {ActionLabel, "actionLabel"},
-        {Cause, "cause"}};
+    return {{Id, "toastId"},
+            {Kind, "kind"},
+            {Text, "title"},
+            {Detail, "detail"},
+            {ActionLabel, "actionLabel"},
+            {Cause, "cause"}};
 }
 
 } // namespace zorv::gui

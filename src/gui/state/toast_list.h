@@ -20,7 +20,8 @@ struct Toast {
     /// A button's label, and what it does; the toast goes once it is pressed.
     QString action_label{};
     std::function<void()> action{};
-    /// The texts again in the given language, for a toast that the window translated; the bell follows a switch.
+    /// The texts again in the given language, for a toast that the window translated; the bell follows a
+    /// switch.
     std::function<Toast(bool persian)> retold{};
 
     static Toast success(QString text) { return {ToastKind::Success, std::move(text)}; }

@@ -37,7 +37,8 @@ public:
     explicit VersionIndex(std::vector<app::VersionCatalogEntry> catalog);
 
     /// The entries live as long as the index.
-    std::vector<const app::VersionCatalogEntry*> select(const VersionFilter& filter, const VersionStatuses& statuses,
+    std::vector<const app::VersionCatalogEntry*> select(const VersionFilter& filter,
+                                                        const VersionStatuses& statuses,
                                                         std::span<const Loader> provided) const;
 
 private:

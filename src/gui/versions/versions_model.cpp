@@ -107,7 +107,8 @@ void VersionsModel::select() {
     selected_from_ = index_.value();
     selection_.clear();
     if (const auto statuses = statuses_.value(); selected_from_)
-        selection_ = selected_from_->select(filter_, statuses ? *statuses : VersionStatuses{}, provided_loaders());
+        selection_ =
+            selected_from_->select(filter_, statuses ? *statuses : VersionStatuses{}, provided_loaders());
     Q_EMIT cellsChanged();
 }
 
@@ -185,9 +186,9 @@ VersionCell VersionsModel::cell_for(const VersionCatalogEntry& entry) const {
             .base_version = to_qt(entry.base_version.value_or("")),
             .loader = to_qt(entry.loader.value_or("vanilla")),
             .type = to_qt(entry.version_type),
-            .state = is_installing(entry)                       ? Installing
+            .state = is_installing(entry)                      ? Installing
                      : needs_plugin(entry, provided_loaders()) ? NeedsPlugin
-                                                                 : stage_of(status(entry)),
+                                                               : stage_of(status(entry)),
             .local = entry.local};
 }
 

@@ -71,7 +71,8 @@ public:
     /// Why there is no catalogue.
     QString failure() const;
 
-    /// Plays, installs or repairs the version in a cell, or shows the plugins for a loader that none provides.
+    /// Plays, installs or repairs the version in a cell, or shows the plugins for a loader that none
+    /// provides.
     Q_INVOKABLE void act(int cell);
     /// Keeps the order.
     Q_INVOKABLE void resetFilters();

@@ -111,8 +111,7 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
     const auto lock_text = read_file(game / "zorv_lock.json");
 
     const std::pair<std::string_view, std::string_view> failures[] = {
-        {"corrupt",
-         "Failed to install addons: Failed to acquire addon: Checksum of addon "},
+        {"corrupt", "Failed to install addons: Failed to acquire addon: Checksum of addon "},
         {"escape", "Package resolution failed"},
         {"rival",
          "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
