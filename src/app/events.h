@@ -38,6 +38,8 @@ struct ErrorToast {
     std::string title;
     std::string body;
     std::optional<DisablePluginOffer> offer{};
+    /// The innermost message of the error, which tends to say what went wrong; empty when the title says all.
+    std::string cause{};
 };
 
 struct Message {

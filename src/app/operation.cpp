@@ -29,10 +29,11 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
     // A task's end is news for the player even when it makes no toast, so the log has it at their level.
     if (task)
         log(report, MessageLevel::Important);
+    const auto cause = error.chain().size() > 1 ? error.chain().back() : std::string{};
     if (task && task->success_text())
-        back.events.send(event::ErrorToast{task->failure_text(), report});
+        back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause});
     else if (!reporting.toasts.error_title.empty())
-        back.events.send(event::ErrorToast{reporting.toasts.error_title, report});
+        back.events.send(event::ErrorToast{reporting.toasts.error_title, report, {}, cause});
 }
 
 void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,

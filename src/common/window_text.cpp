@@ -21,6 +21,11 @@ std::string_view window_text(WindowText key, bool persian) {
     return persian && !text.persian.empty() ? text.persian : text.english;
 }
 
+std::string isolated(std::string_view value) {
+    // First strong isolate, and its end.
+    return "\u2068" + std::string{value} + "\u2069";
+}
+
 bool is_window_text(int number) {
     return number >= 0 && static_cast<std::size_t>(number) < texts.size();
 }

@@ -26,6 +26,8 @@ namespace zorv {
     M(DownloadingUpdate, (), "Downloading update...", "در حال دانلود آپدیت...") \
     M(InstallingUpdate, (), "Installing update...", "در حال نصب آپدیت...") \
     M(ErrorDetails, (), "Error details", "جزئیات خطا") \
+    M(Details, (), "Details", "جزئیات") \
+    M(HideDetails, (), "Hide details", "پنهان کردن جزئیات") \
     M(NotNow, (), "Not now", "بعداً") \
     M(Retry, (), "Retry", "تلاش دوباره") \
     M(UpdateNow, (), "Update now", "همین حالا آپدیت کن") \
@@ -43,6 +45,28 @@ namespace zorv {
     M(Bitness, (), "Bitness", "بیتی") \
     M(Architecture, (), "Architecture", "معماری") \
     M(Language, (), "Language", "زبان") \
+    M(OnboardingSetUp, (), "Let's get you set up. This will only take a few minutes.", "بیایید لانچر را آماده کنیم. فقط چند دقیقه طول می‌کشد.") \
+    M(OnboardingBeta, (), "Keep in mind the launcher is still in beta. There's lots of features on the horizon!", "یادتان باشد که لانچر هنوز بتا است. امکانات زیادی در راه است!") \
+    M(OnboardingNoLinks, (), "No official website or community pages come with this copy of the launcher.", "این نسخه از لانچر وب‌سایت رسمی یا صفحهٔ انجمنی همراه ندارد.") \
+    M(OnboardingMigrateTitle, (), "Migrate from Another Launcher", "انتقال از لانچری دیگر") \
+    M(Migrate, (), "Migrate", "انتقال") \
+    M(DefaultPlugins, (), "Default Plugins", "افزونه‌های پیش‌فرض") \
+    M(DefaultPluginsAdvice, (), "We recommend you install some plugins before you start. These include features like mod repositories, launcher support, and themes", "پیشنهاد می‌کنیم پیش از شروع چند افزونه نصب کنید؛ از جمله مخزن‌های ماد، پشتیبانی از لانچرهای دیگر و تم‌ها") \
+    M(PluginsInstalledSuccessfully, (), "Plugins installed successfully!", "افزونه‌ها با موفقیت نصب شدند!") \
+    M(NoPluginsToInstall, (), "There are no plugins to install. You can go on, and add plugins later from the settings.", "افزونه‌ای برای نصب نیست. می‌توانید ادامه دهید و بعداً از تنظیمات افزونه اضافه کنید.") \
+    M(InstallPluginsLater, (), "You can go on, and install plugins later from the settings.", "می‌توانید ادامه دهید و بعداً از تنظیمات افزونه نصب کنید.") \
+    M(AlmostThere, (), "Almost there...", "تقریباً تمام است...") \
+    M(ConnectYourAccount, (), "Let's get your account connected", "بیایید حسابتان را وصل کنیم") \
+    M(EnterAccountName, (), "Enter account name...", "نام حساب را وارد کنید...") \
+    M(AddAccount, (), "Add account", "افزودن حساب") \
+    M(Or, (), "or", "یا") \
+    M(LoginWithMicrosoft, (), "Login with Microsoft", "ورود با مایکروسافت") \
+    M(LoggedInAddMoreLater, (), "Logged in! You can add more accounts at any time from the settings", "وارد شدید! هر زمان بخواهید می‌توانید از تنظیمات حساب‌های دیگری اضافه کنید") \
+    M(WelcomeToTheLauncher, (), "Welcome to Zorv Launcher!", "به Zorv Launcher خوش آمدید!") \
+    M(CreateYourFirstInstance, (), "Now go create your first instance and start playing!", "حالا اولین نمونهٔ خود را بسازید و بازی را شروع کنید!") \
+    M(Next, (), "Next", "بعدی") \
+    M(Back, (), "Back", "بازگشت") \
+    M(Finish, (), "Finish", "پایان") \
     M(LanguageTip, (), "Used by the launcher and written to the game", "در لانچر استفاده می‌شود و به بازی نوشته می‌شود") \
     M(GameDirectory, (), "Game Directory", "پوشهٔ بازی") \
     M(GameDirectoryTip, (), "Where versions, assets and libraries are stored. Defaults to this user's .minecraft folder", "جای ذخیرهٔ نسخه‌ها، منابع و کتابخانه‌ها. به‌صورت پیش‌فرض پوشهٔ \u200e.minecraft همین کاربر") \
@@ -78,6 +102,7 @@ namespace zorv {
     M(Installed, (), "Installed", "نصب شده") \
     M(Play, (), "Play", "بازی") \
     M(NeedsRepair, (), "Needs repair", "نیاز به ترمیم") \
+    M(NeedsPlugin, (), "Needs a plugin", "نیازمند افزونه") \
     M(Repair, (), "Repair", "ترمیم") \
     M(Local, (), "Local", "محلی") \
     M(VersionType, (), "Version type", "نوع نسخه") \
@@ -110,6 +135,7 @@ namespace zorv {
     M(ClearAll, (), "Clear all", "پاک کردن همه") \
     M(NoNotifications, (), "Nothing to report", "خبری نیست") \
     M(FilesDone, ("current", "count"), "%current of %count files", "\u2067%current از %count فایل\u2069") \
+    M(FilesDoneOfOne, ("current"), "%current of 1 file", "\u2067%current از 1 فایل\u2069") \
     M(MegabytesDone, ("current", "count"), "%current of %count MB", "\u2067%current از %count مگابایت\u2069") \
     M(KilobytesDone, ("current", "count"), "%current of %count KB", "\u2067%current از %count کیلوبایت\u2069") \
     M(TaskCancelled, ("subject"), "Cancelled: %subject", "لغو شد: %subject") \
@@ -149,7 +175,7 @@ namespace zorv {
     M(TaskDeleteInstance, (), "Deleting instance", "") \
     M(TaskDeleteInstanceFailed, (), "Failed to delete instance", "") \
     M(TaskInstallPackage, (), "Installing package", "") \
-    M(TaskInstallPackageDone, (), "Package installed", "") \
+    M(TaskInstallPackageDone, ("subject"), "Added to %subject; installed at its next launch", "") \
     M(TaskInstallPackageFailed, (), "Failed to install package", "") \
     M(TaskImportInstance, (), "Importing instance", "") \
     M(TaskImportInstanceDone, (), "Instance imported", "") \
@@ -195,7 +221,7 @@ namespace zorv {
     M(DisablePlugin, (), "Disable", "") \
     M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "") \
     M(AccountLoggedIn, (), "Account logged in", "") \
-    M(IdMustBeSet, (), "ID must be set", "") \
+    M(AccountNameMustBeSet, (), "Account name must be set", "") \
     M(PackageResolutionFailed, (), "Package resolution failed", "") \
     M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "") \
     M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "") \
@@ -224,11 +250,16 @@ std::string_view window_text(WindowText key, bool persian);
 /// Whether `number` names a window text, as a number from the window may not.
 bool is_window_text(int number);
 
+/// A value within a right-to-left text, kept in its own direction: an id such as "river-valley" or a "-1"
+/// would otherwise be broken up and reordered around the Persian words.
+std::string isolated(std::string_view value);
+
 template <PlaceholderName... Names, PlaceholderName... Given>
 std::string window_text(const WindowMessage<Names...>& message, bool persian,
                         const PlaceholderValue<Given>&... values) {
-    return fill_declared(
-        message, persian && !message.persian.empty() ? message.persian : message.english, values...);
+    if (persian && !message.persian.empty())
+        return fill_declared(message, message.persian, PlaceholderValue<Given>{isolated(values.text)}...);
+    return fill_declared(message, message.english, values...);
 }
 
 /// Whether the message has a place for the given placeholder.

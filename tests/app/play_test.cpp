@@ -140,7 +140,7 @@ TEST_F(Play, AnUpdateThatFailsSaysWhyAndChangesNothing) {
     };
 
     const std::pair<std::string_view, const char*> failures[] = {
-        {"forged", "Checksum for addon file does not match"},
+        {"forged", "Checksum of addon "},
         {"escape", "Failed to evaluate package escape"},
         {"rival", "incompatible"}};
     for (const auto& [package, reason] : failures) {

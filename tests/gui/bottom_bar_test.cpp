@@ -39,6 +39,7 @@ TEST(Footer, LaunchTurnsIntoKillAndBack) {
     ui.front().set_page_state(app::ItemInfo{.id = "sky"});
     ui.click("footer > Launch");
     ui.click("footer > Kill");
+    ui.click("killQuestion > Kill now");
     ui.wait_for("footer > Launch");
     ui.click("footer > View instance");
     EXPECT_EQ(ui.front().route(), Route{route::Instance{"sky"}});
@@ -207,6 +208,16 @@ TEST(TaskIndicator, ShowsADownloadByItsFilesAndBytesUntilItIsCancelled) {
     ui.wait_for("No tasks running");
     ui.wait_for_toast("Cancelled: Launching instance sky");
     EXPECT_FALSE(ui.toasts().contains("Failed to launch instance sky"));
+
+    // The JAR, which is all that is left, is one file and not "1 files".
+    ui.web.spoil(ui.mojang.game_jar_url(), test::Fault::Stall);
+    ui.backend().run(app::LaunchInstance{"sky"});
+    ui.wait_for("Launching instance sky");
+    if (!ui.shows("taskDetails"))
+        ui.click("taskIndicator");
+    ui.wait_for("taskDetails > 0 of 1 file");
+    ui.click("taskDetails > Cancel task");
+    ui.wait_for("No tasks running");
 }
 
 TEST(TaskIndicator, AStalledDownloadDoesNotKeepTheLauncherFromClosing) {

@@ -131,6 +131,14 @@ TEST(Tip, FollowsThePointerFlipsAtTheEdgesAndNeverOutlivesItsItem) {
     EXPECT_FALSE(ui.shows("tip"));
 }
 
+TEST(Pager, ShowsOnlyThePagesThatThereAre) {
+    TestWindow ui;
+    ui.show("Pager { id: pager; page: 0; pageCount: 2 }");
+    EXPECT_EQ(ui.evaluate("pager.width").toDouble(), ui.evaluate("2 * 32 + Theme.gap").toDouble());
+    EXPECT_TRUE(ui.shows("Page 2"));
+    EXPECT_FALSE(ui.shows("Page 3"));
+}
+
 TEST(ScrollArea, ScrollsByWheelAndFollowsTheFocus) {
     TestWindow ui;
     ui.show(R"(ScrollArea { id: area; objectName: "area"; width: 200; height: 100; spacing: 0

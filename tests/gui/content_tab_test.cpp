@@ -144,8 +144,17 @@ TEST_F(ContentTabTest, ActionsWaitForUnsavedChangesAndBrowseUsesTheInheritedGame
     ui.click("Browse for Packages");
     test::wait_until([&] {
         return ui.front().route() ==
-               Route{route::PackageBrowse{PackageBrowsePreset{{"9.1"}, Loader::Fabric}}};
+               Route{route::PackageBrowse{PackageBrowsePreset{{"9.1"}, Loader::Fabric, "sky"}}};
     });
+    // What is found there is offered to the instance that the search began from.
+    ui.front().viewPackage("r:glow");
+    ui.front().set_modal(modal::InstallPackage{PkgRequest::parse("r:glow")});
+    test::wait_until([&] { return ui.property("dialog > sky", "selected").toBool(); });
+    ui.front().navigate(route::Home{});
+    ui.front().set_modal(modal::InstallPackage{PkgRequest::parse("r:glow")});
+    ui.wait_for("dialog > sky");
+    ui.settle();
+    EXPECT_FALSE(ui.property("dialog > sky", "selected").toBool());
 }
 
 TEST_F(ContentTabTest, OnTheInstancePageARemovalIsSavedAtOnce) {

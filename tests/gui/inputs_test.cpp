@@ -91,6 +91,20 @@ TEST(Select, WorksFromTheKeyboardAndBuildsOnlyTheRowsInView) {
     EXPECT_EQ(ui.focused(), "2 selected");
 }
 
+TEST(Select, EnterPicksTheFirstMatchOfTheSearchWithAnExactOneFirst) {
+    TestWindow ui;
+    ui.show(R"(Select { id: select; objectName: "select"; searchable: true; onChosen: chosen => value = chosen
+                        options: Options.fromTexts(["1.21.11", "1.21.10", "1.21.1", "1.21"]) })");
+    const std::pair<const char*, const char*> cases[]{
+        {"1.21.1", "1.21.1"}, {"21.1", "1.21.11"}, {"1.21 ", "1.21"}};
+    for (const auto& [typed, chosen] : cases) {
+        ui.click(ui.find("select"));
+        ui.type(typed);
+        ui.press(Qt::Key_Return);
+        EXPECT_EQ(ui.evaluate("select.value").toString(), chosen) << typed;
+    }
+}
+
 TEST(Select, MarksTheRowUnderTheArrowsAndGivesTheBoxBackItsMark) {
     TestWindow ui;
     ui.show(with_options + R"(Select { objectName: "select"; options: abc; value: "a" })");

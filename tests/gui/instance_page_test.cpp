@@ -31,8 +31,13 @@ protected:
             ui.press(Qt::Key_Escape);
     }
 
-    void wait_for_launch_menu(const QString& text) {
-        test::wait_until([&] { return ui.property("launchMenu", "text") == text; });
+    void wait_for_running(bool running) {
+        test::wait_until([&] { return ui.shows("page > Kill") == running; });
+    }
+
+    void kill() {
+        ui.click("page > Kill");
+        ui.click("killQuestion > Kill now");
     }
 
     bool console_has(const QString& line) {
@@ -48,25 +53,40 @@ protected:
     const fs::path game_folder = ui.paths().data / "instances" / "sky" / ".minecraft";
 };
 
-TEST_F(InstancePage, LaunchTurnsIntoKillWhileTheConsoleFollowsTheGameAndDeliversInput) {
+TEST_F(InstancePage, KillStandsApartWhileTheConsoleFollowsTheGameAndDeliversInput) {
     open();
     ui.wait_for("page > Sky Islands");
     ui.click("instanceTabs > Console");
     ui.wait_for("No output available");
 
     for (const QString greeting : {"hello", "again"}) {
-        choose("launchMenu", "Launch");
-        wait_for_launch_menu("Kill");
+        ui.click("page > Launch");
+        wait_for_running(true);
         test::wait_until([&] { return console_has("ready") && !console_has("echo: hello"); });
         ui.fill("consoleInput", greeting);
         ui.press(Qt::Key_Return);
         wait_for_line("echo: " + greeting);
         ui.screenshot("instance-console");
 
-        choose("launchMenu", "Kill");
-        wait_for_launch_menu("Launch");
+        kill();
+        wait_for_running(false);
         EXPECT_TRUE(console_has("echo: " + greeting));
+        wait_for_line("Killed from the launcher");
     }
+}
+
+TEST_F(InstancePage, AnUnconfirmedKillLeavesTheGameRunning) {
+    open();
+    ui.click("page > Launch");
+    wait_for_running(true);
+    ui.click("page > Kill");
+    ui.wait_for("killQuestion");
+    ui.screenshot("instance-kill-question");
+    ui.click("killQuestion > Keep playing");
+    ui.wait_until_gone("killQuestion");
+    ui.settle();
+    EXPECT_FALSE(ui.perform(app::FetchRunningInstances{}).empty());
+    ui.perform(app::KillInstance{"sky"});
 }
 
 TEST_F(InstancePage, TheTabsMoveWithTheArrowKeysAsTabBarsDo) {
@@ -95,11 +115,11 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
     // A game that the player ends, or that ends well, has not failed.
     for (const QString ending : {"kill", "exit", "exit 3"}) {
         const auto launched = ui.toasts().count("Launched!");
-        choose("launchMenu", "Launch");
-        wait_for_launch_menu("Kill");
+        ui.click("page > Launch");
+        wait_for_running(true);
         test::wait_until([&] { return ui.toasts().count("Launched!") == launched + 1; });
         if (ending == "kill") {
-            choose("launchMenu", "Kill");
+            kill();
         } else {
             wait_for_line("ready");
             // Once the game has ended, any look at the running games may remove its output file.
@@ -112,7 +132,7 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
             ui.fill("consoleInput", ending);
             ui.press(Qt::Key_Return);
         }
-        wait_for_launch_menu("Launch");
+        wait_for_running(false);
     }
     // Its last words tell why, and may be gone from the log, which can be an older run's.
     EXPECT_TRUE(ui.wait_for_toast(failed).endsWith("ready\necho: exit 3"));

@@ -26,6 +26,11 @@ TEST(Navigation, GoesBackAndForwardAndANewRouteEndsTheForwardHistory) {
     ui.click("header > Back");
     EXPECT_EQ(ui.front().route(), Route{route::Home{}});
     ui.screenshot("frame");
+
+    ui.press(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(ui.front().route(), Route{route::PackageBrowse{}});
+    ui.press(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(ui.front().route(), Route{route::Home{}});
 }
 
 TEST(Navigation, ClosesTheDialogAndForgetsTheSelectionOnlyWhenThePageChanges) {

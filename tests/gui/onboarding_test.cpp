@@ -1,5 +1,6 @@
 #include "app/ops/launch.h"
 #include "app/ops/plugins.h"
+#include "app/ops/settings.h"
 #include "base/files.h"
 #include "support/game/stand_in_game.h"
 #include "support/gui/test_app.h"
@@ -48,8 +49,7 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.press(Qt::Key_Return);
     ui.wait_for("No launcher formats available. Please install some from plugins.");
     ui.screenshot("onboarding-migrate");
-    ui.click("Migrate");
-    ui.wait_for_toast("A format must be selected");
+    EXPECT_FALSE(ui.find("Migrate").isEnabled());
     ui.next();
     ui.wait_for("Plugins installed successfully!");
     ui.screenshot("onboarding-plugins");
@@ -88,6 +88,48 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.open({.onboarding = true});
     ui.wait_for("Wanderer");
     EXPECT_FALSE(ui.shows("dialog"));
+}
+
+TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
+    FirstStart ui;
+    ui.write_config(R"({"preferences": {}})");
+    ui.open({.onboarding = true});
+    ui.wait_for("dialog > بعدی");
+    ui.screenshot("onboarding-persian");
+    ui.click("language > English");
+    ui.wait_for("dialog > Next");
+    EXPECT_TRUE(ui.shows("Let's get you set up. This will only take a few minutes."));
+    EXPECT_EQ(ui.perform(app::FetchPreferences{}), config::Language::AmericanEnglish);
+    ui.click("Next");
+    ui.click("Back");
+    ui.click("language > فارسی");
+    ui.wait_for("dialog > بعدی");
+}
+
+TEST(Onboarding, KeepsEveryStepsButtonsOnTheSmallestWindow) {
+    FirstStart ui;
+    ui.publish_default_plugins();
+    ui.open({.onboarding = true});
+    ui.window().resize(800, 600);
+    const auto reachable = [&](const QString& name) {
+        const auto& button = ui.find(name);
+        return QRectF{0, 0, 800, 600}.contains(button.mapRectToScene(button.boundingRect()));
+    };
+    const std::pair<const char*, std::vector<QString>> steps[]{
+        {"welcome", {"Next"}},
+        {"migrate", {"Migrate", "Back", "Next"}},
+        {"plugins", {"Back", "Next"}},
+        {"account", {"Login with Microsoft", "Add account", "Back", "Next"}},
+        {"finish", {"Back", "Finish"}},
+    };
+    for (const auto& [step, buttons] : steps) {
+        ui.settle();
+        ui.screenshot(QString{"onboarding-800-"} + step);
+        for (const auto& button : buttons)
+            EXPECT_TRUE(reachable(button)) << step << ": " << button.toStdString();
+        if (std::string_view{step} != "finish")
+            ui.click("Next");
+    }
 }
 
 TEST(Onboarding, AddAccountTakesOnlyAValidNameAndStartsNoSignIn) {

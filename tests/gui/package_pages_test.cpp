@@ -37,15 +37,14 @@ struct PackagePages : Test {
         ui.front().viewPackage(request);
     }
 
-    /// Presses Install once it can be pressed, and waits until that has ended.
-    void install() {
-        const auto toasts_before = ui.toasts().size();
+    /// Presses Install once it can be pressed, and waits until the dialog has closed, saying where the
+    /// package went and that its files come later.
+    void install(const QString& target) {
         const auto can_install = [&] { return ui.property("dialog > Install", "enabled").toBool(); };
         wait_until([&] { return can_install() && !ui.shows("Checking package compatibility..."); });
         ui.click("dialog > Install");
-        wait_until([&] { return ui.toasts().size() > toasts_before && can_install(); });
-        EXPECT_EQ(ui.wait_for_toast("Package installed"), "");
-        EXPECT_EQ(ui.toasts().back(), "Package installed");
+        EXPECT_EQ(ui.wait_for_toast("Added to " + target + "; installed at its next launch"), "");
+        ui.wait_until_gone("dialog");
     }
 
     std::string configured(std::initializer_list<const char*> keys) const {
@@ -88,8 +87,7 @@ TEST_F(PackagePages, APinnedVersionAndItsDependencyReachTheModsFolder) {
     ui.wait_for("Installing version 1.0");
     test::wait_until([&] { return ui.focused() == "Instance"; });
     ui.click("dialog > sky");
-    install();
-    ui.click("dialog > Cancel");
+    install("sky");
 
     ui.backend().run(app::UpdateInstance{"sky"});
     ui.wait_for("Confirm Changes");
@@ -240,8 +238,7 @@ TEST_F(PackagePages, ARepositorysFlagsShowOnTheCardThePageAndBeforeInstalling) {
     ui.wait_for("dialog > Malicious");
     ui.screenshot("package-flags-install");
     ui.click("dialog > sky");
-    install();
-    ui.click("dialog > Cancel");
+    install("sky");
     ui.backend().run(app::UpdateInstance{"sky"});
     ui.wait_for("Confirm Changes");
     ui.wait_for("dialog > Out of date");
@@ -277,7 +274,7 @@ TEST_F(PackagePages, AnUnsuitableTargetBlocksTheInstallAndTemplatesTakePackages)
     ui.click("dialog > Template");
     EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
     ui.click("dialog > modded");
-    install();
+    install("template modded");
     EXPECT_THAT(configured({"templates", "modded", "packages"}), HasSubstr("modrinth:lamp"));
     EXPECT_EQ(configured({"instances", "sky", "packages"}), "");
 }
@@ -322,7 +319,7 @@ TEST_F(PackagePages, InstallWaitsForTheCompatibilityCheckAndNeverAddsAPackageTha
     gate->open();
     ui.wait_for("Package does not support this loader");
     EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
-    EXPECT_FALSE(ui.toasts().contains("Package installed"));
+    EXPECT_TRUE(ui.toasts().filter("Added to").empty());
     EXPECT_EQ(configured({"instances", "plain", "packages"}), "");
 }
 
@@ -340,17 +337,19 @@ TEST_F(PackagePages, AModpackBecomesANewInstanceOrTheModpackOfItsTarget) {
     EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
     ui.type("My Pack!");
     EXPECT_EQ(ui.property("newId", "text"), "my-pack-");
-    install();
+    install("my-pack-");
     EXPECT_EQ(configured({"instances", "my-pack-", "modpack"}), R"("shelf:pack")");
 
+    ui.click("Install latest stable");
     ui.click("Existing Instance");
     ui.click("dialog > sky");
-    install();
+    install("sky");
     EXPECT_EQ(configured({"instances", "sky", "modpack"}), R"("shelf:pack")");
 
+    ui.click("Install latest stable");
     ui.click("Existing Template");
     ui.click("dialog > Base Template");
-    install();
+    install("the base template");
     EXPECT_EQ(configured({"base_template", "modpack"}), R"("shelf:pack")");
     EXPECT_THAT(configured({"base_template", "packages"}), Not(HasSubstr("pack")));
 }

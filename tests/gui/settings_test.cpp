@@ -147,6 +147,22 @@ TEST_F(Settings, AFailedWriteKeepsTheDialogOpenAndTheLanguageAsItWas) {
     EXPECT_EQ(ui.perform(app::FetchPreferences{}), config::Language::AmericanEnglish);
 }
 
+TEST_F(Settings, AConfigurationThatCannotBeWrittenKeepsTheDialogOpenWithTheLanguage) {
+    ui.open();
+    ui.click("Settings");
+    ui.click("فارسی");
+    ui.click("Light");
+    const auto file = ui.paths().config / "zorv.json";
+    fs::remove(file);
+    fs::create_directories(file / "in the way");
+    ui.click("Save");
+    ui.wait_for_toast("Failed to save config");
+    ui.settle();
+    EXPECT_TRUE(ui.shows("dialog"));
+    EXPECT_TRUE(offers_to_save());
+    EXPECT_FALSE(UiLanguage::instance().is_persian());
+}
+
 TEST_F(Settings, ShowTheLaunchersLogsAndFactsAboutTheBuild) {
     write_file(ui.paths().logs / "gui" / "log-1000.txt", "long ago\n");
     ui.open();

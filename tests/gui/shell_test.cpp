@@ -48,6 +48,16 @@ TEST(Window, KeepsTheSizeThatItsPagesAreLaidOutFor) {
     TestApp ui;
     ui.open();
     EXPECT_EQ(ui.window().minimumSize(), QSize(800, 600));
+    EXPECT_EQ(ui.window().size(), QSize(1400, 900));
+}
+
+TEST(Window, OpensNoLargerThanTheScreenHasRoomFor) {
+    const std::pair<QSize, QSize> cases[]{{{1920, 1040}, {1400, 900}},
+                                          {{1280, 770}, {1280, 770}},
+                                          {{1600, 600}, {1400, 600}},
+                                          {{}, {1400, 900}}};
+    for (const auto& [available, opened] : cases)
+        EXPECT_EQ(opening_size(available), opened) << available.width() << "x" << available.height();
 }
 
 TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
@@ -66,6 +76,61 @@ TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     ui.click("Failed to save > Dismiss");
     EXPECT_EQ(ui.front().toasts()->rowCount(), 0);
     EXPECT_TRUE(ui.shows("dialog"));
+}
+
+TEST(Toasts, CoverNoControlAtTheTopOfAPageOrDialogAndTheBellKeepsOneOfARepeatedSuccess) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.open();
+    for (int launch = 0; launch < 3; ++launch)
+        ui.front().push_toast(Toast::success("Launched!"));
+    ui.front().push_toast(Toast::error("Failed to launch instance sky", "Instance does not exist"));
+    EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 2);
+
+    const auto expect_uncovered = [&](const QString& where, const QStringList& controls) {
+        ui.settle();
+        const auto& first = *ui.find_all("toasts > Failed to launch instance sky").front();
+        const auto covered = first.mapRectToScene(first.boundingRect());
+        for (const auto& control : controls) {
+            const auto& item = ui.find(control);
+            EXPECT_FALSE(covered.intersects(item.mapRectToScene(item.boundingRect())))
+                << where.toStdString() << ": " << control.toStdString();
+        }
+    };
+    ui.front().dismissToast(0);
+    ui.front().dismissToast(1);
+    ui.front().dismissToast(2);
+    expect_uncovered("home", {"New", "Search", "All", "Client"});
+    ui.front().navigate(route::Instance{"sky"});
+    expect_uncovered("instance", {"page > Launch", "page > Update", "page > Configure", "moreMenu"});
+    ui.screenshot("toasts-instance");
+    ui.front().set_modal(modal::Settings{});
+    expect_uncovered("settings", {"dialog > Close", "General"});
+}
+
+TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
+    ui.web.set_offline(true);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"sky"});
+    EXPECT_THAT(ui.wait_for_toast("Failed to launch instance sky").toStdString(), HasSubstr("Caused by:"));
+    EXPECT_EQ(ui.property("toasts > cause", "text").toString(), "Empty reply from server");
+    ui.screenshot("toast-cause");
+    ui.click("toasts > Details");
+    ui.wait_for("toasts > Hide details");
+}
+
+TEST(Toasts, ThatTheWindowTranslatedFollowALanguageSwitchInTheBell) {
+    TestApp ui;
+    ui.open();
+    ui.back().events.send(app::event::GameFailed{"river-valley", 3, "last words"});
+    ui.wait_for_toast("Instance river-valley stopped with exit code 3");
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.wait_for("sidebar > خانه");
+    ui.click("bell");
+    ui.wait_for("notifications > بازی \u2068river-valley\u2069 با کد خروج \u20683\u2069 متوقف شد");
+    EXPECT_TRUE(ui.shows("notifications > باز کردن لاگ"));
 }
 
 TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {

@@ -108,7 +108,7 @@ TEST(Messages, QmlNamesThemByKeyAndTheyFollowTheLanguage) {
     EXPECT_EQ(ui.json("Tr.minecraftVersion('latest')"), R"("Latest")");
 
     UiLanguage::instance().set_persian(true);
-    EXPECT_TRUE(ui.find("اجرای جاوا 17").isVisible());
+    EXPECT_TRUE(ui.find("اجرای جاوا \u206817\u2069").isVisible());
     EXPECT_EQ(ui.json("Tr.minecraftVersion('latest')"), R"("Latest")");
     EXPECT_EQ(ui.json("Tr.text(Messages.FailedToAddAccount)"), R"("Failed to add account")");
     EXPECT_EQ(ui.json("Tr.text(-1)"), R"("")");
@@ -145,8 +145,9 @@ TEST(Messages, QmlGivesEachMessageExactlyItsPlaceholders) {
 }
 
 TEST(Messages, WindowTextsInEitherLanguage) {
-    EXPECT_EQ(translated(window_msg::GameFailed, true, ph::instance = "a", ph::code = -1),
-              "بازی a با کد خروج -1 متوقف شد");
+    // In Persian, ids and numbers keep their own direction, or "river-valley" would read "valley-river".
+    EXPECT_EQ(translated(window_msg::GameFailed, true, ph::instance = "river-valley", ph::code = -1),
+              "بازی \u2068river-valley\u2069 با کد خروج \u2068-1\u2069 متوقف شد");
     EXPECT_EQ(translated(window_msg::GameFailed, false, ph::instance = "a", ph::code = -1),
               "Instance a stopped with exit code -1");
     EXPECT_EQ(in_english(window_msg::Saved), "Saved");

@@ -94,7 +94,7 @@ TEST_F(TransferDialogs, SayWhenNoPluginOffersTheirDirection) {
 
     ui.front().set_modal(modal::Migrate{});
     ui.wait_for("No launcher formats available. Please install some from plugins.");
-    expect_refusal("Migrate", "A format must be selected");
+    EXPECT_FALSE(ui.find("dialog > Migrate").isEnabled());
 }
 
 TEST_F(TransferDialogs, MigrationTakesThePickedInstancesOfTheChosenLauncherAndStaysOpen) {
@@ -119,6 +119,7 @@ TEST_F(TransferDialogs, MigrationTakesThePickedInstancesOfTheChosenLauncherAndSt
 
     choose("launcher", "Bare");
     ui.wait_for("No instances found to migrate");
+    EXPECT_FALSE(ui.find("dialog > Migrate").isEnabled());
     choose("launcher", "Bad");
     test::wait_until([&] { return ui.names().join('\n').contains("Failed to check for launcher: "); });
     choose("launcher", "Two");

@@ -2,6 +2,7 @@
 #include "base/files.h"
 #include "gui/versions/version_index.h"
 #include "support/gui/test_app.h"
+#include "support/plugin/stand_in_plugin.h"
 
 #include <gmock/gmock.h>
 
@@ -37,10 +38,16 @@ TEST(VersionIndex, SearchesFiltersAndSorts) {
     };
     for (const auto& [filter, expected] : cases) {
         std::vector<std::string> names;
-        for (const auto* entry : index.select(filter, statuses))
+        for (const auto* entry : index.select(filter, statuses, std::array{Loader{Loader::Fabric}}))
             names.push_back(entry->name);
         EXPECT_EQ(names, expected) << filter.search;
     }
+
+    // Without a plugin for its loader, a variant is not installed with its base.
+    std::vector<std::string> installed;
+    for (const auto* entry : index.select({.installed = InstalledFilter::Installed}, statuses, {}))
+        installed.push_back(entry->name);
+    EXPECT_EQ(installed, (std::vector<std::string>{"Mine", "1.10"}));
 }
 
 struct VersionsPage : testing::Test {
@@ -53,6 +60,7 @@ struct VersionsPage : testing::Test {
 };
 
 TEST_F(VersionsPage, InstallsTheBaseOfAVariantAndPlays) {
+    test::StandInPlugin{ui.paths(), "loaders"}.constant("add_supported_loaders", R"(["fabric", "quilt"])");
     ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me"})");
     ui.microsoft.store_login(ui.paths(), "me");
     ui.web.spoil(StandInMojang::game_jar_url(), test::Fault::Stall);
@@ -68,11 +76,30 @@ TEST_F(VersionsPage, InstallsTheBaseOfAVariantAndPlays) {
     ui.click("version 9.1 > Install");
     ui.wait_for_toast("Minecraft 9.1 is ready to play");
     ui.wait_for("version 9.1-fabric > Installed");
+    EXPECT_TRUE(ui.shows("version 9.1-forge > Needs a plugin"));
     ui.screenshot("versions-installed");
 
     ui.click("version 9.1 > Play");
     test::wait_until([&] { return ui.perform(app::FetchRunningInstances{}).size() == 1; });
     ui.perform(app::KillInstance{"9.1"});
+}
+
+TEST_F(VersionsPage, ALoaderThatNoPluginProvidesIsNeitherInstalledNorPlayed) {
+    open();
+    ui.click("version 9.1 > Install");
+    ui.wait_for("version 9.1 > Installed");
+    for (const auto* loader : {"fabric", "forge", "neoforge", "quilt", "paper"})
+        EXPECT_TRUE(ui.shows(QString{"version 9.1-%1 > Needs a plugin"}.arg(loader))) << loader;
+    ui.screenshot("versions-needing-plugins");
+    ui.click("version 9.1-fabric > Plugins");
+    ui.wait_for("You may need to restart the app for changes to take effect.");
+    EXPECT_TRUE(ui.perform(app::FetchRunningInstances{}).empty());
+    EXPECT_EQ(ui.read_config().find("instances"), nullptr);
+
+    // One that is configured anyway says in the window that it goes on without the loader.
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1", "loader": "fabric"}}})");
+    ui.backend().run(app::LaunchInstance{"sky"});
+    ui.wait_for_toast("A plugin is needed to support fabric installation");
 }
 
 TEST_F(VersionsPage, ShowsTheCausesOfAFailedInstallAndNoSuccess) {

@@ -125,6 +125,12 @@ void KillInstance::run(Context& context) const {
         if (!game.matches(id, account))
             continue;
         manager.note_kill(game.pid);
+        // In the game's own output, so that its console says why it stopped mid-sentence.
+        if (game.stdout_file && game.is_alive())
+            ignore_failure("the game is killed all the same, without the line that says so", [&] {
+                platform::File{safe_join(context.paths.stdio, *game.stdout_file), platform::OpenMode::Append}
+                    .write("Killed from the launcher\n");
+            });
         if (auto error =
                 attempt([&] { launcher::kill_running_instance(game, context.paths, context.output); }))
             failure = std::move(error);

@@ -147,6 +147,15 @@ fs::path fetch_icon(const PkgRequest& modpack, const std::string& url, Context& 
 
 } // namespace
 
+std::string InstallPackage::subject() const {
+    switch (kind) {
+    case ConfigKind::Instance: return id;
+    case ConfigKind::Template: return "template " + id;
+    case ConfigKind::BaseTemplate: return "the base template";
+    }
+    return id;
+}
+
 void InstallPackage::run(Context& context) const {
     // Once stored, a package that does not suit fails every later update of the instance.
     if (!as_modpack)

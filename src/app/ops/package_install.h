@@ -17,8 +17,10 @@ struct InstallPackage {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.task = TaskKind{TaskKind::InstallPackage}, .changes = InvalidateTarget::Items};
+        return {.task = TaskKind{TaskKind::InstallPackage, subject()}, .changes = InvalidateTarget::Items};
     }
+    /// Where it goes, as its texts name it.
+    std::string subject() const;
 };
 
 /// Downloads a modpack and imports it as a new instance.
@@ -27,7 +29,7 @@ struct InstallModpackAsInstance {
     std::string id;
 
     void run(Context& context) const;
-    Reporting reporting() const { return InstallPackage{}.reporting(); }
+    Reporting reporting() const { return InstallPackage{.id = id}.reporting(); }
 };
 
 } // namespace zorv::app

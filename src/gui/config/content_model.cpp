@@ -78,16 +78,16 @@ void ContentModel::browse() {
 
     const auto& settings = editor().resolved();
     const auto loader = settings.get_loader(Side::Client).value_or(config::LoaderRequirement{}).loader;
-    const auto open = [this, loader](const std::optional<std::string>& version) {
-        PackageBrowsePreset preset{.loader = loader};
+    const auto instance = draft().is_instance() ? draft().target.id : std::nullopt;
+    const auto open = [this, loader, instance](const std::optional<std::string>& version) {
+        PackageBrowsePreset preset{.loader = loader, .instance_id = instance};
         if (version)
             preset.minecraft_versions = {*version};
         front().navigate(route::PackageBrowse{std::move(preset)});
     };
     if (!settings.instance.version)
         return open(std::nullopt);
-    backend().run(app::CanonicalizeVersion{*settings.instance.version,
-                                           draft().is_instance() ? draft().target.id : std::nullopt},
+    backend().run(app::CanonicalizeVersion{*settings.instance.version, instance},
                   this,
                   [open](const auto& outcome) { open(outcome.value ? *outcome.value : std::nullopt); });
 }

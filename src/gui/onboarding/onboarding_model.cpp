@@ -5,6 +5,7 @@
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 #include "gui/state/front_state.h"
+#include "gui/theme/ui_language.h"
 #include "net/url.h"
 
 namespace zorv::gui {
@@ -16,6 +17,12 @@ QVariantList OnboardingModel::links() {
         if (!name.empty() && net::Url::parse(url))
             links.push_back(QVariantMap{{"name", to_qt(name)}, {"url", to_qt(url)}});
     return links;
+}
+
+void OnboardingModel::chooseLanguage(bool persian) {
+    const auto language = persian ? config::Language::Persian : config::Language::AmericanEnglish;
+    backend().run(app::Toasted<app::SavePreferences>{
+        {language}, {translated(window_msg::FailedToSaveConfig).toStdString()}});
 }
 
 void OnboardingModel::back() {

@@ -16,6 +16,8 @@ public:
     enum Step { Welcome, Migrate, DefaultPlugins, Account, Finish };
     Q_ENUM(Step)
 
+    /// Stores the language, which the whole window then speaks, the onboarding first.
+    Q_INVOKABLE void chooseLanguage(bool persian);
     Q_INVOKABLE void back();
     /// From the last step, closes the onboarding for good.
     Q_INVOKABLE void next();

@@ -5,6 +5,7 @@
 #include "gui/packages/package_presentation.h"
 #include "gui/pictures/assets.h"
 #include "gui/qt_text.h"
+#include "gui/state/front_state.h"
 
 #include <algorithm>
 
@@ -101,9 +102,11 @@ bool InstallPackageModel::can_install() const {
 void InstallPackageModel::install() {
     if (!can_install())
         return;
-    const auto done = [this](const app::Outcome<std::monostate>&) {
+    const auto done = [this](const app::Outcome<std::monostate>& outcome) {
         installing_ = false;
         Q_EMIT changed();
+        if (!outcome.error)
+            Q_EMIT installed();
     };
     if (const auto* target = compatibility_.input())
         backend().run(app::InstallPackage{request_, target->kind, target->id, is_modpack()}, this, done);
@@ -121,6 +124,13 @@ std::span<const app::ItemInfo> InstallPackageModel::items() const {
 }
 
 void InstallPackageModel::refresh() {
+    // Opened from an instance's packages, the dialog starts on that instance, once it is known.
+    if (const auto target = front().package_target();
+        target && !compatibility_.input() && tab() == Instances) {
+        const auto listed = items();
+        if (const auto found = std::ranges::find(listed, *target, &app::ItemInfo::id); found != listed.end())
+            compatibility_.ask({request_, found->kind, found->id});
+    }
     QList<QVariantMap> rows;
     for (const auto& item : items())
         rows.append({{"name", to_qt(item.name.value_or(item.id))},

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace zorv::gui {
 namespace {
@@ -19,17 +20,25 @@ std::optional<T> if_different(T value, const T& stored) {
     return value == stored ? std::nullopt : std::optional{std::move(value)};
 }
 
-void save_language(std::optional<config::Language> language, Backend& backend, FrontState& front) {
+/// Calls `stored` once the language is on disk, so that the dialog closes only on what was kept.
+void save_language(std::optional<config::Language> language, Backend& backend, FrontState& front,
+                   std::function<void()> stored) {
     // Said in the language that is being saved, which is the one on screen by then.
     const bool persian =
         language ? *language == config::Language::Persian : UiLanguage::instance().is_persian();
     const auto saved = translated(window_msg::Saved, persian);
     const auto failed = translated(window_msg::FailedToSaveConfig);
-    if (language)
-        backend.run(
-            app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}});
-    else
+    if (!language) {
         front.push_toast(Toast::success(saved));
+        stored();
+        return;
+    }
+    backend.run(app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}},
+                &front,
+                [stored = std::move(stored)](const auto& outcome) {
+                    if (!outcome.error)
+                        stored();
+                });
 }
 
 } // namespace
@@ -116,14 +125,16 @@ void SettingsModel::set_zoom(double zoom) {
 
 void SettingsModel::save() {
     const auto failed = translated(window_msg::FailedToWriteLauncherData);
-    // The dialog may be closed before the first file is written; the second still has to follow.
+    // The dialog may be closed before the first file is written; the second still has to follow. It stays
+    // open, with every edit, until both are written.
     const auto finish = [self = QPointer{this}, language = language_, &backend = backend(), &front = front()](
                             const auto& outcome) {
         if (outcome.error)
             return;
-        save_language(language, backend, front);
-        if (self)
-            Q_EMIT self->saved();
+        save_language(language, backend, front, [self] {
+            if (self)
+                Q_EMIT self->saved();
+        });
     };
     backend().run(app::Toasted<app::SaveSettings>{edits_, {failed.toStdString()}}, &front(), finish);
 }

@@ -39,10 +39,15 @@ void FooterModel::act() {
     switch (action()) {
     case Nothing: break;
     case Launch: backend().run(app::LaunchInstance{item()->id}); break;
-    case Kill: backend().run(app::KillInstance{item()->id}); break;
+    case Kill: break;
     case Edit: edit(*item()); break;
     case Install: front().set_modal(modal::InstallPackage{std::get<PkgRequest>(front().page_state())}); break;
     }
+}
+
+void FooterModel::kill() {
+    if (const auto* shown = item())
+        backend().run(app::KillInstance{shown->id});
 }
 
 void FooterModel::edit(const app::ItemInfo& item) {

@@ -24,7 +24,10 @@ public:
     bool is_editable() const { return item() && item()->editable; }
     bool is_deletable() const { return item() && item()->deletable; }
 
+    /// A kill is asked first, and then made by `kill`.
     Q_INVOKABLE void act();
+    /// Ends the games of the item, if any still run.
+    Q_INVOKABLE void kill();
     Q_INVOKABLE void deleteTemplate();
 
 Q_SIGNALS:

@@ -9,6 +9,8 @@
 #include "launcher/configuration/file.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace zorv::gui {
 std::future<FirstSettings> read_first_settings(const Paths& paths) {
@@ -43,6 +45,7 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
         auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
+        toast.cause = to_qt(event.cause);
         if (event.offer) {
             toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
@@ -50,12 +53,37 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         front_.push_toast(std::move(toast));
     });
     backend_.on<app::event::GameFailed>(&front_, [this](const app::event::GameFailed& event) {
-        auto toast = Toast::error(
-            translated(window_msg::GameFailed, ph::instance = event.instance, ph::code = event.exit_code),
-            to_qt(event.last_output));
-        toast.action_label = translated(window_msg::OpenLog);
+        const auto told = [event](bool persian) {
+            auto toast = Toast::error(translated(window_msg::GameFailed,
+                                                 persian,
+                                                 ph::instance = event.instance,
+                                                 ph::code = event.exit_code),
+                                      to_qt(event.last_output));
+            toast.action_label = translated(window_msg::OpenLog, persian);
+            return toast;
+        };
+        auto toast = told(UiLanguage::instance().is_persian());
+        toast.retold = told;
         toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
         front_.push_toast(std::move(toast));
+    });
+    connect(&UiLanguage::instance(), &UiLanguage::changed, &front_, [this] {
+        const bool persian = UiLanguage::instance().is_persian();
+        front_.toasts()->retell(persian);
+        front_.kept_toasts()->retell(persian);
+    });
+    // A launch that goes on without what it was asked for, such as a loader that no plugin provides, says so
+    // where the player looks, not only in the log.
+    backend_.on<app::event::TaskStarted>(&front_, [this](const app::event::TaskStarted& task) {
+        if (task.kind.type == app::TaskKind::LaunchInstance)
+            launches_.insert(task.run);
+    });
+    backend_.on<app::event::TaskFinished>(
+        &front_, [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });
+    backend_.on<app::event::Message>(&front_, [this](const app::event::Message& message) {
+        if (const auto* warning = message.contents.text_if(TextKind::Warning);
+            warning && launches_.contains(message.run))
+            front_.push_toast({ToastKind::Warning, to_qt(*warning)});
     });
     back.start_up();
     preferences_->start_in(*this);
@@ -74,9 +102,19 @@ Shell& Shell::of(const QQmlEngine& engine) {
     return *shell;
 }
 
+QSize opening_size(QSize available) {
+    return QSize{1400, 900}.boundedTo(available.isValid() ? available : QSize{1400, 900});
+}
+
 QObject& Shell::open_window() {
     const auto& launcher = runtime_config().launcher;
-    window_ = engine_.create("Main", {{"title", to_qt(launcher.name + "   " + launcher.version)}});
+    // On a small screen a larger window would hide the buttons at its bottom, which the pages keep there.
+    const auto* screen = QGuiApplication::primaryScreen();
+    const auto size = opening_size(screen ? screen->availableGeometry().size() : QSize{});
+    window_ = engine_.create("Main",
+                             {{"title", to_qt(launcher.name + "   " + launcher.version)},
+                              {"width", size.width()},
+                              {"height", size.height()}});
     return *window_;
 }
 

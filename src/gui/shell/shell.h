@@ -7,8 +7,11 @@
 #include "gui/state/front_state.h"
 #include "gui/ui_engine.h"
 
+#include <QSize>
+
 #include <future>
 #include <optional>
+#include <set>
 
 namespace zorv::gui {
 
@@ -22,6 +25,9 @@ struct FirstSettings {
 
 /// Reads them on a worker, since the window's thread reads no file; a program starts this before Qt.
 std::future<FirstSettings> read_first_settings(const Paths& paths);
+
+/// The window's first size: the one that its pages are drawn for, within what the screen has room for.
+QSize opening_size(QSize available);
 
 /// The whole interface: the door to the back end, the front state, the QML engine and the window.
 class Shell : public QObject {
@@ -47,6 +53,8 @@ private:
     FrontState front_;
     UiEngine engine_;
     std::unique_ptr<PreferenceFollower> preferences_;
+    /// Launches under way, whose warnings are toasted.
+    std::set<app::RunId> launches_;
     std::unique_ptr<QObject> window_;
 };
 

@@ -130,6 +130,8 @@ QString TaskIndicatorModel::files() const {
     if (!is_busy() || !current().transfer)
         return {};
     const auto& counts = *current().transfer;
+    if (counts.files_total == 1)
+        return translated(window_msg::FilesDoneOfOne, ph::current = counts.files_done);
     return translated(window_msg::FilesDone, ph::current = counts.files_done, ph::count = counts.files_total);
 }
 

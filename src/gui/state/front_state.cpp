@@ -69,6 +69,18 @@ void FrontState::navigate(Route route) {
     route_changed(previous);
 }
 
+std::optional<std::string> FrontState::package_target() const {
+    for (auto position = current_ + 1; position-- > 0;) {
+        const auto& shown = routes_[position];
+        if (const auto* browse = std::get_if<route::PackageBrowse>(&shown); browse && browse->preset)
+            return browse->preset->instance_id;
+        if (!std::holds_alternative<route::PackageBrowse>(shown) &&
+            !std::holds_alternative<route::PackageView>(shown))
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 void FrontState::goBack() {
     if (can_go_back())
         route_changed(routes_[current_--]);

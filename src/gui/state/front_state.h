@@ -45,6 +45,8 @@ public:
     void navigate(Route route);
     bool can_go_back() const { return current_ > 0; }
     bool can_go_forward() const { return current_ + 1 < routes_.size(); }
+    /// The instance that the package pages on show were opened for, if they were.
+    std::optional<std::string> package_target() const;
 
     const PageState& page_state() const { return page_state_; }
     /// It lasts until the page changes.

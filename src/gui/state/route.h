@@ -3,6 +3,7 @@
 #include "common/loader.h"
 #include "common/pkg_request.h"
 
+#include <optional>
 #include <variant>
 
 namespace zorv::gui {
@@ -11,6 +12,8 @@ namespace zorv::gui {
 struct PackageBrowsePreset {
     std::vector<std::string> minecraft_versions{};
     Loader loader{};
+    /// The instance that the search was started from, where what is found is to go.
+    std::optional<std::string> instance_id{};
 
     bool operator==(const PackageBrowsePreset&) const = default;
 };

@@ -14,6 +14,15 @@ uint ToastList::push(Toast toast) {
 }
 
 void ToastList::keep(uint id, Toast toast) {
+    // A success said again only brings the one kept before up to date, or every launch would add a line.
+    if (toast.kind == ToastKind::Success)
+        if (const auto said = std::ranges::find_if(entries_,
+                                                   [&](const Entry& entry) {
+                                                       return entry.toast.kind == ToastKind::Success &&
+                                                              entry.toast.text == toast.text;
+                                                   });
+            said != entries_.end())
+            remove(said->id);
     // Errors first, since they are what the player comes back for.
     const bool is_error = toast.kind == ToastKind::Error;
     const auto place = is_error ? entries_.begin() : std::ranges::find_if(entries_, [](const Entry& entry) {
@@ -42,6 +51,19 @@ std::function<void()> ToastList::action_of(uint id) const {
     return found == entries_.end() ? std::function<void()>{} : found->toast.action;
 }
 
+void ToastList::retell(bool persian) {
+    for (auto& [id, toast] : entries_)
+        if (toast.retold) {
+            auto told = toast.retold(persian);
+            toast.text = std::move(told.text);
+            toast.detail = std::move(told.detail);
+            toast.cause = std::move(told.cause);
+            toast.action_label = std::move(told.action_label);
+        }
+    if (!entries_.empty())
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
+}
+
 int ToastList::error_count() const {
     return static_cast<int>(
         std::ranges::count(entries_, ToastKind::Error, [](const Entry& entry) { return entry.toast.kind; }));
@@ -68,13 +90,18 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case Text: return toast.text;
     case Detail: return toast.detail;
     case ActionLabel: return toast.action_label;
+    case Cause: return toast.cause;
     default: return {};
     }
 }
 
 QHash<int, QByteArray> ToastList::roleNames() const {
-    return {
-        {Id, "toastId"}, {Kind, "kind"}, {Text, "title"}, {Detail, "detail"}, {ActionLabel, "actionLabel"}};
+    return {{Id, "toastId"},
+            {Kind, "kind"},
+            {Text, "title"},
+            {Detail, "detail"},
+            {ActionLabel, "actionLabel"},
+            {Cause, "cause"}};
 }
 
 } // namespace zorv::gui

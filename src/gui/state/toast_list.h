@@ -15,9 +15,14 @@ struct Toast {
     QString text{};
     /// Shown when the card is expanded.
     QString detail{};
+    /// Shown under the text: the innermost cause of an error, in a sentence.
+    QString cause{};
     /// A button's label, and what it does; the toast goes once it is pressed.
     QString action_label{};
     std::function<void()> action{};
+    /// The texts again in the given language, for a toast that the window translated; the bell follows a
+    /// switch.
+    std::function<Toast(bool persian)> retold{};
 
     static Toast success(QString text) { return {ToastKind::Success, std::move(text)}; }
     static Toast error(QString text, QString detail = {}) {
@@ -36,17 +41,19 @@ class ToastList : public QAbstractListModel {
     Q_PROPERTY(int errorCount READ error_count NOTIFY countChanged)
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel, Cause };
 
     /// At the end; gives the toast's id.
     uint push(Toast toast);
-    /// In its place among the kept ones, under the id that it has on show.
+    /// In its place among the kept ones, under the id that it has on show, in place of the same success.
     void keep(uint id, Toast toast);
     Q_INVOKABLE void remove(uint id);
     Q_INVOKABLE void act(uint id);
     /// What the toast's button does, if it has one and is here.
     std::function<void()> action_of(uint id) const;
     int error_count() const;
+    /// Says again in this language the toasts that can be.
+    void retell(bool persian);
 
 Q_SIGNALS:
     void countChanged();

@@ -20,6 +20,7 @@ void MigrationModel::check_launcher() {
         check_.ask({chosen()->id});
     else
         check_.withdraw();
+    Q_EMIT checked();
 }
 
 QStringList MigrationModel::found() const {
@@ -37,7 +38,7 @@ QString MigrationModel::notice() const {
 }
 
 void MigrationModel::migrate() {
-    if (!require_format())
+    if (!require_format() || !can_migrate())
         return;
     backend().run(
         app::MigrateInstances{.format = chosen()->id, .instances = from_qt_list(picked_), .link = link_});

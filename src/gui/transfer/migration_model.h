@@ -13,6 +13,8 @@ class MigrationModel : public zorv::gui::FormatChoice {
     Q_PROPERTY(QString notice READ notice NOTIFY checked)
     Q_PROPERTY(bool checking READ is_checking NOTIFY checked)
     Q_PROPERTY(bool failed READ has_failed NOTIFY checked)
+    /// A launcher is chosen and has instances to take over.
+    Q_PROPERTY(bool canMigrate READ can_migrate NOTIFY checked)
     /// None stands for all.
     Q_PROPERTY(QStringList picked MEMBER picked_ NOTIFY changed)
     Q_PROPERTY(bool link MEMBER link_ NOTIFY changed)
@@ -22,6 +24,7 @@ public:
     QString notice() const;
     bool is_checking() const { return check_.input() && check_.loading(); }
     bool has_failed() const { return !check_.loading() && check_.error(); }
+    bool can_migrate() const { return chosen() && check_.input() && !check_.loading() && !found().isEmpty(); }
 
     Q_INVOKABLE void migrate();
 

@@ -18,17 +18,26 @@ bool admits(const std::vector<T>& chosen, const T& value) {
     return chosen.empty() || std::ranges::find(chosen, value) != chosen.end();
 }
 
-bool admits(InstalledFilter filter, const app::VersionCatalogEntry& entry, const VersionStatuses& statuses) {
+bool admits(InstalledFilter filter, const app::VersionCatalogEntry& entry, const VersionStatuses& statuses,
+            std::span<const Loader> provided) {
     return filter == InstalledFilter::All ||
-           (status_of(entry, statuses) == app::VersionStatus::NotInstalled) ==
+           (status_of(entry, statuses, provided) == app::VersionStatus::NotInstalled) ==
                (filter == InstalledFilter::NotInstalled);
 }
 
 } // namespace
 
-app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses) {
+bool needs_plugin(const app::VersionCatalogEntry& entry, std::span<const Loader> provided) {
+    if (entry.local || !entry.loader)
+        return false;
+    const auto loader = Loader::from_str(*entry.loader);
+    return loader != Loader::Vanilla && std::ranges::find(provided, loader) == provided.end();
+}
+
+app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses,
+                             std::span<const Loader> provided) {
     auto found = statuses.find(entry.name);
-    if (found == statuses.end() && entry.base_version)
+    if (found == statuses.end() && entry.base_version && !needs_plugin(entry, provided))
         found = statuses.find(*entry.base_version);
     return found == statuses.end() ? app::VersionStatus::NotInstalled : found->second;
 }
@@ -46,7 +55,8 @@ VersionIndex::VersionIndex(std::vector<app::VersionCatalogEntry> catalog) : by_n
 }
 
 std::vector<const app::VersionCatalogEntry*> VersionIndex::select(const VersionFilter& filter,
-                                                                  const VersionStatuses& statuses) const {
+                                                                  const VersionStatuses& statuses,
+                                                                  std::span<const Loader> provided) const {
     // A hyphen parts terms as a blank does, so "1.21-fabric" finds what "1.21 fabric" finds.
     std::vector<std::string> terms;
     const auto search = searchable(filter.search);
@@ -56,7 +66,7 @@ std::vector<const app::VersionCatalogEntry*> VersionIndex::select(const VersionF
         return std::ranges::all_of(terms,
                                    [&](const auto& term) { return contains(row.search_text, term); }) &&
                admits(filter.types, row.entry.version_type) && admits(filter.loaders, row.loader) &&
-               admits(filter.installed, row.entry, statuses);
+               admits(filter.installed, row.entry, statuses, provided);
     };
 
     std::vector<const app::VersionCatalogEntry*> kept;

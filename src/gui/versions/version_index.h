@@ -3,12 +3,19 @@
 #include "app/ops/versions.h"
 #include "common/loader.h"
 
+#include <span>
+
 namespace zorv::gui {
 
 using VersionStatuses = std::map<std::string, app::VersionStatus>;
 
-/// An entry without a status of its own has that of its base version.
-app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses);
+/// A variant of the catalogue whose loader no plugin provides: launched, it would be plain Minecraft.
+bool needs_plugin(const app::VersionCatalogEntry& entry, std::span<const Loader> provided);
+
+/// An entry without a status of its own has that of its base version, unless it needs a plugin: a provided
+/// loader is installed at the first launch, a missing one never.
+app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses,
+                             std::span<const Loader> provided);
 
 enum class InstalledFilter { All, Installed, NotInstalled };
 enum class VersionSort { Newest, Oldest, Name };
@@ -31,7 +38,8 @@ public:
 
     /// The entries live as long as the index.
     std::vector<const app::VersionCatalogEntry*> select(const VersionFilter& filter,
-                                                        const VersionStatuses& statuses) const;
+                                                        const VersionStatuses& statuses,
+                                                        std::span<const Loader> provided) const;
 
 private:
     struct Row {

@@ -4,6 +4,7 @@
 #include "app/ops/one_click.h"
 #include "gui/loader_ids.h"
 #include "gui/qt_text.h"
+#include "gui/state/front_state.h"
 
 #include <algorithm>
 
@@ -27,6 +28,7 @@ void VersionsModel::start() {
     follow_installs();
     index_.ask({});
     statuses_.ask({});
+    loaders_.ask({});
 }
 
 void VersionsModel::follow_installs() {
@@ -105,7 +107,8 @@ void VersionsModel::select() {
     selected_from_ = index_.value();
     selection_.clear();
     if (const auto statuses = statuses_.value(); selected_from_)
-        selection_ = selected_from_->select(filter_, statuses ? *statuses : VersionStatuses{});
+        selection_ =
+            selected_from_->select(filter_, statuses ? *statuses : VersionStatuses{}, provided_loaders());
     Q_EMIT cellsChanged();
 }
 
@@ -119,7 +122,8 @@ int VersionsModel::page_count() const {
 }
 
 bool VersionsModel::is_loading() const {
-    return (index_.loading() && !index_.value()) || (statuses_.loading() && !statuses_.value());
+    return (index_.loading() && !index_.value()) || (statuses_.loading() && !statuses_.value()) ||
+           (loaders_.loading() && !loaders_.value());
 }
 
 QString VersionsModel::failure() const {
@@ -139,6 +143,10 @@ void VersionsModel::act(int cell) {
     const auto* entry = entry_in(cell);
     if (entry == nullptr || is_installing(*entry))
         return;
+    if (needs_plugin(*entry, provided_loaders())) {
+        front().set_modal(modal::Settings{"plugins"});
+        return;
+    }
     if (status(*entry) == VersionStatus::Installed) {
         backend().run(app::LaunchVersion{entry->name});
         return;
@@ -158,7 +166,13 @@ const VersionCatalogEntry* VersionsModel::entry_in(int cell) const {
 
 VersionStatus VersionsModel::status(const VersionCatalogEntry& entry) const {
     const auto statuses = statuses_.value();
-    return statuses ? status_of(entry, *statuses) : VersionStatus::NotInstalled;
+    return statuses ? status_of(entry, *statuses, provided_loaders()) : VersionStatus::NotInstalled;
+}
+
+std::span<const Loader> VersionsModel::provided_loaders() const {
+    // Held by the query's entry, which lives as long as the query.
+    const auto* loaders = loaders_.value().get();
+    return loaders ? std::span<const Loader>{*loaders} : std::span<const Loader>{};
 }
 
 bool VersionsModel::is_installing(const VersionCatalogEntry& entry) const {
@@ -172,7 +186,9 @@ VersionCell VersionsModel::cell_for(const VersionCatalogEntry& entry) const {
             .base_version = to_qt(entry.base_version.value_or("")),
             .loader = to_qt(entry.loader.value_or("vanilla")),
             .type = to_qt(entry.version_type),
-            .state = is_installing(entry) ? Installing : stage_of(status(entry)),
+            .state = is_installing(entry)                      ? Installing
+                     : needs_plugin(entry, provided_loaders()) ? NeedsPlugin
+                                                               : stage_of(status(entry)),
             .local = entry.local};
 }
 

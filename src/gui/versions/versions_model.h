@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ops/plugin_results.h"
 #include "gui/state/query.h"
 #include "gui/versions/version_index.h"
 
@@ -40,7 +41,8 @@ public:
     };
     Q_ENUM(Order)
     /// Where a version stands, as its card shows it.
-    enum Stage { Missing, Installing, Installed, Damaged };
+    /// `NeedsPlugin`: a loader variant that no plugin provides, which would launch as plain Minecraft.
+    enum Stage { Missing, Installing, Installed, Damaged, NeedsPlugin };
     Q_ENUM(Stage)
 
     static constexpr int page_size() { return 18; }
@@ -69,7 +71,8 @@ public:
     /// Why there is no catalogue.
     QString failure() const;
 
-    /// Plays, installs or repairs the version in a cell.
+    /// Plays, installs or repairs the version in a cell, or shows the plugins for a loader that none
+    /// provides.
     Q_INVOKABLE void act(int cell);
     /// Keeps the order.
     Q_INVOKABLE void resetFilters();
@@ -95,6 +98,7 @@ private:
 
     const app::VersionCatalogEntry* entry_in(int cell) const;
     app::VersionStatus status(const app::VersionCatalogEntry& entry) const;
+    std::span<const Loader> provided_loaders() const;
     bool is_installing(const app::VersionCatalogEntry& entry) const;
     VersionCell cell_for(const app::VersionCatalogEntry& entry) const;
 
@@ -106,6 +110,7 @@ private:
     std::shared_ptr<const VersionIndex> selected_from_;
     Query<FetchVersionIndex> index_{*this, [this] { select(); }};
     Query<app::FetchVersionStatuses> statuses_{*this, [this] { select(); }};
+    Query<app::FetchSupportedLoaders> loaders_{*this, [this] { select(); }};
 };
 
 /// What one cell of the versions page shows. A cell beyond the last version has no name.

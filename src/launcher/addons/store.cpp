@@ -35,8 +35,9 @@ std::vector<net::ExpectedDigest> expected_digests(const pkg::PackageAddon& addon
     return digests;
 }
 
-[[noreturn]] void refuse_mismatch() {
-    throw Error{"Checksum for addon file does not match"};
+// Names the addon and its package: an update fetches many, and the player has to know which to look at.
+[[noreturn]] void refuse_mismatch(const pkg::PackageAddon& addon) {
+    fail("Checksum of addon {} from package {} does not match", addon.id, addon.package.text());
 }
 
 /// A copy and never a link, so that what was verified cannot change with the original.
@@ -52,7 +53,7 @@ void copy_verified(const fs::path& file, const pkg::PackageAddon& addon, const f
             return hex_digest_of_file(kind, staged.path());
         });
         if (!equals_ignoring_ascii_case(actual, hex))
-            refuse_mismatch();
+            refuse_mismatch(addon);
     }
     with_context(failure, [&] { staged.commit(); });
 }
@@ -69,12 +70,13 @@ void place_local(const fs::path& file, const pkg::PackageAddon& addon, const fs:
     });
 }
 
-void download(const net::FileDownload& file, const net::HttpClient& client, const std::stop_token& stop) {
+void download(const pkg::PackageAddon& addon, const net::FileDownload& file, const net::HttpClient& client,
+              const std::stop_token& stop) {
     const bool matches = with_context("Failed to download addon", [&] {
         return with_retries(download_attempts, [&] { return net::download_verified(file, client, stop); });
     });
     if (!matches)
-        refuse_mismatch();
+        refuse_mismatch(addon);
 }
 
 } // namespace
@@ -101,7 +103,7 @@ void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& 
     const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
     if (url.empty())
         fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
-    download({url, store_path(addon), expected_digests(addon)}, client_, stop);
+    download(addon, {url, store_path(addon), expected_digests(addon)}, client_, stop);
 }
 
 void AddonStore::take_manual_file(const pkg::PackageAddon& addon, const fs::path& file) const {

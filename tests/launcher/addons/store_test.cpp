@@ -21,7 +21,7 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr const char* url = "https://files.example/a.jar";
-constexpr const char* mismatch = "Checksum for addon file does not match";
+constexpr const char* mismatch = "Checksum of addon core from package repo:slug.pkg does not match";
 
 pkg::AddonHashes hashes_of(std::string_view bytes) {
     return {to_ascii_upper(hex_digest(DigestKind::Sha256, bytes)),

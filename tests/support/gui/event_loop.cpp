@@ -2,6 +2,7 @@
 
 #include "support/platform/patience.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,13 +38,22 @@ void fail_on_warning(QtMsgType type, const QMessageLogContext&, const QString& m
 
 class Application : public ::testing::Environment {
     void SetUp() override {
+        const auto runtime = runtime_folder_.emplace().path();
         if (!qEnvironmentVariableIsSet("ZORV_TEST_ON_SCREEN")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
+            // A screen with room for the window as it opens on a desktop, which the stand-in's own has not.
+            const auto screens = runtime + "/screens.json";
+            QFile file{screens};
+            if (!file.open(QIODevice::WriteOnly) ||
+                file.write(R"({"screens": [{"name": "stand-in", "x": 0, "y": 0, "width": 1920, "height": 1200,
+                                            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
+                qFatal("Cannot write the stand-in display's screens");
+            file.close();
+            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
             qputenv("QT_QUICK_BACKEND", "software");
         }
         qputenv("QML_DISABLE_DISK_CACHE", "1");
         qputenv("LC_ALL", "C.UTF-8");
-        qputenv("XDG_RUNTIME_DIR", runtime_folder_.emplace().path().toLocal8Bit());
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
         application_.emplace(argument_count_, arguments_);
         qInstallMessageHandler(fail_on_warning);
     }

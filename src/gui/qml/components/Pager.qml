@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Zorv
 
-// The five pages around `page`, which counts from 0. Bind it and handle `chosen`.
+// The pages around `page`, up to five, which counts from 0. Bind it and handle `chosen`.
 Row {
     id: root
 
@@ -23,15 +23,13 @@ Row {
             width: 32
             height: 32
             horizontalPadding: 0
-            enabled: page >= 0 && page < root.pageCount
-            text: enabled ? page + 1 : ""
+            visible: page >= 0 && page < root.pageCount
+            text: page + 1
             tone: page === root.page ? Tone.of(Theme.fg, Theme.itemBorder, Theme.highlight)
                                      : Tone.of(Theme.disabled, Tone.clear, Tone.clear, Theme.itemHover)
             onClicked: root.chosen(page)
 
-            Accessible.name: enabled ? "Page " + text : ""
-
-            Rectangle { anchors.centerIn: parent; visible: !parent.enabled; width: 4; height: 4; radius: 2; color: Theme.disabled }
+            Accessible.name: "Page " + text
         }
     }
 }

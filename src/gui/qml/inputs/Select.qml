@@ -24,9 +24,7 @@ Pressable {
     property alias side: popover.side
     property alias open: popover.open
 
-    readonly property var shownOptions: searchable && query.trim() !== ""
-        ? Array.from(options).filter(option => (option.label ?? "").toLowerCase().includes(query.trim().toLowerCase()))
-        : options
+    readonly property var shownOptions: searchable && query.trim() !== "" ? Options.matching(options, query) : options
     readonly property bool multiple: values !== undefined
     readonly property bool symbolColumn: Array.from(options).some(Options.hasSymbol)
     readonly property bool showsInherited: !face && !multiple && inherited !== undefined

@@ -19,4 +19,8 @@ Rectangle {
         NotificationBell { Layout.leftMargin: Theme.gap }
     }
     Divider { anchors.bottom: parent.bottom; width: parent.width }
+
+    // Back and forward by Alt and the arrows, as in a browser.
+    Shortcut { sequence: "Alt+Left"; enabled: Front.canGoBack; onActivated: Front.goBack() }
+    Shortcut { sequence: "Alt+Right"; enabled: Front.canGoForward; onActivated: Front.goForward() }
 }

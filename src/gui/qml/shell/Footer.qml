@@ -62,8 +62,10 @@ Item {
             enabled: footer.action !== FooterModel.Nothing && !root.isLocked
             text: root.faces[footer.action].text
             iconName: root.faces[footer.action].icon
-            tone: Tone.primary
-            onClicked: footer.act()
+            tone: footer.action === FooterModel.Kill ? Tone.error : Tone.primary
+            onClicked: footer.action === FooterModel.Kill ? killQuestion.open = true : footer.act()
+
+            KillQuestion { id: killQuestion; alignRight: true; onConfirmed: footer.kill() }
         }
     }
 }

@@ -39,11 +39,13 @@ IconButton {
     ScrollList {
         id: toasts
         objectName: "toasts"
-        // Above the dialogs, since it is toasts that say why one cannot be saved.
+        // Above the dialogs, since it is toasts that say why one cannot be saved. From the middle of the header,
+        // where nothing is pressed, so that the first covers no control of a page or dialog, which keep theirs
+        // at the sides and at the bottom.
         parent: Layers.popovers
         visible: !history.open
-        x: (parent?.width ?? 0) - width - Theme.gap2 - Theme.gap
-        y: Theme.navbarHeight + Theme.gap
+        x: Math.round(((parent?.width ?? 0) - width) / 2)
+        y: Theme.gap / 2
         width: 300
         height: toasts.count > 0 ? Math.max(1, Math.min(350, toasts.contentHeight)) : 0
         interactive: toasts.contentHeight > toasts.height

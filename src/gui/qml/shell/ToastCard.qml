@@ -12,6 +12,7 @@ Pressable {
     required property string title
     required property string detail
     required property string actionLabel
+    required property string cause
     property bool expanded
     property bool lasting
     property real timeLeft
@@ -60,6 +61,25 @@ Pressable {
                 onClicked: Front.dismissToast(root.toastId)
                 Accessible.name: "Dismiss"
             }
+        }
+        Paragraph {
+            objectName: "cause"
+            visible: root.cause !== ""
+            text: root.cause
+            color: root.foreground
+            font.pixelSize: Theme.font0
+            maximumLineCount: 3
+            elide: Text.ElideRight
+            Layout.leftMargin: Theme.gap
+            Layout.rightMargin: Theme.gap
+        }
+        // Says that a press opens the rest, which would otherwise be found only by chance.
+        Label {
+            visible: root.detail !== ""
+            text: root.expanded ? Tr.text(Messages.HideDetails) : Tr.text(Messages.Details)
+            color: Theme.fg3
+            font.pixelSize: Theme.font0
+            Layout.leftMargin: Theme.gap
         }
         Paragraph {
             visible: root.expanded

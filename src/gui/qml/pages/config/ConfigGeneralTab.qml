@@ -128,6 +128,12 @@ ScrollArea {
         tip: root.editor.isInstance ? "What to install for loading mods" : "Loader for client instances under this template"
 
         SettingSelect { setting: game.loader; options: game.loaderOptions; onChosen: id => game.setLoader(id) }
+        Paragraph {
+            text: "Other loaders come with plugins: add one in Settings, under Plugins."
+            color: Theme.fg3
+            Layout.fillWidth: true
+            Layout.minimumHeight: 1
+        }
     }
 
     FormSection {

@@ -42,18 +42,24 @@ Item {
                 Tip { text: instance.error }
             }
         }
-        Select {
-            readonly property var launch: ({ value: "launch", label: "Launch", icon: "rocket" })
-            readonly property var kill: ({ value: "kill", label: "Kill", icon: "stop" })
-
-            objectName: "launchMenu"
-            tone: instance.running ? Tone.error : Tone.primary
-            value: instance.running ? "kill" : "launch"
-            options: instance.running ? [launch, kill] : [launch]
-            popupWidth: 160
-            onChosen: value => value === "kill" ? instance.kill() : instance.launch()
+        Button {
+            text: "Launch"
+            iconName: "rocket"
+            tone: Tone.primary
+            onClicked: instance.launch()
 
             Layout.preferredWidth: root.cramped ? 120 : 160
+        }
+        // Apart from Launch, so that a second click while the game opens starts nothing worse than a second game.
+        Button {
+            visible: instance.running
+            text: root.cramped ? "" : "Kill"
+            tip: root.cramped ? "Kill" : ""
+            iconName: "stop"
+            tone: Tone.error
+            onClicked: killQuestion.open = true
+
+            KillQuestion { id: killQuestion; onConfirmed: instance.kill() }
         }
         Button {
             text: root.cramped ? "" : "Update"

@@ -8,8 +8,8 @@ OnboardingStep {
     signal done()
 
     picture: "splash4"
-    title: "Almost there..."
-    subtitle: "Let's get your account connected"
+    title: Tr.text(Messages.AlmostThere)
+    subtitle: Tr.text(Messages.ConnectYourAccount)
     columnWidth: 480
 
     FirstAccountModel { id: model; onAdded: root.done() }
@@ -21,18 +21,18 @@ OnboardingStep {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: Theme.gap3
 
-        TextField { id: name; implicitHeight: 40; placeholderText: "Enter account name..."; onAccepted: model.add(text) }
+        TextField { id: name; implicitHeight: 40; placeholderText: Tr.text(Messages.EnterAccountName); onAccepted: model.add(text) }
         Paragraph { objectName: "refusal"; visible: text !== ""; text: model.refusal; color: Theme.warningText; font.pixelSize: Theme.font0 }
-        StepButton { text: "Add account"; iconName: "plus"; onClicked: model.add(name.text); Layout.fillWidth: true }
+        StepButton { text: Tr.text(Messages.AddAccount); iconName: "plus"; onClicked: model.add(name.text); Layout.fillWidth: true }
         RowLayout {
             spacing: Theme.gap2
 
             Divider { Layout.fillWidth: true }
-            Label { text: "or"; color: Theme.fg3; font.pixelSize: Theme.font0 }
+            Label { text: Tr.text(Messages.Or); color: Theme.fg3; font.pixelSize: Theme.font0 }
             Divider { Layout.fillWidth: true }
         }
         StepButton {
-            text: "Login with Microsoft"
+            text: Tr.text(Messages.LoginWithMicrosoft)
             picture: "asset:microsoft"
             tone: Tone.primary
             busy: model.phase === FirstAccountModel.AwaitingCode
@@ -48,7 +48,7 @@ OnboardingStep {
     }
     PageTitle {
         visible: model.phase === FirstAccountModel.SignedIn
-        text: "Logged in! You can add more accounts at any time from the settings"
+        text: Tr.text(Messages.LoggedInAddMoreLater)
         borderColor: Theme.success
         Layout.fillWidth: true
         Layout.maximumWidth: 400

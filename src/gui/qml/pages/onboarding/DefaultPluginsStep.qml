@@ -11,10 +11,9 @@ OnboardingStep {
     readonly property bool done: model.phase === DefaultPluginsModel.Done
 
     picture: "splash2"
-    title: "Default Plugins"
-    subtitle: idle ? "We recommend you install some plugins before you start. These include features like mod repositories, launcher support, and themes"
-            : installing ? "Installing..." : done ? "Plugins installed successfully!"
-            : "There are no plugins to install. You can go on, and add plugins later from the settings."
+    title: Tr.text(Messages.DefaultPlugins)
+    subtitle: idle ? Tr.text(Messages.DefaultPluginsAdvice) : installing ? Tr.text(Messages.InstallingVersion)
+            : done ? Tr.text(Messages.PluginsInstalledSuccessfully) : Tr.text(Messages.NoPluginsToInstall)
     Component.onCompleted: model.install()
 
     Panel {
@@ -31,7 +30,7 @@ OnboardingStep {
 
                 Paragraph { objectName: "failure"; text: root.model.failure }
                 Paragraph {
-                    text: "You can go on, and install plugins later from the settings."
+                    text: Tr.text(Messages.InstallPluginsLater)
                     color: Theme.fg3
                     font.pixelSize: Theme.font0
                 }
@@ -41,7 +40,7 @@ OnboardingStep {
     ProgressBar { visible: root.installing; implicitWidth: 300; value: root.model.progress; Layout.alignment: Qt.AlignHCenter }
     StepButton {
         visible: root.idle || root.installing
-        text: root.idle ? "Install" : "Cancel"
+        text: root.idle ? Tr.text(Messages.Install) : Tr.text(Messages.Cancel)
         iconName: root.idle ? "download" : "delete"
         onClicked: root.idle ? root.model.install() : root.model.cancel()
     }

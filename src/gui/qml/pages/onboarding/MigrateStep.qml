@@ -6,9 +6,9 @@ OnboardingStep {
     id: root
 
     picture: "splash3"
-    title: "Migrate from Another Launcher"
+    title: Tr.text(Messages.OnboardingMigrateTitle)
     columnWidth: 520
 
     MigrateForm { id: form; implicitHeight: Math.max(180, Math.min(340, root.height - 160)); Layout.fillWidth: true }
-    StepButton { text: "Migrate"; iconName: "cycle"; onClicked: form.migrate() }
+    StepButton { text: Tr.text(Messages.Migrate); iconName: "cycle"; enabled: form.ready; onClicked: form.migrate() }
 }

@@ -19,13 +19,13 @@ Modal {
         ModalButton {
             id: back
             visible: model.step !== OnboardingModel.Welcome
-            text: "Back"
+            text: Tr.text(Messages.Back)
             iconName: "arrow_left"
             onClicked: model.back()
         },
         ModalButton {
             id: next
-            text: root.last ? "Finish" : "Next"
+            text: root.last ? Tr.text(Messages.Finish) : Tr.text(Messages.Next)
             iconName: root.last ? "check" : "arrow_right"
             primary: true
             onClicked: model.next()
@@ -43,7 +43,7 @@ Modal {
     Component { id: migrate; MigrateStep {} }
     // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
     // qmllint disable unqualified
-    Component { id: welcome; WelcomeStep { links: model.links } }
+    Component { id: welcome; WelcomeStep { links: model.links; onLanguageChosen: persian => model.chooseLanguage(persian) } }
     Component { id: plugins; DefaultPluginsStep { model: installation } }
     Component { id: account; AccountStep { onDone: model.next() } }
     // qmllint enable unqualified
@@ -53,8 +53,8 @@ Modal {
         OnboardingStep {
             picture: "splash5"
             pictureAtLeft: true
-            title: "Welcome to Zorv Launcher!"
-            subtitle: "Now go create your first instance and start playing!"
+            title: Tr.text(Messages.WelcomeToTheLauncher)
+            subtitle: Tr.text(Messages.CreateYourFirstInstance)
         }
     }
 }

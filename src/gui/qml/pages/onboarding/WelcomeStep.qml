@@ -8,6 +8,8 @@ OnboardingStep {
     /// The distributor's pages, each with a `name` and a `url`.
     required property var links
 
+    signal languageChosen(bool persian)
+
     picture: "splash"
     pictureAtLeft: true
 
@@ -20,13 +22,23 @@ OnboardingStep {
         Accessible.role: Accessible.Graphic
         Accessible.name: "Zorv Launcher"
     }
+    // Asked first, so that every step after it, and the window after them, speak the one chosen.
+    OptionButtonGroup {
+        objectName: "language"
+        value: Tr.persian
+        options: [{ value: true, label: "فارسی", icon: "flag-ir" }, { value: false, label: "English", icon: "flag-gb" }]
+        onChosen: persian => root.languageChosen(persian)
+        Layout.alignment: Qt.AlignHCenter
+        Layout.bottomMargin: Theme.gap2
+        Accessible.name: Tr.text(Messages.Language)
+    }
     Paragraph {
-        text: "Let's get you set up. This will only take a few minutes."
+        text: Tr.text(Messages.OnboardingSetUp)
         color: Theme.fg2
         horizontalAlignment: Text.AlignHCenter
     }
     PageTitle {
-        text: "Keep in mind the launcher is still in beta. There's lots of features on the horizon!"
+        text: Tr.text(Messages.OnboardingBeta)
         borderColor: Theme.panelBorder
         Layout.fillWidth: true
     }
@@ -48,7 +60,7 @@ OnboardingStep {
     }
     Paragraph {
         visible: root.links.length === 0
-        text: "No official website or community pages come with this copy of the launcher."
+        text: Tr.text(Messages.OnboardingNoLinks)
         color: Theme.fg3
         font.pixelSize: Theme.font0
         horizontalAlignment: Text.AlignHCenter

@@ -35,7 +35,7 @@ Modal {
         }
     ]
 
-    InstallPackageModel { id: installer; request: root.request }
+    InstallPackageModel { id: installer; request: root.request; onInstalled: root.closeRequested() }
 
     ColumnLayout {
         anchors { fill: parent; margins: Theme.gap3 }

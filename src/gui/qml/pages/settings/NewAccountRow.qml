@@ -23,7 +23,7 @@ AccountPanel {
     }
     TextField {
         id: accountId
-        placeholderText: "Enter account ID"
+        placeholderText: "Enter account name..."
         onTextEdited: {
             const position = cursorPosition
             text = root.model.sanitizedId(text)
@@ -31,7 +31,7 @@ AccountPanel {
         }
         onAccepted: save.clicked()
 
-        Tip { text: "Unique identifier for the account. Can be whatever you want." }
+        Tip { text: "A name of your own for the account, which only this launcher uses. It can be whatever you want." }
     }
     Button {
         id: save

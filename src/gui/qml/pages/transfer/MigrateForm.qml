@@ -15,6 +15,7 @@ Item {
         }
     ]
 
+    readonly property bool ready: migration.canMigrate
     // The first control, once the formats have come.
     readonly property Item firstControl: form.visible ? launcher : null
 

@@ -12,7 +12,7 @@ Modal {
 
     buttons: [
         CancelButton { onClicked: root.closeRequested() },
-        ModalButton { text: "Migrate"; iconName: "cycle"; primary: true; onClicked: form.migrate() }
+        ModalButton { text: "Migrate"; iconName: "cycle"; primary: true; enabled: form.ready; onClicked: form.migrate() }
     ]
 
     MigrateForm { id: form; anchors.fill: parent }

@@ -24,6 +24,8 @@ Surface {
                      actionIcon: "play", action: Tr.text(Messages.Play) },
         [VersionsModel.Damaged]: { icon: "error", text: Tr.text(Messages.NeedsRepair), tone: Tone.warning,
                    actionIcon: "refresh", action: Tr.text(Messages.Repair) },
+        [VersionsModel.NeedsPlugin]: { icon: "jigsaw", text: Tr.text(Messages.NeedsPlugin), tone: Tone.warning,
+                       actionIcon: "jigsaw", action: Tr.text(Messages.Plugins) },
     })[stage]
 
     signal activated()
