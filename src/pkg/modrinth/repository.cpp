@@ -167,7 +167,7 @@ net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
         output.show(TextKind::Warning,
                     msg::WaitingForRateLimit,
                     ph::host = wait.host,
-                    ph::seconds = wait.wait.count());
+                    ph::seconds = net::seconds_text(wait.wait));
     });
 }
 

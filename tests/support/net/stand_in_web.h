@@ -29,6 +29,8 @@ enum class Fault {
     Stall,    ///< Half the body, then nothing until the client gives up.
     CutShort, ///< Half the body, then the connection closes.
     Corrupt,  ///< The whole body, with one byte changed.
+    Drop,     ///< The connection closes before any answer.
+    Trickle,  ///< The body a byte every 20 ms, as a server that all but stopped.
 };
 
 struct WebAnswer {

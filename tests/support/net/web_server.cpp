@@ -75,10 +75,20 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
         answer.body[answer.body.size() / 2] ^= 1;
 
     const bool breaks_off = answer.fault == Fault::Stall || answer.fault == Fault::CutShort;
-    if (answer.announces_length && !breaks_off)
+    const bool streams = breaks_off || answer.fault == Fault::Trickle;
+    if (answer.announces_length && !streams)
         return response.set_content(answer.body, answer.content_type);
 
     const auto send_body = [&wire, answer, breaks_off](httplib::DataSink& sink) {
+        if (answer.fault == Fault::Trickle) {
+            for (const char byte : answer.body) {
+                if (!sink.write(&byte, 1))
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds{20});
+            }
+            sink.done();
+            return true;
+        }
         sink.write(answer.body.data(), breaks_off ? answer.body.size() / 2 : answer.body.size());
         if (answer.fault == Fault::Stall)
             wire.wait_for_hang_up();
@@ -119,9 +129,9 @@ public:
 private:
     void respond(const httplib::Request& request, httplib::Response& response) {
         auto answer = responder_(to_web_request(request, scheme_));
-        if (answer && answer->fault != Fault::Silence)
+        if (answer && answer->fault != Fault::Silence && answer->fault != Fault::Drop)
             return send_answer(*std::move(answer), response, wire_);
-        if (answer)
+        if (answer && answer->fault == Fault::Silence)
             wire_.wait_for_hang_up();
         wire_.hang_up();
     }
