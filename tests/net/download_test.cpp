@@ -91,6 +91,23 @@ TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
     }
 }
 
+// A byte now and then would restart a bound on silence for ever.
+TEST_F(Download, OneThatTricklesIsAServerThatStoppedAnswering) {
+    const HttpClient impatient{{.stall = 200ms, .slowest = 2000}};
+    web.serve_answer(url, {.body = std::string(30, 'x'), .fault = Fault::Trickle});
+    const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(failure->one_line(), testing::MatchesRegex(".*The server files.example stopped answering: only "
+                                                           "[0-9]+ bytes arrived in 0.2 seconds"));
+    EXPECT_TRUE(failure->is_lasting());
+    expect_nothing_changed();
+
+    // One that keeps the pace is as good as a fast one, however long it takes.
+    const HttpClient lenient{{.stall = 200ms, .slowest = 10}};
+    download_file(url, path, lenient, {});
+    EXPECT_EQ(read_file(path), std::string(30, 'x'));
+}
+
 // Each would wait for the stalled rest of the body, were it not refused first.
 TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
     const HttpClient small{{.stall = 1h}, 1000};
