@@ -1,6 +1,7 @@
 #include "net/http.h"
 
 #include "base/error.h"
+#include "base/gathered_bytes.h"
 #include "base/text.h"
 #include "net/rate_limit.h"
 #include "net/transfer.h"
@@ -171,13 +172,19 @@ void Response::read_ahead(std::size_t most) {
 std::string Response::read_body() {
     const auto announced = content_length();
     require_holdable(announced.value_or(0));
+    // A length that is announced is held at once; one that is not is gathered within the bound.
     std::string body;
-    body.reserve(announced.value_or(0));
+    GatheredBytes gathered;
+    if (announced)
+        body.reserve(*announced);
     for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-        require_holdable(body.size() + chunk.size());
-        body += chunk;
+        require_holdable(body.size() + gathered.size() + chunk.size());
+        if (announced)
+            body += chunk;
+        else
+            gathered.append(chunk);
     }
-    return body;
+    return announced ? body : std::move(gathered).take();
 }
 
 void Response::require_holdable(std::uint64_t size) const {

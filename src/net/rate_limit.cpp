@@ -73,7 +73,7 @@ std::optional<milliseconds> wait_in_text(std::string_view body) {
         auto start = at;
         while (start > 0 && std::isdigit(static_cast<unsigned char>(body[start - 1])))
             --start;
-        if (start == at || at - start > 9)
+        if (start == at || at - start > 12)
             continue;
         return milliseconds{*parse_integer<std::int64_t>(body.substr(start, at - start))};
     }

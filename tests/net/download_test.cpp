@@ -6,6 +6,7 @@
 #include "support/common/recording_output.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/background.h"
+#include "support/platform/resident_peak.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -127,6 +128,29 @@ TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
     web.serve(url, std::string(999, ' ') + '1');
     EXPECT_EQ(download_json<int>(url, small, {}), 1);
     EXPECT_TRUE(download_verified({url, path}, small, {}));
+}
+
+// A text that grows by itself holds its old buffer beside one twice as large, which is half as much again. A
+// body that is kept is copied once into its place at the end.
+TEST_F(Download, ABodyOfUnknownLengthThatIsRefusedTakesTheMemoryOfTheBoundAndALittle) {
+    constexpr std::int64_t mebibyte = 1 << 20;
+    const HttpClient bounded{{}, 48 * mebibyte};
+    const std::string piece(64 * 1024, 'x');
+    for (const auto& [repeats, is_refused] : {std::pair{640, false}, {960, true}}) {
+        web.serve_answer(url, {.body = piece, .announces_length = false, .repeats = std::uint64_t(repeats)});
+        const std::function<std::size_t()> readers[] = {
+            [&] { return download_bytes(url, bounded, {}).size(); },
+            [&] { return download_bytes_streamed(url, "", bounded, output.job()).size(); }};
+        for (const auto& read : readers) {
+            const test::ResidentPeak peak;
+            if (!peak.in_force())
+                GTEST_SKIP() << "This system cannot tell the memory held from a moment on";
+            std::size_t size = 0;
+            EXPECT_EQ(attempt([&] { size = read(); }).has_value(), is_refused);
+            EXPECT_EQ(size, is_refused ? 0 : 40 * mebibyte);
+            EXPECT_LT(peak.most(), is_refused ? 56 * mebibyte : 88 * mebibyte) << repeats;
+        }
+    }
 }
 
 TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) {

@@ -161,6 +161,10 @@ std::pair<DeclarativePackage, std::vector<std::string>> gen_from_modrinth_id(std
     return {gen_from_modrinth(project, std::move(versions), std::move(members)), {project.id, project.slug}};
 }
 
+/// What all requests of one operation may wait for Modrinth's limit, in all: far more than an install that
+/// keeps within it ever needs.
+constexpr std::chrono::minutes most_waiting{5};
+
 /// Says in the job's output, and so in the log, why the work stands still.
 net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
     return client.reporting_waits([&output = job.output](const net::RateLimitWait& wait) {
@@ -175,7 +179,8 @@ net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
 
 ModrinthRepository::ModrinthRepository(net::HttpClient client)
     : PackageRepository{std::string{modrinth_repository_id}},
-      client_{std::move(client)},
+      // One repository serves one operation, whose waits for the limit are bounded together.
+      client_{client.retrying_hiccups().bounding_waits(most_waiting)},
       known_versions_{std::make_shared<KnownVersions>()} {}
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {

@@ -75,7 +75,7 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
         answer.body[answer.body.size() / 2] ^= 1;
 
     const bool breaks_off = answer.fault == Fault::Stall || answer.fault == Fault::CutShort;
-    const bool streams = breaks_off || answer.fault == Fault::Trickle;
+    const bool streams = breaks_off || answer.fault == Fault::Trickle || answer.repeats != 1;
     if (answer.announces_length && !streams)
         return response.set_content(answer.body, answer.content_type);
 
@@ -86,6 +86,13 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
                     return false;
                 std::this_thread::sleep_for(std::chrono::milliseconds{20});
             }
+            sink.done();
+            return true;
+        }
+        if (answer.repeats != 1) {
+            for (std::uint64_t time = 0; time < answer.repeats; ++time)
+                if (!sink.write(answer.body.data(), answer.body.size()))
+                    return false;
             sink.done();
             return true;
         }
@@ -100,7 +107,7 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
     };
     if (answer.announces_length)
         response.set_content_provider(
-            answer.body.size(), answer.content_type, [=](size_t, size_t, httplib::DataSink& sink) {
+            answer.body.size() * answer.repeats, answer.content_type, [=](size_t, size_t, httplib::DataSink& sink) {
                 return send_body(sink);
             });
     else
