@@ -1,7 +1,7 @@
-// Resolves and installs 200 Modrinth mods that share ten libraries, against a stand-in that limits as Modrinth
-// does: a leaky bucket of 300 requests that drains in a minute. The minute is shortened to the seconds given as
-// the first argument (5 by default), so that the run takes seconds and still has to wait. Fails unless every
-// file is installed; prints how many requests the API took.
+// Resolves and installs 200 Modrinth mods that share ten libraries, against a stand-in that limits as
+// Modrinth does: a leaky bucket of 300 requests that drains in a minute. The minute is shortened to the
+// seconds given as the first argument (5 by default), so that the run takes seconds and still has to wait.
+// Fails unless every file is installed; prints how many requests the API took.
 
 #include "figure.h"
 #include "launcher/packages/installation.h"

@@ -7,8 +7,8 @@
 #define ZLIB_CONST
 #include <zlib.h>
 
-#include <limits>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace zorv {
@@ -38,7 +38,8 @@ public:
         has_begun_ = has_begun_ || !bytes.empty();
         // What follows the first member is no part of it.
         while (!bytes.empty() && !has_ended_) {
-            const auto piece = bytes.substr(0, std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max()));
+            const auto piece =
+                bytes.substr(0, std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max()));
             bytes.remove_prefix(piece.size());
             stream_.next_in = reinterpret_cast<const Bytef*>(piece.data());
             stream_.avail_in = static_cast<uInt>(piece.size());

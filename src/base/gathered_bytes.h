@@ -8,8 +8,8 @@
 namespace zorv {
 
 /// Bytes that arrive in pieces, to be held whole at the end. A text that grows by itself holds its old buffer
-/// beside one twice as large at each step, so a body near a bound of memory would take half as much again; this
-/// takes the bytes and a block besides.
+/// beside one twice as large at each step, so a body near a bound of memory would take half as much again;
+/// this takes the bytes and a block besides.
 class GatheredBytes {
 public:
     void append(std::string_view bytes);

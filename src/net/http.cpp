@@ -62,10 +62,10 @@ void remove_header(Request& request, std::string_view name) {
 /// Asking again would be refused again, so work that retries gives up on it at once.
 void refuse_downgrade(const Url& from, const Url& to) {
     if (from.scheme == "https" && to.scheme != "https")
-        throw Error::lasting(
-            fmt::format("Refused the redirect from {} to {}, which would leave HTTPS for an unencrypted address",
-                        from.text,
-                        to.text));
+        throw Error::lasting(fmt::format(
+            "Refused the redirect from {} to {}, which would leave HTTPS for an unencrypted address",
+            from.text,
+            to.text));
 }
 
 bool is_hiccup(int status) {
@@ -83,18 +83,20 @@ LimitReading limit_of(const Response& response, std::string_view read_ahead) {
 std::string refusal_text(const LimitReading& limit, std::string_view host, milliseconds waited,
                          bool is_over_bound) {
     if (limit.spent_until && host == "api.github.com")
-        return fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} UTC",
+        return fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked again "
+                           "from {:%Y-%m-%d %H:%M} UTC",
                            floor<seconds>(*limit.spent_until));
     if (!limit.wait)
         return "the server takes no more requests for now";
-    const auto text = fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
+    const auto text =
+        fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
     if (!is_over_bound)
         return text;
     if (waited == milliseconds{0})
         return text + ", longer than the launcher waits for it here";
-    return fmt::format("{}, and the launcher gave up waiting for it after {} seconds", text, seconds_text(waited));
+    return fmt::format(
+        "{}, and the launcher gave up waiting for it after {} seconds", text, seconds_text(waited));
 }
-
 
 /// Takes from the request what must not follow a redirect to `next`.
 void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
@@ -251,7 +253,8 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     const auto may_wait = [&](milliseconds pause) {
         const bool fits_request =
             waited + pause <= longest_wait &&
-            (!request.time_limit || pause < *request.time_limit - floor<milliseconds>(steady_clock::now() - start));
+            (!request.time_limit ||
+             pause < *request.time_limit - floor<milliseconds>(steady_clock::now() - start));
         return fits_request && (!wait_budget_ || wait_budget_->take(pause));
     };
     const auto pause_for = [&](milliseconds pause, bool is_limit) {
@@ -307,8 +310,8 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             return *std::move(response);
         }
         // A wait of nothing would only ask again at once; a second is the least that a header says.
-        const auto pause = limit.wait->count() % 1000 == 0 ? std::max(*limit.wait, milliseconds{seconds{1}})
-                                                            : *limit.wait;
+        const auto pause =
+            limit.wait->count() % 1000 == 0 ? std::max(*limit.wait, milliseconds{seconds{1}}) : *limit.wait;
         if (!may_wait(pause)) {
             response->gave_up_ = refusal_text(limit, host, waited, true);
             return *std::move(response);

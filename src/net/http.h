@@ -29,8 +29,8 @@ struct Request {
     /// A request with a body, even an empty one, is a POST; any other is a GET.
     std::optional<std::string> body{};
     std::vector<Header> headers{};
-    /// Bounds the whole request, body and every wait for the server's limit included. Without it only connecting,
-    /// stalls and waits are bounded.
+    /// Bounds the whole request, body and every wait for the server's limit included. Without it only
+    /// connecting, stalls and waits are bounded.
     std::optional<std::chrono::milliseconds> time_limit{};
     /// Sees the first address and every redirect before it is contacted, and throws to refuse it.
     std::function<void(const Url&)> check_address{};
@@ -92,18 +92,18 @@ std::string seconds_text(std::chrono::milliseconds wait);
 /// Hears of each wait before it begins.
 using WaitNotice = std::function<void(const RateLimitWait&)>;
 
-/// The wait that a refusal for the server's limit asks for: `Retry-After` in seconds or as a date, else the wait
-/// that its text names, else what `X-Ratelimit-Reset` means on its host. Nothing for another answer or for a
-/// refusal that gives none of these.
+/// The wait that a refusal for the server's limit asks for: `Retry-After` in seconds or as a date, else the
+/// wait that its text names, else what `X-Ratelimit-Reset` means on its host. Nothing for another answer or
+/// for a refusal that gives none of these.
 std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
 
 struct Timeouts {
     std::chrono::milliseconds connect = std::chrono::seconds{30};
-    /// How long a transfer may stay below `slowest`: short enough that the player hears of a server that stopped
-    /// answering soon.
+    /// How long a transfer may stay below `slowest`: short enough that the player hears of a server that
+    /// stopped answering soon.
     std::chrono::milliseconds stall = std::chrono::seconds{20};
-    /// Bytes a second. A server that trickles below it, however steadily, holds a transfer as long as one that
-    /// sends nothing.
+    /// Bytes a second. A server that trickles below it, however steadily, holds a transfer as long as one
+    /// that sends nothing.
     std::uint32_t slowest = 1024;
 };
 
@@ -132,9 +132,9 @@ public:
 
     std::uint64_t most_held() const;
 
-    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A refusal for
-    /// the server's limit that says how long to wait is waited out and the request sent again, as long as the
-    /// waits of the request stay within a few minutes in all, within its time limit and within those of
+    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A refusal
+    /// for the server's limit that says how long to wait is waited out and the request sent again, as long as
+    /// the waits of the request stay within a few minutes in all, within its time limit and within those of
     /// `bounding_waits`. A host that said that its limit is spent is sent nothing until it has had the time
     /// it named.
     Response send(const Request& request, const std::stop_token& stop) const;

@@ -35,7 +35,8 @@ std::optional<int> month_of(std::string_view name) {
 /// Any of the three forms that HTTP dates take: "Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37
 /// GMT" and "Sun Nov  6 08:49:37 1994". In each, the day is the first number and the year the second.
 std::optional<system_clock::time_point> http_date(std::string text) {
-    std::ranges::replace_if(text, [](char c) { return c == ',' || c == '-'; }, ' ');
+    std::ranges::replace_if(
+        text, [](char c) { return c == ',' || c == '-'; }, ' ');
     std::optional<int> month;
     std::vector<unsigned> numbers;
     std::optional<seconds> time_of_day;
@@ -58,8 +59,8 @@ std::optional<system_clock::time_point> http_date(std::string text) {
     auto year = static_cast<int>(numbers[1]);
     if (year < 100)
         year += year < 70 ? 2000 : 1900;
-    const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(*month)},
-                              day{numbers[0]}};
+    const year_month_day date{
+        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(*month)}, day{numbers[0]}};
     if (!date.ok())
         return std::nullopt;
     return sys_days{date} + *time_of_day;
@@ -96,7 +97,8 @@ std::optional<milliseconds> retry_after(const LimitedAnswer& answer, system_cloc
 ResetKind reset_kind_of(std::string_view host) {
     if (host == "api.github.com")
         return ResetKind::UnixTime;
-    if (const auto modrinth = Url::parse(runtime_config().apis.modrinth_api); modrinth && modrinth->host == host)
+    if (const auto modrinth = Url::parse(runtime_config().apis.modrinth_api);
+        modrinth && modrinth->host == host)
         return ResetKind::BucketSeconds;
     return ResetKind::WindowSeconds;
 }
@@ -123,7 +125,8 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
     case ResetKind::BucketSeconds: {
         // The bucket empties at an even pace, so with it full one request's room frees in a share of the
         // time until it is empty, which is up to a second more than the rounded figure says.
-        const auto limit = std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
+        const auto limit =
+            std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
         reading.wait = ceil<milliseconds>(seconds{*reset + 1}) / static_cast<std::int64_t>(limit);
         break;
     }

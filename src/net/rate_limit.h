@@ -15,7 +15,8 @@ namespace zorv::net {
 enum class ResetKind {
     /// Seconds until its window of requests starts again.
     WindowSeconds,
-    /// Whole seconds, rounded down, until its leaky bucket is empty; one request's room frees in a share of it.
+    /// Whole seconds, rounded down, until its leaky bucket is empty; one request's room frees in a share of
+    /// it.
     BucketSeconds,
     /// The Unix time at which its window starts again.
     UnixTime,
@@ -49,8 +50,8 @@ class HostLimits {
 public:
     using Clock = std::chrono::steady_clock;
 
-    /// How long a request to `host` waits before it goes: nothing, unless the host asked for a pause. A host that
-    /// drains one request at a time gives each waiting request a turn of its own.
+    /// How long a request to `host` waits before it goes: nothing, unless the host asked for a pause. A host
+    /// that drains one request at a time gives each waiting request a turn of its own.
     Clock::duration claim_turn(const std::string& host);
     /// The host takes no request before `now + wait`; each turn after it is `turn` later than the one before.
     void hold(const std::string& host, Clock::time_point until, Clock::duration turn = {});

@@ -103,8 +103,11 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
         perform();
         if (!is_over()) {
             const auto patience = ceil<milliseconds>(pool_->timeouts().stall - waited_).count();
-            check(curl_multi_poll(
-                channel_.multi.get(), nullptr, 0, static_cast<int>(std::max<std::int64_t>(patience, 0)), nullptr));
+            check(curl_multi_poll(channel_.multi.get(),
+                                  nullptr,
+                                  0,
+                                  static_cast<int>(std::max<std::int64_t>(patience, 0)),
+                                  nullptr));
         }
         check_pace(steady_clock::now() - began);
     }
@@ -122,12 +125,14 @@ void Transfer::check_pace(std::chrono::steady_clock::duration waited) {
     waited_ += waited;
     if (waited_ < stall || outcome_)
         return;
-    const auto least = static_cast<std::uint64_t>(pool_->timeouts().slowest * duration<double>{stall}.count());
+    const auto least =
+        static_cast<std::uint64_t>(pool_->timeouts().slowest * duration<double>{stall}.count());
     if (arrived_ < std::max<std::uint64_t>(least, 1)) {
         const auto span = duration<double>{stall}.count();
         throw Error::lasting(
             arrived_ == 0
-                ? fmt::format("The server {} stopped answering: nothing arrived for {} seconds", url_.host, span)
+                ? fmt::format(
+                      "The server {} stopped answering: nothing arrived for {} seconds", url_.host, span)
                 : fmt::format("The server {} stopped answering: only {} bytes arrived in {} seconds",
                               url_.host,
                               arrived_,
@@ -170,7 +175,8 @@ std::size_t Transfer::on_body(char* bytes, std::size_t /*size*/, std::size_t cou
 }
 
 bool Transfer::was_closed_unanswered() const {
-    return !has_head_ && (outcome_ == CURLE_GOT_NOTHING || outcome_ == CURLE_SEND_ERROR || outcome_ == CURLE_RECV_ERROR);
+    return !has_head_ &&
+           (outcome_ == CURLE_GOT_NOTHING || outcome_ == CURLE_SEND_ERROR || outcome_ == CURLE_RECV_ERROR);
 }
 
 int Transfer::status() const {

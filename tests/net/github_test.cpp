@@ -28,19 +28,21 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
     const std::string url = "https://api.github.com/repos/o/r/releases";
     const auto reset = floor<seconds>(system_clock::now()) + hours{1};
     for (const int status : {403, 429}) {
-        web.serve_answer(url,
-                         {.status = status,
-                          .body = R"({"message": "API rate limit exceeded"})",
-                          .headers = {{"x-ratelimit-limit", "60"},
-                                      {"x-ratelimit-remaining", "0"},
-                                      {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
+        web.serve_answer(
+            url,
+            {.status = status,
+             .body = R"({"message": "API rate limit exceeded"})",
+             .headers = {{"x-ratelimit-limit", "60"},
+                         {"x-ratelimit-remaining", "0"},
+                         {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
         web.forget_requests();
         EXPECT_THAT(test::failure_of([&] { get_github_releases("o", "r", client, {}); }),
-                    testing::EndsWith(fmt::format("HTTP status {} for {}: GitHub's limit of requests without a "
-                                                  "sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} UTC",
-                                                  status,
-                                                  url,
-                                                  reset)));
+                    testing::EndsWith(
+                        fmt::format("HTTP status {} for {}: GitHub's limit of requests without a "
+                                    "sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} UTC",
+                                    status,
+                                    url,
+                                    reset)));
         EXPECT_EQ(web.requests().size(), 1U);
     }
 

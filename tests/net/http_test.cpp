@@ -294,7 +294,8 @@ TEST_F(Http, ATimeLimitCoversTheBody) {
 TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
     using Headers = std::map<std::string, std::string>;
     // Waits longer than a pause come straight back, so that none of these is waited out.
-    const auto until_2060 = std::chrono::sys_days{std::chrono::year{2060} / 1 / 1} - std::chrono::system_clock::now();
+    const auto until_2060 =
+        std::chrono::sys_days{std::chrono::year{2060} / 1 / 1} - std::chrono::system_clock::now();
     const struct {
         int status;
         Headers headers;
@@ -309,7 +310,10 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         {403, {{"Retry-After", "700"}}, "", 700s},
         {403, {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "800"}}, "", 800s},
         // As Modrinth's server words it, its one figure in the body.
-        {429, {{"X-Ratelimit-Reset", "59"}}, R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})", 900s},
+        {429,
+         {{"X-Ratelimit-Reset", "59"}},
+         R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})",
+         900s},
         {429, {{"X-Ratelimit-Reset", "59"}}, "Please wait 600000 milliseconds. 0/300 remaining.", 600s},
         {429, {{"Retry-After", "-1"}}, "", std::nullopt},
         {429, {}, "", std::nullopt},
@@ -339,8 +343,9 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
 TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     const std::string url = "https://a.example/busy";
     const auto refusal = [](int milliseconds) {
-        return WebAnswer{.status = 429,
-                         .body = fmt::format(R"({{"description": "retry after {} milliseconds"}})", milliseconds)};
+        return WebAnswer{
+            .status = 429,
+            .body = fmt::format(R"({{"description": "retry after {} milliseconds"}})", milliseconds)};
     };
     web.serve_in_turn(url, {refusal(30), refusal(30), {.body = "done"}});
     EXPECT_EQ(client.send({url}, {}).read_body(), "done");
@@ -349,16 +354,18 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     web.forget_requests();
     EXPECT_EQ(failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
               "HTTP status 429 for " + url +
-                  ": the server takes no more requests for 300 seconds, longer than the launcher waits for it here");
+                  ": the server takes no more requests for 300 seconds, longer than the launcher waits for "
+                  "it here");
     EXPECT_EQ(web.requests().size(), 1U);
 
     const auto operation = client.bounding_waits(100ms);
     web.serve_answer(url, refusal(60));
     web.forget_requests();
-    EXPECT_EQ(failure_of([&] { operation.send({url}, {}).require_success(); }),
-              "HTTP status 429 for " + url +
-                  ": the server takes no more requests for 0.06 seconds, and the launcher gave up waiting for it "
-                  "after 0.06 seconds");
+    EXPECT_EQ(
+        failure_of([&] { operation.send({url}, {}).require_success(); }),
+        "HTTP status 429 for " + url +
+            ": the server takes no more requests for 0.06 seconds, and the launcher gave up waiting for it "
+            "after 0.06 seconds");
     // Its copies share what is left.
     EXPECT_THAT(failure_of([&] { operation.reporting_waits({}).send({url}, {}).require_success(); }),
                 HasSubstr("longer than the launcher waits for it here"));
@@ -405,9 +412,8 @@ TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
         web.serve_in_turn(url, answers);
         web.spoil(url, test::Fault::Drop, drops);
         web.forget_requests();
-        const auto outcome = failure_of([&] {
-            throw Error{std::to_string(patient.send({url}, {}).status())};
-        });
+        const auto outcome =
+            failure_of([&] { throw Error{std::to_string(patient.send({url}, {}).status())}; });
         EXPECT_THAT(outcome, HasSubstr(result));
         // curl itself asks once more on a reused connection that closed.
         if (drops == 0) {

@@ -250,8 +250,7 @@ TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
     // A spent bucket is given its time before it is asked again, so that it need hardly ever refuse.
     EXPECT_LE(modrinth.refusal_count(), 1U);
     EXPECT_EQ(modrinth.request_count() - modrinth.refusal_count(), 9U);
-    EXPECT_TRUE(
-        output.has_shown("Warning: api.modrinth.com asks for no more requests for now: waiting 0."));
+    EXPECT_TRUE(output.has_shown("Warning: api.modrinth.com asks for no more requests for now: waiting 0."));
 }
 
 // Its reset is the time until the bucket is empty, which is no wait for the one request that it refuses.
@@ -269,7 +268,8 @@ TEST(ModrinthRepository, WaitsAsLongAsTheRefusalsTextSaysAndNotTheReset) {
     test::RecordingOutput output;
     EXPECT_EQ(repository.search({.count = 10}, output.job())->results.size(), 1U);
     EXPECT_EQ(modrinth.refusal_count(), 1U);
-    EXPECT_TRUE(output.has_shown("asks for no more requests for now: waiting 0.")) << testing::PrintToString(output.lines());
+    EXPECT_TRUE(output.has_shown("asks for no more requests for now: waiting 0."))
+        << testing::PrintToString(output.lines());
 }
 
 TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFailureThatSaysSo) {

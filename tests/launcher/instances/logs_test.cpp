@@ -51,9 +51,10 @@ TEST_F(InstanceLogs, AnArchivedLogPastTheBoundIsRefusedHoldingNoMoreThanTheBound
     const test::ResidentPeak peak;
     if (!peak.in_force())
         GTEST_SKIP() << "This system cannot tell the memory held from a moment on";
-    EXPECT_EQ(failure_of([&] { read("huge.log.gz"); }),
-              "Failed to read archived log: The contents inflate past 256 MiB, far more than any real file, and "
-              "were refused");
+    EXPECT_EQ(
+        failure_of([&] { read("huge.log.gz"); }),
+        "Failed to read archived log: The contents inflate past 256 MiB, far more than any real file, and "
+        "were refused");
     EXPECT_LT(peak.most(), 272 * mebibyte);
 }
 

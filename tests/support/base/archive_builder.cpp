@@ -270,7 +270,8 @@ void write_gzip_file(const fs::path& path, std::string_view piece, std::uint64_t
     if (!file)
         fail("Could not make {}", path.string());
     for (std::uint64_t time = 0; time < repeats; ++time)
-        if (gzwrite(file.get(), piece.data(), static_cast<unsigned>(piece.size())) != static_cast<int>(piece.size()))
+        if (gzwrite(file.get(), piece.data(), static_cast<unsigned>(piece.size())) !=
+            static_cast<int>(piece.size()))
             fail("Could not write {}", path.string());
 }
 

@@ -25,13 +25,13 @@ struct WebRequest {
 
 enum class Fault {
     None,
-    Silence,  ///< No answer, until the client gives up.
-    Stall,    ///< Half the body, then nothing until the client gives up.
-    CutShort, ///< Half the body, then the connection closes.
-    Corrupt,  ///< The whole body, with one byte changed.
-    Drop,     ///< The connection closes before any answer.
+    Silence,     ///< No answer, until the client gives up.
+    Stall,       ///< Half the body, then nothing until the client gives up.
+    CutShort,    ///< Half the body, then the connection closes.
+    Corrupt,     ///< The whole body, with one byte changed.
+    Drop,        ///< The connection closes before any answer.
     Unavailable, ///< A 503 in place of the answer, as a server behind a busy gateway gives.
-    Trickle,  ///< The body a byte every 20 ms, as a server that all but stopped.
+    Trickle,     ///< The body a byte every 20 ms, as a server that all but stopped.
 };
 
 struct WebAnswer {

@@ -107,9 +107,9 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
     };
     if (answer.announces_length)
         response.set_content_provider(
-            answer.body.size() * answer.repeats, answer.content_type, [=](size_t, size_t, httplib::DataSink& sink) {
-                return send_body(sink);
-            });
+            answer.body.size() * answer.repeats,
+            answer.content_type,
+            [=](size_t, size_t, httplib::DataSink& sink) { return send_body(sink); });
     else
         response.set_chunked_content_provider(
             answer.content_type, [=](size_t, httplib::DataSink& sink) { return send_body(sink); });

@@ -19,8 +19,8 @@ struct ModrinthRateLimit {
     std::chrono::milliseconds window = std::chrono::minutes{1};
 };
 
-/// Modrinth's limiter as its server runs it: a leaky bucket. Every answer says how full it is, and its reset is
-/// the whole seconds, rounded down, until it is empty; a refusal is a 429 without `Retry-After` whose only
+/// Modrinth's limiter as its server runs it: a leaky bucket. Every answer says how full it is, and its reset
+/// is the whole seconds, rounded down, until it is empty; a refusal is a 429 without `Retry-After` whose only
 /// figure of the wait that is needed is in its text. For one stand-in or another: the bench's too.
 class ModrinthLimiter {
 public:
@@ -29,7 +29,8 @@ public:
 
     explicit ModrinthLimiter(ModrinthRateLimit limit) : limit_{limit} {}
 
-    /// Takes a request: the headers of its answer, and the refusal in place of the answer if it is over the limit.
+    /// Takes a request: the headers of its answer, and the refusal in place of the answer if it is over the
+    /// limit.
     std::optional<WebAnswer> admit(Headers& headers);
 
     std::size_t refusal_count() const;
