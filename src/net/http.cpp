@@ -58,8 +58,8 @@ void remove_header(Request& request, std::string_view name) {
 }
 
 /// One hop on an open network could otherwise swap what an encrypted address promised. A plain `http`
-/// address that the configuration names is its author's choice, and stays allowed.
-/// Asking again would be refused again, so work that retries gives up on it at once.
+/// address that the configuration names is its author's choice, and stays allowed. Asking again would be
+/// refused again, so work that retries gives up on it at once.
 void refuse_downgrade(const Url& from, const Url& to) {
     if (from.scheme == "https" && to.scheme != "https")
         throw Error::lasting(fmt::format(
