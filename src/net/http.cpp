@@ -23,6 +23,8 @@ constexpr int most_redirects = 10;
 constexpr milliseconds longest_wait = minutes{5};
 /// Bounds the waits of one request, should a server keep asking for short ones.
 constexpr int most_waits = 20;
+/// A server error that asks for a longer pause is an outage, not a hiccup.
+constexpr milliseconds longest_hiccup = minutes{1};
 /// What is read of a refusal's body for the wait that its text names.
 constexpr std::size_t most_read_ahead = 16 * 1024;
 
@@ -88,8 +90,7 @@ std::string refusal_text(const LimitReading& limit, std::string_view host, milli
                            floor<seconds>(*limit.spent_until));
     if (!limit.wait)
         return "the server takes no more requests for now";
-    const auto text =
-        fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
+    auto text = fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
     if (!is_over_bound)
         return text;
     if (waited == milliseconds{0})
@@ -285,7 +286,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             const auto backoff = may_retry ? hiccup_retries_->pause * (1 << (hiccups - 1)) : milliseconds{0};
             const auto asked = response ? limit_of(*response, "").wait : std::nullopt;
             const auto pause = std::max(backoff, asked.value_or(milliseconds{0}));
-            if (!may_retry || !may_wait(pause)) {
+            if (!may_retry || pause > longest_hiccup || !may_wait(pause)) {
                 if (closed)
                     throw *closed;
                 return *std::move(response);

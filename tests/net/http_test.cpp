@@ -406,6 +406,7 @@ TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
         {{{.status = 500}}, 0, "500", 3},
         {{{.body = "done"}}, 6, "could not reach", 3},
         {{{.status = 501}, {.body = "done"}}, 0, "501", 1},
+        {{{.status = 503, .headers = {{"Retry-After", "120"}}}, {.body = "done"}}, 0, "503", 1},
         {{{.status = 404}, {.body = "done"}}, 0, "404", 1},
     };
     for (const auto& [answers, drops, result, requests] : cases) {

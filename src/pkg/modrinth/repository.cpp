@@ -179,9 +179,11 @@ net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
 
 ModrinthRepository::ModrinthRepository(net::HttpClient client)
     : PackageRepository{std::string{modrinth_repository_id}},
-      // One repository serves one operation, whose waits for the limit are bounded together.
-      client_{client.retrying_hiccups().bounding_waits(most_waiting)},
-      known_versions_{std::make_shared<KnownVersions>()} {}
+      client_{std::move(client)},
+      known_versions_{std::make_shared<KnownVersions>()} {
+    // One repository serves one operation, whose waits for the limit are bounded together.
+    client_ = client_.retrying_hiccups().bounding_waits(most_waiting);
+}
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
     auto [generated, names] =
