@@ -17,8 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -31,41 +29,6 @@ constexpr int mod_count = 300;
 constexpr int library_count = 10;
 constexpr int libraries_per_mod = 3;
 constexpr auto answer_time = std::chrono::milliseconds{50};
-
-/// Modrinth's limiter: the bucket fills by one for each request and empties at 300 a minute.
-class LeakyBucket {
-public:
-    std::optional<test::WebAnswer> admit(std::map<std::string, std::string>& headers) {
-        std::this_thread::sleep_for(answer_time);
-        const std::lock_guard lock{mutex_};
-        const auto now = Clock::now();
-        level_ = std::max(0.0, level_ - std::chrono::duration<double>(now - last_).count() * per_second);
-        last_ = now;
-        const bool refused = level_ + 1 > capacity;
-        if (!refused)
-            level_ += 1;
-        headers = {{"X-Ratelimit-Limit", fmt::format("{}", capacity)},
-                   {"X-Ratelimit-Remaining", fmt::format("{}", std::floor(capacity - level_))},
-                   {"X-Ratelimit-Reset", fmt::format("{}", std::floor(level_ / per_second))}};
-        if (!refused)
-            return std::nullopt;
-        const auto wait = std::chrono::duration<double, std::milli>((level_ + 1 - capacity) / per_second);
-        return test::WebAnswer{
-            .status = 429,
-            .body = fmt::format(R"({{"error": "ratelimit_error", "description": "rate limit exceeded; retry )"
-                                R"(after {} milliseconds"}})",
-                                std::ceil(wait.count())),
-            .headers = headers};
-    }
-
-private:
-    static constexpr double capacity = 300;
-    static constexpr double per_second = 300.0 / 60;
-
-    std::mutex mutex_;
-    double level_ = 0;
-    Clock::time_point last_ = Clock::now();
-};
 
 std::string library_id(int number) {
     return fmt::format("LIBRARY{}", number);
@@ -105,11 +68,10 @@ struct Run {
 
 std::optional<Run> install(bool limited) {
     test::StandInWeb web;
-    test::StandInModrinth modrinth{web};
-    LeakyBucket bucket;
-    modrinth.set_gate([&](std::map<std::string, std::string>& headers) {
-        if (limited)
-            return bucket.admit(headers);
+    // Modrinth's own: 300 requests a minute, all of which may come at once.
+    test::StandInModrinth modrinth{
+        web, limited ? std::optional{test::ModrinthRateLimit{}} : std::optional<test::ModrinthRateLimit>{}};
+    modrinth.set_gate([](std::map<std::string, std::string>&) {
         std::this_thread::sleep_for(answer_time);
         return std::optional<test::WebAnswer>{};
     });

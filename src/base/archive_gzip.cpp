@@ -1,12 +1,15 @@
 #include "base/archive.h"
 
 #include "base/error.h"
+#include "base/files.h"
+#include "base/gathered_bytes.h"
 
 #define ZLIB_CONST
 #include <zlib.h>
 
+#include <algorithm>
 #include <limits>
-#include <memory>
+#include <vector>
 
 namespace zorv {
 
@@ -15,34 +18,82 @@ bool is_gzip(std::string_view bytes) {
     return bytes.starts_with("\x1f\x8b\x08");
 }
 
-std::string decompress_gzip(std::string_view bytes, std::uint64_t most) {
-    if (!is_gzip(bytes))
-        throw Error{"invalid gzip header"};
+namespace {
 
-    constexpr int gzip_framing = 16;
-    z_stream stream{};
-    if (bytes.size() > std::numeric_limits<uInt>::max() ||
-        inflateInit2(&stream, gzip_framing + MAX_WBITS) != Z_OK)
-        throw Error{"Not enough memory to decompress"};
-    const std::unique_ptr<z_stream, decltype(&inflateEnd)> release{&stream, inflateEnd};
-    stream.next_in = reinterpret_cast<const Bytef*>(bytes.data());
-    stream.avail_in = static_cast<uInt>(bytes.size());
-
-    std::string contents;
-    std::vector<char> block(64 * 1024);
-    for (int status = Z_OK; status != Z_STREAM_END;) {
-        stream.next_out = reinterpret_cast<Bytef*>(block.data());
-        stream.avail_out = static_cast<uInt>(block.size());
-        status = inflate(&stream, Z_NO_FLUSH);
-        if (status != Z_OK && status != Z_STREAM_END)
-            throw Error{stream.msg ? stream.msg : "incomplete deflate stream"};
-        const auto count = block.size() - stream.avail_out;
-        if (count > most - contents.size())
-            fail("The contents inflate past {} MiB, far more than any real file, and were refused",
-                 most >> 20);
-        contents.append(block.data(), count);
+/// Inflates the first gzip member of bytes that come in pieces, holding no more than it gives.
+class GzipInflater {
+public:
+    explicit GzipInflater(std::uint64_t most) : most_{most} {
+        constexpr int gzip_framing = 16;
+        if (inflateInit2(&stream_, gzip_framing + MAX_WBITS) != Z_OK)
+            throw Error{"Not enough memory to decompress"};
     }
-    return contents;
+    GzipInflater(const GzipInflater&) = delete;
+    GzipInflater& operator=(const GzipInflater&) = delete;
+    ~GzipInflater() { inflateEnd(&stream_); }
+
+    void feed(std::string_view bytes) {
+        if (!has_begun_ && !bytes.empty() && !is_gzip(bytes))
+            throw Error{"invalid gzip header"};
+        has_begun_ = has_begun_ || !bytes.empty();
+        // What follows the first member is no part of it.
+        while (!bytes.empty() && !has_ended_) {
+            const auto piece =
+                bytes.substr(0, std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max()));
+            bytes.remove_prefix(piece.size());
+            stream_.next_in = reinterpret_cast<const Bytef*>(piece.data());
+            stream_.avail_in = static_cast<uInt>(piece.size());
+            inflate_piece();
+        }
+    }
+
+    std::string finish() && {
+        if (!has_begun_)
+            throw Error{"invalid gzip header"};
+        if (!has_ended_)
+            throw Error{"incomplete deflate stream"};
+        return std::move(contents_).take();
+    }
+
+private:
+    void inflate_piece() {
+        do {
+            stream_.next_out = reinterpret_cast<Bytef*>(block_.data());
+            stream_.avail_out = static_cast<uInt>(block_.size());
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                throw Error{stream_.msg ? stream_.msg : "incomplete deflate stream"};
+            const auto count = block_.size() - stream_.avail_out;
+            if (count > most_ - contents_.size())
+                fail("The contents inflate past {} MiB, far more than any real file, and were refused",
+                     most_ >> 20);
+            contents_.append({block_.data(), count});
+            has_ended_ = status == Z_STREAM_END;
+            if (status == Z_BUF_ERROR && count == 0)
+                return;
+        } while (!has_ended_ && (stream_.avail_in > 0 || stream_.avail_out == 0));
+    }
+
+    std::uint64_t most_;
+    z_stream stream_{};
+    std::vector<char> block_ = std::vector<char>(64 * 1024);
+    GatheredBytes contents_;
+    bool has_begun_ = false;
+    bool has_ended_ = false;
+};
+
+} // namespace
+
+std::string decompress_gzip(std::string_view bytes, std::uint64_t most) {
+    GzipInflater inflater{most};
+    inflater.feed(bytes);
+    return std::move(inflater).finish();
+}
+
+std::string decompress_gzip_file(const fs::path& path, std::uint64_t most) {
+    GzipInflater inflater{most};
+    read_file_in_pieces(path, [&](std::string_view piece) { inflater.feed(piece); });
+    return std::move(inflater).finish();
 }
 
 } // namespace zorv

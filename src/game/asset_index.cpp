@@ -58,6 +58,8 @@ AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, c
     const auto failure = attempt([&] { index = outdated() ? download() : read_stored(); });
     if (!failure)
         return index;
+    if (failure->is_lasting())
+        throw failure->under("Failed to obtain asset index");
 
     job.output.show(TextKind::Error, msg::AssetIndexFailed);
     job.output.show(TextKind::Error, failure->message());

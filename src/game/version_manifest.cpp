@@ -40,8 +40,9 @@ VersionManifest download_or_fall_back(const InstallContext& context, const Job& 
     VersionManifest manifest;
     const auto try_download = [&] { return attempt([&] { manifest = download(context, job); }); };
 
+    // A server that stopped answering, or a refused redirect, would only be met again.
     auto failure = try_download();
-    if (failure) {
+    if (failure && !failure->is_lasting()) {
         job.output.show(TextKind::Error, "Failed to obtain version manifest");
         job.output.show(TextKind::Error, failure->message());
         job.output.show(TextKind::StartProcess, "Redownloading");

@@ -1,6 +1,7 @@
 #include "net/download.h"
 
 #include "base/files.h"
+#include "base/gathered_bytes.h"
 #include "base/text.h"
 #include "common/launcher_version.h"
 
@@ -165,10 +166,10 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
 
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
                                     const Job& job) {
-    std::string bytes;
+    GatheredBytes bytes;
     stream_with_progress(
-        url, label, client, job, [&](std::string_view chunk) { bytes += chunk; }, true);
-    return bytes;
+        url, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); }, true);
+    return std::move(bytes).take();
 }
 
 } // namespace zorv::net

@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-// GET requests under the launcher's user agent. An error status is a failure, and nothing is retried.
+// GET requests under the launcher's user agent. An error status is a failure, and nothing is retried but by a
+// client that is told to retry hiccups.
 // A file appears at its path whole or not at all, replacing what was there; missing folders are created.
 
 namespace zorv::net {

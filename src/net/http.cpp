@@ -1,10 +1,13 @@
 #include "net/http.h"
 
 #include "base/error.h"
+#include "base/gathered_bytes.h"
 #include "base/text.h"
+#include "net/rate_limit.h"
 #include "net/transfer.h"
 
-#include <charconv>
+#include <fmt/chrono.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <tuple>
@@ -12,11 +15,23 @@
 namespace zorv::net {
 namespace {
 
+using namespace std::chrono;
+
 constexpr int most_redirects = 10;
-/// A longer wait is no pause but an outage, which the caller hears of as the failure it is.
-constexpr std::chrono::seconds longest_wait = std::chrono::minutes{5};
-/// Bounds the waits of one request, should a server keep asking for them.
+/// A longer wait is no pause but an outage, which the caller hears of as the failure it is. The waits of one
+/// request stay within it in all.
+constexpr milliseconds longest_wait = minutes{5};
+/// Bounds the waits of one request, should a server keep asking for short ones.
 constexpr int most_waits = 20;
+/// A server error that asks for a longer pause is an outage, not a hiccup.
+constexpr milliseconds longest_hiccup = minutes{1};
+/// What is read of a refusal's body for the wait that its text names.
+constexpr std::size_t most_read_ahead = 16 * 1024;
+
+/// A connection that closed before any answer, which `send` may try again.
+struct Hiccup {
+    Error failure;
+};
 
 Url web_address(std::optional<Url> parsed, std::string_view text) {
     if (!parsed)
@@ -30,20 +45,8 @@ std::optional<std::string> redirect_location(const Transfer& transfer) {
     return redirects ? transfer.header("Location") : std::nullopt;
 }
 
-std::optional<std::chrono::seconds> whole_seconds(const std::optional<std::string>& text) {
-    if (!text)
-        return std::nullopt;
-    const auto digits = trim(*text);
-    std::uint32_t seconds = 0;
-    const auto* end = digits.data() + digits.size();
-    const auto [last, problem] = std::from_chars(digits.data(), end, seconds);
-    if (digits.empty() || problem != std::errc{} || last != end)
-        return std::nullopt;
-    return std::chrono::seconds{seconds};
-}
-
 /// Cancellable: a stop ends it at once.
-void sleep_for(std::chrono::seconds wait, const std::stop_token& stop) {
+void sleep_for(milliseconds wait, const std::stop_token& stop) {
     std::mutex mutex;
     std::condition_variable_any woken;
     std::unique_lock lock{mutex};
@@ -57,12 +60,43 @@ void remove_header(Request& request, std::string_view name) {
 }
 
 /// One hop on an open network could otherwise swap what an encrypted address promised. A plain `http`
-/// address that the configuration names is its author's choice, and stays allowed.
+/// address that the configuration names is its author's choice, and stays allowed. Asking again would be
+/// refused again, so work that retries gives up on it at once.
 void refuse_downgrade(const Url& from, const Url& to) {
     if (from.scheme == "https" && to.scheme != "https")
-        fail("Refused the redirect from {} to {}, which would leave HTTPS for an unencrypted address",
-             from.text,
-             to.text);
+        throw Error::lasting(fmt::format(
+            "Refused the redirect from {} to {}, which would leave HTTPS for an unencrypted address",
+            from.text,
+            to.text));
+}
+
+bool is_hiccup(int status) {
+    return status >= 500 && status <= 599 && status != 501;
+}
+
+LimitReading limit_of(const Response& response, std::string_view read_ahead) {
+    return read_limit({.host = response.url().host,
+                       .status = response.status(),
+                       .header = [&](std::string_view name) { return response.header(name); },
+                       .body = read_ahead});
+}
+
+/// Why a refusal for the server's limit is handed to the caller instead of being waited out.
+std::string refusal_text(const LimitReading& limit, std::string_view host, milliseconds waited,
+                         bool is_over_bound) {
+    if (limit.spent_until && host == "api.github.com")
+        return fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked again "
+                           "from {:%Y-%m-%d %H:%M} UTC",
+                           floor<seconds>(*limit.spent_until));
+    if (!limit.wait)
+        return "the server takes no more requests for now";
+    auto text = fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
+    if (!is_over_bound)
+        return text;
+    if (waited == milliseconds{0})
+        return text + ", longer than the launcher waits for it here";
+    return fmt::format(
+        "{}, and the launcher gave up waiting for it after {} seconds", text, seconds_text(waited));
 }
 
 /// Takes from the request what must not follow a redirect to `next`.
@@ -93,6 +127,10 @@ Request Request::post_json(std::string url, std::string json) {
         .url = std::move(url), .body = std::move(json), .headers = {{"Content-Type", "application/json"}}};
 }
 
+const Url& Response::url() const {
+    return transfer_->url();
+}
+
 int Response::status() const {
     return transfer_->status();
 }
@@ -104,12 +142,9 @@ bool Response::is_error() const {
 void Response::require_success() const {
     if (!is_error())
         return;
-    if (const auto wait = requested_wait(*this))
-        fail("HTTP status {} for {}: the server takes no more requests for {} seconds",
-             status(),
-             transfer_->url().text,
-             wait->count());
-    fail("HTTP status {} for {}", status(), transfer_->url().text);
+    if (!gave_up_.empty())
+        fail("HTTP status {} for {}: {}", status(), url().text, gave_up_);
+    fail("HTTP status {} for {}", status(), url().text);
 }
 
 std::optional<std::string> Response::header(std::string_view name) const {
@@ -121,19 +156,38 @@ std::optional<std::uint64_t> Response::content_length() const {
 }
 
 std::string_view Response::next_chunk() {
+    if (!read_ahead_.empty()) {
+        chunk_ = std::exchange(read_ahead_, {});
+        return chunk_;
+    }
     return transfer_->next_chunk();
+}
+
+void Response::read_ahead(std::size_t most) {
+    while (read_ahead_.size() < most) {
+        const auto chunk = transfer_->next_chunk();
+        if (chunk.empty())
+            return;
+        read_ahead_ += chunk;
+    }
 }
 
 std::string Response::read_body() {
     const auto announced = content_length();
     require_holdable(announced.value_or(0));
+    // A length that is announced is held at once; one that is not is gathered within the bound.
     std::string body;
-    body.reserve(announced.value_or(0));
+    GatheredBytes gathered;
+    if (announced)
+        body.reserve(*announced);
     for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-        require_holdable(body.size() + chunk.size());
-        body += chunk;
+        require_holdable(body.size() + gathered.size() + chunk.size());
+        if (announced)
+            body += chunk;
+        else
+            gathered.append(chunk);
     }
-    return body;
+    return announced ? body : std::move(gathered).take();
 }
 
 void Response::require_holdable(std::uint64_t size) const {
@@ -152,13 +206,23 @@ std::uint64_t HttpClient::most_held() const {
     return pool_->most_held();
 }
 
-std::optional<std::chrono::seconds> requested_wait(const Response& response) {
-    if (response.status() != 429)
-        return std::nullopt;
-    if (const auto wait = whole_seconds(response.header("Retry-After")))
-        return wait;
-    return whole_seconds(response.header("X-Ratelimit-Reset"));
+std::optional<milliseconds> requested_wait(const Response& response) {
+    const auto limit = limit_of(response, response.read_ahead_);
+    return limit.refuses ? limit.wait : std::nullopt;
 }
+
+struct HttpClient::WaitBudget {
+    bool take(milliseconds wait) {
+        const MutexLock lock{mutex};
+        if (wait > left)
+            return false;
+        left -= wait;
+        return true;
+    }
+
+    Mutex mutex;
+    milliseconds left ZORV_GUARDED_BY(mutex);
+};
 
 HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
     HttpClient copy = *this;
@@ -166,17 +230,97 @@ HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
     return copy;
 }
 
+HttpClient HttpClient::bounding_waits(milliseconds total) const {
+    HttpClient copy = *this;
+    copy.wait_budget_ = std::make_shared<WaitBudget>();
+    const MutexLock lock{copy.wait_budget_->mutex};
+    copy.wait_budget_->left = total;
+    return copy;
+}
+
+HttpClient HttpClient::retrying_hiccups(HiccupRetries retries) const {
+    HttpClient copy = *this;
+    copy.hiccup_retries_ = retries;
+    return copy;
+}
+
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
-    for (int waits = 0;; ++waits) {
-        auto response = send_once(request, stop);
-        const auto wait = requested_wait(response);
-        if (!wait || *wait > longest_wait || waits == most_waits)
-            return response;
-        // A wait of nothing would only ask again at once; a second is the least that a header says.
-        const auto pause = std::max(*wait, std::chrono::seconds{1});
-        if (wait_notice_)
-            wait_notice_({Url::parse(request.url).value().host, pause});
+    const auto start = steady_clock::now();
+    const auto url = Url::parse(request.url);
+    const std::string host = url ? url->host : "";
+    auto& host_limits = pool_->host_limits();
+    milliseconds waited{0};
+    // Whether a pause fits the request's own bounds and the operation's, which it is then taken from.
+    const auto may_wait = [&](milliseconds pause) {
+        const bool fits_request =
+            waited + pause <= longest_wait &&
+            (!request.time_limit ||
+             pause < *request.time_limit - floor<milliseconds>(steady_clock::now() - start));
+        return fits_request && (!wait_budget_ || wait_budget_->take(pause));
+    };
+    const auto pause_for = [&](milliseconds pause, bool is_limit) {
+        if (is_limit && wait_notice_)
+            wait_notice_({host, pause});
+        waited += pause;
         sleep_for(pause, stop);
+    };
+
+    int hiccups = 0;
+    bool has_waited_its_turn = false;
+    for (int waits = 0;; ++waits) {
+        // A host that said its limit is spent is given the time it named before it is asked again.
+        if (const auto turn = ceil<milliseconds>(host_limits.claim_turn(host));
+            !has_waited_its_turn && turn > milliseconds{0} && may_wait(turn))
+            pause_for(turn, true);
+        has_waited_its_turn = false;
+
+        std::optional<Response> response;
+        std::optional<Error> closed;
+        try {
+            response = send_once(request, stop);
+        } catch (const Hiccup& hiccup) {
+            closed = hiccup.failure;
+        }
+        if (closed || is_hiccup(response->status())) {
+            const bool may_retry = hiccup_retries_ && !request.body && ++hiccups < hiccup_retries_->tries;
+            const auto backoff = may_retry ? hiccup_retries_->pause * (1 << (hiccups - 1)) : milliseconds{0};
+            const auto asked = response ? limit_of(*response, "").wait : std::nullopt;
+            const auto pause = std::max(backoff, asked.value_or(milliseconds{0}));
+            if (!may_retry || pause > longest_hiccup || !may_wait(pause)) {
+                if (closed)
+                    throw *closed;
+                return *std::move(response);
+            }
+            pause_for(pause, false);
+            continue;
+        }
+
+        if (response->status() == 429 || response->status() == 403)
+            response->read_ahead(most_read_ahead);
+        const auto limit = limit_of(*response, response->read_ahead_);
+        const auto kind = reset_kind_of(host);
+        if (!limit.refuses) {
+            if (limit.wait)
+                host_limits.hold(host,
+                                 steady_clock::now() + *limit.wait,
+                                 kind == ResetKind::BucketSeconds ? *limit.wait : milliseconds{0});
+            return *std::move(response);
+        }
+        if (!limit.wait || *limit.wait > longest_wait || waits == most_waits) {
+            response->gave_up_ = refusal_text(limit, host, waited, false);
+            return *std::move(response);
+        }
+        // A wait of nothing would only ask again at once; a second is the least that a header says.
+        const auto pause =
+            limit.wait->count() % 1000 == 0 ? std::max(*limit.wait, milliseconds{seconds{1}}) : *limit.wait;
+        if (!may_wait(pause)) {
+            response->gave_up_ = refusal_text(limit, host, waited, true);
+            return *std::move(response);
+        }
+        host_limits.hold(
+            host, steady_clock::now() + pause, kind == ResetKind::BucketSeconds ? pause : milliseconds{0});
+        pause_for(pause, true);
+        has_waited_its_turn = true;
     }
 }
 
@@ -192,7 +336,13 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
             hop.time_limit = *request.time_limit - floor<milliseconds>(steady_clock::now() - start);
 
         auto transfer = std::make_shared<Transfer>(pool_, url, hop, stop);
-        transfer->await_head();
+        try {
+            transfer->await_head();
+        } catch (const std::exception&) {
+            if (transfer->was_closed_unanswered())
+                throw Hiccup{Error::current()};
+            throw;
+        }
         const auto location = redirect_location(*transfer);
         if (!location)
             return Response{std::move(transfer)};

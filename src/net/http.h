@@ -29,7 +29,8 @@ struct Request {
     /// A request with a body, even an empty one, is a POST; any other is a GET.
     std::optional<std::string> body{};
     std::vector<Header> headers{};
-    /// Bounds the whole request, body included. Without it only connecting and stalls are bounded.
+    /// Bounds the whole request, body and every wait for the server's limit included. Without it only
+    /// connecting, stalls and waits are bounded.
     std::optional<std::chrono::milliseconds> time_limit{};
     /// Sees the first address and every redirect before it is contacted, and throws to refuse it.
     std::function<void(const Url&)> check_address{};
@@ -45,10 +46,13 @@ public:
     Response(Response&&) = default;
     Response& operator=(Response&&) = default;
 
+    /// Where the answer came from, after redirects.
+    const Url& url() const;
     int status() const;
     /// Whether the status is a client or server error, 400 to 599.
     bool is_error() const;
-    /// Fails, naming the status and the address, when `is_error`.
+    /// Fails, naming the status and the address, when `is_error`; for a server's limit on requests, also says
+    /// how long it asked to wait, or until when, and why the client did not.
     void require_success() const;
 
     std::optional<std::string> header(std::string_view name) const;
@@ -63,26 +67,53 @@ public:
     void require_holdable(std::uint64_t size) const;
 
 private:
+    friend class HttpClient;
+    friend std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
+
+    /// Reads a small body ahead of the caller, who still gets all of it.
+    void read_ahead(std::size_t most);
+
     std::shared_ptr<Transfer> transfer_;
+    std::string read_ahead_{};
+    std::string chunk_{};
+    /// Why the client gave up waiting for the server's limit.
+    std::string gave_up_{};
 };
 
-/// A server's answer 429, with how long it asks the client to wait before the next request.
+/// A pause before a request is sent again, with its host and length.
 struct RateLimitWait {
     std::string host;
-    std::chrono::seconds wait;
+    std::chrono::milliseconds wait;
 };
+
+/// Seconds as a player reads them: "0.25", "3", "600".
+std::string seconds_text(std::chrono::milliseconds wait);
 
 /// Hears of each wait before it begins.
 using WaitNotice = std::function<void(const RateLimitWait&)>;
 
-/// The wait that a 429 asks for: `Retry-After`, else `X-Ratelimit-Reset`, in seconds. Nothing for another
-/// status or for an answer that gives neither.
-std::optional<std::chrono::seconds> requested_wait(const Response& response);
+/// The wait that a refusal for the server's limit asks for: `Retry-After` in seconds or as a date, else the
+/// wait that its text names, else what `X-Ratelimit-Reset` means on its host. Nothing for another answer or
+/// for a refusal that gives none of these.
+std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
 
 struct Timeouts {
     std::chrono::milliseconds connect = std::chrono::seconds{30};
-    /// How long a server may send nothing at all: short enough that the player hears of it soon.
+    /// How long a transfer may stay below `slowest`: short enough that the player hears of a server that
+    /// stopped answering soon.
     std::chrono::milliseconds stall = std::chrono::seconds{20};
+    /// Bytes a second. A server that trickles below it, however steadily, holds a transfer as long as one
+    /// that sends nothing.
+    std::uint32_t slowest = 1024;
+};
+
+/// How a client asks again after a hiccup: a server error 500 to 599 but 501, or a connection that was closed
+/// before any answer.
+struct HiccupRetries {
+    /// All tries, the first among them.
+    int tries = 3;
+    /// The pause before the first try again, doubled before each one after it.
+    std::chrono::milliseconds pause = std::chrono::milliseconds{500};
 };
 
 /// The most of one body that is held in memory: far above any document, index or answer, so that only a
@@ -101,18 +132,30 @@ public:
 
     std::uint64_t most_held() const;
 
-    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A 429 that
-    /// says how long to wait, up to a few minutes, is waited out and the request sent again.
+    /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A refusal
+    /// for the server's limit that says how long to wait is waited out and the request sent again, as long as
+    /// the waits of the request stay within a few minutes in all, within its time limit and within those of
+    /// `bounding_waits`. A host that said that its limit is spent is sent nothing until it has had the time
+    /// it named.
     Response send(const Request& request, const std::stop_token& stop) const;
 
     /// A copy, sharing the connections, that tells `notice` of each wait.
     HttpClient reporting_waits(WaitNotice notice) const;
+    /// A copy, sharing the connections, whose requests and those of its copies wait for servers' limits for
+    /// `total` in all: for the requests of one operation.
+    HttpClient bounding_waits(std::chrono::milliseconds total) const;
+    /// A copy, sharing the connections, that sends a request without a body again after a hiccup.
+    HttpClient retrying_hiccups(HiccupRetries retries = {}) const;
 
 private:
+    struct WaitBudget;
+
     Response send_once(const Request& request, const std::stop_token& stop) const;
 
     std::shared_ptr<TransferPool> pool_;
     WaitNotice wait_notice_{};
+    std::shared_ptr<WaitBudget> wait_budget_{};
+    std::optional<HiccupRetries> hiccup_retries_{};
 };
 
 } // namespace zorv::net

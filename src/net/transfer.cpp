@@ -92,23 +92,24 @@ std::string_view Transfer::next_chunk() {
 
 void Transfer::advance_until(const std::function<bool()>& has_enough) {
     using namespace std::chrono;
-    const auto stalled_at = steady_clock::now() + pool_->timeouts().stall;
     const std::stop_callback wake{stop_, [this] { curl_multi_wakeup(channel_.multi.get()); }};
     const auto is_over = [&] {
         throw_if_cancelled(stop_);
         return has_enough() || outcome_.has_value();
     };
+    // Only the time spent waiting counts, so that a reader that takes its time does not blame the server.
     while (!is_over()) {
+        const auto began = steady_clock::now();
         perform();
-        if (is_over())
-            break;
-        const auto patience = ceil<milliseconds>(stalled_at - steady_clock::now()).count();
-        if (patience <= 0)
-            throw Error::lasting(
-                fmt::format("The server {} stopped answering: nothing arrived for {} seconds",
-                            url_.host,
-                            duration<double>{pool_->timeouts().stall}.count()));
-        check(curl_multi_poll(channel_.multi.get(), nullptr, 0, static_cast<int>(patience), nullptr));
+        if (!is_over()) {
+            const auto patience = ceil<milliseconds>(pool_->timeouts().stall - waited_).count();
+            check(curl_multi_poll(channel_.multi.get(),
+                                  nullptr,
+                                  0,
+                                  static_cast<int>(std::max<std::int64_t>(patience, 0)),
+                                  nullptr));
+        }
+        check_pace(steady_clock::now() - began);
     }
     if (has_enough() || outcome_ == CURLE_OK)
         return;
@@ -116,6 +117,29 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
     if (!has_head_ && is_unreachable(*outcome_))
         throw failure.under(fmt::format("The launcher could not reach {}; check the connection", url_.host));
     throw failure;
+}
+
+void Transfer::check_pace(std::chrono::steady_clock::duration waited) {
+    using namespace std::chrono;
+    const auto stall = pool_->timeouts().stall;
+    waited_ += waited;
+    if (waited_ < stall || outcome_)
+        return;
+    const auto least =
+        static_cast<std::uint64_t>(pool_->timeouts().slowest * duration<double>{stall}.count());
+    if (arrived_ < std::max<std::uint64_t>(least, 1)) {
+        const auto span = duration<double>{stall}.count();
+        throw Error::lasting(
+            arrived_ == 0
+                ? fmt::format(
+                      "The server {} stopped answering: nothing arrived for {} seconds", url_.host, span)
+                : fmt::format("The server {} stopped answering: only {} bytes arrived in {} seconds",
+                              url_.host,
+                              arrived_,
+                              span));
+    }
+    waited_ = {};
+    arrived_ = 0;
 }
 
 void Transfer::perform() {
@@ -127,6 +151,7 @@ void Transfer::perform() {
 
 std::size_t Transfer::on_head_line(char* line, std::size_t /*size*/, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
+    transfer.arrived_ += count;
     const std::string_view text{line, count};
     // An informational head is followed by the real one.
     if ((text == "\r\n" || text == "\n") && transfer.status() >= 200)
@@ -145,7 +170,13 @@ std::size_t Transfer::on_body(char* bytes, std::size_t /*size*/, std::size_t cou
     if (chunk.capacity() < most_buffered)
         chunk.reserve(std::max(most_buffered, count));
     chunk.append(bytes, count);
+    transfer.arrived_ += count;
     return count;
+}
+
+bool Transfer::was_closed_unanswered() const {
+    return !has_head_ &&
+           (outcome_ == CURLE_GOT_NOTHING || outcome_ == CURLE_SEND_ERROR || outcome_ == CURLE_RECV_ERROR);
 }
 
 int Transfer::status() const {

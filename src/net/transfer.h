@@ -23,6 +23,8 @@ public:
     int status() const;
     std::optional<std::string> header(std::string_view name) const;
     std::optional<std::uint64_t> content_length() const;
+    /// Whether the connection closed before any answer: a hiccup, which a second try may not meet.
+    bool was_closed_unanswered() const;
 
 private:
     static std::size_t on_head_line(char* line, std::size_t size, std::size_t count, void* self);
@@ -33,6 +35,8 @@ private:
     /// Runs the transfer until it has what `has_enough` asks for, or is complete. Throws when it fails first.
     void advance_until(const std::function<bool()>& has_enough);
     void perform();
+    /// Fails when the server sent less than the slowest pace allows in a stall's time of waiting.
+    void check_pace(std::chrono::steady_clock::duration waited);
 
     std::shared_ptr<TransferPool> pool_;
     Channel channel_;
@@ -46,6 +50,9 @@ private:
     std::string chunk_;
     bool chunk_was_taken_ = false;
     std::optional<CURLcode> outcome_;
+    /// The time spent waiting for the server, and what arrived meanwhile, since the pace was last checked.
+    std::chrono::steady_clock::duration waited_{};
+    std::uint64_t arrived_ = 0;
 };
 
 } // namespace zorv::net

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/http.h"
+#include "net/rate_limit.h"
 #include "net/trust_store.h"
 #include "platform/mutex.h"
 
@@ -30,6 +31,7 @@ public:
 
     const Timeouts& timeouts() const { return timeouts_; }
     std::uint64_t most_held() const { return most_held_; }
+    HostLimits& host_limits() { return host_limits_; }
 
     /// A channel with the options that all requests have: the one used last, if any is idle.
     Channel take();
@@ -43,6 +45,7 @@ private:
 
     Timeouts timeouts_;
     std::uint64_t most_held_;
+    HostLimits host_limits_;
     TrustStore trust_;
     std::array<std::mutex, CURL_LOCK_DATA_LAST> shared_locks_;
     // Before the channels, which must all be gone when it goes.

@@ -63,6 +63,25 @@ TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
                            "Failed to download manifest contents: "));
 }
 
+// Asking again would only wait as long again before the player hears why.
+TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
+    using namespace std::chrono_literals;
+    const auto list = [&] {
+        return GameFiles{paths(), net::HttpClient{{.stall = 100ms}}, platform::host_system()}
+            .get_version_manifest({}, Force, output.job())
+            .list;
+    };
+    for (const auto& answer : {test::WebAnswer{.body = "{\"versions\": []}", .fault = test::Fault::Stall},
+                               test::WebAnswer::redirect("http://piston-meta.mojang.com/elsewhere.json")}) {
+        web.serve_answer(StandInMojang::manifest_url, answer);
+        web.forget_requests();
+        output.clear();
+        EXPECT_THAT(failure_of([&] { list(); }), HasSubstr("Failed to download manifest contents"));
+        EXPECT_EQ(web.requests_to(StandInMojang::manifest_url).size(), 1U);
+        EXPECT_FALSE(output.has_shown("Redownloading"));
+    }
+}
+
 TEST_F(Versions, OfPluginsReplaceOrFollowMojangsAndMayBeZipped) {
     auto metadata = mojang.new_metadata();
     metadata.set("mainClass", "modded.Main");

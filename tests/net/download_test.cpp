@@ -6,6 +6,7 @@
 #include "support/common/recording_output.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/background.h"
+#include "support/platform/resident_peak.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,24 @@ TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
     }
 }
 
+// A byte now and then would restart a bound on silence for ever.
+TEST_F(Download, OneThatTricklesIsAServerThatStoppedAnswering) {
+    const HttpClient impatient{{.stall = 200ms, .slowest = 2000}};
+    web.serve_answer(url, {.body = std::string(30, 'x'), .fault = Fault::Trickle});
+    const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(failure->one_line(),
+                testing::MatchesRegex(".*The server files.example stopped answering: only "
+                                      "[0-9]+ bytes arrived in 0.2 seconds"));
+    EXPECT_TRUE(failure->is_lasting());
+    expect_nothing_changed();
+
+    // One that keeps the pace is as good as a fast one, however long it takes.
+    const HttpClient lenient{{.stall = 200ms, .slowest = 10}};
+    download_file(url, path, lenient, {});
+    EXPECT_EQ(read_file(path), std::string(30, 'x'));
+}
+
 // Each would wait for the stalled rest of the body, were it not refused first.
 TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
     const HttpClient small{{.stall = 1h}, 1000};
@@ -110,6 +129,29 @@ TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
     web.serve(url, std::string(999, ' ') + '1');
     EXPECT_EQ(download_json<int>(url, small, {}), 1);
     EXPECT_TRUE(download_verified({url, path}, small, {}));
+}
+
+// A text that grows by itself holds its old buffer beside one twice as large, which is half as much again. A
+// body that is kept is copied once into its place at the end.
+TEST_F(Download, ABodyOfUnknownLengthThatIsRefusedTakesTheMemoryOfTheBoundAndALittle) {
+    constexpr std::int64_t mebibyte = 1 << 20;
+    const HttpClient bounded{{}, 48 * mebibyte};
+    const std::string piece(64 * 1024, 'x');
+    for (const auto& [repeats, is_refused] : {std::pair{640, false}, {960, true}}) {
+        web.serve_answer(url, {.body = piece, .announces_length = false, .repeats = std::uint64_t(repeats)});
+        const std::function<std::size_t()> readers[] = {
+            [&] { return download_bytes(url, bounded, {}).size(); },
+            [&] { return download_bytes_streamed(url, "", bounded, output.job()).size(); }};
+        for (const auto& read : readers) {
+            const test::ResidentPeak peak;
+            if (!peak.in_force())
+                GTEST_SKIP() << "This system cannot tell the memory held from a moment on";
+            std::size_t size = 0;
+            EXPECT_EQ(attempt([&] { size = read(); }).has_value(), is_refused);
+            EXPECT_EQ(size, is_refused ? 0 : 40 * mebibyte);
+            EXPECT_LT(peak.most(), is_refused ? 56 * mebibyte : 88 * mebibyte) << repeats;
+        }
+    }
 }
 
 TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) {

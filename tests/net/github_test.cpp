@@ -1,8 +1,11 @@
 #include "net/github.h"
+#include "support/base/failure.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
 
-#include <gtest/gtest.h>
+#include <fmt/chrono.h>
+
+#include <gmock/gmock.h>
 
 namespace zorv::net {
 namespace {
@@ -17,6 +20,39 @@ TEST_F(Services, AGithubReleaseWithoutANameDoesNotFailTheList) {
     web.serve("https://api.github.com/repos/o/r/releases", R"([{"id": 1, "tag_name": "v1", "name": null,
         "assets": [{"name": "a.zip", "content_type": "application/zip", "browser_download_url": "u"}]}])");
     EXPECT_EQ(get_github_releases("o", "r", client, {}).at(0).assets.at(0).browser_download_url, "u");
+}
+
+// Its reset is a time, not a wait, and a spent limit comes as a 403 as often as a 429.
+TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
+    using namespace std::chrono;
+    const std::string url = "https://api.github.com/repos/o/r/releases";
+    const auto reset = floor<seconds>(system_clock::now()) + hours{1};
+    for (const int status : {403, 429}) {
+        web.serve_answer(
+            url,
+            {.status = status,
+             .body = R"({"message": "API rate limit exceeded"})",
+             .headers = {{"x-ratelimit-limit", "60"},
+                         {"x-ratelimit-remaining", "0"},
+                         {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
+        web.forget_requests();
+        EXPECT_THAT(test::failure_of([&] { get_github_releases("o", "r", client, {}); }),
+                    testing::EndsWith(
+                        fmt::format("HTTP status {} for {}: GitHub's limit of requests without a "
+                                    "sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} UTC",
+                                    status,
+                                    url,
+                                    reset)));
+        EXPECT_EQ(web.requests().size(), 1U);
+    }
+
+    // A secondary limit asks for a short wait, which is waited out.
+    web.serve_in_turn(url,
+                      {{.status = 403, .headers = {{"retry-after", "1"}, {"x-ratelimit-remaining", "50"}}},
+                       {.body = "[]"}});
+    web.forget_requests();
+    EXPECT_TRUE(get_github_releases("o", "r", client, {}).empty());
+    EXPECT_EQ(web.requests().size(), 2U);
 }
 
 } // namespace

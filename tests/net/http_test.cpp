@@ -98,6 +98,11 @@ TEST_F(Http, ARedirectNeverLeavesHttpsForPlainHttp) {
                       ", which would leave HTTPS for an unencrypted address");
     }
     EXPECT_THAT(web.requested_urls(), testing::Each("https://a.example/"));
+    // Asking again would be refused again.
+    web.serve_answer("https://a.example/", WebAnswer::redirect("http://a.example/x"));
+    const auto refused = attempt([&] { client.send({"https://a.example/"}, {}); });
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(refused->is_lasting());
 
     // A plain address that the configuration names is its author's choice, and may lead on.
     web.serve_answer("http://mirror.example/a", WebAnswer::redirect("http://mirror.example/b"));
@@ -286,30 +291,144 @@ TEST_F(Http, ATimeLimitCoversTheBody) {
     EXPECT_THAT(failure_of_sending({.url = url, .time_limit = 100ms}), HasSubstr("timed out"));
 }
 
-TEST_F(Http, A429TellsHowLongToWaitByEitherHeader) {
+TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
     using Headers = std::map<std::string, std::string>;
     // Waits longer than a pause come straight back, so that none of these is waited out.
+    const auto until_2060 =
+        std::chrono::sys_days{std::chrono::year{2060} / 1 / 1} - std::chrono::system_clock::now();
     const struct {
         int status;
         Headers headers;
+        std::string body;
         std::optional<std::chrono::seconds> wait;
     } cases[] = {
-        {429, {{"Retry-After", "700"}, {"X-Ratelimit-Reset", "800"}}, 700s},
-        {429, {{"X-Ratelimit-Reset", " 900 "}}, 900s},
-        {429, {{"Retry-After", "Wed, 21 Oct 2015 07:28:00 GMT"}, {"X-Ratelimit-Reset", "600"}}, 600s},
-        {429, {{"Retry-After", "-1"}}, std::nullopt},
-        {429, {}, std::nullopt},
-        {503, {{"Retry-After", "2"}}, std::nullopt},
+        {429, {{"Retry-After", "700"}, {"X-Ratelimit-Reset", "800"}}, "", 700s},
+        {429, {{"X-Ratelimit-Reset", " 900 "}}, "", 900s},
+        {429, {{"Retry-After", "Thu, 01 Jan 2060 00:00:00 GMT"}, {"X-Ratelimit-Reset", "600"}}, "", 1s},
+        {429, {{"Retry-After", "Thursday, 01-Jan-60 00:00:00 GMT"}}, "", 1s},
+        {429, {{"Retry-After", "Thu Jan  1 00:00:00 2060"}}, "", 1s},
+        {403, {{"Retry-After", "700"}}, "", 700s},
+        {403, {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "800"}}, "", 800s},
+        // As Modrinth's server words it, its one figure in the body.
+        {429,
+         {{"X-Ratelimit-Reset", "59"}},
+         R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})",
+         900s},
+        {429, {{"X-Ratelimit-Reset", "59"}}, "Please wait 600000 milliseconds. 0/300 remaining.", 600s},
+        {429, {{"Retry-After", "-1"}}, "", std::nullopt},
+        {429, {}, "", std::nullopt},
+        {403, {{"X-Ratelimit-Remaining", "1"}, {"X-Ratelimit-Reset", "800"}}, "", std::nullopt},
+        {503, {{"Retry-After", "2"}}, "", std::nullopt},
     };
-    for (const auto& [status, headers, wait] : cases) {
-        web.serve_answer("https://a.example/busy", {.status = status, .headers = headers});
-        const auto response = client.send({"https://a.example/busy"}, {});
+    for (const auto& [status, headers, body, wait] : cases) {
+        web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
+        auto response = client.send({"https://a.example/busy"}, {});
         EXPECT_EQ(response.status(), status);
-        EXPECT_EQ(requested_wait(response), wait) << status << ' ' << headers.size();
+        auto asked = requested_wait(response);
+        // A date is counted from now, and comes only to whole seconds.
+        if (asked && wait == 1s)
+            asked = std::chrono::abs(*asked - std::chrono::ceil<std::chrono::milliseconds>(until_2060)) < 5s
+                        ? std::optional{std::chrono::milliseconds{1s}}
+                        : asked;
+        EXPECT_EQ(asked, wait) << status << ' ' << headers.size() << ' ' << body;
+        // The body read for its words is still the caller's.
+        EXPECT_EQ(response.read_body(), body);
     }
     web.serve_answer("https://a.example/busy", {.status = 429, .headers = {{"X-Ratelimit-Reset", "900"}}});
     EXPECT_THAT(failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); }),
                 HasSubstr("the server takes no more requests for 900 seconds"));
+}
+
+// The waits of one request, and of one operation's, end where their bounds do, and the failure says so.
+TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
+    const std::string url = "https://a.example/busy";
+    const auto refusal = [](int milliseconds) {
+        return WebAnswer{
+            .status = 429,
+            .body = fmt::format(R"({{"description": "retry after {} milliseconds"}})", milliseconds)};
+    };
+    web.serve_in_turn(url, {refusal(30), refusal(30), {.body = "done"}});
+    EXPECT_EQ(client.send({url}, {}).read_body(), "done");
+
+    web.serve_answer(url, {.status = 429, .headers = {{"Retry-After", "300"}}});
+    web.forget_requests();
+    EXPECT_EQ(failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
+              "HTTP status 429 for " + url +
+                  ": the server takes no more requests for 300 seconds, longer than the launcher waits for "
+                  "it here");
+    EXPECT_EQ(web.requests().size(), 1U);
+
+    const auto operation = client.bounding_waits(100ms);
+    web.serve_answer(url, refusal(60));
+    web.forget_requests();
+    EXPECT_EQ(
+        failure_of([&] { operation.send({url}, {}).require_success(); }),
+        "HTTP status 429 for " + url +
+            ": the server takes no more requests for 0.06 seconds, and the launcher gave up waiting for it "
+            "after 0.06 seconds");
+    // Its copies share what is left.
+    EXPECT_THAT(failure_of([&] { operation.reporting_waits({}).send({url}, {}).require_success(); }),
+                HasSubstr("longer than the launcher waits for it here"));
+    EXPECT_EQ(web.requests().size(), 3U);
+}
+
+// Modrinth's bucket drains a request at a time: its room for the next comes in a share of the reset.
+TEST_F(Http, AHostWhoseLimitIsSpentIsGivenItsTimeBeforeTheNextRequest) {
+    const std::string url = "https://api.modrinth.com/v2/project/a";
+    web.serve_answer(url,
+                     {.headers = {{"X-Ratelimit-Limit", "20"},
+                                  {"X-Ratelimit-Remaining", "0"},
+                                  {"X-Ratelimit-Reset", "0"}}});
+    std::vector<std::pair<std::size_t, std::chrono::milliseconds>> waits;
+    const auto noticing = client.reporting_waits([&](const RateLimitWait& wait) {
+        EXPECT_EQ(wait.host, "api.modrinth.com");
+        waits.emplace_back(web.requests().size(), wait.wait);
+    });
+    noticing.send({url}, {});
+    noticing.send({url}, {});
+    ASSERT_EQ(waits.size(), 1U);
+    EXPECT_EQ(waits[0].first, 1U);
+    EXPECT_GT(waits[0].second, 0ms);
+    EXPECT_LE(waits[0].second, 50ms);
+}
+
+TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
+    const std::string url = "https://a.example/api";
+    const auto patient = client.retrying_hiccups({.tries = 3, .pause = 10ms});
+    const struct {
+        std::vector<WebAnswer> answers;
+        std::size_t drops;
+        std::string result;
+        std::size_t requests;
+    } cases[] = {
+        {{{.status = 503}, {.status = 502}, {.body = "done"}}, 0, "200", 3},
+        {{{.body = "done"}}, 2, "200", 3},
+        {{{.status = 500}}, 0, "500", 3},
+        {{{.body = "done"}}, 6, "could not reach", 3},
+        {{{.status = 501}, {.body = "done"}}, 0, "501", 1},
+        {{{.status = 503, .headers = {{"Retry-After", "120"}}}, {.body = "done"}}, 0, "503", 1},
+        {{{.status = 404}, {.body = "done"}}, 0, "404", 1},
+    };
+    for (const auto& [answers, drops, result, requests] : cases) {
+        web.serve_in_turn(url, answers);
+        web.spoil(url, test::Fault::Drop, drops);
+        web.forget_requests();
+        const auto outcome =
+            failure_of([&] { throw Error{std::to_string(patient.send({url}, {}).status())}; });
+        EXPECT_THAT(outcome, HasSubstr(result));
+        // curl itself asks once more on a reused connection that closed.
+        if (drops == 0) {
+            EXPECT_EQ(web.requests().size(), requests) << result;
+        }
+    }
+    // A request with a body may have been acted on, and a client that is not told asks once.
+    for (const auto& request : {Request::post_json(url, "{}"), Request{url}}) {
+        web.serve_in_turn(url, {{.status = 503}, {.body = "done"}});
+        web.forget_requests();
+        const auto& sender = request.body ? patient : client;
+        EXPECT_EQ(sender.send(request, {}).status(), 503);
+        EXPECT_EQ(web.requests().size(), 1U);
+    }
 }
 
 TEST_F(Http, ThreadsShareOneClientAndReuseItsConnections) {

@@ -332,6 +332,8 @@ TEST(ModrinthRepository, PreviewsAHitWithItsAuthorLicenceAndLoaders) {
                 Optional(testing::UnorderedElementsAre(LoaderMatch::FabricLike, Loader::NeoForged)));
 }
 
+// As Modrinth's own limiter: a bucket that drains a request at a time, a reset of whole seconds rounded down,
+// and the wait that is needed only in a refusal's text.
 TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
     using namespace std::chrono_literals;
     test::StandInWeb web;
@@ -343,31 +345,67 @@ TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
 
     for (const char* id : {"AAAA", "BBBB", "CCCC"})
         EXPECT_EQ(versions_of(*registry.get(PkgRequest::parse(id), output.job())->parse({})).size(), 1U);
-    EXPECT_GT(modrinth.refusal_count(), 0U);
+    // A spent bucket is given its time before it is asked again, so that it need hardly ever refuse.
+    EXPECT_LE(modrinth.refusal_count(), 1U);
     EXPECT_EQ(modrinth.request_count() - modrinth.refusal_count(), 9U);
-    EXPECT_TRUE(output.has_shown(
-        "Warning: api.modrinth.com asks for no more requests for now: waiting 1 s before going on"));
+    EXPECT_TRUE(output.has_shown("Warning: api.modrinth.com asks for no more requests for now: waiting 0."));
+}
+
+// Its reset is the time until the bucket is empty, which is no wait for the one request that it refuses.
+TEST(ModrinthRepository, WaitsAsLongAsTheRefusalsTextSaysAndNotTheReset) {
+    using namespace std::chrono_literals;
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 3, .window = 3s}};
+    modrinth.add({.id = "AAAA"});
+    // Another program has spent the bucket.
+    const net::HttpClient other;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(other.send({test::StandInModrinth::api_url("project/AAAA")}, {}).status(), 200);
+
+    ModrinthRepository repository{net::HttpClient{}};
+    test::RecordingOutput output;
+    EXPECT_EQ(repository.search({.count = 10}, output.job())->results.size(), 1U);
+    EXPECT_EQ(modrinth.refusal_count(), 1U);
+    EXPECT_TRUE(output.has_shown("asks for no more requests for now: waiting 0."))
+        << testing::PrintToString(output.lines());
 }
 
 TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFailureThatSaysSo) {
     using namespace std::chrono_literals;
     test::StandInWeb web;
-    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 0, .window = 1min}};
+    test::StandInModrinth modrinth{web, test::ModrinthRateLimit{.budget = 1, .window = 1min}};
     modrinth.add({.id = "AAAA"});
     ModrinthRepository repository{net::HttpClient{}};
     test::RecordingOutput output;
     test::Background query{"the cancelled query", [&](const std::stop_token& stop) {
                                return repository.query("AAAA", output.job(stop));
                            }};
-    output.wait_until_shown("waiting 60 s");
+    output.wait_until_shown("waiting 61 s");
     query.request_stop();
     EXPECT_THAT(test::failure_of([&] { query.get(); }), testing::HasSubstr(Error::cancellation().message()));
 
     test::StandInModrinth closed{web, test::ModrinthRateLimit{.budget = 0, .window = 10min}};
+    closed.add({.id = "AAAA"});
     EXPECT_THAT(
-        test::failure_of([&] { repository.query("AAAA", output.job()); }),
+        test::failure_of([&] { ModrinthRepository{net::HttpClient{}}.query("AAAA", output.job()); }),
         testing::EndsWith("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
                           "no more requests for 600 seconds"));
+}
+
+// Each of the requests that make a package, met once by a busy gateway or a dropped connection.
+TEST(ModrinthRepository, OneHiccupDoesNotFailTheQuery) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    modrinth.add({.id = "AAAA"});
+    for (const auto& url : {test::StandInModrinth::api_url("project/AAAA"),
+                            test::StandInModrinth::api_url("versions"),
+                            test::StandInModrinth::api_url("project/AAAA/members")})
+        for (const auto fault : {test::Fault::Unavailable, test::Fault::Drop}) {
+            web.spoil(url, fault);
+            ModrinthRepository repository{net::HttpClient{}};
+            test::RecordingOutput output;
+            EXPECT_TRUE(repository.query("AAAA", output.job())) << url;
+        }
 }
 
 } // namespace

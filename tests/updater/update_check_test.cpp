@@ -107,5 +107,20 @@ TEST_F(UpdateCheck, SaysWhatIsWrongWithAnAnswer) {
     EXPECT_THAT(web.requested_urls(), testing::Each(address));
 }
 
+// The check at start-up has its own time limit, which a busy server's waits do not stretch.
+TEST_F(UpdateCheck, KeepsItsTimeLimitWhenTheServerAsksToWait) {
+    for (const char* wait : {"300", "13"}) {
+        web.serve_answer(address, {.status = 429, .headers = {{"retry-after", wait}}});
+        web.forget_requests();
+        EXPECT_EQ(
+            failure_of([&] { check(); }),
+            fmt::format("Update server returned an error: HTTP status 429 for {}: the server takes no more "
+                        "requests for {} seconds, longer than the launcher waits for it here",
+                        address,
+                        wait));
+        EXPECT_EQ(web.requests().size(), 1U);
+    }
+}
+
 } // namespace
 } // namespace zorv::updater

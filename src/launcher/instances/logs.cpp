@@ -70,10 +70,11 @@ std::string read_instance_log(const Instance& instance, const std::string& log_i
     const fs::path file = safe_join(*instance.game_dir / "logs", log_id);
     if (std::error_code ignored; !fs::is_regular_file(file, ignored))
         throw Error{"Log is not a file"};
-    auto bytes = with_context("Failed to open log file", [&] { return read_file(file); });
+    // Inflated as it is read, so that only what it inflates to is held, and that within the bound.
     if (log_id.ends_with(".gz"))
-        bytes = with_context("Failed to read archived log", [&] { return decompress_gzip(bytes); });
-    return to_valid_utf8(bytes);
+        return to_valid_utf8(
+            with_context("Failed to read archived log", [&] { return decompress_gzip_file(file); }));
+    return to_valid_utf8(with_context("Failed to open log file", [&] { return read_file(file); }));
 }
 
 } // namespace zorv::launcher

@@ -289,13 +289,17 @@ std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<st
     return prepared;
 }
 
+/// What all requests of one operation may wait for Modrinth's limit, in all: far more than an install that
+/// keeps within it ever needs.
+constexpr std::chrono::minutes most_waiting{5};
+
 /// Says in the job's output, and so in the log, why the work stands still.
 net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
     return client.reporting_waits([&output = job.output](const net::RateLimitWait& wait) {
         output.show(TextKind::Warning,
                     msg::WaitingForRateLimit,
                     ph::host = wait.host,
-                    ph::seconds = wait.wait.count());
+                    ph::seconds = net::seconds_text(wait.wait));
     });
 }
 
@@ -304,7 +308,10 @@ net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
 ModrinthRepository::ModrinthRepository(net::HttpClient client)
     : PackageRepository{std::string{modrinth_repository_id}},
       client_{std::move(client)},
-      known_versions_{std::make_shared<KnownVersions>()} {}
+      known_versions_{std::make_shared<KnownVersions>()} {
+    // One repository serves one operation, whose waits for the limit are bounded together.
+    client_ = client_.retrying_hiccups().bounding_waits(most_waiting);
+}
 
 std::optional<RepoQueryResult> ModrinthRepository::query(const std::string& package, const Job& job) {
     const auto context = fmt::format("Failed to generate Modrinth package '{}'", package);

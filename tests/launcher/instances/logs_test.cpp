@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "support/base/archive_builder.h"
 #include "support/platform/eventually.h"
+#include "support/platform/resident_peak.h"
 
 namespace zorv::launcher {
 namespace {
@@ -40,6 +41,21 @@ TEST_F(InstanceLogs, AreTheCurrentLogAndThenTheArchivesOldestFirst) {
     EXPECT_THAT(failure_of([&] { read("a.log.gz"); }), testing::StartsWith("Failed to read archived log: "));
     EXPECT_EQ(failure_of([&] { read("folder.log.gz"); }), "Log is not a file");
     EXPECT_ANY_THROW(read("../options.txt"));
+}
+
+// Read whole, it would be held beside what it inflates to.
+TEST_F(InstanceLogs, AnArchivedLogPastTheBoundIsRefusedHoldingNoMoreThanTheBound) {
+    constexpr std::int64_t mebibyte = 1 << 20;
+    create_folders(logs);
+    test::write_gzip_file(logs / "huge.log.gz", std::string(mebibyte, 'x'), 300);
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "This system cannot tell the memory held from a moment on";
+    EXPECT_EQ(
+        failure_of([&] { read("huge.log.gz"); }),
+        "Failed to read archived log: The contents inflate past 256 MiB, far more than any real file, and "
+        "were refused");
+    EXPECT_LT(peak.most(), 272 * mebibyte);
 }
 
 TEST_F(InstanceLogs, OfferTheCurrentLogOnlyWhenItIsAFile) {

@@ -265,6 +265,16 @@ std::string make_gzip(std::string contents) {
     return write(ARCHIVE_FORMAT_RAW, ARCHIVE_FILTER_GZIP, {{"contents", std::move(contents)}});
 }
 
+void write_gzip_file(const fs::path& path, std::string_view piece, std::uint64_t repeats) {
+    const std::unique_ptr<gzFile_s, decltype(&gzclose)> file{gzopen(path.string().c_str(), "wb0"), gzclose};
+    if (!file)
+        fail("Could not make {}", path.string());
+    for (std::uint64_t time = 0; time < repeats; ++time)
+        if (gzwrite(file.get(), piece.data(), static_cast<unsigned>(piece.size())) !=
+            static_cast<int>(piece.size()))
+            fail("Could not write {}", path.string());
+}
+
 std::string make_claiming_tar_gz(std::string_view name, std::uint64_t size) {
     return make_gzip(tar_header(name, size) + std::string(1024, '\0'));
 }

@@ -20,6 +20,9 @@ inline std::string make_zip(const std::vector<Member>& members) {
 }
 
 std::string make_gzip(std::string contents);
+/// A gzip file of `piece` over and over, stored as it is, and never held whole: one larger than memory
+/// allows.
+void write_gzip_file(const fs::path& path, std::string_view piece, std::uint64_t repeats);
 
 /// A gzipped tar whose one file claims `size` bytes, which do not follow.
 std::string make_claiming_tar_gz(std::string_view name, std::uint64_t size);

@@ -52,6 +52,8 @@ struct StandInWeb::State {
         }
         lock.unlock();
 
+        if (fault == Fault::Unavailable)
+            return WebAnswer{.status = 503, .body = "Service Unavailable", .content_type = "text/plain"};
         auto answer = handler ? (*handler)(request) : WebAnswer{.status = 404};
         answer.fault = fault.value_or(answer.fault);
         return answer;

@@ -25,10 +25,13 @@ struct WebRequest {
 
 enum class Fault {
     None,
-    Silence,  ///< No answer, until the client gives up.
-    Stall,    ///< Half the body, then nothing until the client gives up.
-    CutShort, ///< Half the body, then the connection closes.
-    Corrupt,  ///< The whole body, with one byte changed.
+    Silence,     ///< No answer, until the client gives up.
+    Stall,       ///< Half the body, then nothing until the client gives up.
+    CutShort,    ///< Half the body, then the connection closes.
+    Corrupt,     ///< The whole body, with one byte changed.
+    Drop,        ///< The connection closes before any answer.
+    Unavailable, ///< A 503 in place of the answer, as a server behind a busy gateway gives.
+    Trickle,     ///< The body a byte every 20 ms, as a server that all but stopped.
 };
 
 struct WebAnswer {
@@ -38,6 +41,8 @@ struct WebAnswer {
     std::map<std::string, std::string> headers{};
     bool announces_length = true;
     Fault fault = Fault::None;
+    /// The body is sent this many times over, never held so: a large one for the memory of what receives it.
+    std::uint64_t repeats = 1;
 
     static WebAnswer redirect(std::string to) { return {.status = 302, .headers = {{"Location", to}}}; }
 };

@@ -75,10 +75,27 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
         answer.body[answer.body.size() / 2] ^= 1;
 
     const bool breaks_off = answer.fault == Fault::Stall || answer.fault == Fault::CutShort;
-    if (answer.announces_length && !breaks_off)
+    const bool streams = breaks_off || answer.fault == Fault::Trickle || answer.repeats != 1;
+    if (answer.announces_length && !streams)
         return response.set_content(answer.body, answer.content_type);
 
     const auto send_body = [&wire, answer, breaks_off](httplib::DataSink& sink) {
+        if (answer.fault == Fault::Trickle) {
+            for (const char byte : answer.body) {
+                if (!sink.write(&byte, 1))
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds{20});
+            }
+            sink.done();
+            return true;
+        }
+        if (answer.repeats != 1) {
+            for (std::uint64_t time = 0; time < answer.repeats; ++time)
+                if (!sink.write(answer.body.data(), answer.body.size()))
+                    return false;
+            sink.done();
+            return true;
+        }
         sink.write(answer.body.data(), breaks_off ? answer.body.size() / 2 : answer.body.size());
         if (answer.fault == Fault::Stall)
             wire.wait_for_hang_up();
@@ -90,9 +107,9 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
     };
     if (answer.announces_length)
         response.set_content_provider(
-            answer.body.size(), answer.content_type, [=](size_t, size_t, httplib::DataSink& sink) {
-                return send_body(sink);
-            });
+            answer.body.size() * answer.repeats,
+            answer.content_type,
+            [=](size_t, size_t, httplib::DataSink& sink) { return send_body(sink); });
     else
         response.set_chunked_content_provider(
             answer.content_type, [=](size_t, httplib::DataSink& sink) { return send_body(sink); });
@@ -119,9 +136,9 @@ public:
 private:
     void respond(const httplib::Request& request, httplib::Response& response) {
         auto answer = responder_(to_web_request(request, scheme_));
-        if (answer && answer->fault != Fault::Silence)
+        if (answer && answer->fault != Fault::Silence && answer->fault != Fault::Drop)
             return send_answer(*std::move(answer), response, wire_);
-        if (answer)
+        if (answer && answer->fault == Fault::Silence)
             wire_.wait_for_hang_up();
         wire_.hang_up();
     }

@@ -252,42 +252,11 @@ WebAnswer answer_with(const Value& document) {
 } // namespace
 
 struct StandInModrinth::Catalogue {
-    using Clock = std::chrono::steady_clock;
 
     std::mutex mutex;
     std::vector<ModrinthProject> projects;
-    std::optional<ModrinthRateLimit> limit;
-    Clock::time_point window_start = Clock::now();
-    std::size_t in_window = 0;
+    std::optional<ModrinthLimiter> limiter;
     std::size_t requests = 0;
-    std::size_t refusals = 0;
-
-    /// The API's headers, and a 429 past the budget, which says in whole seconds when the window resets.
-    std::optional<WebAnswer> refusal(std::map<std::string, std::string>& headers) {
-        ++requests;
-        if (!limit)
-            return std::nullopt;
-        const auto now = Clock::now();
-        if (now - window_start >= limit->window) {
-            window_start = now;
-            in_window = 0;
-        }
-        const auto left = std::chrono::ceil<std::chrono::seconds>(window_start + limit->window - now);
-        headers = {
-            {"X-Ratelimit-Limit", std::to_string(limit->budget)},
-            {"X-Ratelimit-Remaining", std::to_string(limit->budget - std::min(limit->budget, in_window + 1))},
-            {"X-Ratelimit-Reset", std::to_string(left.count())}};
-        if (in_window < limit->budget) {
-            ++in_window;
-            return std::nullopt;
-        }
-        ++refusals;
-        headers["Retry-After"] = std::to_string(left.count());
-        return WebAnswer{.status = 429,
-                         .body =
-                             R"({"error": "ratelimit_error", "description": "You are being rate-limited."})",
-                         .headers = headers};
-    }
 
     StandInModrinth::Gate gate;
 
@@ -302,12 +271,12 @@ struct StandInModrinth::Catalogue {
             if (auto refused = gate_now(headers)) {
                 const std::lock_guard lock{mutex};
                 ++requests;
-                ++refusals;
                 return *std::move(refused);
             }
         }
         const std::lock_guard lock{mutex};
-        if (auto refused = refusal(headers))
+        ++requests;
+        if (auto refused = limiter ? limiter->admit(headers) : std::nullopt)
             return *std::move(refused);
         auto answered = answer_unlimited(request);
         answered.headers.merge(headers);
@@ -368,7 +337,8 @@ struct StandInModrinth::Catalogue {
 
 StandInModrinth::StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimit> limit)
     : web_{web}, catalogue_{std::make_shared<Catalogue>()} {
-    catalogue_->limit = limit;
+    if (limit)
+        catalogue_->limiter.emplace(*limit);
     web_.handle_under(api_url(""), [catalogue = catalogue_](const WebRequest& request) {
         return catalogue->answer(request);
     });
@@ -405,7 +375,7 @@ std::size_t StandInModrinth::request_count() const {
 
 std::size_t StandInModrinth::refusal_count() const {
     const std::lock_guard lock{catalogue_->mutex};
-    return catalogue_->refusals;
+    return catalogue_->limiter ? catalogue_->limiter->refusal_count() : 0;
 }
 
 } // namespace zorv::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/net/stand_in_web.h"
+#include "support/pkg/modrinth_limiter.h"
 
 #include <chrono>
 #include <cstddef>
@@ -56,12 +57,6 @@ struct ModrinthProject {
     std::optional<std::string> icon_url{};
     std::vector<std::string> gallery{};
     unsigned downloads = 0;
-};
-
-/// How many requests the API takes in each window before it answers 429, as Modrinth does past 300 a minute.
-struct ModrinthRateLimit {
-    std::size_t budget = 300;
-    std::chrono::milliseconds window = std::chrono::minutes{1};
 };
 
 /// Modrinth on the stand-in web: projects by id or slug, their members, versions and files, and search with

@@ -13,9 +13,11 @@ add_dependencies(zorv_platform_test_support stand_in_command)
 set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/stand_in_command.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
              "ZORV_STAND_IN_COMMAND=\"$<TARGET_FILE:stand_in_command>\"")
 
-# What the tests ask of the system about processes, as each system tells it.
+# What the tests ask of the system about processes and their memory, as each system tells it.
 if(WIN32)
-    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/processes.cpp")
+    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/processes.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/resident_peak.cpp")
 else()
-    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/processes.cpp")
+    target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/processes.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/resident_peak.cpp")
 endif()

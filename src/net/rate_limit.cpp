@@ -1,0 +1,175 @@
+#include "net/rate_limit.h"
+
+#include "base/text.h"
+#include "common/runtime_config.h"
+#include "net/http.h"
+#include "net/url.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace zorv::net {
+namespace {
+
+using namespace std::chrono;
+
+std::optional<std::uint64_t> whole_number(std::optional<std::string> text) {
+    if (!text)
+        return std::nullopt;
+    const auto digits = trim(*text);
+    if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    return parse_integer<std::uint64_t>(digits);
+}
+
+std::optional<int> month_of(std::string_view name) {
+    constexpr std::array<std::string_view, 12> months{
+        "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    const auto found = std::ranges::find(months, to_ascii_lower(name));
+    return found == months.end() ? std::nullopt : std::optional{static_cast<int>(found - months.begin()) + 1};
+}
+
+/// Any of the three forms that HTTP dates take: "Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37
+/// GMT" and "Sun Nov  6 08:49:37 1994". In each, the day is the first number and the year the second.
+std::optional<system_clock::time_point> http_date(std::string text) {
+    std::ranges::replace_if(
+        text, [](char c) { return c == ',' || c == '-'; }, ' ');
+    std::optional<int> month;
+    std::vector<unsigned> numbers;
+    std::optional<seconds> time_of_day;
+    for (const auto word : split_words(text)) {
+        if (const auto parts = split(word, ":"); parts.size() == 3) {
+            const auto h = whole_number(std::string{parts[0]});
+            const auto m = whole_number(std::string{parts[1]});
+            const auto s = whole_number(std::string{parts[2]});
+            if (!h || !m || !s || *h > 23 || *m > 59 || *s > 60)
+                return std::nullopt;
+            time_of_day = hours{*h} + minutes{*m} + seconds{*s};
+        } else if (const auto number = whole_number(std::string{word})) {
+            numbers.push_back(static_cast<unsigned>(std::min<std::uint64_t>(*number, 99999)));
+        } else if (!month) {
+            month = month_of(word);
+        }
+    }
+    if (!month || !time_of_day || numbers.size() != 2)
+        return std::nullopt;
+    auto year = static_cast<int>(numbers[1]);
+    if (year < 100)
+        year += year < 70 ? 2000 : 1900;
+    const year_month_day date{
+        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(*month)}, day{numbers[0]}};
+    if (!date.ok())
+        return std::nullopt;
+    return sys_days{date} + *time_of_day;
+}
+
+/// The wait that a refusal's own text names, as Modrinth words it: "retry after 200 milliseconds", or, on
+/// older servers, "Please wait 200 milliseconds".
+std::optional<milliseconds> wait_in_text(std::string_view body) {
+    constexpr std::string_view unit = " millisecond";
+    for (auto at = body.find(unit); at != std::string_view::npos; at = body.find(unit, at + 1)) {
+        auto start = at;
+        while (start > 0 && std::isdigit(static_cast<unsigned char>(body[start - 1])))
+            --start;
+        if (start == at || at - start > 12)
+            continue;
+        return milliseconds{*parse_integer<std::int64_t>(body.substr(start, at - start))};
+    }
+    return std::nullopt;
+}
+
+std::optional<milliseconds> retry_after(const LimitedAnswer& answer, system_clock::time_point now) {
+    const auto text = answer.header("Retry-After");
+    if (!text)
+        return std::nullopt;
+    if (const auto wait = whole_number(text))
+        return seconds{*wait};
+    if (const auto date = http_date(*text))
+        return std::max(ceil<milliseconds>(*date - now), milliseconds{0});
+    return std::nullopt;
+}
+
+} // namespace
+
+ResetKind reset_kind_of(std::string_view host) {
+    if (host == "api.github.com")
+        return ResetKind::UnixTime;
+    if (const auto modrinth = Url::parse(runtime_config().apis.modrinth_api);
+        modrinth && modrinth->host == host)
+        return ResetKind::BucketSeconds;
+    return ResetKind::WindowSeconds;
+}
+
+LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point now) {
+    const auto remaining = whole_number(answer.header("X-Ratelimit-Remaining"));
+    const auto reset = whole_number(answer.header("X-Ratelimit-Reset"));
+    const bool is_spent = remaining == 0U;
+    LimitReading reading;
+    reading.refuses = answer.status == 429 ||
+                      (answer.status == 403 && (is_spent || answer.header("Retry-After").has_value()));
+    if (auto wait = retry_after(answer, now); wait && (reading.refuses || answer.status == 503)) {
+        reading.wait = wait;
+        return reading;
+    }
+    if (reading.refuses)
+        if (const auto wait = wait_in_text(answer.body))
+            reading.wait = wait;
+    if (!reset || (!reading.refuses && !is_spent) || reading.wait)
+        return reading;
+
+    switch (reset_kind_of(answer.host)) {
+    case ResetKind::WindowSeconds: reading.wait = seconds{*reset}; break;
+    case ResetKind::BucketSeconds: {
+        // The bucket empties at an even pace, so with it full one request's room frees in a share of the
+        // time until it is empty, which is up to a second more than the rounded figure says.
+        const auto limit =
+            std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
+        reading.wait = ceil<milliseconds>(seconds{*reset + 1}) / static_cast<std::int64_t>(limit);
+        break;
+    }
+    case ResetKind::UnixTime: {
+        const auto until = system_clock::time_point{seconds{*reset}};
+        reading.spent_until = until;
+        reading.wait = std::max(ceil<milliseconds>(until - now), milliseconds{0});
+        break;
+    }
+    }
+    return reading;
+}
+
+std::string seconds_text(milliseconds wait) {
+    if (wait >= seconds{10} || wait.count() % 1000 == 0)
+        return std::to_string(ceil<seconds>(wait).count());
+    auto text = fmt::format("{:.2f}", duration<double>{wait}.count());
+    while (text.ends_with('0'))
+        text.pop_back();
+    if (text.ends_with('.'))
+        text.pop_back();
+    return text;
+}
+
+HostLimits::Clock::duration HostLimits::claim_turn(const std::string& host) {
+    const auto now = Clock::now();
+    const MutexLock lock{mutex_};
+    const auto found = holds_.find(host);
+    if (found == holds_.end() || found->second.until <= now) {
+        if (found != holds_.end())
+            holds_.erase(found);
+        return {};
+    }
+    const auto turn = found->second.until;
+    found->second.until += found->second.turn;
+    return turn - now;
+}
+
+void HostLimits::hold(const std::string& host, Clock::time_point until, Clock::duration turn) {
+    const MutexLock lock{mutex_};
+    auto& held = holds_[host];
+    held.until = std::max(held.until, until);
+    held.turn = turn;
+}
+
+} // namespace zorv::net

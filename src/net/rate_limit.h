@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/mutex.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zorv::net {
+
+/// How a host means its `X-Ratelimit-Reset`.
+enum class ResetKind {
+    /// Seconds until its window of requests starts again.
+    WindowSeconds,
+    /// Whole seconds, rounded down, until its leaky bucket is empty; one request's room frees in a share of
+    /// it.
+    BucketSeconds,
+    /// The Unix time at which its window starts again.
+    UnixTime,
+};
+
+ResetKind reset_kind_of(std::string_view host);
+
+/// What one answer says of its host's limit on requests.
+struct LimitReading {
+    /// The answer refuses the request for the limit: a 429, or a 403 that says that the limit is spent.
+    bool refuses = false;
+    /// How long to wait before the next request, when the server says.
+    std::optional<std::chrono::milliseconds> wait{};
+    /// The limit is spent until then: GitHub's own words for it.
+    std::optional<std::chrono::system_clock::time_point> spent_until{};
+};
+
+/// The answer's head, and as much of its body as was read ahead.
+struct LimitedAnswer {
+    std::string_view host;
+    int status = 0;
+    std::function<std::optional<std::string>(std::string_view name)> header;
+    std::string_view body;
+};
+
+LimitReading read_limit(const LimitedAnswer& answer,
+                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+
+/// The hosts that have said when they take requests again, shared by all transfers of one client.
+class HostLimits {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    /// How long a request to `host` waits before it goes: nothing, unless the host asked for a pause. A host
+    /// that drains one request at a time gives each waiting request a turn of its own.
+    Clock::duration claim_turn(const std::string& host);
+    /// The host takes no request before `now + wait`; each turn after it is `turn` later than the one before.
+    void hold(const std::string& host, Clock::time_point until, Clock::duration turn = {});
+
+private:
+    struct Hold {
+        Clock::time_point until;
+        Clock::duration turn;
+    };
+    Mutex mutex_;
+    std::map<std::string, Hold, std::less<>> holds_ ZORV_GUARDED_BY(mutex_);
+};
+
+} // namespace zorv::net

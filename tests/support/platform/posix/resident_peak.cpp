@@ -1,0 +1,33 @@
+#include "support/platform/resident_peak.h"
+
+#include <fstream>
+#include <string>
+
+namespace zorv::test {
+namespace {
+
+/// A figure of the process's status, in bytes.
+std::int64_t status_figure(const std::string& name) {
+    std::ifstream status{"/proc/self/status"};
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with(name + ':'))
+            return std::stoll(line.substr(name.size() + 1)) * 1024;
+    return -1;
+}
+
+} // namespace
+
+ResidentPeak::ResidentPeak() {
+    // Sets the high-water mark back to what is held now.
+    std::ofstream clear{"/proc/self/clear_refs"};
+    clear << "5";
+    clear.close();
+    start_ = status_figure("VmRSS");
+    in_force_ = clear.good() && start_ >= 0 && status_figure("VmHWM") >= 0;
+}
+
+std::int64_t ResidentPeak::most() const {
+    return status_figure("VmHWM") - start_;
+}
+
+} // namespace zorv::test

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zorv::test {
+
+/// The most memory that this process held in fact, in pages touched, while this lived, beyond what it held at
+/// the start. Where the system cannot tell it from its start it is not `in_force`, and a test that needs it
+/// passes over what needs it.
+class ResidentPeak {
+public:
+    ResidentPeak();
+
+    bool in_force() const { return in_force_; }
+    std::int64_t most() const;
+
+private:
+    bool in_force_ = false;
+    std::int64_t start_ = 0;
+};
+
+} // namespace zorv::test
