@@ -287,13 +287,42 @@ TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
     want({"lamp@1"});
     install();
     for (const auto* name : {"lamp-1.jar", "lamp-2.jar"})
-        AddonJournal{game / "zorv_lock.json"}.note(game / "mods" / name);
+        AddonJournal{game / "zorv_lock.json"}.note({to_utf8(game / "mods" / name), AddonKind::Mod, name});
     write_file(game / "mods/lamp-2.jar", "lamp 2");
 
     install(Shallow);
     EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}}));
     install(Shallow);
     EXPECT_THAT(output.lines(), IsEmpty());
+}
+
+// A journal comes with a copied instance too, so it is held to the lock file's rule.
+TEST_F(PackageInstallation, RemovesOnlyTheAddonFilesThatAJournalNamesUnderTheirAddonsName) {
+    publish_mod("lamp");
+    want({"lamp"});
+    install();
+    const std::vector<std::string> players{
+        "mods/players-own.jar", "saves/World/datapacks/players.zip", "resourcepacks/players.zip"};
+    std::string journal;
+    for (const auto& file : players) {
+        write_file(game / file, "mine");
+        journal += json::to_text(to_utf8(game / file)) + "\n";
+    }
+    // Nor does a kind without the addon's own name make a file the launcher's.
+    journal += R"({"path": )" + json::to_text(to_utf8(game / players[0])) + R"(, "kind": "mod"})" + "\n";
+    write_file(game / "zorv_lock.pending", journal);
+
+    install(Shallow);
+    for (const auto& file : players)
+        EXPECT_EQ(read_file(game / file), "mine") << file;
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp-2.jar", "lamp 2"}, {"players-own.jar", "mine"}}));
+    std::vector<std::string> quoted;
+    for (const auto& file : players)
+        quoted.push_back("'" + to_utf8(game / file) + "'");
+    EXPECT_TRUE(output.has_shown("Warning: Kept 3 files that '" + to_utf8(game / "zorv_lock.pending") +
+                                 "' gave to addons but that are not where addons are placed: " +
+                                 join(quoted, ", ")));
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
 }
 
 TEST_F(PackageInstallation, KeepsAPlayersFileThatIsInAnAddonsWay) {
@@ -341,8 +370,9 @@ TEST_F(PackageInstallation, RemovesOnlyWhatItPlacedWhateverTheLockFileSays) {
     EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "new"}, {"mine.jar.bak", "mine"}}));
     EXPECT_EQ(read_file(game / "saves/world/level.dat"), "my world");
     EXPECT_TRUE(output.has_shown(
-        "Warning: Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
-        to_utf8(game / "saves/world/level.dat") + "'"));
+        "Warning: Kept a file that '" + to_utf8(game / "zorv_lock.json") +
+        "' gave to addons but that is not where addons are placed: '" + to_utf8(game / "saves/world/level.dat") +
+        "'"));
     EXPECT_TRUE(output.has_shown("Installed 1 package"));
 
     want({});
@@ -396,8 +426,8 @@ TEST_F(PackageInstallation, RemovesNothingOutsideAnAddonsFolderForAnyKindOrLink)
         EXPECT_EQ(read_file(game / file), "mine") << file;
     EXPECT_EQ(read_file(outside / "pack.zip"), "mine");
     EXPECT_TRUE(output.has_shown(
-        "Warning: Kept 5 files that the lock file gave to addons but that are not where addons are placed: " +
-        join(kept, ", ")));
+        "Warning: Kept 5 files that '" + to_utf8(game / "zorv_lock.json") +
+        "' gave to addons but that are not where addons are placed: " + join(kept, ", ")));
 }
 
 TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBeforeChangingAnything) {
