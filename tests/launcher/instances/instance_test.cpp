@@ -1,5 +1,6 @@
 #include "launcher/instances/instance.h"
 
+#include "config/ids.h"
 #include "support/base/failure.h"
 
 #include <gmock/gmock.h>
@@ -62,11 +63,11 @@ TEST(Instance, IsRefusedWithTheFirstReason) {
     };
     for (const auto& refused : cases)
         EXPECT_EQ(test::failure_of([&] { build(refused.first); }), refused.second);
-    // Ids name folders, so only a plain portable name passes; ':' is allowed for ids stored long ago.
-    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é"})
+    // Ids name folders, so only a plain name that Windows can hold too passes.
+    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é", "a:b", "CON", "trail."})
         EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
-                  "Invalid instance ID '" + id + "'");
-    for (const std::string id : {"a-b_c.d", "a:b"})
+                  fmt::format("Invalid instance ID '{}': {}", id, config::id_rule));
+    for (const std::string id : {"a-b_c.d"})
         EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", id); }), "no failure");
 }
 
