@@ -445,6 +445,11 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     if (links) {
         folders.emplace_back("linked");
         worlds.emplace_back("linked");
+        // One that leads nowhere yet may come to lead anywhere.
+        create_folders(profile.root() / "gone");
+        ASSERT_TRUE(test::try_link_folder(profile.root() / "gone", game / "dangling"));
+        remove_path(profile.root() / "gone");
+        folders.emplace_back("dangling");
     }
     for (const auto& folder : folders) {
         instance.config.datapack_folder = folder;
@@ -465,6 +470,14 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
                         world,
                         to_utf8(game)));
     }
+    for (const auto* world : {".", "", "A/../..", "a/b"}) {
+        instance.packages[0].worlds = {world};
+        EXPECT_EQ(try_install(),
+                  fmt::format("The world '{}' in the `worlds` of package pack of instance 'main' is not the name "
+                              "of a folder; name a world of the `saves` folder of '{}' there",
+                              world,
+                              to_utf8(game)));
+    }
     EXPECT_THAT(test::files_below(outside), testing::ElementsAre("datapacks/theirs.zip", "mine.zip"));
     EXPECT_FALSE(path_exists(game / "zorv_lock.json"));
     EXPECT_THAT(web.requests(), IsEmpty());
@@ -472,6 +485,11 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     instance.packages[0].worlds = {"world"};
     install();
     EXPECT_EQ(files_in("saves/world/datapacks"), (Files{{"pack.zip", "pack"}}));
+
+    // An empty datapack folder is the game folder itself.
+    instance.config.datapack_folder = "";
+    install();
+    EXPECT_EQ(read_file(game / "pack.zip"), "pack");
     if (!links)
         GTEST_SKIP() << test::no_folder_link;
 }
