@@ -16,6 +16,7 @@ public:
     std::optional<RepoQueryResult> query(const std::string& package, const Job& job) override;
     std::optional<PackageSearchResults> search(const PackageSearchParameters& parameters,
                                                const Job& job) override;
+    RepoMetadata metadata(const Job& job) override;
 
     /// The projects of the versions that have been seen, and the versions looked up for a dependency named by
     /// its version alone, so that no version is asked for twice.
