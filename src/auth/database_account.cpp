@@ -47,8 +47,9 @@ SensitiveAccountInfo read_as_user(const SensitiveAccountInfoSerialized& stored, 
             if (error.code() != std::errc::bad_message)
                 throw;
             // Said so that the player knows what to do; the stored logins stay as they are.
-            throw Error{"The logins cannot be opened here: they were protected for another user or on another "
-                        "machine, or their key is gone. Signing in again makes new ones"};
+            throw Error{
+                "The logins cannot be opened here: they were protected for another user or on another "
+                "machine, or their key is gone. Signing in again makes new ones"};
         }
     });
 }

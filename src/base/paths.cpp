@@ -25,17 +25,17 @@ bool misleads_windows(std::string_view name) {
            is_device_name(name);
 }
 
-/// Every link on the way followed by the system's own means, which know junctions too, and what does not exist
-/// yet joined as written. None where a link leads nowhere yet, and so may come to lead anywhere, or where an
-/// entry cannot be looked at.
+/// Every link on the way followed by the system's own means, which know junctions too, and what does not
+/// exist yet joined as written. None where a link leads nowhere yet, and so may come to lead anywhere, or
+/// where an entry cannot be looked at.
 std::optional<fs::path> real_or_planned(const fs::path& path) {
     try {
         const auto absolute = fs::absolute(path);
         fs::path existing;
         fs::path planned;
         for (const auto& part : absolute) {
-            if (planned.empty() && (existing.empty() || platform::entry_kind(existing / part) !=
-                                                             platform::EntryKind::Missing))
+            if (planned.empty() &&
+                (existing.empty() || platform::entry_kind(existing / part) != platform::EntryKind::Missing))
                 existing /= part;
             else
                 planned /= part;

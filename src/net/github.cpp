@@ -1,7 +1,7 @@
 #include "net/github.h"
 
-#include "base/json/record.h"
 #include "base/error.h"
+#include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"
 

@@ -38,8 +38,8 @@ struct GithubRelease {
 using EnoughReleases = std::function<bool(std::span<const GithubRelease>)>;
 
 /// GitHub gives a repository's releases newest first, a page at a time. The pages are read in turn, following
-/// each one's `Link` to the next, until `has_enough` of those read, or there are no more, or `most_pages` have
-/// been read, since each page is a request of the few that GitHub allows an hour without a sign-in.
+/// each one's `Link` to the next, until `has_enough` of those read, or there are no more, or `most_pages`
+/// have been read, since each page is a request of the few that GitHub allows an hour without a sign-in.
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
                                                const HttpClient& client, const std::stop_token& stop,
                                                const EnoughReleases& has_enough = {},

@@ -79,7 +79,8 @@ std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plug
         std::vector<CandidateAsset> candidates;
         for (const auto& release : releases) {
             const auto released = version_in_tag(release.tag_name);
-            if (!released || (version && version != released) || (!version && release.prerelease != prereleases))
+            if (!released || (version && version != released) ||
+                (!version && release.prerelease != prereleases))
                 continue;
             for (const auto& asset : release.assets)
                 // One still being uploaded cannot be had whole yet.
@@ -91,9 +92,11 @@ std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plug
     // Shared repositories carry other releases besides the plugin's, so its own may lie pages further.
     auto releases = with_context("Failed to get GitHub releases", [&] {
         return net::get_github_releases(
-            plugin.github_owner, plugin.github_repo, client, stop, [&](std::span<const net::GithubRelease> read) {
-                return !candidates_in(read, false).empty();
-            });
+            plugin.github_owner,
+            plugin.github_repo,
+            client,
+            stop,
+            [&](std::span<const net::GithubRelease> read) { return !candidates_in(read, false).empty(); });
     });
     std::ranges::stable_sort(releases, std::greater{}, &net::GithubRelease::published_at);
 

@@ -1,4 +1,3 @@
-#include "config/ids.h"
 #include "app/game_folder.h"
 #include "app/launcher_data.h"
 #include "app/ops/item_changes.h"
@@ -7,6 +6,7 @@
 #include "app/ops/packages.h"
 #include "app/ops/versions.h"
 #include "base/files.h"
+#include "config/ids.h"
 #include "launcher/instances/data_lock.h"
 #include "platform/file_system.h"
 #include "support/app/attended_app.h"

@@ -66,11 +66,12 @@ TEST(Plugins, UninstallingRemovesOnlyThePluginsOwnFolders) {
     for (const auto& message : app.events.all<event::Message>())
         shown.push_back(message.contents.default_format());
     for (const auto* folder : {"instances", "internal/auth", "in/../other", "in/..", "other"})
-        EXPECT_THAT(shown,
-                    testing::Contains(fmt::format("Warning: Did not remove '{}', which plugin 'in' names among its "
-                                                  "data folders, since it is not a folder of the plugin's own in {}",
-                                                  folder,
-                                                  to_utf8(data))))
+        EXPECT_THAT(
+            shown,
+            testing::Contains(fmt::format("Warning: Did not remove '{}', which plugin 'in' names among its "
+                                          "data folders, since it is not a folder of the plugin's own in {}",
+                                          folder,
+                                          to_utf8(data))))
             << folder;
     EXPECT_ANY_THROW(app.perform(UninstallPlugin{".."}));
 }
@@ -91,9 +92,9 @@ TEST(Plugins, UninstallingNamesADataFolderThatCannotBeRemoved) {
     for (const auto& message : app.events.all<event::Message>())
         shown.push_back(message.contents.default_format());
     EXPECT_THAT(shown,
-                testing::Contains(testing::StartsWith(
-                    "Warning: Could not remove the data folder " + to_utf8(folder) +
-                    " of plugin 'in'; remove it by hand if it is no longer wanted: ")));
+                testing::Contains(
+                    testing::StartsWith("Warning: Could not remove the data folder " + to_utf8(folder) +
+                                        " of plugin 'in'; remove it by hand if it is no longer wanted: ")));
 }
 
 TEST(Plugins, DefaultPluginsThatCannotBeHadAreNoSuccess) {

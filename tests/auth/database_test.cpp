@@ -91,10 +91,11 @@ TEST_F(Database, LoginsThatCannotBeOpenedHereSayWhatToDoAndAreKept) {
             write_file(key_file, std::string(32, 'k'));
         else
             remove_path(key_file);
-        EXPECT_EQ(read_failure(AuthDatabase::open(folder).accounts.at("me")),
-                  "Failed to get sensitive account info without key: Failed to decrypt sensitive account info: "
-                  "The logins cannot be opened here: they were protected for another user or on another machine, "
-                  "or their key is gone. Signing in again makes new ones");
+        EXPECT_EQ(
+            read_failure(AuthDatabase::open(folder).accounts.at("me")),
+            "Failed to get sensitive account info without key: Failed to decrypt sensitive account info: "
+            "The logins cannot be opened here: they were protected for another user or on another machine, "
+            "or their key is gone. Signing in again makes new ones");
         EXPECT_EQ(read_file(file), stored);
     }
 }

@@ -19,8 +19,9 @@ TEST(Ids, AnInstanceFolderStaysAmongTheInstancesAndIsOneThatWindowsCanHold) {
     const std::filesystem::path data = "data";
     for (const auto* id : {"Old_pack-1.2", "a.b", "con-1", "nul_", "x.nul"})
         EXPECT_EQ(instance_dir(data, id).parent_path(), data / "instances") << id;
-    for (const auto* id : {"", ".", "..", "...", "../x", "a\\b", "a b", "é", "a:b", "c:x", "CON", "con", "nul.txt",
-                           "COM1", "lpt9.log", "aux", "conin$", "trail.", "trail ", "a+b"}) {
+    for (const auto* id :
+         {"",    ".",   "..",      "...",  "../x",     "a\\b", "a b",    "é",      "a:b",    "c:x",
+          "CON", "con", "nul.txt", "COM1", "lpt9.log", "aux",  "conin$", "trail.", "trail ", "a+b"}) {
         EXPECT_EQ(test::failure_of([&] { instance_dir(data, id); }),
                   fmt::format("Invalid instance ID '{}': {}", id, id_rule))
             << id;

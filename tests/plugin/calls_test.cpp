@@ -116,8 +116,8 @@ TEST_F(HookCalls, ReadNoFileThatALinkInThePluginsFolderLeadsOutTo) {
     if (!links)
         GTEST_SKIP() << test::no_file_link;
     for (const auto* name : {"out/secret", "secret"}) {
-        for (const auto& handler : {fmt::format(R"({{"file": "{}"}})", name),
-                                    fmt::format(R"({{"constant": "$file:{}"}})", name)}) {
+        for (const auto& handler :
+             {fmt::format(R"({{"file": "{}"}})", name), fmt::format(R"({{"constant": "$file:{}"}})", name)}) {
             plugin.handler("custom_action", handler);
             plugins.reload(job);
             EXPECT_EQ(failure_of_action("p"),

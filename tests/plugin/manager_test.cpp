@@ -2,8 +2,8 @@
 #include "plugin/plugin_files.h"
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
-#include "support/platform/links.h"
 #include "support/platform/background.h"
+#include "support/platform/links.h"
 
 namespace zorv::plugin {
 namespace {
@@ -143,8 +143,9 @@ TEST_F(Manager, LoadsNoPluginWhoseEntryIsALinkToOutsideThePluginsFolder) {
 
     EXPECT_THAT(plugins.plugins(), testing::IsEmpty());
     const auto refused = [&](const std::string& id, const fs::path& entry) {
-        return "Error: Failed to load plugin " + id + "\n\nCaused by:\n    Plugin '" + id + "' is read from " +
-               to_utf8(entry) + ", which leads outside " + to_utf8(profile.paths().plugins) +
+        return "Error: Failed to load plugin " + id + "\n\nCaused by:\n    Plugin '" + id +
+               "' is read from " + to_utf8(entry) + ", which leads outside " +
+               to_utf8(profile.paths().plugins) +
                " through a link; put the plugin's files there in place of the link";
     };
     EXPECT_THAT(output.lines(),

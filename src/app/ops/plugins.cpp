@@ -100,23 +100,25 @@ void remove_data_folders(const std::string& id, const Paths& paths, LauncherOutp
     });
     for (const auto& folder : manifest.uninstall_dirs) {
         if (!may_remove(folder, id, paths)) {
-            output.show(TextKind::Warning,
-                        fmt::format("Did not remove '{}', which plugin '{}' names among its data folders, since "
-                                    "it is not a folder of the plugin's own in {}",
-                                    folder,
-                                    id,
-                                    path_text(paths.data)));
+            output.show(
+                TextKind::Warning,
+                fmt::format("Did not remove '{}', which plugin '{}' names among its data folders, since "
+                            "it is not a folder of the plugin's own in {}",
+                            folder,
+                            id,
+                            path_text(paths.data)));
             continue;
         }
         const auto path = safe_join(paths.data, folder);
         if (const auto failure = attempt([&] { remove_path(path); }))
-            output.show(TextKind::Warning,
-                        failure
-                            ->under(fmt::format("Could not remove the data folder {} of plugin '{}'; remove it by "
-                                                "hand if it is no longer wanted",
-                                                path_text(path),
-                                                id))
-                            .one_line());
+            output.show(
+                TextKind::Warning,
+                failure
+                    ->under(fmt::format("Could not remove the data folder {} of plugin '{}'; remove it by "
+                                        "hand if it is no longer wanted",
+                                        path_text(path),
+                                        id))
+                    .one_line());
     }
 }
 

@@ -103,7 +103,8 @@ void check_datapack_folders(const Instance& instance) {
                      instance.id,
                      to_utf8(game));
             if (!is_plain_name(world))
-                fail("The world '{}' in the `worlds` of package {} of instance '{}' is not the name of a folder; "
+                fail("The world '{}' in the `worlds` of package {} of instance '{}' is not the name of a "
+                     "folder; "
                      "name a world of the `saves` folder of '{}' there",
                      world,
                      package.req.full_text(),

@@ -172,12 +172,11 @@ std::string kept_files_warning(std::span<const std::string> kept, const fs::path
     std::vector<std::string> quoted;
     for (const auto& file : kept)
         quoted.push_back("'" + file + "'");
-    return fmt::format(
-        "Kept {} that '{}' gave to addons but that {} not where addons are placed: {}",
-        kept.size() == 1 ? "a file" : fmt::format("{} files", kept.size()),
-        to_utf8(listed_in),
-        kept.size() == 1 ? "is" : "are",
-        join(quoted, ", "));
+    return fmt::format("Kept {} that '{}' gave to addons but that {} not where addons are placed: {}",
+                       kept.size() == 1 ? "a file" : fmt::format("{} files", kept.size()),
+                       to_utf8(listed_in),
+                       kept.size() == 1 ? "is" : "are",
+                       join(quoted, ", "));
 }
 
 json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>) {

@@ -272,7 +272,8 @@ private:
             // A local addon's original that lies in the right place already stays the player's own.
             if (local != nullptr && is_same_path(local->path, file))
                 continue;
-            with_context("Failed to link addon", [&] { linker.link(store_.store_path(addon), file, addon.kind); });
+            with_context("Failed to link addon",
+                         [&] { linker.link(store_.store_path(addon), file, addon.kind); });
             files.push_back(to_utf8(file));
         }
         return files;

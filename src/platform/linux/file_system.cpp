@@ -4,8 +4,8 @@
 #include "platform/linux/descriptor.h"
 
 #include <cstdio>
-#include <string>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -89,7 +89,8 @@ fs::path final_path_of(const Handle& entry, const fs::path& path) {
 
 /// Win32 opens nothing relative to a folder's handle; the native call does.
 Handle open_in_folder(const Handle& folder, const std::wstring& name, ACCESS_MASK access, NTSTATUS& status) {
-    using OpenFile = NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, ULONG, ULONG);
+    using OpenFile =
+        NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, ULONG, ULONG);
     static const auto open_file = reinterpret_cast<OpenFile>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtOpenFile")));
     constexpr ULONG case_insensitive = 0x40;
@@ -190,16 +191,12 @@ void remove_tree(const fs::path& path) {
 
 OpenFolder::OpenFolder(const fs::path& path)
     : path_{path},
-      handle_{own(CreateFileW(long_path(path).c_str(),
-                              FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr,
-                              OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS,
-                              nullptr))} {
+      handle_{
+          own(CreateFileW(long_path(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr))} {
     FILE_BASIC_INFO facts{};
-    if (!handle_ ||
-        !GetFileInformationByHandleEx(raw(handle_), FileBasicInfo, &facts, sizeof facts))
+    if (!handle_ || !GetFileInformationByHandleEx(raw(handle_), FileBasicInfo, &facts, sizeof facts))
         throw_last_error(path);
     if (!(facts.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         throw_error(std::errc::not_a_directory, to_utf8(path));
@@ -230,7 +227,8 @@ void OpenFolder::remove_file(const fs::path& name) const {
     if (!GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
         throw_last_error(subject);
     // Opened as the reparse point itself, a link is what goes; a real folder stays.
-    const bool is_link = facts.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT && IsReparseTagNameSurrogate(facts.ReparseTag);
+    const bool is_link =
+        facts.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT && IsReparseTagNameSurrogate(facts.ReparseTag);
     if (facts.FileAttributes & FILE_ATTRIBUTE_DIRECTORY && !is_link)
         return;
     if (!retry_while_busy([&] { return delete_on_close(entry); }))

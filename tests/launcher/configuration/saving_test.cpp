@@ -57,7 +57,9 @@ TEST_F(ConfigSaving, OneRefusedModificationSavesNothingAnywhere) {
     constexpr auto before = R"({"instances": {"i": {}}, "templates": {"t": {}}})";
     configure(before);
 
-    const auto invalid = [](std::string_view what) { return fmt::format("Invalid {}: {}", what, config::id_rule); };
+    const auto invalid = [](std::string_view what) {
+        return fmt::format("Invalid {}: {}", what, config::id_rule);
+    };
     const std::pair<ConfigModification, std::string> cases[] = {
         {AddInstance{"i", {}}, "Instance i already exists"},
         {AddInstance{"first", {}}, "Instance first already exists"},

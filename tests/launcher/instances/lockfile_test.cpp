@@ -195,13 +195,12 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     for (const auto& c : cases)
         EXPECT_EQ(path_exists(root / c.path), !c.is_removed) << c.path;
     EXPECT_EQ(kept, expected_kept);
-    EXPECT_THAT(
-        kept_files_warning(kept, root / "game/zorv_lock.json"),
-        StartsWith(fmt::format("Kept {} files that '{}' gave to addons but that are not where "
-                               "addons are placed: '{}', '",
-                               expected_kept.size(),
-                               to_utf8(root / "game/zorv_lock.json"),
-                               to_utf8(root / "game/saves/w/level.dat"))));
+    EXPECT_THAT(kept_files_warning(kept, root / "game/zorv_lock.json"),
+                StartsWith(fmt::format("Kept {} files that '{}' gave to addons but that are not where "
+                                       "addons are placed: '{}', '",
+                                       expected_kept.size(),
+                                       to_utf8(root / "game/zorv_lock.json"),
+                                       to_utf8(root / "game/saves/w/level.dat"))));
 
     // A datapack folder that leads outside the game folder is none of the launcher's.
     write_file(root / "outside/d.zip", "");

@@ -1,7 +1,7 @@
 #include "launcher/lifecycle/transfer.h"
 
-#include "config/ids.h"
 #include "../configuration_fixture.h"
+#include "config/ids.h"
 #include "launcher/configuration/config.h"
 #include "launcher/instances/data_lock.h"
 #include "launcher/instances/lockfile.h"

@@ -319,9 +319,9 @@ TEST_F(PackageInstallation, RemovesOnlyTheAddonFilesThatAJournalNamesUnderTheirA
     std::vector<std::string> quoted;
     for (const auto& file : players)
         quoted.push_back("'" + to_utf8(game / file) + "'");
-    EXPECT_TRUE(output.has_shown("Warning: Kept 3 files that '" + to_utf8(game / "zorv_lock.pending") +
-                                 "' gave to addons but that are not where addons are placed: " +
-                                 join(quoted, ", ")));
+    EXPECT_TRUE(
+        output.has_shown("Warning: Kept 3 files that '" + to_utf8(game / "zorv_lock.pending") +
+                         "' gave to addons but that are not where addons are placed: " + join(quoted, ", ")));
     EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
 }
 
@@ -369,10 +369,9 @@ TEST_F(PackageInstallation, RemovesOnlyWhatItPlacedWhateverTheLockFileSays) {
     install();
     EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "new"}, {"mine.jar.bak", "mine"}}));
     EXPECT_EQ(read_file(game / "saves/world/level.dat"), "my world");
-    EXPECT_TRUE(output.has_shown(
-        "Warning: Kept a file that '" + to_utf8(game / "zorv_lock.json") +
-        "' gave to addons but that is not where addons are placed: '" + to_utf8(game / "saves/world/level.dat") +
-        "'"));
+    EXPECT_TRUE(output.has_shown("Warning: Kept a file that '" + to_utf8(game / "zorv_lock.json") +
+                                 "' gave to addons but that is not where addons are placed: '" +
+                                 to_utf8(game / "saves/world/level.dat") + "'"));
     EXPECT_TRUE(output.has_shown("Installed 1 package"));
 
     want({});
@@ -425,9 +424,9 @@ TEST_F(PackageInstallation, RemovesNothingOutsideAnAddonsFolderForAnyKindOrLink)
          {"MODS/lamp-2.jar", "options.txt", "saves/world/level.dat", "plugins/sub/tool.jar"})
         EXPECT_EQ(read_file(game / file), "mine") << file;
     EXPECT_EQ(read_file(outside / "pack.zip"), "mine");
-    EXPECT_TRUE(output.has_shown(
-        "Warning: Kept 5 files that '" + to_utf8(game / "zorv_lock.json") +
-        "' gave to addons but that are not where addons are placed: " + join(kept, ", ")));
+    EXPECT_TRUE(
+        output.has_shown("Warning: Kept 5 files that '" + to_utf8(game / "zorv_lock.json") +
+                         "' gave to addons but that are not where addons are placed: " + join(kept, ", ")));
 }
 
 TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBeforeChangingAnything) {
@@ -472,11 +471,12 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     }
     for (const auto* world : {".", "", "A/../..", "a/b"}) {
         instance.packages[0].worlds = {world};
-        EXPECT_EQ(try_install(),
-                  fmt::format("The world '{}' in the `worlds` of package pack of instance 'main' is not the name "
-                              "of a folder; name a world of the `saves` folder of '{}' there",
-                              world,
-                              to_utf8(game)));
+        EXPECT_EQ(
+            try_install(),
+            fmt::format("The world '{}' in the `worlds` of package pack of instance 'main' is not the name "
+                        "of a folder; name a world of the `saves` folder of '{}' there",
+                        world,
+                        to_utf8(game)));
     }
     EXPECT_THAT(test::files_below(outside), testing::ElementsAre("datapacks/theirs.zip", "mine.zip"));
     EXPECT_FALSE(path_exists(game / "zorv_lock.json"));
