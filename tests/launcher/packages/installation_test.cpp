@@ -317,6 +317,7 @@ TEST_F(PackageInstallation, RemovesOnlyTheAddonFilesThatAJournalNamesUnderTheirA
         EXPECT_EQ(read_file(game / file), "mine") << file;
     EXPECT_EQ(files_in("mods"), (Files{{"lamp-2.jar", "lamp 2"}, {"players-own.jar", "mine"}}));
     std::vector<std::string> quoted;
+    quoted.reserve(players.size());
     for (const auto& file : players)
         quoted.push_back("'" + to_utf8(game / file) + "'");
     EXPECT_TRUE(
