@@ -8,6 +8,7 @@
 #include "platform/data_protection.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace zorv::auth {
 namespace {
@@ -39,7 +40,18 @@ SensitiveAccountInfo read_as_user(const SensitiveAccountInfoSerialized& stored, 
     if (!digits)
         throw Error{"Sensitive info is encrypted, not raw"};
     const auto sealed = decode(*digits);
-    return read_decrypted([&] { return platform::unprotect_for_user(sealed, user_key_file(auth_folder)); });
+    return read_decrypted([&] {
+        try {
+            return platform::unprotect_for_user(sealed, user_key_file(auth_folder));
+        } catch (const std::system_error& error) {
+            if (error.code() != std::errc::bad_message)
+                throw;
+            // Said so that the player knows what to do; the stored logins stay as they are.
+            throw Error{
+                "The logins cannot be opened here: they were protected for another user or on another "
+                "machine, or their key is gone. Signing in again makes new ones"};
+        }
+    });
 }
 
 SensitiveAccountInfo read_with_key(const SensitiveAccountInfoSerialized& stored, const PasskeyKey& key) {

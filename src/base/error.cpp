@@ -4,7 +4,7 @@
 #include "platform/mutex.h"
 
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include <system_error>
 
@@ -66,10 +66,13 @@ namespace {
 struct DroppedFailureSink {
     const DroppedFailureLog* log;
     const DroppedFailureLog::Write* write;
-    /// By reason, the last text written, so that a failure met again and again, as by a loop that polls, is
-    /// written once.
-    std::map<std::string, std::string, std::less<>> last_written;
+    /// The texts written, so that failures met again and again, as by a loop that polls several files, are
+    /// each written once, however they alternate. Forgotten when there are many, so that texts that always
+    /// differ do not hold memory for ever.
+    std::set<std::string, std::less<>> written;
 };
+
+constexpr std::size_t most_remembered_failures = 256;
 
 Mutex dropped_failure_logs_mutex;
 std::vector<DroppedFailureSink> dropped_failure_logs ZORV_GUARDED_BY(dropped_failure_logs_mutex);
@@ -92,12 +95,11 @@ void log_dropped_failure(std::string_view reason, const Error& failure) {
         return;
     auto& sink = dropped_failure_logs.back();
     auto text = fmt::format("Went on past a failure, as {}: {}", reason, failure.one_line());
-    auto last = sink.last_written.find(reason);
-    if (last == sink.last_written.end())
-        last = sink.last_written.emplace(std::string{reason}, std::string{}).first;
-    else if (last->second == text)
+    if (sink.written.contains(text))
         return;
-    last->second = text;
+    if (sink.written.size() == most_remembered_failures)
+        sink.written.clear();
+    sink.written.insert(text);
     (*sink.write)(std::move(text));
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
+#include "platform/file_system.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,27 @@ bool is_device_name(std::string_view name) {
 bool misleads_windows(std::string_view name) {
     return contains(name, ":") || name.find_first_not_of(". ") == std::string_view::npos ||
            is_device_name(name);
+}
+
+/// Every link on the way followed by the system's own means, which know junctions too, and what does not
+/// exist yet joined as written. None where a link leads nowhere yet, and so may come to lead anywhere, or
+/// where an entry cannot be looked at.
+std::optional<fs::path> real_or_planned(const fs::path& path) {
+    try {
+        const auto absolute = fs::absolute(path);
+        fs::path existing;
+        fs::path planned;
+        for (const auto& part : absolute) {
+            if (planned.empty() &&
+                (existing.empty() || platform::entry_kind(existing / part) != platform::EntryKind::Missing))
+                existing /= part;
+            else
+                planned /= part;
+        }
+        return (platform::real_path(existing) / planned).lexically_normal();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -98,14 +120,9 @@ bool is_inside(const fs::path& path, const fs::path& folder, const platform::Sys
 }
 
 bool leads_inside(const fs::path& path, const fs::path& folder) {
-    std::error_code error;
-    const auto real = [&](const fs::path& given) {
-        auto absolute = fs::absolute(given, error);
-        return error ? absolute : fs::weakly_canonical(absolute, error);
-    };
-    const auto inner = real(path);
-    const auto outer = error ? fs::path{} : real(folder);
-    return !error && is_inside(inner, outer);
+    const auto inner = real_or_planned(path);
+    const auto outer = inner ? real_or_planned(folder) : std::nullopt;
+    return outer && is_inside(*inner, *outer);
 }
 
 } // namespace zorv

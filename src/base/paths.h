@@ -48,7 +48,8 @@ bool is_inside(const fs::path& path, const fs::path& folder,
                const platform::System& system = platform::host_system());
 
 /// `is_inside` once the links along both paths are followed, as far as they exist. False when they cannot
-/// be followed, so that a folder that cannot be read is never taken for a safe place to write.
+/// be followed, so that a folder that cannot be read, or a link that leads nowhere yet, is never taken for a
+/// safe place to write.
 bool leads_inside(const fs::path& path, const fs::path& folder);
 
 } // namespace zorv

@@ -1,6 +1,7 @@
 #include "config/ids.h"
 
 #include "base/error.h"
+#include "base/paths.h"
 #include "base/text.h"
 #include "common/identifier.h"
 
@@ -24,19 +25,21 @@ bool is_blank_id(std::string_view id) {
 namespace {
 
 bool is_valid_config_id(std::string_view id) {
-    return !is_blank_id(id) && is_valid_identifier(replace_all(id, ":", "-"));
+    // Windows takes "trail." and "trail" for one folder.
+    return !is_blank_id(id) && is_valid_identifier(id) && !id.ends_with('.') &&
+           is_plain_name(id, platform::windows_system);
 }
 
 } // namespace
 
 void check_instance_id(std::string_view id) {
     if (!is_valid_config_id(id))
-        fail("Invalid instance ID '{}'", id);
+        fail("Invalid instance ID '{}': {}", id, id_rule);
 }
 
 void check_template_id(std::string_view id) {
     if (!is_valid_config_id(id))
-        fail("Invalid template ID '{}'", id);
+        fail("Invalid template ID '{}': {}", id, id_rule);
 }
 
 } // namespace zorv::config

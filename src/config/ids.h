@@ -12,8 +12,13 @@ std::string sanitize_id(std::string_view name);
 /// drops a name's final dots.)
 bool is_blank_id(std::string_view id);
 
-/// Fails unless `id` may name an instance: `is_valid_identifier`, but also allowing the ':' that stored ids
-/// may hold.
+/// What an instance or template id must be, as its refusal says. An instance's folder is named by its id, so
+/// ids are held to what Windows can name too, and an instance made elsewhere moves there.
+inline constexpr std::string_view id_rule =
+    "an ID holds only ASCII letters, digits, '-', '_' and '.', does not end in '.', and is no name that "
+    "Windows keeps for a device, such as CON or nul.txt; give it another";
+
+/// Fails unless `id` may name an instance: `is_valid_identifier`, and a plain name on Windows.
 void check_instance_id(std::string_view id);
 
 /// Fails unless `id` may name a template, by the rule of `check_instance_id`: templates and instances are

@@ -1,15 +1,51 @@
 #include "net/github.h"
 
+#include "base/error.h"
 #include "base/json/record.h"
+#include "base/text.h"
 #include "net/download.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace zorv::net {
 
+std::optional<std::string> next_page_link(std::string_view link) {
+    for (const auto entry : split(link, ",")) {
+        const auto open = entry.find('<');
+        const auto close = entry.find('>', open);
+        if (open == std::string_view::npos || close == std::string_view::npos)
+            continue;
+        const auto parameters = entry.substr(close + 1);
+        if (contains(parameters, R"(rel="next")") || contains(parameters, "rel=next"))
+            return std::string{entry.substr(open + 1, close - open - 1)};
+    }
+    return std::nullopt;
+}
+
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
-                                               const HttpClient& client, const std::stop_token& stop) {
-    const auto url = fmt::format(
-        "https://api.github.com/repos/{}/{}/releases", percent_encode(owner), percent_encode(repository));
-    return download_json<std::vector<GithubRelease>>(url, client, stop);
+                                               const HttpClient& client, const std::stop_token& stop,
+                                               const EnoughReleases& has_enough, std::size_t most_pages) {
+    // A page that links elsewhere than GitHub's API is not followed there.
+    const auto on_github = [](const Url& url) {
+        if (url.scheme != "https" || url.host != "api.github.com")
+            fail("GitHub's next page of releases is not on https://api.github.com but at {}", url.text);
+    };
+    std::optional<std::string> url = fmt::format("https://api.github.com/repos/{}/{}/releases?per_page=100",
+                                                 percent_encode(owner),
+                                                 percent_encode(repository));
+    std::vector<GithubRelease> releases;
+    for (std::size_t page = 0; url && page < most_pages && !(has_enough && has_enough(releases)); ++page) {
+        auto response = with_context("Failed to download JSON data",
+                                     [&] { return download_request(*url, client, stop, on_github); });
+        auto read = with_context("Failed to parse JSON", [&] {
+            return json::read_text<std::vector<GithubRelease>>(response.read_body());
+        });
+        std::ranges::move(read, std::back_inserter(releases));
+        const auto link = response.header("link");
+        url = link ? next_page_link(*link) : std::nullopt;
+    }
+    return releases;
 }
 
 json::Form<GithubAsset> describe(json::Tag<GithubAsset>) {
@@ -17,7 +53,8 @@ json::Form<GithubAsset> describe(json::Tag<GithubAsset>) {
                         json::required("name", &GithubAsset::name),
                         json::required("content_type", &GithubAsset::content_type),
                         json::required("browser_download_url", &GithubAsset::browser_download_url),
-                        json::defaulted("digest", &GithubAsset::digest));
+                        json::defaulted("digest", &GithubAsset::digest),
+                        json::defaulted("state", &GithubAsset::state));
 }
 
 json::Form<GithubRelease> describe(json::Tag<GithubRelease>) {
@@ -27,7 +64,8 @@ json::Form<GithubRelease> describe(json::Tag<GithubRelease>) {
                         json::optional("name", &GithubRelease::name),
                         json::optional("body", &GithubRelease::body),
                         json::optional("published_at", &GithubRelease::published_at),
-                        json::required("assets", &GithubRelease::assets));
+                        json::required("assets", &GithubRelease::assets),
+                        json::defaulted("prerelease", &GithubRelease::prerelease));
 }
 
 } // namespace zorv::net

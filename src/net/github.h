@@ -4,7 +4,9 @@
 #include "net/http.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -18,6 +20,8 @@ struct GithubAsset {
     std::string browser_download_url{};
     /// "sha256:" and hexadecimal digits. Older assets have none.
     std::optional<std::string> digest{};
+    /// "uploaded", or "open" while it is still being uploaded.
+    std::string state = "uploaded";
 };
 
 struct GithubRelease {
@@ -27,11 +31,22 @@ struct GithubRelease {
     std::optional<std::string> body{};
     std::optional<std::string> published_at{};
     std::vector<GithubAsset> assets{};
+    bool prerelease = false;
 };
 
-/// The first page of a repository's releases, in the order that GitHub gives.
+/// Whether the releases read so far hold what the caller looks for.
+using EnoughReleases = std::function<bool(std::span<const GithubRelease>)>;
+
+/// GitHub gives a repository's releases newest first, a page at a time. The pages are read in turn, following
+/// each one's `Link` to the next, until `has_enough` of those read, or there are no more, or `most_pages`
+/// have been read, since each page is a request of the few that GitHub allows an hour without a sign-in.
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
-                                               const HttpClient& client, const std::stop_token& stop);
+                                               const HttpClient& client, const std::stop_token& stop,
+                                               const EnoughReleases& has_enough = {},
+                                               std::size_t most_pages = 5);
+
+/// The address of the next page that a `Link` header names, as in `<https://...&page=2>; rel="next"`.
+std::optional<std::string> next_page_link(std::string_view link);
 
 json::Form<GithubAsset> describe(json::Tag<GithubAsset>);
 json::Form<GithubRelease> describe(json::Tag<GithubRelease>);

@@ -13,7 +13,8 @@ namespace zorv::platform {
 /// into the store, and the file is removed once the store has given the key back.
 std::string protect_for_user(std::string_view secret, const fs::path& key_file);
 
-/// Fails for another user's data and for data that was changed.
+/// Fails with `std::errc::bad_message` for another user's data, data protected on another machine or under a
+/// key that is gone, and data that was changed.
 std::string unprotect_for_user(std::string_view sealed, const fs::path& key_file);
 
 /// Where the key of the two is kept, as a sentence for the log. Moves the key as they would.

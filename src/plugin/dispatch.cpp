@@ -42,7 +42,8 @@ std::string read_plugin_file(const Plugin& plugin, std::string_view name) {
     return with_context("Failed to read hook result from file", [&] {
         // A manifest that answers with files must not hand over the player's own.
         const auto relative = safe_relative_path(name);
-        if (!relative || relative->empty())
+        // Links are followed before the check, since one may lead out of any folder.
+        if (!relative || relative->empty() || !leads_inside(*plugin.directory / *relative, *plugin.directory))
             fail("Plugin '{}' may read only files below its folder, not '{}'",
                  plugin.id,
                  replace_all(name, {"\0", 1}, "\\0"));

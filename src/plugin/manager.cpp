@@ -31,6 +31,14 @@ std::shared_ptr<const Plugin> read_plugin(const std::string& id, const PluginsCo
         .id = id, .state = std::make_shared<PersistentState>(), .worker = std::make_shared<WorkerExchange>()};
     const PluginFiles files{id, paths.plugins};
     const auto manifest = files.manifest();
+    // An entry of the plugins folder that is a link to elsewhere would be read as the plugin's own.
+    for (const auto& entry : {files.folder, manifest})
+        if (path_exists(entry) && !leads_inside(entry, paths.plugins))
+            fail("Plugin '{}' is read from {}, which leads outside {} through a link; put the plugin's "
+                 "files there in place of the link",
+                 id,
+                 path_text(entry),
+                 path_text(paths.plugins));
     if (manifest == files.lone_manifest)
         output.show(TextKind::Warning, fmt::format("Plugin '{}' is using outdated JSON-only format", id));
     else

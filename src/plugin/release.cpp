@@ -2,6 +2,7 @@
 
 #include "base/digest.h"
 #include "base/error.h"
+#include "base/lists.h"
 #include "base/text.h"
 #include "net/download.h"
 #include "plugin/install.h"
@@ -42,6 +43,15 @@ std::string download(const net::GithubAsset& asset, const net::HttpClient& clien
     return bytes;
 }
 
+bool is_zip_name(std::string_view name) {
+    return to_ascii_lower(name).ends_with(".zip");
+}
+
+/// A ZIP archive begins with a local file header, or with the end of its directory when it is empty.
+bool is_zip_archive(std::string_view bytes) {
+    return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06");
+}
+
 } // namespace
 
 bool asset_fits(std::string_view name, std::string_view plugin_id, const platform::System& system) {
@@ -63,20 +73,36 @@ std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plug
                                                       const std::optional<std::string>& version,
                                                       const net::HttpClient& client,
                                                       const std::stop_token& stop) {
+    // A version asked for is taken whether or not it is a prerelease; else a prerelease only where no release
+    // fits, as a player who installs "the newest release" means.
+    const auto candidates_in = [&](std::span<const net::GithubRelease> releases, bool prereleases) {
+        std::vector<CandidateAsset> candidates;
+        for (const auto& release : releases) {
+            const auto released = version_in_tag(release.tag_name);
+            if (!released || (version && version != released) ||
+                (!version && release.prerelease != prereleases))
+                continue;
+            for (const auto& asset : release.assets)
+                // One still being uploaded cannot be had whole yet.
+                if (asset.state == "uploaded" && asset_fits(asset.name, plugin.id))
+                    candidates.push_back({asset, *released});
+        }
+        return candidates;
+    };
+    // Shared repositories carry other releases besides the plugin's, so its own may lie pages further.
     auto releases = with_context("Failed to get GitHub releases", [&] {
-        return net::get_github_releases(plugin.github_owner, plugin.github_repo, client, stop);
+        return net::get_github_releases(
+            plugin.github_owner,
+            plugin.github_repo,
+            client,
+            stop,
+            [&](std::span<const net::GithubRelease> read) { return !candidates_in(read, false).empty(); });
     });
     std::ranges::stable_sort(releases, std::greater{}, &net::GithubRelease::published_at);
 
-    std::vector<CandidateAsset> candidates;
-    for (const auto& release : releases) {
-        const auto released = version_in_tag(release.tag_name);
-        if (!released || (version && version != released))
-            continue;
-        for (const auto& asset : release.assets)
-            if (asset_fits(asset.name, plugin.id))
-                candidates.push_back({asset, *released});
-    }
+    auto candidates = candidates_in(releases, false);
+    if (!version)
+        append(candidates, candidates_in(releases, true));
     return candidates;
 }
 
@@ -85,12 +111,16 @@ void install_plugin_from_release(const VerifiedPlugin& plugin, const std::option
     const auto candidates = find_plugin_release_asset(plugin, version, client, job.stop);
     if (candidates.empty())
         fail("Could not find a release that matches your system");
-    const auto& asset = candidates.front().asset;
-    if (!contains(asset.content_type, "zip"))
+    // Uploaders give a ZIP archive any content type, so its name and its bytes tell.
+    const auto archive = std::ranges::find_if(
+        candidates, [](const CandidateAsset& candidate) { return is_zip_name(candidate.asset.name); });
+    if (archive == candidates.end())
         fail("Plugin asset is not a ZIP file");
 
-    auto zip =
-        with_context("Failed to download zipped plugin", [&] { return download(asset, client, job.stop); });
+    auto zip = with_context("Failed to download zipped plugin",
+                            [&] { return download(archive->asset, client, job.stop); });
+    if (!is_zip_archive(zip))
+        fail("Plugin asset {} is not a ZIP file", archive->asset.browser_download_url);
     with_context("Failed to install downloaded plugin",
                  [&] { install_plugin_from_zip(plugin.id, std::move(zip), plugins, job); });
 }

@@ -6,6 +6,7 @@
 #include "app/ops/packages.h"
 #include "app/ops/versions.h"
 #include "base/files.h"
+#include "config/ids.h"
 #include "launcher/instances/data_lock.h"
 #include "platform/file_system.h"
 #include "support/app/attended_app.h"
@@ -111,13 +112,16 @@ TEST_F(Items, ASaveRefusesATakenOrUnusableIdBeforeWritingAnything) {
     const auto create = [](std::optional<std::string> id, ConfigKind kind) {
         return SaveConfig{{}, {std::move(id), true, kind}};
     };
-    const std::pair<SaveConfig, std::string_view> refusals[] = {
+    const auto invalid = [](std::string_view id) {
+        return fmt::format("Invalid instance ID '{}': {}", id, config::id_rule);
+    };
+    const std::pair<SaveConfig, std::string> refusals[] = {
         {create("i", ConfigKind::Instance), "Instance i already exists"},
         {create("theirs", ConfigKind::Instance), "Instance theirs already exists"},
         {create("t", ConfigKind::Template), "Template t already exists"},
         {create("their-template", ConfigKind::Template), "Template their-template already exists"},
-        {create("..", ConfigKind::Instance), "Invalid instance ID '..'"},
-        {create("a/b", ConfigKind::Instance), "Invalid instance ID 'a/b'"},
+        {create("..", ConfigKind::Instance), invalid("..")},
+        {create("a/b", ConfigKind::Instance), invalid("a/b")},
         {create(std::nullopt, ConfigKind::Template), "ID missing"},
     };
     for (const auto& [save, error] : refusals)

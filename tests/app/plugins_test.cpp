@@ -3,6 +3,7 @@
 #include "base/files.h"
 #include "plugin/plugins_config.h"
 #include "support/app/attended_app.h"
+#include "support/platform/held_entry.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <gmock/gmock.h>
@@ -56,14 +57,44 @@ TEST(Plugins, UninstallingRemovesOnlyThePluginsOwnFolders) {
     for (const auto* folder : {"in_data", "instances", "internal/auth", "other"})
         write_file(data / folder / "file", "");
 
-    testing::internal::CaptureStderr();
     app.perform(UninstallPlugin{"in"});
-    EXPECT_THAT(testing::internal::GetCapturedStderr(),
-                HasSubstr("Not removing plugin dir other as it is invalid\n"));
     EXPECT_FALSE(path_exists(data / "in_data") || path_exists(data / "plugins/in"));
     for (const auto* folder : {"instances", "internal/auth", "other"})
         EXPECT_TRUE(path_exists(data / folder / "file")) << folder;
+    // Said where the window shows it, which standard error is not.
+    std::vector<std::string> shown;
+    for (const auto& message : app.events.all<event::Message>())
+        shown.push_back(message.contents.default_format());
+    for (const auto* folder : {"instances", "internal/auth", "in/../other", "in/..", "other"})
+        EXPECT_THAT(
+            shown,
+            testing::Contains(fmt::format("Warning: Did not remove '{}', which plugin 'in' names among its "
+                                          "data folders, since it is not a folder of the plugin's own in {}",
+                                          folder,
+                                          to_utf8(data))))
+            << folder;
     EXPECT_ANY_THROW(app.perform(UninstallPlugin{".."}));
+}
+
+TEST(Plugins, UninstallingNamesADataFolderThatCannotBeRemoved) {
+    test::AttendedApp app;
+    test::StandInPlugin{app.paths(), "in"}.manifest_key("uninstall_dirs", R"(["in_data"])");
+    const auto folder = app.paths().data / "in_data";
+    write_file(folder / "file", "mine");
+    {
+        const test::HeldEntry held{folder / "file"};
+        if (!held.in_force())
+            GTEST_SKIP() << "This file system cannot keep a file from being removed";
+        app.perform(UninstallPlugin{"in"});
+    }
+    EXPECT_EQ(read_file(folder / "file"), "mine");
+    std::vector<std::string> shown;
+    for (const auto& message : app.events.all<event::Message>())
+        shown.push_back(message.contents.default_format());
+    EXPECT_THAT(shown,
+                testing::Contains(
+                    testing::StartsWith("Warning: Could not remove the data folder " + to_utf8(folder) +
+                                        " of plugin 'in'; remove it by hand if it is no longer wanted: ")));
 }
 
 TEST(Plugins, DefaultPluginsThatCannotBeHadAreNoSuccess) {

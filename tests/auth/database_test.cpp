@@ -8,6 +8,7 @@
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/private_secret_service.h"
+#include "support/platform/scoped_variable.h"
 
 #include <gmock/gmock.h>
 
@@ -72,6 +73,31 @@ TEST_F(Database, ASensitivePartThatCannotBeOpenedSaysWhy) {
     for (const auto& [sensitive, cause] : cases)
         EXPECT_THAT(read_failure({.sensitive = sensitive}),
                     StartsWith("Failed to get sensitive account info without key: " + cause));
+}
+
+// As a data folder copied from another user or machine has them, or one whose key went.
+TEST_F(Database, LoginsThatCannotBeOpenedHereSayWhatToDoAndAreKept) {
+    if (&platform::host_system() == &platform::windows_system)
+        GTEST_SKIP() << "Windows keeps the key itself";
+    const test::ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
+    DatabaseAccount entry{.id = "me", .username = "N", .uuid = "U", .expires = 1};
+    entry.set_sensitive_info(info, folder);
+    DatabaseEdit{folder}.update_account(entry);
+    const auto stored = read_file(file);
+    const auto key_file = folder / "protection.key";
+
+    for (const bool is_another_users : {true, false}) {
+        if (is_another_users)
+            write_file(key_file, std::string(32, 'k'));
+        else
+            remove_path(key_file);
+        EXPECT_EQ(
+            read_failure(AuthDatabase::open(folder).accounts.at("me")),
+            "Failed to get sensitive account info without key: Failed to decrypt sensitive account info: "
+            "The logins cannot be opened here: they were protected for another user or on another machine, "
+            "or their key is gone. Signing in again makes new ones");
+        EXPECT_EQ(read_file(file), stored);
+    }
 }
 
 TEST_F(Database, ALoginStaysWhenItsKeyMovesIntoTheDesktopsSecretStore) {

@@ -36,16 +36,17 @@ TEST(Error, ADroppedFailureReachesTheNewestLogWithItsReason) {
     EXPECT_EQ(program, std::vector<std::string>{"Went on past a failure, as it is tried again: busy"});
 }
 
-TEST(Error, AFailureDroppedAgainAndAgainIsLoggedOnceUntilItChanges) {
+// As a loop that polls two unreadable files meets them, alternating under one reason.
+TEST(Error, FailuresDroppedAgainAndAgainAreEachLoggedOnce) {
     std::vector<std::string> logged;
     const DroppedFailureLog log{[&](std::string text) { logged.push_back(std::move(text)); }};
-    for (const auto* problem : {"locked", "locked", "locked", "gone", "locked"})
-        ignore_failure("it is read again", [&] { fail("{}", problem); });
+    for (int round = 0; round < 20; ++round)
+        for (const auto* problem : {"locked", "gone"})
+            ignore_failure("it is read again", [&] { fail("{}", problem); });
     ignore_failure("nobody needs it", [] { fail("locked"); });
     EXPECT_EQ(logged,
               (std::vector<std::string>{"Went on past a failure, as it is read again: locked",
                                         "Went on past a failure, as it is read again: gone",
-                                        "Went on past a failure, as it is read again: locked",
                                         "Went on past a failure, as nobody needs it: locked"}));
 }
 

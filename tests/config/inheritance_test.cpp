@@ -1,3 +1,4 @@
+#include "config/ids.h"
 #include "config/inheritance.h"
 
 #include "support/base/failure.h"
@@ -158,13 +159,18 @@ TEST_F(Inheritance, TheBaseTemplateIsAParentByItsIdUnlessATemplateHasThatId) {
 
 TEST_F(Inheritance, ATemplateNeedsAnIdThatAnInstanceCouldHave) {
     const auto resolved = resolve(R"({"../up": {"name": "climbs"}, "a b": {}, "": {},
-                                      "kept:1.2_x": {}, "child": {"from": "../up"}})");
+                                      "kept-1.2_x": {}, "a:b": {}, "CON": {}, "child": {"from": "../up"}})");
 
-    EXPECT_THAT(resolved, ElementsAre(Key("kept:1.2_x")));
+    EXPECT_THAT(resolved, ElementsAre(Key("kept-1.2_x")));
+    const auto invalid = [](std::string_view id) {
+        return fmt::format("Error: Invalid template ID '{}': {}", id, id_rule);
+    };
     EXPECT_THAT(output.lines(),
-                ElementsAre("Error: Invalid template ID ''",
-                            "Error: Invalid template ID '../up'",
-                            "Error: Invalid template ID 'a b'",
+                ElementsAre(invalid(""),
+                            invalid("../up"),
+                            invalid("CON"),
+                            invalid("a b"),
+                            invalid("a:b"),
                             "Error: Parent template '../up' does not exist"));
 }
 

@@ -1,6 +1,7 @@
 #include "app/ops/item_changes.h"
 #include "app/ops/items.h"
 #include "base/files.h"
+#include "config/ids.h"
 #include "gui/config/config_draft.h"
 #include "gui/config/config_editor.h"
 #include "support/base/failure.h"
@@ -121,7 +122,8 @@ TEST_F(ConfigEditorTest, ATypedIdStopsFollowingTheNameAndMustBeFitForAFolder) {
     choose("Minecraft version", "Latest");
     ui.fill("ID", "../up");
     ui.click("Save");
-    ui.wait_for_toast("Invalid instance ID '../up'");
+    ui.wait_for_toast(
+        QString::fromStdString(fmt::format("Invalid instance ID '../up': {}", config::id_rule)));
 
     ui.fill("ID", "mine");
     ui.fill("Name", "Other");

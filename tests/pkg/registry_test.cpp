@@ -139,6 +139,17 @@ TEST_F(Repositories, TheBuiltInListTakesOnlyTheDistributorsUsableRepositories) {
     EXPECT_THAT(ids, ElementsAre("core", "modrinth", " on "));
 }
 
+TEST_F(Repositories, TheBuiltInOnesDescribeThemselves) {
+    std::vector<std::string> described;
+    for (const auto& repository : default_package_repositories(profile.paths(), client, {})) {
+        const auto metadata = repository->metadata(job);
+        described.push_back(metadata.name.value_or("") + ": " + metadata.description.value_or(""));
+    }
+    EXPECT_THAT(described,
+                ElementsAre("Core: The built-in set of packages",
+                            "Modrinth: Mods, plugins, resource packs and datapacks from Modrinth"));
+}
+
 TEST_F(Repositories, TheFirstRepositoryThatHasAPackageSuppliesItOnce) {
     test::StandInRepository later{web, "https://later.example"};
     published.add_script("a", "", {PackageFlag::Deprecated});

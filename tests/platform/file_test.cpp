@@ -86,6 +86,33 @@ TEST_F(PlatformFiles, RemovingATreeSparesWhatItsLinksLeadTo) {
     EXPECT_THAT(test::files_below(folder.path()), ElementsAre("saves/world"));
 }
 
+// A folder checked and then swapped for a link elsewhere must not have the removals meant for it done there.
+TEST_F(PlatformFiles, AnOpenFolderRemovesOnlyItsOwnEntriesWhateverTakesItsPlace) {
+    fs::create_directories(folder / "game/mods/sub");
+    fs::create_directory(folder / "outside");
+    for (const auto* name : {"game/mods/a.jar", "outside/a.jar", "outside/x.jar"})
+        File{folder / name, OpenMode::CreateNew}.write(name);
+    try {
+        create_symbolic_link(folder / "outside/x.jar", folder / "game/mods/link.jar");
+    } catch (const std::system_error& error) {
+        if (!is_link_refusal(error.code()))
+            throw;
+        GTEST_SKIP() << "This user may not create symbolic links";
+    }
+    const OpenFolder mods{folder / "game/mods"};
+    EXPECT_EQ(mods.real_path(), real_path(folder / "game/mods"));
+
+    fs::rename(folder / "game/mods", folder / "game/moved");
+    create_symbolic_link(folder / "outside", folder / "game/mods");
+    EXPECT_EQ(mods.real_path(), real_path(folder / "game/moved"));
+    for (const auto* name : {"a.jar", "link.jar", "sub", "missing.jar"})
+        mods.remove_file(name);
+    EXPECT_THROW(mods.remove_file("../outside/a.jar"), std::system_error);
+    EXPECT_THAT(test::files_below(folder / "game/moved"), testing::IsEmpty());
+    EXPECT_EQ(entry_kind(folder / "game/moved/sub"), EntryKind::Folder);
+    EXPECT_THAT(test::files_below(folder / "outside"), ElementsAre("a.jar", "x.jar"));
+}
+
 TEST_F(PlatformFiles, CreationTimesAreOnTheSystemClock) {
     File{path, OpenMode::CreateNew}.write("");
     EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - creation_time(path)),

@@ -1,4 +1,5 @@
 #include "plugin_fixture.h"
+#include "support/platform/links.h"
 
 namespace zorv::plugin {
 namespace {
@@ -104,6 +105,28 @@ TEST_F(HookCalls, ReadOnlyFilesBelowThePluginsFolder) {
     plugin.handler("custom_action", R"({"file": "answers/../answers/note"})");
     plugins.reload(job);
     EXPECT_EQ(action_of("p"), R"("own")");
+}
+
+TEST_F(HookCalls, ReadNoFileThatALinkInThePluginsFolderLeadsOutTo) {
+    auto plugin = add("p").file("note", R"("own")");
+    const auto outside = profile.root() / "outside";
+    write_file(outside / "secret", R"("the player's")");
+    const bool links = test::try_link_folder(outside, plugin.folder() / "out") &&
+                       test::try_link_file(outside / "secret", plugin.folder() / "secret");
+    if (!links)
+        GTEST_SKIP() << test::no_file_link;
+    for (const auto* name : {"out/secret", "secret"}) {
+        for (const auto& handler :
+             {fmt::format(R"({{"file": "{}"}})", name), fmt::format(R"({{"constant": "$file:{}"}})", name)}) {
+            plugin.handler("custom_action", handler);
+            plugins.reload(job);
+            EXPECT_EQ(failure_of_action("p"),
+                      fmt::format("Plugin hook failed for plugin 'p': Failed to read hook result from file: "
+                                  "Plugin 'p' may read only files below its folder, not '{}'",
+                                  name));
+        }
+    }
+    EXPECT_EQ(read_file(outside / "secret"), R"("the player's")");
 }
 
 TEST_F(HookCalls, SayWhyAnAnswerFileIsNoDocument) {

@@ -166,6 +166,84 @@ TEST_F(Releases, TheNewestIsInstalledUnderTheListedId) {
                 StartsWith("zorv"));
 }
 
+// As GitHub lists them: a page at a time, prereleases among the rest, and assets with the content type that
+// their uploader gave, some still uploading.
+TEST_F(Releases, AreFoundWhereGitHubListsThemAndTheFirstPlainFinishedZipIsTaken) {
+    const auto asset = [](std::string_view name,
+                          std::string_view url,
+                          std::string_view state = "uploaded",
+                          std::string_view type = "application/octet-stream") {
+        return json::Value{json::Object{
+            {"name", name}, {"content_type", type}, {"browser_download_url", url}, {"state", state}}};
+    };
+    const auto listed =
+        [](std::string_view tag, std::string_view published, json::Array assets, bool prerelease = false) {
+            return json::Value{json::Object{{"id", 1},
+                                            {"tag_name", tag},
+                                            {"name", tag},
+                                            {"published_at", published},
+                                            {"prerelease", prerelease},
+                                            {"assets", std::move(assets)}}};
+        };
+    // A repository shared with other plugins, whose releases fill the first page.
+    json::Array first;
+    for (int i = 0; i < 30; ++i)
+        first.push_back(
+            listed(fmt::format("plugin-bar-{}", i), "2026-02-01", {asset("bar-universal.zip", "")}));
+    json::Array second{
+        listed("plugin-foo-4", "2026-01-04", {asset("foo-universal.zip", "https://github.com/4.zip")}, true),
+        listed(
+            "plugin-foo-3", "2026-01-03", {asset("foo-universal.zip", "https://github.com/3.zip", "open")}),
+        listed("plugin-foo-2",
+               "2026-01-02",
+               {asset("foo-universal.tar.gz", "https://github.com/2.tar.gz", "uploaded", "application/zip"),
+                asset("foo-universal.zip", "https://github.com/2.zip")}),
+        listed("plugin-foo-1", "2026-01-01", {asset("foo-universal.zip", "https://github.com/1.zip")}),
+    };
+    const std::string next = "https://api.github.com/repositories/7/releases";
+    web.serve_answer("https://api.github.com/repos/owner/repo/releases",
+                     {.body = json::to_text(json::Value{std::move(first)}),
+                      .headers = {{"Link",
+                                   fmt::format(R"(<{0}?per_page=100&page=2>; rel="next", <{0}?page=2>; )"
+                                               R"(rel="last")",
+                                               next)}}});
+    web.serve(next, json::to_text(json::Value{std::move(second)}));
+    for (const int version : {4, 2})
+        web.serve(fmt::format("https://github.com/{}.zip", version),
+                  test::make_zip(files_answering(version)));
+
+    std::string versions;
+    for (const auto& candidate : find_plugin_release_asset(foo, std::nullopt, client, {}))
+        versions += candidate.version;
+    EXPECT_EQ(versions, "2214");
+    install_plugin_from_release(foo, std::nullopt, plugins, client, job);
+    plugins.reload(job);
+    EXPECT_EQ(action_of("foo"), "2");
+    EXPECT_EQ(web.requests_to(next).at(0).fields.at("page"), "2");
+
+    // A prerelease asked for is taken, and a file that is no ZIP archive, whatever its name, is not.
+    install_plugin_from_release(foo, "4", plugins, client, job);
+    plugins.reload(job);
+    EXPECT_EQ(action_of("foo"), "4");
+    web.serve("https://github.com/1.zip", "not an archive");
+    EXPECT_EQ(failure_of_install("1"), "Plugin asset https://github.com/1.zip is not a ZIP file");
+    EXPECT_EQ(action_of("foo"), "4");
+}
+
+TEST_F(Releases, AreLookedForOnABoundedNumberOfPages) {
+    const std::string url = "https://api.github.com/repos/owner/repo/releases";
+    web.serve_answer(url, {.body = "[]", .headers = {{"Link", "<" + url + R"(?page=2>; rel="next")"}}});
+    EXPECT_EQ(failure_of_install(std::nullopt), "Could not find a release that matches your system");
+    EXPECT_EQ(web.requests_to(url).size(), 5U);
+
+    // Nor is a page followed away from GitHub's API.
+    web.serve_answer(url,
+                     {.body = "[]", .headers = {{"Link", R"(<https://elsewhere.example/x>; rel="next")"}}});
+    EXPECT_THAT(failure_of_install(std::nullopt),
+                HasSubstr("GitHub's next page of releases is not on https://api.github.com but at "
+                          "https://elsewhere.example/x"));
+}
+
 TEST_F(Releases, ThatCouldHaveBeenTamperedWithAreRefused) {
     const auto zip = test::make_zip(files_answering(1));
     web.serve("https://github.com/1.zip", zip);

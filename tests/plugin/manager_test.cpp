@@ -3,6 +3,7 @@
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
 #include "support/platform/background.h"
+#include "support/platform/links.h"
 
 namespace zorv::plugin {
 namespace {
@@ -125,6 +126,32 @@ TEST_F(Manager, LoadsNoPluginWhoseIdLeavesThePluginsFolder) {
     };
     EXPECT_THAT(output.lines(), testing::UnorderedElementsAre(refused("../outside"), refused(absolute)));
     EXPECT_TRUE(path_exists(outside / "plugin.json"));
+}
+
+TEST_F(Manager, LoadsNoPluginWhoseEntryIsALinkToOutsideThePluginsFolder) {
+    const auto outside = profile.root() / "outside";
+    write_file(outside / "folder/plugin.json", R"({"hooks": {"custom_action": {"file": "answer"}}})");
+    write_file(outside / "folder/answer", "1");
+    write_file(outside / "lone.json", R"({"hooks": {"custom_action": {"constant": 1}}})");
+    create_folders(profile.paths().plugins);
+    if (!test::try_link_folder(outside / "folder", profile.paths().plugins / "linked") ||
+        !test::try_link_file(outside / "lone.json", profile.paths().plugins / "lone.json"))
+        GTEST_SKIP() << test::no_file_link;
+    write_file(config_file,
+               json::to_text(json::Value{json::Object{{"plugins", json::Array{"linked", "lone"}}}}));
+    plugins.reload(job);
+
+    EXPECT_THAT(plugins.plugins(), testing::IsEmpty());
+    const auto refused = [&](const std::string& id, const fs::path& entry) {
+        return "Error: Failed to load plugin " + id + "\n\nCaused by:\n    Plugin '" + id +
+               "' is read from " + to_utf8(entry) + ", which leads outside " +
+               to_utf8(profile.paths().plugins) +
+               " through a link; put the plugin's files there in place of the link";
+    };
+    EXPECT_THAT(output.lines(),
+                testing::UnorderedElementsAre(refused("linked", profile.paths().plugins / "linked"),
+                                              refused("lone", profile.paths().plugins / "lone.json")));
+    EXPECT_EQ(read_file(outside / "folder/answer"), "1");
 }
 
 TEST_F(Manager, RemovesOnlyWhatAPlainIdNames) {

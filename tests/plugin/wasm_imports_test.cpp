@@ -229,9 +229,10 @@ TEST_F(WasmGuest, ReadsAndAddsToTheConfigurationOnceThereIsOne) {
         {failure("createInstance('a', '{}')"), "Taken"},
         {failure("createInstance('../d', '{}')"), "Invalid ID '../d'"},
         {failure("createTemplate('..', '{}')"), "Invalid ID '..'"},
-        {R"(createInstance('p:d', '{"name": "D"}'); createTemplate('t', '{}'))", "null"},
+        {failure("createInstance('p:d', '{}')"), "Invalid ID 'p:d'"},
+        {R"(createInstance('p-d', '{"name": "D"}'); createTemplate('t', '{}'))", "null"},
     });
-    EXPECT_THAT(context->created, ElementsAre("p:d named D", "template t"));
+    EXPECT_THAT(context->created, ElementsAre("p-d named D", "template t"));
     EXPECT_EQ(to_path(run("getInstanceDir('a')")).lexically_normal(),
               (data / "instances" / "a" / ".minecraft").lexically_normal());
 }

@@ -1,7 +1,6 @@
 #include "app/ops/plugin_results.h"
 
 #include "app/context.h"
-#include "common/launcher_version.h"
 #include "pkg/repo/built_in.h"
 #include "plugin/hooks.h"
 
@@ -89,17 +88,7 @@ std::vector<plugin::Theme> FetchPluginThemes::run(Context& context) const {
 }
 
 std::map<std::string, pkg::RepoMetadata> FetchRepositoryMetadata::run(Context& context) const {
-    using enum PackageType;
-    std::map<std::string, pkg::RepoMetadata> repositories{
-        {"core",
-         {.name = context.output.text(msg::CoreRepoName),
-          .description = context.output.text(msg::CoreRepoDescription),
-          .zorv_version = std::string{launcher_version}}},
-        {"modrinth",
-         {.name = "Modrinth",
-          .description = "Mods, plugins, resource packs and datapacks from Modrinth",
-          .package_types = {Mod, Plugin, ResourcePack, Datapack, Shader, Modpack}}},
-    };
+    std::map<std::string, pkg::RepoMetadata> repositories;
     ignore_failure("the built-in repositories are listed without the plugins'", [&] {
         for (auto& added : gather(hooks::add_custom_package_repositories, context, context.job))
             repositories[added.id] = std::move(added.metadata);

@@ -4,7 +4,6 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "common/runtime_config.h"
-#include "platform/console.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_files.h"
 #include "plugin/plugins_config.h"
@@ -94,17 +93,32 @@ bool may_remove(std::string_view folder, std::string_view id, const Paths& paths
                std::array{paths.plugins, paths.internal, paths.logs, paths.data / "instances"}, overlaps);
 }
 
-void remove_data_folders(const std::string& id, const Paths& paths) {
+/// What is not removed is the player's to look at, so it is named where the window shows it.
+void remove_data_folders(const std::string& id, const Paths& paths, LauncherOutput& output) {
     const auto manifest = manifest_or_empty([&] {
         return plugin::PluginFiles{id, paths.plugins}.folder / plugin::manifest_file_name;
     });
     for (const auto& folder : manifest.uninstall_dirs) {
-        if (may_remove(folder, id, paths))
-            ignore_failure("a data folder that cannot be removed is left to the player",
-                           [&] { remove_path(safe_join(paths.data, folder)); });
-        else
-            platform::write_standard_error(
-                fmt::format("Not removing plugin dir {} as it is invalid\n", folder));
+        if (!may_remove(folder, id, paths)) {
+            output.show(
+                TextKind::Warning,
+                fmt::format("Did not remove '{}', which plugin '{}' names among its data folders, since "
+                            "it is not a folder of the plugin's own in {}",
+                            folder,
+                            id,
+                            path_text(paths.data)));
+            continue;
+        }
+        const auto path = safe_join(paths.data, folder);
+        if (const auto failure = attempt([&] { remove_path(path); }))
+            output.show(
+                TextKind::Warning,
+                failure
+                    ->under(fmt::format("Could not remove the data folder {} of plugin '{}'; remove it by "
+                                        "hand if it is no longer wanted",
+                                        path_text(path),
+                                        id))
+                    .one_line());
     }
 }
 
@@ -185,7 +199,7 @@ void UninstallPlugin::run(Context& context) const {
     plugin::require_plain_id(id);
     change_and_reload(context, [&] {
         context.back.plugins.stop_worker(id);
-        remove_data_folders(id, context.paths);
+        remove_data_folders(id, context.paths, context.output);
         with_context("Failed to remove plugin",
                      [&] { plugin::remove_plugin_files(id, context.paths.plugins); });
         with_context("Failed to disable the plugin after uninstalling it",

@@ -5,8 +5,6 @@
 #include "base/lists.h"
 #include "base/text.h"
 
-#include <array>
-
 namespace zorv::launcher {
 namespace {
 
@@ -14,24 +12,30 @@ fs::path journal_of(fs::path lockfile) {
     return lockfile.replace_extension(".pending");
 }
 
+ReleasedFile read_line(std::string_view line) {
+    // A bare path, as older journals have it, says nothing of its addon.
+    if (line.starts_with('"'))
+        return {json::read_text<std::string>(line)};
+    return json::read_text<ReleasedFile>(line);
+}
+
 } // namespace
 
-// Each line is a JSON string, so one that was cut short is not taken for another path.
+// Each line is JSON, so one that was cut short is not taken for another path.
 AddonJournal::AddonJournal(const fs::path& lockfile) : path_{journal_of(lockfile)}, lock_{path_} {
     const auto text = read_file_if_present(path_);
     was_pending_ = text.has_value();
     if (text)
         for (const auto line : split_lines(*text))
-            // A line cut short by a kill names no file that was placed.
             ignore_failure("a line cut short by a kill names no file that was placed",
-                           [&] { files_.push_back(json::read_text<std::string>(line)); });
+                           [&] { files_.push_back(read_line(line)); });
 }
 
 bool AddonJournal::is_pending(const fs::path& lockfile) {
     return path_exists(journal_of(lockfile));
 }
 
-void AddonJournal::note(std::span<const std::string> files) {
+void AddonJournal::note(std::span<const ReleasedFile> files) {
     std::string lines;
     for (const auto& file : files)
         lines += '\n' + json::to_text(file);
@@ -39,8 +43,8 @@ void AddonJournal::note(std::span<const std::string> files) {
     append(files_, files);
 }
 
-void AddonJournal::note(const fs::path& file) {
-    note(std::array{to_utf8(file)});
+void AddonJournal::note(const ReleasedFile& file) {
+    note(std::span{&file, 1});
 }
 
 void AddonJournal::finish() {

@@ -49,7 +49,7 @@ AddonLinker::~AddonLinker() {
         journal_.withdraw();
 }
 
-void AddonLinker::link(const fs::path& stored, const fs::path& target) {
+void AddonLinker::link(const fs::path& stored, const fs::path& target, AddonKind kind) {
     if (std::error_code missing; fs::equivalent(stored, target, missing))
         return;
 
@@ -66,11 +66,11 @@ void AddonLinker::link(const fs::path& stored, const fs::path& target) {
             change.set_aside = free_backup_path(target);
         } else {
             change.set_aside = target.parent_path() / fmt::format(".zorv-replaced-{}", changes_.size());
-            journal_.note(*change.set_aside);
+            journal_.note({to_utf8(*change.set_aside), kind, to_utf8(change.set_aside->filename())});
         }
         platform::rename_over(target, *change.set_aside);
     } else {
-        journal_.note(target);
+        journal_.note({to_utf8(target), kind, to_utf8(target.filename())});
     }
     changes_.push_back(std::move(change));
     link_file(stored, target, get_link_method());

@@ -22,7 +22,7 @@ public:
     AddonLinker& operator=(const AddonLinker&) = delete;
     ~AddonLinker();
 
-    void link(const fs::path& stored, const fs::path& target);
+    void link(const fs::path& stored, const fs::path& target, AddonKind kind);
 
     /// Also tells the player which of their files were renamed. Replaced files are left to the journal.
     void commit(LauncherOutput& output);

@@ -117,7 +117,7 @@ void build_instances(Config& loaded, config::InstanceConfigs&& configs, const st
                 id, std::move(own), loaded.consolidated_templates, paths.data, loaded.base_template);
             instance.loader_is_supported = std::ranges::find(loaders, instance.loader) != loaders.end();
             if (warnings == Warnings::Show)
-                instance.warn_if_loader_is_unsupported(output);
+                instance.warn_of_settings_without_effect(output);
             loaded.instances.emplace(id, std::move(instance));
         } catch (const std::exception& error) {
             output.show(

@@ -48,6 +48,8 @@ template <class Settings>
 void store(ConfigDeser& document, const std::string& id, const Settings& settings) {
     if constexpr (std::same_as<Settings, config::TemplateConfig>)
         config::check_template_id(id);
+    else if constexpr (std::same_as<Settings, config::InstanceConfig>)
+        config::check_instance_id(id);
     else if (config::is_blank_id(id))
         fail("Invalid {} ID '{}'", noun<Settings>(), id);
     (document.*Section<Settings>::entries).insert_or_assign(id, settings);

@@ -41,6 +41,11 @@ std::vector<fs::path> datapack_folders(const Instance& instance, std::span<const
     return folders;
 }
 
+/// An empty datapack folder is the game folder itself.
+bool leads_into(const fs::path& folder, const fs::path& game) {
+    return is_same_path(folder.lexically_normal(), game) || leads_inside(folder, game);
+}
+
 void append_addon_files(std::vector<InstalledAddonFile>& found, AddonKind kind, const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code unreadable;
@@ -80,7 +85,7 @@ void check_datapack_folders(const Instance& instance) {
         return;
     const fs::path& game = *instance.game_dir;
     if (const auto configured = configured_datapack_folder(instance)) {
-        if (!leads_inside(*configured, game))
+        if (!leads_into(*configured, game))
             fail("The datapack folder '{}' of instance '{}' leads outside its game folder '{}'; set "
                  "`datapack_folder` to a folder inside it",
                  *instance.config.datapack_folder,
@@ -89,7 +94,7 @@ void check_datapack_folders(const Instance& instance) {
         return;
     }
     for (const auto& package : instance.packages)
-        for (const auto& world : package.worlds)
+        for (const auto& world : package.worlds) {
             if (!leads_inside(world_datapack_folder(game, world), game))
                 fail("The world '{}' in the `worlds` of package {} of instance '{}' leads outside its game "
                      "folder '{}'; name a world of its `saves` folder there",
@@ -97,6 +102,15 @@ void check_datapack_folders(const Instance& instance) {
                      package.req.full_text(),
                      instance.id,
                      to_utf8(game));
+            if (!is_plain_name(world))
+                fail("The world '{}' in the `worlds` of package {} of instance '{}' is not the name of a "
+                     "folder; "
+                     "name a world of the `saves` folder of '{}' there",
+                     world,
+                     package.req.full_text(),
+                     instance.id,
+                     to_utf8(game));
+        }
 }
 
 bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& instance) {
@@ -124,7 +138,7 @@ bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& ins
     case AddonKind::Shader: is_kinds = is(addon_kind_dir(kind, instance, {}).front()); break;
     case AddonKind::Modpack: return false;
     }
-    return is_kinds && leads_inside(normal, game);
+    return is_kinds && (kind == AddonKind::Datapack ? leads_into(normal, game) : leads_inside(normal, game));
 }
 
 std::vector<InstalledAddonFile> find_addon_files(const Instance& instance) {

@@ -91,9 +91,25 @@ void Instance::ensure_game_dir() const {
         create_folders(*game_dir);
 }
 
-void Instance::warn_if_loader_is_unsupported(LauncherOutput& output) const {
+void Instance::warn_of_settings_without_effect(LauncherOutput& output) const {
     if (!loader_is_supported)
         output.show(TextKind::Warning, msg::ModificationNotSupported, ph::mod = loader.id());
+
+    const auto& memory = config.launch.memory;
+    const auto bounds = bounds_of(memory);
+    const bool is_one_for_both = std::holds_alternative<std::string>(memory);
+    for (const auto& [amount, key] : {std::pair{bounds.min, "min"}, std::pair{bounds.max, "max"}}) {
+        if (amount.empty() || game::MemoryNum::parse(amount))
+            continue;
+        output.show(TextKind::Warning,
+                    fmt::format("The memory amount '{}' in `launch.memory{}` of instance '{}' is none, so it "
+                                "sets no bound; write a number with k, m or g at its end, such as '4g'",
+                                amount,
+                                is_one_for_both ? "" : fmt::format(".{}", key),
+                                id));
+        if (is_one_for_both)
+            break;
+    }
 }
 
 } // namespace zorv::launcher

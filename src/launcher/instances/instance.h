@@ -46,8 +46,9 @@ struct Instance {
     /// Creates the `game_dir`, if the instance has one.
     void ensure_game_dir() const;
 
-    /// Every launch does this, so that nobody is left wondering where their mods are.
-    void warn_if_loader_is_unsupported(LauncherOutput& output) const;
+    /// Every launch does this, so that nobody is left wondering where their mods are, or why the game has
+    /// not the memory that was set.
+    void warn_of_settings_without_effect(LauncherOutput& output) const;
 };
 
 } // namespace zorv::launcher

@@ -25,6 +25,19 @@ InstanceLockfileContents read_contents(const fs::path& path) {
     return read_if_present(path).value_or(InstanceLockfileContents{});
 }
 
+/// Through the folder's own handle, so that a folder swapped for a link once checked leads nowhere else.
+/// False, removing nothing, where the folder is not inside the game folder.
+bool remove_inside(const fs::path& file, const fs::path& game) {
+    const auto parent = file.parent_path();
+    if (platform::entry_kind(parent) == platform::EntryKind::Missing)
+        return true;
+    const platform::OpenFolder folder{parent};
+    if (!leads_inside(folder.real_path(), game))
+        return false;
+    folder.remove_file(file.filename());
+    return true;
+}
+
 std::vector<ReleasedFile> replace_addons(std::vector<LockfileAddon>& addons,
                                          const std::function<bool(const LockfileAddon&)>& is_replaced,
                                          std::span<const LockfileAddon> replacements) {
@@ -103,6 +116,11 @@ void InstanceLockfile::edit(const std::function<void(InstanceLockfileContents&)>
     contents_ = std::move(contents);
 }
 
+bool has_default_addon_name(std::string_view name, AddonKind kind) {
+    return name.starts_with("zorv_") && contains(name, "addon") &&
+           pkg::addon_file_has_expected_extension(kind, name);
+}
+
 bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance) {
     const fs::path path = to_path(file.path).lexically_normal();
     const auto name = to_utf8(path.filename());
@@ -112,10 +130,10 @@ bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance) {
         return name == file.file_name && is_addon_folder(path.parent_path(), *file.kind, instance);
 
     using enum AddonKind;
-    // What the linker set aside, to be deleted once the update is through.
+    // Its ending alone does not make a file the launcher's: the player's own mods end so too.
     const bool is_set_aside = name.starts_with(".zorv-replaced-");
     return std::ranges::any_of(std::array{Datapack, Mod, Plugin, ResourcePack, Shader}, [&](AddonKind kind) {
-        return (is_set_aside || pkg::addon_file_has_expected_extension(kind, name)) &&
+        return (is_set_aside || has_default_addon_name(name, kind)) &&
                is_addon_folder(path.parent_path(), kind, instance);
     });
 }
@@ -139,10 +157,10 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
                 kept.push_back(file.path);
             continue;
         }
-        const auto failure = attempt([&] {
-            if (platform::entry_kind(path) != platform::EntryKind::Folder)
-                remove_path(path);
-        });
+        bool is_inside = true;
+        const auto failure = attempt([&] { is_inside = remove_inside(path, *instance.game_dir); });
+        if (!is_inside && std::ranges::find(kept, file.path) == kept.end())
+            kept.push_back(file.path);
         if (!first_failure)
             first_failure = failure;
     }
@@ -150,15 +168,15 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
         throw *first_failure;
 }
 
-std::string kept_files_warning(std::span<const std::string> kept) {
+std::string kept_files_warning(std::span<const std::string> kept, const fs::path& listed_in) {
     std::vector<std::string> quoted;
     for (const auto& file : kept)
         quoted.push_back("'" + file + "'");
-    return fmt::format(
-        "Kept {} that the lock file gave to addons but that {} not where addons are placed: {}",
-        kept.size() == 1 ? "a file" : fmt::format("{} files", kept.size()),
-        kept.size() == 1 ? "is" : "are",
-        join(quoted, ", "));
+    return fmt::format("Kept {} that '{}' gave to addons but that {} not where addons are placed: {}",
+                       kept.size() == 1 ? "a file" : fmt::format("{} files", kept.size()),
+                       to_utf8(listed_in),
+                       kept.size() == 1 ? "is" : "are",
+                       join(quoted, ", "));
 }
 
 json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>) {
@@ -176,6 +194,13 @@ json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>) {
         json::required("files", &LockfileAddon::files),
         json::required("kind", &LockfileAddon::kind),
         json::defaulted("hashes", &LockfileAddon::hashes).omit_when(&pkg::AddonHashes::lacks_strong_digest));
+}
+
+json::Form<ReleasedFile> describe(json::Tag<ReleasedFile>) {
+    return json::record("ReleasedFile",
+                        json::required("path", &ReleasedFile::path),
+                        json::optional("kind", &ReleasedFile::kind),
+                        json::defaulted("file_name", &ReleasedFile::file_name).omit_when_empty());
 }
 
 json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>) {

@@ -120,9 +120,12 @@ private:
     InstanceLockfileContents contents_;
 };
 
-/// A lock file is read from disk like any other input, so only a file where the launcher places addons is
-/// its to delete: directly in a folder of the addon's kind, under the addon's own name. Of a file whose addon
-/// is not known, the folder is that of any kind, and the name one that the launcher gives.
+/// Whether `name` is one that the launcher gives to an addon file of `kind` that names none of its own.
+bool has_default_addon_name(std::string_view name, AddonKind kind);
+
+/// A lock file or a journal is read from disk like any other input, so only a file where the launcher places
+/// addons is its to delete: directly in a folder of the addon's kind, under the addon's own name. Of a file
+/// whose addon is not known, the folder is that of any kind, and the name one that the launcher gives.
 bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance);
 
 /// Deletes those of the `released` files that no addon of `current` uses and that `is_placed_addon_file`;
@@ -130,11 +133,12 @@ bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance);
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
                            const Instance& instance, std::vector<std::string>& kept);
 
-/// The one warning for the files that `remove_released_files` kept.
-std::string kept_files_warning(std::span<const std::string> kept);
+/// The one warning for the files that `remove_released_files` kept of those that `listed_in` names.
+std::string kept_files_warning(std::span<const std::string> kept, const fs::path& listed_in);
 
 json::Form<LockfilePackage> describe(json::Tag<LockfilePackage>);
 json::Form<LockfileAddon> describe(json::Tag<LockfileAddon>);
+json::Form<ReleasedFile> describe(json::Tag<ReleasedFile>);
 json::Form<LockfileModpack> describe(json::Tag<LockfileModpack>);
 json::Form<PackagesTarget> describe(json::Tag<PackagesTarget>);
 json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents>);

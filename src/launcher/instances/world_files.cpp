@@ -11,16 +11,27 @@
 namespace zorv::launcher {
 namespace {
 
-std::vector<fs::path> worlds_in(const fs::path& saves) {
-    std::vector<fs::path> worlds;
-    for (const auto& entry : fs::directory_iterator{saves})
-        if (platform::entry_kind(entry.path()) == platform::EntryKind::Folder)
-            worlds.push_back(entry.path());
-    return worlds;
-}
-
 bool is_link(const fs::path& path) {
     return platform::entry_kind(path) == platform::EntryKind::Link;
+}
+
+/// A world may be a link too. One that leads outside the game folder is no world of the instance's, and is
+/// added to `outward`.
+std::vector<fs::path> worlds_in(const fs::path& saves, const fs::path& game, std::set<fs::path>* outward) {
+    std::vector<fs::path> worlds;
+    for (const auto& entry : fs::directory_iterator{saves}) {
+        const auto kind = platform::entry_kind(entry.path());
+        std::error_code unreadable;
+        if (kind == platform::EntryKind::Link && fs::is_directory(entry.path(), unreadable)) {
+            if (leads_inside(entry.path(), game))
+                worlds.push_back(entry.path());
+            else if (outward)
+                outward->insert(entry.path());
+        } else if (kind == platform::EntryKind::Folder) {
+            worlds.push_back(entry.path());
+        }
+    }
+    return worlds;
 }
 
 /// A link counts as what it leads to, if that is in the game folder. `ancestors` keeps one that leads upwards
@@ -63,7 +74,7 @@ WorldFiles::WorldFiles(const fs::path& game_dir)
 }
 
 bool WorldFiles::has_new_worlds() {
-    const auto count = worlds_in(saves_).size();
+    const auto count = worlds_in(saves_, game_, nullptr).size();
     const auto before = std::exchange(world_count_, count);
     return !before || *before < count;
 }
@@ -76,7 +87,7 @@ void WorldFiles::share(LauncherOutput& output) {
     if (const auto link = outward_link_on(game_, "saves", game_))
         outward.insert(*link);
     else
-        worlds = worlds_in(saves_);
+        worlds = worlds_in(saves_, game_, &outward);
     if (const auto link = outward_link_on(game_, "world_files", game_))
         outward.insert(*link);
     else

@@ -81,7 +81,7 @@ void start_with_plugin(InstanceHandle& handle, const UpdateServices& services, c
 InstanceHandle launch_instance(Instance instance, const LaunchSettings& settings,
                                auth::AccountManager& accounts, const UpdateServices& services,
                                const Job& job) {
-    instance.warn_if_loader_is_unsupported(job.output);
+    instance.warn_of_settings_without_effect(job.output);
     instance.launch.quick_play = settings.quick_play;
     const auto version = services.game_files.get_version_info(instance.version, UpdateDepth::Shallow, job);
     {

@@ -186,11 +186,11 @@ private:
     /// The journal keeps no more than a path, so what is not the launcher's to delete is kept out of it.
     void note_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& lock,
                              AddonJournal& journal) {
-        std::vector<std::string> placed;
+        std::vector<ReleasedFile> placed;
         std::vector<ReleasedFile> others;
         for (const auto& file : released)
             if (is_placed_addon_file(file, instance_))
-                placed.push_back(file.path);
+                placed.push_back(file);
             else
                 others.push_back(file);
         journal.note(placed);
@@ -202,12 +202,14 @@ private:
         std::vector<ReleasedFile> candidates;
         for (auto& file : default_named_addon_files())
             candidates.push_back({std::move(file)});
-        for (const auto& file : journal.files())
-            candidates.push_back({file});
-        const auto failure =
-            attempt([&] { remove_released_files(candidates, lockfile_.contents(), instance_, kept_); });
+        append(candidates, journal.files());
+        std::vector<std::string> kept_of_journal;
+        const auto failure = attempt(
+            [&] { remove_released_files(candidates, lockfile_.contents(), instance_, kept_of_journal); });
         if (!kept_.empty())
-            job_.output.show(TextKind::Warning, kept_files_warning(kept_));
+            job_.output.show(TextKind::Warning, kept_files_warning(kept_, lockfile_.path()));
+        if (!kept_of_journal.empty())
+            job_.output.show(TextKind::Warning, kept_files_warning(kept_of_journal, journal.path()));
         if (failure)
             throw *failure;
         journal.finish();
@@ -282,7 +284,8 @@ private:
             // A local addon's original that lies in the right place already stays the player's own.
             if (local != nullptr && is_same_path(local->path, file))
                 continue;
-            with_context("Failed to link addon", [&] { linker.link(store_.store_path(addon), file); });
+            with_context("Failed to link addon",
+                         [&] { linker.link(store_.store_path(addon), file, addon.kind); });
             files.push_back(to_utf8(file));
         }
         return files;
@@ -297,8 +300,7 @@ private:
                 ignore_failure("a folder that cannot be listed holds no addon files to name", [&] {
                     for (const auto& entry : fs::directory_iterator{folder}) {
                         const auto name = to_utf8(entry.path().filename());
-                        if (name.starts_with("zorv_") && contains(name, "addon") &&
-                            pkg::addon_file_has_expected_extension(kind, name))
+                        if (has_default_addon_name(name, kind))
                             files.push_back(to_utf8(entry.path()));
                     }
                 });

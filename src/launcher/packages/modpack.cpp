@@ -165,7 +165,7 @@ void update_instance_modpack(const Instance& instance, const PkgRequest& modpack
     std::vector<std::string> kept;
     const auto failure = attempt([&] { remove_released_files(released, next, instance, kept); });
     if (!kept.empty())
-        job.output.show(TextKind::Warning, kept_files_warning(kept));
+        job.output.show(TextKind::Warning, kept_files_warning(kept, lockfile.path()));
     if (failure)
         throw *failure;
     with_context("Failed to write lockfile", [&] { lockfile.edit(record); });

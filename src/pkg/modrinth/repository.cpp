@@ -365,4 +365,11 @@ std::optional<PackageSearchResults> ModrinthRepository::search(const PackageSear
     return found;
 }
 
+RepoMetadata ModrinthRepository::metadata(const Job& /*job*/) {
+    using enum PackageType;
+    return {.name = "Modrinth",
+            .description = "Mods, plugins, resource packs and datapacks from Modrinth",
+            .package_types = {Mod, Plugin, ResourcePack, Datapack, Shader, Modpack}};
+}
+
 } // namespace zorv::pkg

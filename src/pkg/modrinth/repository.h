@@ -20,6 +20,7 @@ public:
     std::optional<RepoQueryResult> query(const std::string& package, const Job& job) override;
     std::optional<PackageSearchResults> search(const PackageSearchParameters& parameters,
                                                const Job& job) override;
+    RepoMetadata metadata(const Job& job) override;
     /// Gets all the projects' documents in bulk, so that their queries need ask nothing more.
     Preload start_preload(const std::vector<std::string>& packages, const Job& job) override;
 

@@ -1,6 +1,7 @@
 #include "pkg/repo/built_in.h"
 
 #include "base/text.h"
+#include "common/launcher_version.h"
 #include "pkg/core_packages.h"
 #include "pkg/modrinth/repository.h"
 #include "pkg/repo/basic.h"
@@ -23,6 +24,12 @@ public:
         for (const CorePackage& package : list_core_packages())
             ids.emplace_back(package.id);
         return ids;
+    }
+
+    RepoMetadata metadata(const Job& job) override {
+        return {.name = job.output.text(msg::CoreRepoName),
+                .description = job.output.text(msg::CoreRepoDescription),
+                .zorv_version = std::string{launcher_version}};
     }
 };
 

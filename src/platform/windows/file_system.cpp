@@ -2,6 +2,8 @@
 
 #include "platform/windows/win32.h"
 
+#include <winternl.h>
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -73,6 +75,62 @@ bool rename_replacing_open_file(const std::wstring& from, const std::wstring& to
     return SetFileInformationByHandle(raw(file), rename_info_ex, rename, static_cast<DWORD>(buffer.size()));
 }
 
+fs::path final_path_of(const Handle& entry, const fs::path& path) {
+    const auto real = fetch_text([&](wchar_t* buffer, DWORD capacity) {
+        return GetFinalPathNameByHandleW(raw(entry), buffer, capacity, FILE_NAME_NORMALIZED);
+    });
+    if (real.empty())
+        throw_last_error(path);
+    // The answer is in the long form, which `fs::path` does not take apart properly.
+    constexpr std::wstring_view network = LR"(\\?\UNC\)";
+    constexpr std::wstring_view local = LR"(\\?\)";
+    return real.starts_with(network) ? LR"(\\)" + real.substr(network.size()) : real.substr(local.size());
+}
+
+/// Win32 opens nothing relative to a folder's handle; the native call does.
+Handle open_in_folder(const Handle& folder, const std::wstring& name, ACCESS_MASK access, NTSTATUS& status) {
+    using OpenFile =
+        NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, ULONG, ULONG);
+    static const auto open_file = reinterpret_cast<OpenFile>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtOpenFile")));
+    constexpr ULONG case_insensitive = 0x40;
+    constexpr ULONG synchronous = 0x20;
+    constexpr ULONG open_reparse_point = 0x00200000;
+    UNICODE_STRING object_name{};
+    object_name.Buffer = const_cast<wchar_t*>(name.c_str());
+    object_name.Length = static_cast<USHORT>(name.size() * sizeof(wchar_t));
+    object_name.MaximumLength = object_name.Length;
+    OBJECT_ATTRIBUTES attributes{};
+    attributes.Length = sizeof attributes;
+    attributes.RootDirectory = raw(folder);
+    attributes.ObjectName = &object_name;
+    attributes.Attributes = case_insensitive;
+    IO_STATUS_BLOCK io{};
+    HANDLE opened = nullptr;
+    status = open_file(&opened,
+                       access | SYNCHRONIZE,
+                       &attributes,
+                       &io,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       synchronous | open_reparse_point);
+    return status >= 0 ? own(opened) : Handle{};
+}
+
+/// Marks an open entry to be deleted once closed, even if it is read-only or held open by others.
+bool delete_on_close(const Handle& entry) {
+    // Older headers lack these names.
+    constexpr auto disposition_info_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+    constexpr DWORD delete_flag = 0x1;
+    constexpr DWORD posix_semantics = 0x2;
+    constexpr DWORD ignore_read_only = 0x10;
+    DWORD flags = delete_flag | posix_semantics | ignore_read_only;
+    if (SetFileInformationByHandle(raw(entry), disposition_info_ex, &flags, sizeof flags))
+        return true;
+    // Systems before Windows 10 and some volumes know only the plain form.
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return SetFileInformationByHandle(raw(entry), FileDispositionInfo, &disposition, sizeof disposition);
+}
+
 } // namespace
 
 EntryKind entry_kind(const fs::path& path) {
@@ -91,15 +149,7 @@ fs::path real_path(const fs::path& path) {
     const auto entry = open_for_query(path);
     if (!entry)
         throw_last_error(path);
-    const auto real = fetch_text([&](wchar_t* buffer, DWORD capacity) {
-        return GetFinalPathNameByHandleW(raw(entry), buffer, capacity, FILE_NAME_NORMALIZED);
-    });
-    if (real.empty())
-        throw_last_error(path);
-    // The answer is in the long form, which `fs::path` does not take apart properly.
-    constexpr std::wstring_view network = LR"(\\?\UNC\)";
-    constexpr std::wstring_view local = LR"(\\?\)";
-    return real.starts_with(network) ? LR"(\\)" + real.substr(network.size()) : real.substr(local.size());
+    return final_path_of(entry, path);
 }
 
 std::chrono::system_clock::time_point creation_time(const fs::path& path) {
@@ -137,6 +187,52 @@ void remove_tree(const fs::path& path) {
             remove_tree(entry);
     if (kind != EntryKind::Missing)
         remove_entry(path);
+}
+
+OpenFolder::OpenFolder(const fs::path& path)
+    : path_{path},
+      handle_{
+          own(CreateFileW(long_path(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_BACKUP_SEMANTICS, nullptr))} {
+    FILE_BASIC_INFO facts{};
+    if (!handle_ || !GetFileInformationByHandleEx(raw(handle_), FileBasicInfo, &facts, sizeof facts))
+        throw_last_error(path);
+    if (!(facts.FileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw_error(std::errc::not_a_directory, to_utf8(path));
+}
+
+fs::path OpenFolder::real_path() const {
+    return final_path_of(handle_, path_);
+}
+
+void OpenFolder::remove_file(const fs::path& name) const {
+    const auto subject = path_ / name;
+    if (name.has_parent_path() || name.empty() || name.native().find_first_of(L"\\/:") != std::wstring::npos)
+        throw_error(std::errc::invalid_argument, to_utf8(subject));
+    NTSTATUS status = 0;
+    const auto entry = open_in_folder(handle_, name.native(), DELETE | FILE_READ_ATTRIBUTES, status);
+    constexpr NTSTATUS not_found = static_cast<NTSTATUS>(0xC0000034);
+    constexpr NTSTATUS path_not_found = static_cast<NTSTATUS>(0xC000003A);
+    if (!entry) {
+        if (status == not_found || status == path_not_found)
+            return;
+        using ToError = ULONG(NTAPI*)(NTSTATUS);
+        static const auto to_error = reinterpret_cast<ToError>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlNtStatusToDosError")));
+        SetLastError(to_error(status));
+        throw_last_error(subject);
+    }
+    FILE_ATTRIBUTE_TAG_INFO facts{};
+    if (!GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
+        throw_last_error(subject);
+    // Opened as the reparse point itself, a link is what goes; a real folder stays.
+    const bool is_link =
+        facts.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT && IsReparseTagNameSurrogate(facts.ReparseTag);
+    if (facts.FileAttributes & FILE_ATTRIBUTE_DIRECTORY && !is_link)
+        return;
+    if (!retry_while_busy([&] { return delete_on_close(entry); }))
+        throw_last_error(subject);
 }
 
 void create_hard_link(const fs::path& target, const fs::path& link) {

@@ -2,6 +2,7 @@
 
 #include "../configuration_fixture.h"
 #include "base/damaged_file.h"
+#include "config/ids.h"
 #include "launcher/configuration/hook_context.h"
 #include "launcher/plugin_services/auth.h"
 #include "launcher/plugin_services/game_files_setup.h"
@@ -47,14 +48,15 @@ TEST_F(ConfigLoading, EachBadItemIsReportedAndLeftOut) {
     load_plugins();
     configure(R"({
         "accounts": {"a b": "microsoft", "me": "microsoft"}, "default_account": "a b",
-        "instances": {"old:id": {"type": "client", "version": "1"}, "bad": {"from": "orphan"}},
+        "instances": {"old:id": {"type": "client", "version": "1"}, "fine": {"type": "client", "version": "1"},
+                      "bad": {"from": "orphan"}},
         "templates": {"orphan": {"from": "gone"}}, "instance_groups": {"a/b": []},
         "preferences": {"repositories": {"preferred": [{"id": "x"}, {"id": "off", "disable": true}],
                                          "backup": [{"id": "y", "url": "packages/main"}]}}})");
 
     const auto loaded = load();
 
-    EXPECT_THAT(loaded.instances, ElementsAre(Key("old:id")));
+    EXPECT_THAT(loaded.instances, ElementsAre(Key("fine")));
     EXPECT_THAT(loaded.accounts.accounts(), ElementsAre(Key("me")));
     EXPECT_THAT(
         output.lines(MessageLevel::Important),
@@ -66,7 +68,11 @@ TEST_F(ConfigLoading, EachBadItemIsReportedAndLeftOut) {
             StartsWith("Error: Failed to add instances from plugin: "),
             "Error: Parent template 'gone' does not exist",
             "Error: Configuration for instance 'bad' is invalid:\nDerived template 'orphan' does not exist",
+            "Error: Configuration for instance 'old:id' is invalid:\nInvalid instance ID 'old:id': " +
+                std::string{config::id_rule},
             "Error: Invalid ID for instance group 'a/b'"));
+    // An instance whose id is refused is the player's still.
+    EXPECT_THAT(open_config_file(paths).instances, Contains(Key("old:id")));
 }
 
 TEST_F(ConfigLoading, WarnsOnlyWhenAsked) {

@@ -1,3 +1,4 @@
+#include "config/ids.h"
 #include "launcher/configuration/modification.h"
 
 #include "../configuration_fixture.h"
@@ -56,15 +57,18 @@ TEST_F(ConfigSaving, OneRefusedModificationSavesNothingAnywhere) {
     constexpr auto before = R"({"instances": {"i": {}}, "templates": {"t": {}}})";
     configure(before);
 
-    const std::pair<ConfigModification, const char*> cases[] = {
+    const auto invalid = [](std::string_view what) {
+        return fmt::format("Invalid {}: {}", what, config::id_rule);
+    };
+    const std::pair<ConfigModification, std::string> cases[] = {
         {AddInstance{"i", {}}, "Instance i already exists"},
         {AddInstance{"first", {}}, "Instance first already exists"},
         {AddTemplate{"t", {}}, "Template t already exists"},
         {AddPackage{"x", {}}, "Unknown instance 'x'"},
-        {AddInstance{"..", {}}, "Invalid instance ID '..'"},
-        {ModifyTemplate{".", {}}, "Invalid template ID '.'"},
-        {AddTemplate{"../t", {}}, "Invalid template ID '../t'"},
-        {ModifyTemplate{"a b", {}}, "Invalid template ID 'a b'"},
+        {AddInstance{"..", {}}, invalid("instance ID '..'")},
+        {ModifyTemplate{".", {}}, invalid("template ID '.'")},
+        {AddTemplate{"../t", {}}, invalid("template ID '../t'")},
+        {ModifyTemplate{"a b", {}}, invalid("template ID 'a b'")},
         {AddAccount{"", {}}, "Invalid account ID ''"},
         {ModifyInstance{"x", owned}, "Plugin instance is not editable"},
         {ModifyTemplate{"x", {owned}}, "Plugin template is not editable"},

@@ -1,13 +1,18 @@
 #include "launcher/instances/instance.h"
 
+#include "config/ids.h"
 #include "support/base/failure.h"
+#include "support/common/recording_output.h"
 
 #include <gmock/gmock.h>
 
 namespace zorv::launcher {
 namespace {
 
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
 
 Instance build(std::string_view settings, std::string id = "mine") {
     const auto templates = json::read_text<config::TemplateConfigs>(
@@ -42,6 +47,27 @@ TEST(Instance, TurnsItsSettingsIntoReadyValues) {
     EXPECT_TRUE(instance.packages[1].optional);
 }
 
+TEST(Instance, NamesAMemoryAmountThatSetsNoBound) {
+    const std::pair<std::string_view, std::vector<std::string>> cases[]{
+        {R"("4GB")", {"`launch.memory` of instance 'mine' is none"}},
+        {R"({"min": "lots", "max": "2 g"})",
+         {"'lots' in `launch.memory.min` of instance 'mine' is none", "'2 g' in `launch.memory.max`"}},
+        {R"({"min": "1g", "max": "4g"})", {}},
+        {R"("4g")", {}},
+    };
+    for (const auto& [memory, shown] : cases) {
+        test::RecordingOutput output;
+        build(fmt::format(R"({{"from": "base", "launch": {{"memory": {}}}}})", memory))
+            .warn_of_settings_without_effect(output);
+        ASSERT_EQ(output.lines().size(), shown.size()) << memory;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_THAT(output.lines()[i],
+                        AllOf(StartsWith("Warning: The memory amount"),
+                              HasSubstr(shown[i]),
+                              HasSubstr("sets no bound; write a number with k, m or g at its end")));
+    }
+}
+
 TEST(Instance, MayHaveAGameFolderOfItsOwnOrNone) {
     EXPECT_EQ(build(R"({"from": "base", "dir": "../games"})").game_dir, "../games");
     EXPECT_EQ(build(R"({"from": "base", "dir": "none"})").game_dir, std::nullopt);
@@ -62,11 +88,11 @@ TEST(Instance, IsRefusedWithTheFirstReason) {
     };
     for (const auto& refused : cases)
         EXPECT_EQ(test::failure_of([&] { build(refused.first); }), refused.second);
-    // Ids name folders, so only a plain portable name passes; ':' is allowed for ids stored long ago.
-    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é"})
+    // Ids name folders, so only a plain name that Windows can hold too passes.
+    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é", "a:b", "CON", "trail."})
         EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
-                  "Invalid instance ID '" + id + "'");
-    for (const std::string id : {"a-b_c.d", "a:b"})
+                  fmt::format("Invalid instance ID '{}': {}", id, config::id_rule));
+    for (const std::string id : {"a-b_c.d"})
         EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", id); }), "no failure");
 }
 

@@ -195,12 +195,12 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     for (const auto& c : cases)
         EXPECT_EQ(path_exists(root / c.path), !c.is_removed) << c.path;
     EXPECT_EQ(kept, expected_kept);
-    EXPECT_THAT(
-        kept_files_warning(kept),
-        StartsWith(fmt::format("Kept {} files that the lock file gave to addons but that are not where "
-                               "addons are placed: '{}', '",
-                               expected_kept.size(),
-                               to_utf8(root / "game/saves/w/level.dat"))));
+    EXPECT_THAT(kept_files_warning(kept, root / "game/zorv_lock.json"),
+                StartsWith(fmt::format("Kept {} files that '{}' gave to addons but that are not where "
+                                       "addons are placed: '{}', '",
+                                       expected_kept.size(),
+                                       to_utf8(root / "game/zorv_lock.json"),
+                                       to_utf8(root / "game/saves/w/level.dat"))));
 
     // A datapack folder that leads outside the game folder is none of the launcher's.
     write_file(root / "outside/d.zip", "");
@@ -209,8 +209,8 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     remove_released_files(
         std::array{ReleasedFile{to_utf8(root / "outside/d.zip"), Datapack, "d.zip"}}, {}, instance, kept);
     EXPECT_TRUE(path_exists(root / "outside/d.zip"));
-    EXPECT_EQ(kept_files_warning(kept),
-              "Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
+    EXPECT_EQ(kept_files_warning(kept, "zorv_lock.json"),
+              "Kept a file that 'zorv_lock.json' gave to addons but that is not where addons are placed: '" +
                   to_utf8(root / "outside/d.zip") + "'");
     if (!links)
         GTEST_SKIP() << test::no_folder_link;

@@ -92,6 +92,14 @@ TEST(WorldFiles, NeverComeFromOrGoThroughALinkThatLeadsOutsideTheGameFolder) {
     EXPECT_THAT(test::files_below(game / "saves/second"), ElementsAre("data/rules.txt", "notes.txt"));
     EXPECT_EQ(read_file(root / "secret/key"), "secret");
 
+    // A world that is a link to outside is named like any other such link.
+    create_folders(root / "elsewhere");
+    ASSERT_TRUE(test::try_link_folder(root / "elsewhere", game / "saves/linked"));
+    files.share(output);
+    EXPECT_THAT(test::files_below(root / "elsewhere"), testing::IsEmpty());
+    EXPECT_TRUE(output.has_shown("Warning: The link '" + to_utf8(game / "saves/linked") +
+                                 "' leads outside the game folder, so no world files are shared through it"));
+
     // Nor is a linked world folder written to, or a folder of shared files read.
     remove_path(game / "saves");
     remove_path(game / "world_files");

@@ -1,6 +1,7 @@
 #include "launcher/lifecycle/transfer.h"
 
 #include "../configuration_fixture.h"
+#include "config/ids.h"
 #include "launcher/configuration/config.h"
 #include "launcher/instances/data_lock.h"
 #include "launcher/instances/lockfile.h"
@@ -75,9 +76,9 @@ TEST_F(Transfer, AnImportWarnsOfWhatIsLostAndHandsThePluginANewFolder) {
 
 TEST_F(Transfer, AnImportThatIsRefusedWritesNothing) {
     mover.recording("import_instance");
-    const std::pair<ImportRequest, const char*> refusals[] = {
-        {{"..", "zip", source}, "Invalid instance ID '..'"},
-        {{"../x", "zip", source}, "Invalid instance ID '../x'"},
+    const std::pair<ImportRequest, std::string> refusals[] = {
+        {{"..", "zip", source}, "Invalid instance ID '..': " + std::string{config::id_rule}},
+        {{"../x", "zip", source}, "Invalid instance ID '../x': " + std::string{config::id_rule}},
         {{"main", "zip", source}, "Instance main already exists"},
         {{"broken", "zip", source}, "Instance broken already exists"},
         {{"new", "zip", profile.root() / "missing"}, "Imported instance file does not exist"},

@@ -304,13 +304,43 @@ TEST_F(PackageInstallation, PlayClearsUpAfterAnUpdateThatWasKilled) {
     want({"lamp@1"});
     install();
     for (const auto* name : {"lamp-1.jar", "lamp-2.jar"})
-        AddonJournal{game / "zorv_lock.json"}.note(game / "mods" / name);
+        AddonJournal{game / "zorv_lock.json"}.note({to_utf8(game / "mods" / name), AddonKind::Mod, name});
     write_file(game / "mods/lamp-2.jar", "lamp 2");
 
     install(Shallow);
     EXPECT_EQ(files_in("mods"), (Files{{"lamp-1.jar", "lamp 1"}}));
     install(Shallow);
     EXPECT_THAT(output.lines(), IsEmpty());
+}
+
+// A journal comes with a copied instance too, so it is held to the lock file's rule.
+TEST_F(PackageInstallation, RemovesOnlyTheAddonFilesThatAJournalNamesUnderTheirAddonsName) {
+    publish_mod("lamp");
+    want({"lamp"});
+    install();
+    const std::vector<std::string> players{
+        "mods/players-own.jar", "saves/World/datapacks/players.zip", "resourcepacks/players.zip"};
+    std::string journal;
+    for (const auto& file : players) {
+        write_file(game / file, "mine");
+        journal += json::to_text(to_utf8(game / file)) + "\n";
+    }
+    // Nor does a kind without the addon's own name make a file the launcher's.
+    journal += R"({"path": )" + json::to_text(to_utf8(game / players[0])) + R"(, "kind": "mod"})" + "\n";
+    write_file(game / "zorv_lock.pending", journal);
+
+    install(Shallow);
+    for (const auto& file : players)
+        EXPECT_EQ(read_file(game / file), "mine") << file;
+    EXPECT_EQ(files_in("mods"), (Files{{"lamp-2.jar", "lamp 2"}, {"players-own.jar", "mine"}}));
+    std::vector<std::string> quoted;
+    quoted.reserve(players.size());
+    for (const auto& file : players)
+        quoted.push_back("'" + to_utf8(game / file) + "'");
+    EXPECT_TRUE(
+        output.has_shown("Warning: Kept 3 files that '" + to_utf8(game / "zorv_lock.pending") +
+                         "' gave to addons but that are not where addons are placed: " + join(quoted, ", ")));
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
 }
 
 TEST_F(PackageInstallation, KeepsAPlayersFileThatIsInAnAddonsWay) {
@@ -357,9 +387,9 @@ TEST_F(PackageInstallation, RemovesOnlyWhatItPlacedWhateverTheLockFileSays) {
     install();
     EXPECT_EQ(files_in("mods"), (Files{{"mine.jar", "new"}, {"mine.jar.bak", "mine"}}));
     EXPECT_EQ(read_file(game / "saves/world/level.dat"), "my world");
-    EXPECT_TRUE(output.has_shown(
-        "Warning: Kept a file that the lock file gave to addons but that is not where addons are placed: '" +
-        to_utf8(game / "saves/world/level.dat") + "'"));
+    EXPECT_TRUE(output.has_shown("Warning: Kept a file that '" + to_utf8(game / "zorv_lock.json") +
+                                 "' gave to addons but that is not where addons are placed: '" +
+                                 to_utf8(game / "saves/world/level.dat") + "'"));
     EXPECT_TRUE(output.has_shown("Installed 1 package"));
 
     want({});
@@ -412,9 +442,9 @@ TEST_F(PackageInstallation, RemovesNothingOutsideAnAddonsFolderForAnyKindOrLink)
          {"MODS/lamp-2.jar", "options.txt", "saves/world/level.dat", "plugins/sub/tool.jar"})
         EXPECT_EQ(read_file(game / file), "mine") << file;
     EXPECT_EQ(read_file(outside / "pack.zip"), "mine");
-    EXPECT_TRUE(output.has_shown(
-        "Warning: Kept 5 files that the lock file gave to addons but that are not where addons are placed: " +
-        join(kept, ", ")));
+    EXPECT_TRUE(
+        output.has_shown("Warning: Kept 5 files that '" + to_utf8(game / "zorv_lock.json") +
+                         "' gave to addons but that are not where addons are placed: " + join(kept, ", ")));
 }
 
 TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBeforeChangingAnything) {
@@ -432,6 +462,11 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     if (links) {
         folders.emplace_back("linked");
         worlds.emplace_back("linked");
+        // One that leads nowhere yet may come to lead anywhere.
+        create_folders(profile.root() / "gone");
+        ASSERT_TRUE(test::try_link_folder(profile.root() / "gone", game / "dangling"));
+        remove_path(profile.root() / "gone");
+        folders.emplace_back("dangling");
     }
     for (const auto& folder : folders) {
         instance.config.datapack_folder = folder;
@@ -452,6 +487,15 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
                         world,
                         to_utf8(game)));
     }
+    for (const auto* world : {".", "", "A/../..", "a/b"}) {
+        instance.packages[0].worlds = {world};
+        EXPECT_EQ(
+            try_install(),
+            fmt::format("The world '{}' in the `worlds` of package pack of instance 'main' is not the name "
+                        "of a folder; name a world of the `saves` folder of '{}' there",
+                        world,
+                        to_utf8(game)));
+    }
     EXPECT_THAT(test::files_below(outside), testing::ElementsAre("datapacks/theirs.zip", "mine.zip"));
     EXPECT_FALSE(path_exists(game / "zorv_lock.json"));
     EXPECT_THAT(web.requests(), IsEmpty());
@@ -459,6 +503,11 @@ TEST_F(PackageInstallation, RefusesADatapackFolderOrWorldOutsideTheGameFolderBef
     instance.packages[0].worlds = {"world"};
     install();
     EXPECT_EQ(files_in("saves/world/datapacks"), (Files{{"pack.zip", "pack"}}));
+
+    // An empty datapack folder is the game folder itself.
+    instance.config.datapack_folder = "";
+    install();
+    EXPECT_EQ(read_file(game / "pack.zip"), "pack");
     if (!links)
         GTEST_SKIP() << test::no_folder_link;
 }

@@ -1,10 +1,12 @@
-# The link to a folder, as this system makes one, and a disk that is full.
+# The link to a folder, as this system makes one, a disk that is full and a file that cannot be removed.
 if(WIN32)
     target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/links.cpp"
-                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/full_disk.cpp")
+                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/full_disk.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/held_entry.cpp")
 else()
     target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/links.cpp"
-                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/full_disk.cpp")
+                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/full_disk.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/held_entry.cpp")
 endif()
 
 add_executable(stand_in_command "${CMAKE_CURRENT_LIST_DIR}/command/stand_in_command.cpp")
