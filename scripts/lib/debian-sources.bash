@@ -8,17 +8,23 @@ source_request() {
     [[ $1 == */* ]] && echo "$1" || echo "$1${source_suite:+/$source_suite}"
 }
 
-# Prints "name version" for each source package named, as apt-get source would fetch it.
+# Prints "name version" for each source package named, as apt-get source would fetch it. One call asks for all,
+# since each reads the whole index.
 source_versions() {
-    local name dsc
+    local requests=() name dsc listing
     for name; do
-        dsc=$(apt-get source --print-uris -qq "$(source_request "$name")" | grep -o "[^ ]*\.dsc " | head -n 1)
+        requests+=("$(source_request "$name")")
+    done
+    listing=$(apt-get source --print-uris -qq "${requests[@]}" | grep -o "[^ ]*\.dsc ")
+    for name; do
+        name=${name%%/*}
+        dsc=$(grep -m 1 "^${name}_" <<<"$listing")
         [[ -n $dsc ]] || {
             echo "apt serves no source of $name: run scripts/setup windows, which makes the root with Debian's source entries" >&2
             exit 1
         }
         dsc=${dsc%.dsc }
-        echo "${name%%/*} ${dsc#*_}"
+        echo "$name ${dsc#*_}"
     done
 }
 
