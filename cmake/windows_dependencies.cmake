@@ -1,4 +1,4 @@
-# The static Windows libraries that scripts/windows-libraries builds. They are named here one by one rather
+# The static Windows libraries that scripts/windows-libraries builds, and Qt, which scripts/windows-qt builds. They are named here one by one rather
 # than found, because their own CMake files hold the folder they were built in, which is not where they end up.
 set(root "${ZORV_WINDOWS_LIBRARIES}")
 if(NOT EXISTS "${root}/manifest.txt")
@@ -39,3 +39,15 @@ zorv_windows_library(httplib::httplib DEFINES CPPHTTPLIB_OPENSSL_SUPPORT CPPHTTP
 zorv_windows_library(GTest::gtest FILE libgtest.a LINKS Threads::Threads)
 zorv_windows_library(GTest::gmock FILE libgmock.a LINKS GTest::gtest)
 zorv_windows_library(GTest::gmock_main FILE libgmock_main.a LINKS GTest::gmock)
+zorv_windows_library(gumbo FILE libgumbo.a)
+zorv_windows_library(md4c FILE libmd4c.a)
+zorv_windows_library(md4c-html FILE libmd4c-html.a LINKS md4c)
+zorv_windows_library(markup::markup LINKS gumbo md4c-html)
+
+# Qt's own CMake files find the rest of Qt relative to themselves, and its tools in the root that built it.
+if(ZORV_BUILD_WINDOW)
+    if(NOT EXISTS "${ZORV_WINDOWS_QT}/manifest.txt")
+        message(FATAL_ERROR "${ZORV_WINDOWS_QT} holds no Qt for Windows: run scripts/setup windows, which builds it")
+    endif()
+    list(APPEND CMAKE_PREFIX_PATH "${ZORV_WINDOWS_QT}")
+endif()

@@ -3,6 +3,7 @@
 #include "gui/shell/shell.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/system.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -16,6 +17,9 @@ QIcon program_icon(zorv::gui::UiEngine& engine) {
 int run_window(zorv::app::BackState& back, char** argv) {
     // Read while Qt starts.
     auto first = zorv::gui::read_first_settings(back.paths);
+    // Wine cannot compile the shaders that Qt gives Direct3D; Windows takes Qt's own choice.
+    if (zorv::platform::runs_under_wine() && !zorv::platform::environment_variable("QSG_RHI_BACKEND"))
+        zorv::platform::set_environment_variable("QSG_RHI_BACKEND", "opengl");
     // The command line is ours: Qt is shown the program's name only.
     int argc = 1;
     QGuiApplication::setApplicationName("ZorvLauncher");

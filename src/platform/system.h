@@ -103,6 +103,9 @@ struct SystemVersion {
 
 SystemVersion system_version();
 
+/// Whether this Windows program runs under Wine, whose drivers draw only some of what Windows draws.
+bool runs_under_wine();
+
 /// Keeps the allocator from giving each of the many threads that transfers run on a heap of its own, each
 /// with the freed memory that it keeps: by default up to eight a processor, which came to megabytes. Large
 /// blocks are always mapped apart, so that freeing one gives its memory back. To be called before any thread

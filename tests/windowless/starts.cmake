@@ -1,5 +1,6 @@
-# Starts the program without a window each way a player may, and checks its status and what it says.
-#   cmake -DPROGRAM=<program> [-DEMULATOR=<runner>] -DFOLDER=<scratch folder> -P starts.cmake
+# Starts the program without a window each way a player may, and checks its status and what it says. With
+# WINDOW on, the program is the one with a window, which only the starts that open none are tried on.
+#   cmake -DPROGRAM=<program> [-DEMULATOR=<runner>] -DFOLDER=<scratch folder> [-DWINDOW=ON] -P starts.cmake
 file(REMOVE_RECURSE "${FOLDER}")
 set(ENV{ZORV_CONFIG_PATH} "${FOLDER}/config")
 set(ENV{ZORV_DATA_PATH} "${FOLDER}/data")
@@ -16,7 +17,9 @@ function(expect_start status output_pattern error_pattern)
 endfunction()
 
 # The window would open: one line says why it does not.
-expect_start(1 "^$" "^This build of Zorv Launcher has no window[^\n]*\n$")
+if(NOT WINDOW)
+    expect_start(1 "^$" "^This build of Zorv Launcher has no window[^\n]*\n$")
+endif()
 # A launch goes as it would in the window's build.
 expect_start(1 "Starting task LaunchInstance" "^Error: Instance 'nothing' does not exist" --launch nothing)
 expect_start(0 "--launch" "^$" --help)

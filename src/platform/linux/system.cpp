@@ -25,6 +25,10 @@ const System& host_system() {
     return linux_system;
 }
 
+bool runs_under_wine() {
+    return false;
+}
+
 SystemVersion system_version() {
     utsname names{};
     ::uname(&names);

@@ -53,6 +53,12 @@ SystemVersion system_version() {
     return {.version = std::to_string(major) + " (" + build + ")", .edition = version_text(L"ProductName")};
 }
 
+bool runs_under_wine() {
+    // Wine's own system library has a function that Windows's lacks.
+    const HMODULE library = GetModuleHandleW(L"ntdll.dll");
+    return library != nullptr && GetProcAddress(library, "wine_get_version") != nullptr;
+}
+
 // Its process heap is one for all threads already.
 void limit_allocator_heaps() {}
 
