@@ -4,7 +4,6 @@
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "platform/command_limits.h"
-#include "platform/file_system.h"
 
 #include <algorithm>
 #include <set>
@@ -27,9 +26,8 @@ fs::path resolved(const fs::path& path) {
 /// with an instance's game folder.
 std::string relative_classpath(std::string_view classpath, const fs::path& working_folder,
                                const platform::System& system) {
-    auto real_working = working_folder;
-    ignore_failure("a folder that is not there yet has no links to follow",
-                   [&] { real_working = platform::real_path(working_folder); });
+    // Both sides resolved alike, so that they name their folders in one form.
+    const auto real_working = resolved(working_folder);
     std::vector<std::string> entries;
     for (const auto entry : split(classpath, system.classpath_separator)) {
         const auto path = to_path(entry);

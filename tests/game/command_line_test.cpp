@@ -7,6 +7,7 @@
 #include "support/base/failure.h"
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/patience.h"
 #include "support/platform/temporary_folder.h"
 
@@ -219,6 +220,10 @@ TEST_F(LongClasspath, ReachesJavaWholeAndInOrder) {
 // The real JVM reads the argument file and resolves the relative classpath: a stand-in would only agree with
 // us.
 struct ClasspathOnRealJava : testing::Test {
+    void SetUp() override {
+        ZORV_SKIP_UNDER_WINE("The only JVM under Wine is the host's, which does not read Windows's paths");
+    }
+
     /// Runs the stand-in game on `classpath` (which must hold it) from `directory`, in the form that fits a
     /// system that takes no argument as long as the whole classpath.
     test::GameReport run(const std::string& classpath, std::uint16_t java_major, const fs::path& directory) {

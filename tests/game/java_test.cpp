@@ -10,6 +10,7 @@
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
 #include "support/platform/eventually.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -128,6 +129,7 @@ TEST(JavaVersion, IsTheMajorNumberOfItsText) {
 
 // A folder kept through an upgrade, or named by hand, may say another version than it holds.
 TEST_F(Java, OnTheSystemIsTheVersionThatItSaysItIs) {
+    ZORV_SKIP_ON_WINDOWS("Its runtimes are a real JVM behind a POSIX script, which Windows does not run");
     const auto jvm = to_path(java_folder);
     make_runtime(jvm / "jdk-21.0.1");
     write_file(jvm / "jdk-21.0.1/release", "JAVA_VERSION=\"12.0.2\"\n");
@@ -157,6 +159,7 @@ TEST_F(Java, OnTheSystemIsTheVersionThatItSaysItIs) {
 // The runtime decides how the classpath reaches it, and a classpath that it cannot take is refused before
 // anything is fetched for it.
 TEST_F(Java, ThatThePlayerChoseDecidesTheFormOfTheLaunchBeforeAnyDownload) {
+    ZORV_SKIP_ON_WINDOWS("Its runtimes are a real JVM behind a POSIX script, which Windows does not run");
     Array libraries;
     for (int index = 0; index < 40; ++index)
         libraries.push_back(Object{

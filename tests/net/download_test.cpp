@@ -99,8 +99,8 @@ TEST_F(Download, OneThatTricklesIsAServerThatStoppedAnswering) {
     const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
     ASSERT_TRUE(failure);
     EXPECT_THAT(failure->one_line(),
-                testing::MatchesRegex(".*The server files.example stopped answering: only "
-                                      "[0-9]+ bytes arrived in 0.2 seconds"));
+                testing::AllOf(testing::HasSubstr("The server files.example stopped answering: only "),
+                               testing::EndsWith(" bytes arrived in 0.2 seconds")));
     EXPECT_TRUE(failure->is_lasting());
     expect_nothing_changed();
 

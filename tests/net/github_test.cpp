@@ -41,7 +41,7 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
                         fmt::format("HTTP status {} for {}: GitHub's limit of requests without a "
                                     "sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} UTC",
                                     status,
-                                    url,
+                                    url + "?per_page=100",
                                     reset)));
         EXPECT_EQ(web.requests().size(), 1U);
     }
