@@ -50,4 +50,8 @@ if(ZORV_BUILD_WINDOW)
         message(FATAL_ERROR "${ZORV_WINDOWS_QT} holds no Qt for Windows: run scripts/setup windows, which builds it")
     endif()
     list(APPEND CMAKE_PREFIX_PATH "${ZORV_WINDOWS_QT}")
+    # Debian's Qt leaves the targets of its plugins and QML modules out unless asked, and a static Qt links only
+    # the plugins that it knows.
+    set(QT_SKIP_AUTO_PLUGIN_INCLUSION OFF)
+    set(QT_SKIP_AUTO_QML_PLUGIN_INCLUSION OFF)
 endif()

@@ -31,7 +31,8 @@ std::string relative_classpath(std::string_view classpath, const fs::path& worki
     std::vector<std::string> entries;
     for (const auto entry : split(classpath, system.classpath_separator)) {
         const auto path = to_path(entry);
-        auto relative = path.is_absolute() ? to_utf8(resolved(path).lexically_relative(real_working)) : "";
+        auto relative =
+            path.has_root_directory() ? to_utf8(resolved(path).lexically_relative(real_working)) : "";
         entries.push_back(!relative.empty() && relative.size() < entry.size() ? std::move(relative)
                                                                               : std::string{entry});
     }

@@ -276,8 +276,12 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
 
         std::optional<Response> response;
         std::optional<Error> closed;
+        // Each try has what is left of the request's time, so that its waits and tries together keep to it.
+        Request attempt = request;
+        if (request.time_limit)
+            attempt.time_limit = *request.time_limit - floor<milliseconds>(steady_clock::now() - start);
         try {
-            response = send_once(request, stop);
+            response = send_once(attempt, stop);
         } catch (const Hiccup& hiccup) {
             closed = hiccup.failure;
         }

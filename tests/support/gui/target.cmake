@@ -1,2 +1,1 @@
-find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(zorv_gui_test_support PUBLIC Qt6::Test GTest::gtest)
