@@ -145,7 +145,7 @@ TEST_F(Download, ABodyOfUnknownLengthThatIsRefusedTakesTheMemoryOfTheBoundAndALi
         for (const auto& read : readers) {
             const test::ResidentPeak peak;
             if (!peak.in_force())
-                GTEST_SKIP() << "This system cannot tell the memory held from a moment on";
+                GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
             std::size_t size = 0;
             EXPECT_EQ(attempt([&] { size = read(); }).has_value(), is_refused);
             EXPECT_EQ(size, is_refused ? 0 : 40 * mebibyte);

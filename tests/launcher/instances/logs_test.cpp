@@ -50,7 +50,7 @@ TEST_F(InstanceLogs, AnArchivedLogPastTheBoundIsRefusedHoldingNoMoreThanTheBound
     test::write_gzip_file(logs / "huge.log.gz", std::string(mebibyte, 'x'), 300);
     const test::ResidentPeak peak;
     if (!peak.in_force())
-        GTEST_SKIP() << "This system cannot tell the memory held from a moment on";
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
     EXPECT_EQ(
         failure_of([&] { read("huge.log.gz"); }),
         "Failed to read archived log: The contents inflate past 256 MiB, far more than any real file, and "

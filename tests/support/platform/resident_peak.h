@@ -5,8 +5,8 @@
 namespace zorv::test {
 
 /// The most memory that this process held in fact, in pages touched, while this lived, beyond what it held at
-/// the start. Where the system cannot tell it from its start it is not `in_force`, and a test that needs it
-/// passes over what needs it.
+/// the start. Where the system cannot tell it from its start, or a sanitizer's memory would be counted with
+/// it, it is not `in_force`, and a test that needs it passes over what needs it.
 class ResidentPeak {
 public:
     ResidentPeak();

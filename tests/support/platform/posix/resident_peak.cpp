@@ -6,6 +6,18 @@
 namespace zorv::test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool under_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool under_sanitizer = true;
+#else
+constexpr bool under_sanitizer = false;
+#endif
+#else
+constexpr bool under_sanitizer = false;
+#endif
+
 /// A figure of the process's status, in bytes.
 std::int64_t status_figure(const std::string& name) {
     std::ifstream status{"/proc/self/status"};
@@ -23,7 +35,8 @@ ResidentPeak::ResidentPeak() {
     clear << "5";
     clear.close();
     start_ = status_figure("VmRSS");
-    in_force_ = clear.good() && start_ >= 0 && status_figure("VmHWM") >= 0;
+    // A sanitizer's own memory, which grows with what the code touches, would be counted as the code's.
+    in_force_ = !under_sanitizer && clear.good() && start_ >= 0 && status_figure("VmHWM") >= 0;
 }
 
 std::int64_t ResidentPeak::most() const {
