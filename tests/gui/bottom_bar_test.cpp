@@ -1,6 +1,7 @@
 #include "app/ops/launch.h"
 #include "support/gui/scripted_task.h"
 #include "support/gui/test_app.h"
+#include "support/platform/on_windows.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <QRegularExpression>
@@ -108,6 +109,7 @@ TEST(Footer, AskingByKeyboardKeepsTheRingInTheQuestionAndBack) {
 }
 
 TEST(Footer, APluginsEntryRunsItsActionAndOpensItsPopupWhichClosesOnlyOnSuccess) {
+    ZORV_SKIP_ON_WINDOWS("The stand-in plugin of this test is a script of sh, which Windows does not have");
     TestApp ui;
     ui.write_config(R"({"templates": {"modded": {}}})");
     ui.open();

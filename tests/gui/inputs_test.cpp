@@ -1,9 +1,11 @@
+#include "base/json/value.h"
 #include "support/gui/test_window.h"
 
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zorv::gui {
 namespace {
@@ -247,12 +249,15 @@ TEST(FileInput, ReportsOnlyAConfirmedPath) {
 
     dialog->setProperty("selectedFile", QUrl{"file:///packs/my%20pack%23.zip"});
     QMetaObject::invokeMethod(dialog, "accepted");
-    EXPECT_EQ(ui.json("log"), R"(["/packs/my pack#.zip"])");
+    // In this system's own form.
+    const auto first = std::filesystem::path{"/packs/my pack#.zip"}.make_preferred().string();
+    EXPECT_EQ(ui.json("log"), json::to_text(json::Array{json::Value{first}}));
 
     // As Qt's own dialog gives a file name typed in for saving.
     dialog->setProperty("selectedFile", QUrl{"/packs/new pack.zip"});
     QMetaObject::invokeMethod(dialog, "accepted");
-    EXPECT_EQ(ui.json("log"), R"(["/packs/my pack#.zip","/packs/new pack.zip"])");
+    const auto second = std::filesystem::path{"/packs/new pack.zip"}.make_preferred().string();
+    EXPECT_EQ(ui.json("log"), json::to_text(json::Array{json::Value{first}, json::Value{second}}));
 }
 
 } // namespace

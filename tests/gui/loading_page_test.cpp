@@ -2,6 +2,7 @@
 #include "base/files.h"
 #include "gui/loading/loading_model.h"
 #include "support/gui/test_app.h"
+#include "support/platform/on_windows.h"
 #include "support/updater/stand_in_launcher.h"
 
 #include <gmock/gmock.h>
@@ -114,6 +115,7 @@ TEST_F(LoadingPage, RefusesAWrongDigestAndInstallsOnRetry) {
     ui.screenshot("loading-failed");
     EXPECT_THAT(launcher.files(), testing::ElementsAre("launcher", "zorv-config.json"));
 
+    ZORV_SKIP_UNDER_WINE("Wine has no PowerShell, which Windows's update scripts need");
     ui.click("Retry");
     ui.wait_for("Installing update...");
     end_pause_of(700);

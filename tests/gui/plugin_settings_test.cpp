@@ -1,4 +1,5 @@
 #include "support/gui/test_app.h"
+#include "support/platform/on_windows.h"
 #include "support/plugin/stand_in_plugin.h"
 #include "support/plugin/stand_in_registry.h"
 
@@ -26,6 +27,7 @@ protected:
 };
 
 TEST_F(PluginSettings, APluginInstallsAndItsButtonWorksWithoutARestart) {
+    ZORV_SKIP_ON_WINDOWS("The stand-in plugin of this test is a script of sh, which Windows does not have");
     registry.publish(
         "maker", "1.0", R"({"name": "Maker", "description": "Makes instances from a code", "hooks": {
         "add_dropdown_buttons": {"constant": [{"plugin": "maker", "text": "From Code", "icon": "star",

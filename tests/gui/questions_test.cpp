@@ -4,6 +4,7 @@
 #include "support/gui/scripted_task.h"
 #include "support/gui/test_app.h"
 #include "support/pkg/stand_in_modrinth.h"
+#include "support/platform/on_windows.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -123,6 +124,7 @@ TEST(Questions, YesNoAndPasswordAreAnsweredFromTheKeyboardEvenOverTheLoadingPage
 }
 
 TEST(ManualFiles, AreAcceptedOnceAllHaveArrivedWithContent) {
+    ZORV_SKIP_ON_WINDOWS("Windows's Downloads folder follows no variable, so it cannot be a throwaway one");
     TestApp ui;
     write_file(ui.profile.downloads() / "a.jar", "a");
     write_file(ui.profile.downloads() / "b.jar", "");
@@ -138,6 +140,7 @@ TEST(ManualFiles, AreAcceptedOnceAllHaveArrivedWithContent) {
 }
 
 TEST(ManualFiles, OpenOnlyWebAddressesAndCountOnlyBareNames) {
+    ZORV_SKIP_ON_WINDOWS("Windows's Downloads folder follows no variable, so it cannot be a throwaway one");
     TestApp ui;
     write_file(ui.profile.downloads() / "a.jar", "a");
     write_file(ui.profile.downloads() / "old" / "b.jar", "b");
@@ -155,6 +158,7 @@ TEST(ManualFiles, OpenOnlyWebAddressesAndCountOnlyBareNames) {
 }
 
 TEST(ManualFiles, OpenTogetherInTheFirstBrowserThatStarts) {
+    ZORV_SKIP_ON_WINDOWS("The stand-in browser is a script of sh, which Windows does not have");
     const test::TemporaryFolder folder;
     const test::ScopedVariable path{"PATH", to_utf8(folder.path())};
     const auto open_window = real_outside({}).open_browser_window;

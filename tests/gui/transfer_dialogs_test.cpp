@@ -1,5 +1,6 @@
 #include "base/files.h"
 #include "support/gui/test_app.h"
+#include "support/platform/on_windows.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
 };
 
 TEST_F(TransferDialogs, AnInstanceIsExportedAndImportedAgain) {
+    ZORV_SKIP_ON_WINDOWS("The stand-in plugin of this test is a script of sh, which Windows does not have");
     const std::string field =
         R"sh(field() { echo "$argument" | sed "s/.*\"$1\":\"\([^\"]*\)\".*/\1/"; }; )sh";
     plugin
@@ -98,6 +100,7 @@ TEST_F(TransferDialogs, SayWhenNoPluginOffersTheirDirection) {
 }
 
 TEST_F(TransferDialogs, MigrationTakesThePickedInstancesOfTheChosenLauncherAndStaysOpen) {
+    ZORV_SKIP_ON_WINDOWS("The stand-in plugin of this test is a script of sh, which Windows does not have");
     plugin
         .constant("add_instance_transfer_formats", R"([{"id": "in", "name": "Import Only", "import": {}},
             {"id": "one", "name": "One", "migrate": {}}, {"id": "two", "name": "Two", "migrate": {}},

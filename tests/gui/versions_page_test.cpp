@@ -1,6 +1,7 @@
 #include "app/ops/launch.h"
 #include "base/files.h"
 #include "gui/versions/version_index.h"
+#include "platform/folders.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 
@@ -114,7 +115,7 @@ TEST_F(VersionsPage, ShowsTheCausesOfAFailedInstallAndNoSuccess) {
 
 TEST_F(VersionsPage, RepairsALocalVersionByInstallingItsBase) {
     write_file(
-        ui.profile.home() / ".minecraft/versions/My Fabric/My Fabric.json",
+        platform::standard_game_folder() / "versions/My Fabric/My Fabric.json",
         R"({"id": "My Fabric", "inheritsFrom": "9.1", "libraries": [{"name": "net.fabricmc:fabric-loader:1"}]})");
     open();
     ui.wait_for("version My Fabric > Local");

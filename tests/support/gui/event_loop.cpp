@@ -2,6 +2,7 @@
 
 #include "support/platform/patience.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -41,20 +42,28 @@ class Application : public ::testing::Environment {
         const auto runtime = runtime_folder_.emplace().path();
         if (!qEnvironmentVariableIsSet("ZORV_TEST_ON_SCREEN")) {
             // A screen with room for the window as it opens on a desktop, which the stand-in's own has not.
-            const auto screens = runtime + "/screens.json";
-            QFile file{screens};
+            QFile file{runtime + "/screens.json"};
             if (!file.open(QIODevice::WriteOnly) ||
                 file.write(R"({"screens": [{"name": "stand-in", "x": 0, "y": 0, "width": 1920, "height": 1200,
                                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
                 qFatal("Cannot write the stand-in display's screens");
             file.close();
-            qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
+            // Named from its own folder: Qt splits the platform's arguments at each colon, a drive's too.
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screens.json");
             qputenv("QT_QUICK_BACKEND", "software");
+            // Where the platform has no font service of its own, it looks in Qt's folder, which a static Qt
+            // has not; the window brings its fonts.
+            if (!qEnvironmentVariableIsSet("QT_QPA_FONTDIR"))
+                qputenv("QT_QPA_FONTDIR", runtime.toLocal8Bit());
         }
         qputenv("QML_DISABLE_DISK_CACHE", "1");
         qputenv("LC_ALL", "C.UTF-8");
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+        // The platform reads its file as the application starts.
+        const auto working_folder = QDir::currentPath();
+        QDir::setCurrent(runtime);
         application_.emplace(argument_count_, arguments_);
+        QDir::setCurrent(working_folder);
         qInstallMessageHandler(fail_on_warning);
     }
 

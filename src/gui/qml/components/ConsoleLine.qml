@@ -29,6 +29,8 @@ Item {
     Accessible.role: Accessible.ListItem
     Accessible.name: before + keyword + after
     Accessible.selected: selected
+    // Qt 6.8 keeps a row that comes back from the pool hidden from assistive tools, though it is drawn.
+    ListView.onReused: Accessible.ignored = false
 
     Rectangle {
         anchors.fill: parent

@@ -4,8 +4,9 @@ import Zorv
 Modal {
     id: root
 
-    property alias url: prompt.url
-    property alias code: prompt.code
+    // Passed on, not aliased: Qt 6.8 takes a required property set through an alias for one left unset.
+    required property string url
+    required property string code
 
     title: "Microsoft Authentication"
     iconName: "lock"
@@ -15,6 +16,9 @@ Modal {
         anchors.fill: parent
         padding: Theme.gap3 + Theme.gap
 
-        DeviceCodePrompt { id: prompt }
+        DeviceCodePrompt {
+            url: root.url
+            code: root.code
+        }
     }
 }
