@@ -100,6 +100,35 @@ TEST_F(Database, LoginsThatCannotBeOpenedHereSayWhatToDoAndAreKept) {
     }
 }
 
+// As in a data folder copied to another user, whose secret store holds nothing under the folder's id.
+TEST_F(Database, LoginsWhoseKeyTheSecretStoreLacksSayWhatToDoAndAreKept) {
+    if (&platform::host_system() == &platform::windows_system)
+        GTEST_SKIP() << "Windows keeps the key itself";
+    std::string why;
+    const auto service = test::PrivateSecretService::start(why);
+    if (!service)
+        GTEST_SKIP() << why;
+    DatabaseAccount entry{.id = "me", .username = "N", .uuid = "U", .expires = 1};
+    entry.set_sensitive_info(info, folder);
+    DatabaseEdit{folder}.update_account(entry);
+    const auto stored = read_file(file);
+    const auto id_file = folder / "protection.id";
+    ASSERT_TRUE(path_exists(id_file));
+
+    for (const auto& id : {std::string(64, 'a'), std::string{"cut short"}}) {
+        write_file(id_file, id);
+        EXPECT_EQ(
+            read_failure(AuthDatabase::open(folder).accounts.at("me")),
+            "Failed to get sensitive account info without key: Failed to decrypt sensitive account info: "
+            "The logins cannot be opened here: they were protected for another user or on another machine, "
+            "or their key is gone. Signing in again makes new ones")
+            << id;
+        EXPECT_EQ(read_file(file), stored);
+        EXPECT_EQ(read_file(id_file), id);
+        EXPECT_FALSE(path_exists(folder / "protection.key"));
+    }
+}
+
 TEST_F(Database, ALoginStaysWhenItsKeyMovesIntoTheDesktopsSecretStore) {
     if (&platform::host_system() == &platform::windows_system)
         GTEST_SKIP() << "Windows keeps the key itself";

@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "common/io_settings.h"
+#include "launcher/instances/instance.h"
 #include "platform/file_system.h"
 
 namespace zorv::launcher {
@@ -32,18 +33,23 @@ bool have_same_bytes(const fs::path& first, const fs::path& second) {
 
 AddonLinker::AddonLinker(const InstanceLockfileContents& installed, const Instance& instance,
                          AddonJournal& journal)
-    : journal_{journal}, own_files_{installed.keys_of_files_in_use(&instance)} {}
+    : journal_{journal}, game_{instance.game_dir}, own_files_{installed.keys_of_files_in_use(&instance)} {}
 
 AddonLinker::~AddonLinker() {
     if (is_committed_)
         return;
     bool is_undone = true;
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
-        is_undone &= !attempt([&] {
-            remove_path(change->target);
+        bool is_put_back = false;
+        // A folder that now leads outside the game folder is left as it is, and the journal with it.
+        ignore_failure("what is not put back stays in the journal, for the next update", [&] {
+            if (!game_ || !remove_inside(change->target, *game_))
+                return;
             if (change->set_aside)
                 platform::rename_over(*change->set_aside, change->target);
+            is_put_back = true;
         });
+        is_undone &= is_put_back;
     }
     if (is_undone)
         journal_.withdraw();

@@ -36,6 +36,7 @@ private:
     };
 
     AddonJournal& journal_;
+    std::optional<fs::path> game_;
     std::unordered_set<std::string> own_files_;
     std::vector<Change> changes_;
     bool is_committed_ = false;

@@ -101,12 +101,14 @@ void Instance::warn_of_settings_without_effect(LauncherOutput& output) const {
     for (const auto& [amount, key] : {std::pair{bounds.min, "min"}, std::pair{bounds.max, "max"}}) {
         if (amount.empty() || game::MemoryNum::parse(amount))
             continue;
-        output.show(TextKind::Warning,
-                    fmt::format("The memory amount '{}' in `launch.memory{}` of instance '{}' is none, so it "
-                                "sets no bound; write a number with k, m or g at its end, such as '4g'",
-                                amount,
-                                is_one_for_both ? "" : fmt::format(".{}", key),
-                                id));
+        output.show(
+            TextKind::Warning,
+            fmt::format("The memory amount '{}' in `launch.memory{}` of instance '{}' cannot be read: "
+                        "write a whole number with K, M or G at its end, such as \"4096M\" or \"4G\". "
+                        "Until then it sets no bound",
+                        amount,
+                        is_one_for_both ? "" : fmt::format(".{}", key),
+                        id));
         if (is_one_for_both)
             break;
     }

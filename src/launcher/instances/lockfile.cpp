@@ -25,19 +25,6 @@ InstanceLockfileContents read_contents(const fs::path& path) {
     return read_if_present(path).value_or(InstanceLockfileContents{});
 }
 
-/// Through the folder's own handle, so that a folder swapped for a link once checked leads nowhere else.
-/// False, removing nothing, where the folder is not inside the game folder.
-bool remove_inside(const fs::path& file, const fs::path& game) {
-    const auto parent = file.parent_path();
-    if (platform::entry_kind(parent) == platform::EntryKind::Missing)
-        return true;
-    const platform::OpenFolder folder{parent};
-    if (!leads_inside(folder.real_path(), game))
-        return false;
-    folder.remove_file(file.filename());
-    return true;
-}
-
 std::vector<ReleasedFile> replace_addons(std::vector<LockfileAddon>& addons,
                                          const std::function<bool(const LockfileAddon&)>& is_replaced,
                                          std::span<const LockfileAddon> replacements) {
@@ -136,6 +123,17 @@ bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance) {
         return (is_set_aside || has_default_addon_name(name, kind)) &&
                is_addon_folder(path.parent_path(), kind, instance);
     });
+}
+
+bool remove_inside(const fs::path& file, const fs::path& game) {
+    const auto parent = file.parent_path();
+    if (platform::entry_kind(parent) == platform::EntryKind::Missing)
+        return true;
+    const platform::OpenFolder folder{parent};
+    if (!leads_inside(folder.real_path(), game))
+        return false;
+    folder.remove_file(file.filename());
+    return true;
 }
 
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,

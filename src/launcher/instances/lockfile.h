@@ -128,6 +128,10 @@ bool has_default_addon_name(std::string_view name, AddonKind kind);
 /// whose addon is not known, the folder is that of any kind, and the name one that the launcher gives.
 bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance);
 
+/// Removes the file or link `file` through its folder's own handle, so that a folder swapped for a link once
+/// checked leads nowhere else. False, removing nothing, where the folder is not inside the `game` folder.
+bool remove_inside(const fs::path& file, const fs::path& game);
+
 /// Deletes those of the `released` files that no addon of `current` uses and that `is_placed_addon_file`;
 /// adds the others, which are the player's, to `kept`. Tries them all before it throws the first failure.
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,

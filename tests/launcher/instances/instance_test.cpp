@@ -49,9 +49,9 @@ TEST(Instance, TurnsItsSettingsIntoReadyValues) {
 
 TEST(Instance, NamesAMemoryAmountThatSetsNoBound) {
     const std::pair<std::string_view, std::vector<std::string>> cases[]{
-        {R"("4GB")", {"`launch.memory` of instance 'mine' is none"}},
+        {R"("4GB")", {"'4GB' in `launch.memory` of instance 'mine' cannot be read"}},
         {R"({"min": "lots", "max": "2 g"})",
-         {"'lots' in `launch.memory.min` of instance 'mine' is none", "'2 g' in `launch.memory.max`"}},
+         {"'lots' in `launch.memory.min` of instance 'mine' cannot be read", "'2 g' in `launch.memory.max`"}},
         {R"({"min": "1g", "max": "4g"})", {}},
         {R"("4g")", {}},
     };
@@ -64,7 +64,8 @@ TEST(Instance, NamesAMemoryAmountThatSetsNoBound) {
             EXPECT_THAT(output.lines()[i],
                         AllOf(StartsWith("Warning: The memory amount"),
                               HasSubstr(shown[i]),
-                              HasSubstr("sets no bound; write a number with k, m or g at its end")));
+                              HasSubstr(": write a whole number with K, M or G at its end, such as \"4096M\" "
+                                        "or \"4G\". Until then it sets no bound")));
     }
 }
 

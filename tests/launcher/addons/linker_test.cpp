@@ -1,0 +1,63 @@
+#include "launcher/addons/linker.h"
+
+#include "base/files.h"
+#include "launcher/instances/instance.h"
+#include "support/platform/links.h"
+#include "support/platform/temporary_folder.h"
+
+#include <gmock/gmock.h>
+
+namespace zorv::launcher {
+namespace {
+
+using testing::ElementsAre;
+
+class AddonLinking : public testing::Test {
+protected:
+    /// Links a new addon file and one in the way of a player's file, and then undoes both.
+    void link_and_undo(const std::function<void()>& before_undo) {
+        write_file(stored, "lamp");
+        write_file(game / "mods/lamp.jar", "my own build");
+        AddonJournal journal{game / "zorv_lock.json"};
+        AddonLinker linker{{}, instance, journal};
+        linker.link(stored, game / "mods/wire.jar", AddonKind::Mod);
+        linker.link(stored, game / "mods/lamp.jar", AddonKind::Mod);
+        before_undo();
+    }
+
+    test::TemporaryFolder root;
+    fs::path game = root / "game";
+    fs::path stored = root / "store/lamp";
+    Instance instance{.id = "main", .game_dir = game};
+};
+
+TEST_F(AddonLinking, AnUndoPutsBackWhatWasThere) {
+    link_and_undo([] {});
+    EXPECT_THAT(test::files_below(game / "mods"), ElementsAre("lamp.jar"));
+    EXPECT_EQ(read_file(game / "mods/lamp.jar"), "my own build");
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
+}
+
+// As a player or another program may do while an update runs.
+TEST_F(AddonLinking, AnUndoRemovesNothingThroughAFolderSwappedForALink) {
+    const auto outside = root / "outside";
+    write_file(outside / "lamp.jar", "theirs");
+    write_file(outside / "lamp.jar.bak", "theirs too");
+    write_file(outside / "wire.jar/inside.txt", "theirs as well");
+    link_and_undo([&] {
+        fs::rename(game / "mods", game / "moved");
+        if (!test::try_link_folder(outside, game / "mods"))
+            GTEST_SKIP() << test::no_folder_link;
+    });
+    if (IsSkipped())
+        return;
+    EXPECT_THAT(test::files_below(outside), ElementsAre("lamp.jar", "lamp.jar.bak", "wire.jar/inside.txt"));
+    EXPECT_EQ(read_file(outside / "lamp.jar"), "theirs");
+    EXPECT_EQ(read_file(outside / "lamp.jar.bak"), "theirs too");
+    EXPECT_EQ(read_file(game / "moved/lamp.jar.bak"), "my own build");
+    // What was left undone is the next update's to clear.
+    EXPECT_TRUE(path_exists(game / "zorv_lock.pending"));
+}
+
+} // namespace
+} // namespace zorv::launcher
