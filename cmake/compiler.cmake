@@ -45,9 +45,11 @@ if(MINGW AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     add_compile_definitions(_GLIBCXX_USE_POSIX_SEMAPHORE=1)
 endif()
 
-find_program(ZORV_MOLD mold)
-if(ZORV_MOLD AND NOT WIN32)
-    add_link_options(-fuse-ld=mold)
+# A fast linker. Not mold 1.10, whose programs now and then fail to start: it can place the start of the
+# read-only part after relocation on a page that it does not map.
+find_program(ZORV_LLD ld.lld)
+if(ZORV_LLD AND NOT WIN32)
+    add_link_options(-fuse-ld=lld)
 endif()
 
 if(ZORV_SANITIZERS)
