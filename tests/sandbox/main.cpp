@@ -4,6 +4,8 @@
 
 #include "base/error.h"
 #include "base/files.h"
+#include "base/paths.h"
+#include "common/runtime_config.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/process.h"
@@ -45,11 +47,20 @@ int attend(platform::Child& launcher, test::StandInMicrosoft& microsoft, const f
     return launcher.wait();
 }
 
+/// Where the launcher looks for the runtime configuration in the profile's own home. ZORV_CONFIG_PATH cannot
+/// name it: on Windows, whose known folders follow no variable, it names the profile's configuration folder.
+fs::path runtime_config_file(const test::ThrowawayProfile& profile) {
+    for (const auto& candidate : runtime_config_candidates())
+        if (is_inside(candidate, profile.home()) && !fs::is_directory(candidate))
+            return candidate;
+    throw Error{"The launcher looks for no runtime configuration in the profile's home"};
+}
+
 int run(const std::string& program, std::vector<std::string> arguments) {
     test::GameServices world;
     test::StandInMicrosoft microsoft{world.web};
     const auto& root = world.profile.root();
-    write_file(root / "zorv-config.json", furnish_web(world));
+    write_file(runtime_config_file(world.profile), furnish_web(world));
     if (std::erase(arguments, "--fresh") == 0)
         furnish_profile(world.paths(), microsoft);
     const auto opened = install_opener(root / "bin");
@@ -58,8 +69,7 @@ int run(const std::string& program, std::vector<std::string> arguments) {
     auto launcher = platform::Child::spawn(
         {.program = program,
          .arguments = std::move(arguments),
-         .environment = {{"ZORV_CONFIG_PATH", to_utf8(root / "zorv-config.json")},
-                         {"PATH",
+         .environment = {{"PATH",
                           to_utf8(root / "bin") + std::string{platform::host_system().classpath_separator} +
                               platform::environment_variable("PATH").value_or("")}}});
     return attend(launcher, microsoft, opened);
