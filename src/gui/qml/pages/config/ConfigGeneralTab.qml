@@ -54,12 +54,15 @@ ScrollArea {
     RowLayout {
         visible: !root.editor.isBaseTemplate
         spacing: 15
+        // Halves of the row, each at least as wide as its title: a title first laid out narrower wraps, and
+        // Qt 6.4 keeps the row as tall as the wrapped title made it.
 
         FormSection {
             title: "Parent Templates"
             iconName: "diagram"
             tip: "Templates to derive default configuration from"
             Layout.preferredWidth: 1
+            Layout.minimumWidth: implicitWidth
 
             SettingSelect {
                 setting: ({})
@@ -76,6 +79,7 @@ ScrollArea {
             iconName: "jigsaw"
             tip: "Plugin to create this instance with. Check the plugin's documentation for more information."
             Layout.preferredWidth: 1
+            Layout.minimumWidth: implicitWidth
 
             SettingSelect { setting: identity.sourcePlugin; options: identity.pluginOptions; onChosen: id => identity.setSourcePlugin(id) }
         }
