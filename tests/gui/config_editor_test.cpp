@@ -367,6 +367,7 @@ TEST_F(ConfigEditorTest, FieldsSideBySideStandLevelWithRoomForTheTitleBelowThem)
     const auto parents = area("Parent Templates");
     const auto plugin = area("Config plugin");
     EXPECT_EQ(parents.top(), plugin.top());
+    EXPECT_NEAR(parents.width(), plugin.width(), 1);
     EXPECT_GE(area("Side").top() - std::max(parents.bottom(), plugin.bottom()), 16 + 18);
 }
 

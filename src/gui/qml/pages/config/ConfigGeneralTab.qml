@@ -52,17 +52,21 @@ ScrollArea {
     }
 
     RowLayout {
+        id: halves
+        // Each half is at least as wide as either needs: a title first laid out narrower wraps, and Qt 6.4
+        // keeps the row as tall as the wrapped title made it.
+        readonly property real least: Math.max(parents.implicitWidth, plugin.implicitWidth)
+
         visible: !root.editor.isBaseTemplate
         spacing: 15
-        // Halves of the row, each at least as wide as its title: a title first laid out narrower wraps, and
-        // Qt 6.4 keeps the row as tall as the wrapped title made it.
 
         FormSection {
+            id: parents
             title: "Parent Templates"
             iconName: "diagram"
             tip: "Templates to derive default configuration from"
             Layout.preferredWidth: 1
-            Layout.minimumWidth: implicitWidth
+            Layout.minimumWidth: halves.least
 
             SettingSelect {
                 setting: ({})
@@ -74,12 +78,13 @@ ScrollArea {
             }
         }
         FormSection {
+            id: plugin
             visible: root.editor.creating
             title: "Config plugin"
             iconName: "jigsaw"
             tip: "Plugin to create this instance with. Check the plugin's documentation for more information."
             Layout.preferredWidth: 1
-            Layout.minimumWidth: implicitWidth
+            Layout.minimumWidth: halves.least
 
             SettingSelect { setting: identity.sourcePlugin; options: identity.pluginOptions; onChosen: id => identity.setSourcePlugin(id) }
         }
