@@ -18,9 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Stands in for the browser and the file manager: says what it was to open, and leaves a mark. Under Wine the
-/// system's opener runs the host's `xdg-open` from the host's own PATH, which `scripts/sandbox` gives one that
-/// leaves its mark where ZORV_SANDBOX_OPENED says.
+/// Stands in for the browser and the file manager: says what it was to open, and leaves a mark. Under Wine
+/// the system's opener runs the host's `xdg-open` from the host's own PATH, which `scripts/sandbox` gives one
+/// that leaves its mark where ZORV_SANDBOX_OPENED says.
 fs::path install_opener(const fs::path& folder) {
     if (const auto mark = platform::environment_variable("ZORV_SANDBOX_OPENED"))
         return to_path(*mark);
