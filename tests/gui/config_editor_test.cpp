@@ -355,5 +355,21 @@ TEST_F(ConfigEditorTest, LeavesRoomForEachTitleBetweenTheFieldsOfANewItem) {
     EXPECT_GE(id.mapToScene({}).y() - name.mapToScene({0, name.height()}).y(), 16 + 18);
 }
 
+TEST_F(ConfigEditorTest, FieldsSideBySideStandLevelWithRoomForTheTitleBelowThem) {
+    ui.open();
+    create(ConfigKind::Instance);
+    // A title first laid out in a narrow half wrapped, and Qt 6.4 kept its row as tall as that made it: one
+    // field stood lower than its neighbour and ran into the title below.
+    const auto area = [&](const QString& name) {
+        const auto& item = ui.find(name);
+        return QRectF{item.mapToScene({}), QSizeF{item.width(), item.height()}};
+    };
+    const auto parents = area("Parent Templates");
+    const auto plugin = area("Config plugin");
+    EXPECT_EQ(parents.top(), plugin.top());
+    EXPECT_NEAR(parents.width(), plugin.width(), 1);
+    EXPECT_GE(area("Side").top() - std::max(parents.bottom(), plugin.bottom()), 16 + 18);
+}
+
 } // namespace
 } // namespace zorv::gui

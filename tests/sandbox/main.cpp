@@ -4,8 +4,12 @@
 
 #include "base/error.h"
 #include "base/files.h"
+#include "base/paths.h"
+#include "common/runtime_config.h"
 #include "platform/console.h"
+#include "platform/environment.h"
 #include "platform/process.h"
+#include "platform/system.h"
 
 #include <cstdlib>
 
@@ -14,10 +18,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Stands in for the browser and the file manager: says what it was to open, and leaves a mark.
-void install_opener(const fs::path& folder) {
+/// Stands in for the browser and the file manager: says what it was to open, and leaves a mark. Under Wine
+/// the system's opener runs the host's `xdg-open` from the host's own PATH, which `scripts/sandbox` gives one
+/// that leaves its mark where ZORV_SANDBOX_OPENED says.
+fs::path install_opener(const fs::path& folder) {
+    if (const auto mark = platform::environment_variable("ZORV_SANDBOX_OPENED"))
+        return to_path(*mark);
     write_file(folder / "xdg-open", "#!/bin/sh\necho \"$1\" >> \"${0%/*}/opened\"\n");
     fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+    return folder / "opened";
 }
 
 /// Until the launcher exits, approves each sign-in once its login page has been opened.
@@ -38,31 +47,44 @@ int attend(platform::Child& launcher, test::StandInMicrosoft& microsoft, const f
     return launcher.wait();
 }
 
+/// Where the launcher looks for the runtime configuration in the profile's own home. ZORV_CONFIG_PATH cannot
+/// name it: on Windows, whose known folders follow no variable, it names the profile's configuration folder.
+fs::path runtime_config_file(const test::ThrowawayProfile& profile) {
+    for (const auto& candidate : runtime_config_candidates())
+        if (is_inside(candidate, profile.home()) && !fs::is_directory(candidate))
+            return candidate;
+    throw Error{"The launcher looks for no runtime configuration in the profile's home"};
+}
+
 int run(const std::string& program, std::vector<std::string> arguments) {
     test::GameServices world;
     test::StandInMicrosoft microsoft{world.web};
     const auto& root = world.profile.root();
-    write_file(root / "zorv-config.json", furnish_web(world));
+    write_file(runtime_config_file(world.profile), furnish_web(world));
     if (std::erase(arguments, "--fresh") == 0)
         furnish_profile(world.paths(), microsoft);
-    install_opener(root / "bin");
+    const auto opened = install_opener(root / "bin");
 
     platform::write_standard_output("Sandbox: the home folder is " + to_utf8(world.profile.home()) + '\n');
     auto launcher = platform::Child::spawn(
         {.program = program,
          .arguments = std::move(arguments),
-         .environment = {{"ZORV_CONFIG_PATH", to_utf8(root / "zorv-config.json")},
-                         {"PATH", to_utf8(root / "bin") + ':' + std::getenv("PATH")}}});
-    return attend(launcher, microsoft, root / "bin" / "opened");
+         .environment = {{"PATH",
+                          to_utf8(root / "bin") + std::string{platform::host_system().classpath_separator} +
+                              platform::environment_variable("PATH").value_or("")}}});
+    return attend(launcher, microsoft, opened);
 }
 
 } // namespace
 } // namespace zorv::sandbox
 
 int main(int argc, char** argv) try {
-    if (argc < 2)
+    auto arguments = zorv::platform::program_arguments(argc, argv);
+    if (arguments.empty())
         throw zorv::Error{"Usage: zorv-sandbox LAUNCHER [--fresh] [launcher arguments]"};
-    return zorv::sandbox::run(argv[1], {argv + 2, argv + argc});
+    const auto launcher = arguments.front();
+    arguments.erase(arguments.begin());
+    return zorv::sandbox::run(launcher, std::move(arguments));
 } catch (const std::exception&) {
     zorv::platform::write_standard_error(zorv::Error::current().report() + '\n');
     return EXIT_FAILURE;

@@ -52,14 +52,21 @@ ScrollArea {
     }
 
     RowLayout {
+        id: halves
+        // Each half is at least as wide as either needs: a title first laid out narrower wraps, and Qt 6.4
+        // keeps the row as tall as the wrapped title made it.
+        readonly property real least: Math.max(parents.implicitWidth, plugin.implicitWidth)
+
         visible: !root.editor.isBaseTemplate
         spacing: 15
 
         FormSection {
+            id: parents
             title: "Parent Templates"
             iconName: "diagram"
             tip: "Templates to derive default configuration from"
             Layout.preferredWidth: 1
+            Layout.minimumWidth: halves.least
 
             SettingSelect {
                 setting: ({})
@@ -71,11 +78,13 @@ ScrollArea {
             }
         }
         FormSection {
+            id: plugin
             visible: root.editor.creating
             title: "Config plugin"
             iconName: "jigsaw"
             tip: "Plugin to create this instance with. Check the plugin's documentation for more information."
             Layout.preferredWidth: 1
+            Layout.minimumWidth: halves.least
 
             SettingSelect { setting: identity.sourcePlugin; options: identity.pluginOptions; onChosen: id => identity.setSourcePlugin(id) }
         }
