@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 namespace zorv::gui {
 namespace {
 
@@ -364,11 +366,13 @@ TEST_F(ConfigEditorTest, FieldsSideBySideStandLevelWithRoomForTheTitleBelowThem)
         const auto& item = ui.find(name);
         return QRectF{item.mapToScene({}), QSizeF{item.width(), item.height()}};
     };
-    const auto parents = area("Parent Templates");
-    const auto plugin = area("Config plugin");
-    EXPECT_EQ(parents.top(), plugin.top());
-    EXPECT_NEAR(parents.width(), plugin.width(), 1);
-    EXPECT_GE(area("Side").top() - std::max(parents.bottom(), plugin.bottom()), 16 + 18);
+    // Qt 6.8 lays the dialog out over more than one frame.
+    test::wait_until([&] {
+        const auto parents = area("Parent Templates");
+        const auto plugin = area("Config plugin");
+        return parents.top() == plugin.top() && std::abs(parents.width() - plugin.width()) <= 1 &&
+               area("Side").top() - std::max(parents.bottom(), plugin.bottom()) >= 16 + 18;
+    });
 }
 
 } // namespace
