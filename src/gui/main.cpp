@@ -1,4 +1,5 @@
 #include "app/back_state.h"
+#include "app/logger.h"
 #include "app/program.h"
 #include "gui/shell/shell.h"
 #include "platform/console.h"
@@ -8,13 +9,43 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <atomic>
+
 namespace {
+
+/// Qt's warnings, those of the QML among them, also go to the log while it lives: a Windows program has no
+/// console that shows them.
+class QtMessagesLogged {
+public:
+    explicit QtMessagesLogged(zorv::app::Logger& log) {
+        log_.store(&log);
+        print_ = qInstallMessageHandler(pass_on);
+    }
+    QtMessagesLogged(const QtMessagesLogged&) = delete;
+    QtMessagesLogged& operator=(const QtMessagesLogged&) = delete;
+    ~QtMessagesLogged() {
+        qInstallMessageHandler(print_);
+        log_.store(nullptr);
+    }
+
+private:
+    static void pass_on(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (auto* log = log_.load(); log && type != QtDebugMsg && type != QtInfoMsg)
+            log->record({zorv::MessageContents::text(zorv::TextKind::Warning, text.toStdString()),
+                         zorv::MessageLevel::Important});
+        print_(type, context, text);
+    }
+
+    static inline std::atomic<zorv::app::Logger*> log_ = nullptr;
+    static inline QtMessageHandler print_ = nullptr;
+};
 
 QIcon program_icon(zorv::gui::UiEngine& engine) {
     return QPixmap::fromImage(engine.pictures().load({.source = "asset:logo", .size = {256, 256}}, {}).image);
 }
 
 int run_window(zorv::app::BackState& back, char** argv) {
+    const QtMessagesLogged logged{back.logger};
     // Read while Qt starts.
     auto first = zorv::gui::read_first_settings(back.paths);
     // Wine cannot compile the shaders that Qt gives Direct3D; Windows takes Qt's own choice.
