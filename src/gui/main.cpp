@@ -18,26 +18,26 @@ namespace {
 class QtMessagesLogged {
 public:
     explicit QtMessagesLogged(zorv::app::Logger& log) {
-        log_.store(&log);
-        print_ = qInstallMessageHandler(pass_on);
+        logger.store(&log);
+        printer = qInstallMessageHandler(pass_on);
     }
     QtMessagesLogged(const QtMessagesLogged&) = delete;
     QtMessagesLogged& operator=(const QtMessagesLogged&) = delete;
     ~QtMessagesLogged() {
-        qInstallMessageHandler(print_);
-        log_.store(nullptr);
+        qInstallMessageHandler(printer);
+        logger.store(nullptr);
     }
 
 private:
     static void pass_on(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (auto* log = log_.load(); log && type != QtDebugMsg && type != QtInfoMsg)
+        if (auto* log = logger.load(); log && type != QtDebugMsg && type != QtInfoMsg)
             log->record({zorv::MessageContents::text(zorv::TextKind::Warning, text.toStdString()),
                          zorv::MessageLevel::Important});
-        print_(type, context, text);
+        printer(type, context, text);
     }
 
-    static inline std::atomic<zorv::app::Logger*> log_ = nullptr;
-    static inline QtMessageHandler print_ = nullptr;
+    static inline std::atomic<zorv::app::Logger*> logger = nullptr;
+    static inline QtMessageHandler printer = nullptr;
 };
 
 QIcon program_icon(zorv::gui::UiEngine& engine) {
