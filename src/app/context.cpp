@@ -38,7 +38,7 @@ void Context::end_task(bool succeeded) {
     back.logger.log(TextKind::Simple, "Finished task " + task->debug_form(), MessageLevel::Debug);
     // Here rather than when the operation ends, which for a launch is when the game has stopped.
     if (auto text = task->success_text(); text && succeeded)
-        back.events.send(event::SuccessToast{*std::move(text)});
+        back.events.send(event::SuccessToast{*std::move(text), task->success_saying()});
     back.events.send(event::TaskFinished{*task, run_, succeeded});
 }
 

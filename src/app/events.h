@@ -27,6 +27,8 @@ struct Invalidate {
 
 struct SuccessToast {
     std::string text;
+    /// The text again, for the window to say in its language.
+    std::optional<WindowSaying> saying{};
 };
 
 /// A button on an error toast that disables the plugin named there.
@@ -40,6 +42,8 @@ struct ErrorToast {
     std::optional<DisablePluginOffer> offer{};
     /// The innermost message of the error, which tends to say what went wrong; empty when the title says all.
     std::string cause{};
+    /// The title again, for the window to say in its language.
+    std::optional<WindowSaying> title_saying{};
 };
 
 struct Message {

@@ -10,8 +10,11 @@ namespace {
 void report_success(BackState& back, const Reporting& reporting, const std::optional<std::string>& replaced) {
     if (!replaced && reporting.task && reporting.task->success_text())
         return;
-    if (auto text = replaced.value_or(reporting.toasts.success_text); !text.empty())
-        back.events.send(event::SuccessToast{std::move(text)});
+    if (replaced) {
+        if (!replaced->empty())
+            back.events.send(event::SuccessToast{*replaced});
+    } else if (!reporting.toasts.success_text.empty())
+        back.events.send(event::SuccessToast{reporting.toasts.success_text, reporting.toasts.success_saying});
 }
 
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
@@ -31,9 +34,10 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
         log(report, MessageLevel::Important);
     const auto cause = error.chain().size() > 1 ? error.chain().back() : std::string{};
     if (task && task->success_text())
-        back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause});
+        back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause, task->failure_saying()});
     else if (!reporting.toasts.error_title.empty())
-        back.events.send(event::ErrorToast{reporting.toasts.error_title, report, {}, cause});
+        back.events.send(
+            event::ErrorToast{reporting.toasts.error_title, report, {}, cause, reporting.toasts.error_saying});
 }
 
 void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,

@@ -96,6 +96,10 @@ TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
     ui.open({.onboarding = true});
     ui.wait_for("dialog > بعدی");
     ui.screenshot("onboarding-persian");
+    ui.click("dialog > بعدی");
+    ui.wait_for("قالب لانچری در دسترس نیست. از بخش افزونه‌ها چند قالب نصب کنید.");
+    ui.screenshot("onboarding-persian-migrate");
+    ui.click("dialog > بازگشت");
     ui.click("language > English");
     ui.wait_for("dialog > Next");
     EXPECT_TRUE(ui.shows("Let's get you set up. This will only take a few minutes."));

@@ -133,6 +133,33 @@ TEST(Toasts, ThatTheWindowTranslatedFollowALanguageSwitchInTheBell) {
     EXPECT_TRUE(ui.shows("notifications > باز کردن لاگ"));
 }
 
+TEST(Toasts, OfTasksAndOperationsFollowALanguageSwitchOnScreenAndInTheBell) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"river-valley": {"type": "client", "version": "9.1"}}})");
+    ui.web.set_offline(true);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"river-valley"});
+    ui.wait_for_toast("Failed to launch instance river-valley");
+    ui.front().push_toast(Toast::said(ToastKind::Success, saying(window_msg::TaskLaunchInstanceDone)));
+    ui.backend().run(app::Toasted<app::SavePreferences>{
+        {config::Language::Persian},
+        app::Toasts::said(saying(window_msg::FailedToSaveConfig), saying(window_msg::Saved))});
+    ui.wait_for("sidebar > خانه");
+    // The id keeps its own direction within the Persian words.
+    ui.wait_for("toasts > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود");
+    ui.wait_for("toasts > اجرا شد!");
+    ui.wait_for("toasts > ذخیره شد");
+    ui.click("bell");
+    ui.wait_for("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود");
+    EXPECT_TRUE(ui.shows("notifications > اجرا شد!"));
+    ui.screenshot("bell-persian");
+
+    ui.perform(app::SavePreferences{config::Language::AmericanEnglish});
+    ui.wait_for("notifications > Failed to launch instance river-valley");
+    EXPECT_TRUE(ui.shows("notifications > Launched!"));
+    EXPECT_TRUE(ui.shows("notifications > Saved"));
+}
+
 TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");

@@ -41,11 +41,14 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         set_language(*first.language);
 
     backend_.on<app::event::SuccessToast>(&front_, [this](const app::event::SuccessToast& event) {
-        front_.push_toast(Toast::success(to_qt(event.text)));
+        auto toast = Toast::success(to_qt(event.text));
+        toast.saying = event.saying;
+        front_.push_toast(std::move(toast));
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
         auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
         toast.cause = to_qt(event.cause);
+        toast.saying = event.title_saying;
         if (event.offer) {
             toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };

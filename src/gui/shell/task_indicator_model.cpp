@@ -19,6 +19,10 @@ constexpr std::pair<TextKind, const char*> styles[] = {{TextKind::Warning, "warn
                                                        {TextKind::Success, "success"},
                                                        {TextKind::Header, "header"}};
 
+QString progress_of(const app::TaskKind& kind) {
+    return to_qt(window_text(kind.progress_saying(), UiLanguage::instance().is_persian()));
+}
+
 QVariantList text_part(std::string_view text, const char* style = "") {
     return {QVariantMap{{"text", to_qt(text)}, {"style", style}}};
 }
@@ -59,6 +63,7 @@ void TaskIndicatorModel::start() {
         announce_tasks();
     });
     backend().on<app::event::Message>(this, [this](const app::event::Message& event) { record(event); });
+    connect(&UiLanguage::instance(), &UiLanguage::changed, this, &TaskIndicatorModel::announce_tasks);
     backend().on<ProcessEnded>(this, [this](const ProcessEnded& event) {
         const auto task = std::ranges::find(tasks_, event.run, &Task::run);
         if (task != tasks_.end() && std::exchange(task->transfer, std::nullopt))
@@ -109,12 +114,12 @@ QString TaskIndicatorModel::status() const {
         kinds.insert(task.kind);
     if (kinds.empty())
         return "No tasks running";
-    return kinds.size() == 1 ? to_qt(kinds.begin()->progress_text())
+    return kinds.size() == 1 ? progress_of(*kinds.begin())
                              : QString{"%1 tasks running"}.arg(kinds.size());
 }
 
 QString TaskIndicatorModel::title() const {
-    return is_busy() ? to_qt(current().kind.progress_text()) : QString{};
+    return is_busy() ? progress_of(current().kind) : QString{};
 }
 
 QVariantList TaskIndicatorModel::message() const {
@@ -162,8 +167,15 @@ void TaskIndicatorModel::cancel() {
         return;
     const auto kind = current().kind;
     backend().kill(kind);
-    front().push_toast(
-        {ToastKind::Info, translated(window_msg::TaskCancelled, ph::subject = kind.progress_text())});
+    const auto told = [kind](bool persian) {
+        return Toast{ToastKind::Info,
+                     translated(window_msg::TaskCancelled,
+                                persian,
+                                ph::subject = window_text(kind.progress_saying(), persian))};
+    };
+    auto toast = told(UiLanguage::instance().is_persian());
+    toast.retold = told;
+    front().push_toast(std::move(toast));
 }
 
 } // namespace zorv::gui
