@@ -2,6 +2,7 @@
 
 #include "app/minecraft_dir.h"
 #include "gui/qt_text.h"
+#include "gui/shell/preference_follower.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/theme_choice.h"
 #include "gui/theme/ui_language.h"
@@ -23,20 +24,22 @@ std::optional<T> if_different(T value, const T& stored) {
 /// Calls `stored` once the language is on disk, so that the dialog closes only on what was kept.
 void save_language(std::optional<config::Language> language, Backend& backend, FrontState& front,
                    std::function<void()> stored) {
-    // Said in the language on screen when they show, which follows a switch.
-    if (!language) {
+    const auto saved = [&front, stored = std::move(stored)] {
         front.push_toast(Toast::said(ToastKind::Success, saying(window_msg::Saved)));
         stored();
-        return;
-    }
-    backend.run(app::Toasted<app::SavePreferences>{{*language},
-                                                   app::Toasts::said(saying(window_msg::FailedToSaveConfig),
-                                                                     saying(window_msg::Saved))},
-                &front,
-                [stored = std::move(stored)](const auto& outcome) {
-                    if (!outcome.error)
-                        stored();
-                });
+    };
+    if (!language)
+        return saved();
+    backend.run(
+        app::Toasted<app::SavePreferences>{{*language}, app::Toasts::said(saying(window_msg::FailedToSaveConfig))},
+        &front,
+        [language = *language, saved](const auto& outcome) {
+            if (outcome.error)
+                return;
+            // At once, and not when the stored language is read again, so that the toast says it already.
+            set_language(language);
+            saved();
+        });
 }
 
 } // namespace
