@@ -75,6 +75,15 @@ struct GameFailed {
     std::string last_output{};
 };
 
+/// An update of an instance, on its own or for a launch, failed with one of its packages.
+struct PackageFailed {
+    std::string instance;
+    /// As `PkgRequest::text` gives it.
+    std::string package;
+    /// The innermost message of the failure.
+    std::string cause;
+};
+
 struct SectionEnded {
     RunId run;
 };
@@ -109,7 +118,7 @@ using OutputEvent =
     std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
                  event::TaskStarted, event::TaskFinished, event::ProcessEnded, event::SectionEnded,
                  event::MicrosoftLogin, event::AuthenticationSuccessful, event::QuestionAsked,
-                 event::QuestionClosed, event::UpdateProgress, event::GameFailed>;
+                 event::QuestionClosed, event::UpdateProgress, event::GameFailed, event::PackageFailed>;
 
 /// The back end's only way to the interface. No event is ever dropped on the way.
 class EventChannel {

@@ -50,6 +50,10 @@ struct Reporting {
     InvalidateTarget changes = InvalidateTarget::None;
 };
 
+/// The innermost cause of a failure in a sentence, after what failed where the work named it: "river-valley:
+/// the downloaded file does not match its checksum". Empty when the message says all.
+std::string cause_sentence(const Error& error);
+
 template <class Op>
 concept Operation = requires(const Op operation, Context& context) {
     operation.run(context);

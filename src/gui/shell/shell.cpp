@@ -80,6 +80,16 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     backend_.on<app::event::TaskStarted>(&front_, [this](const app::event::TaskStarted& task) {
         if (task.kind.type == app::TaskKind::LaunchInstance)
             launches_.insert(task.run);
+        // A new update may fetch what failed before; it marks again what fails this time.
+        using enum app::TaskKind::Type;
+        if (task.kind.type == LaunchInstance || task.kind.type == UpdateInstance ||
+            task.kind.type == UpdateInstancePackages || task.kind.type == UpdateInstanceModpack)
+            front_.set_package_failures(task.kind.subject, {});
+    });
+    backend_.on<app::event::PackageFailed>(&front_, [this](const app::event::PackageFailed& failed) {
+        auto failures = front_.package_failures(failed.instance);
+        failures[failed.package] = failed.cause;
+        front_.set_package_failures(failed.instance, std::move(failures));
     });
     backend_.on<app::event::TaskFinished>(
         &front_, [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });
