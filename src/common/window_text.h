@@ -122,8 +122,8 @@ namespace zorv {
     M(NeedsPlugin, (), "Needs a plugin", "نیازمند افزونه") \
     M(LoaderNotInstalled, (), "Loader not installed", "لودر نصب نشده") \
     M(InstallAndPlay, (), "Install and play", "نصب و اجرا") \
-    M(LoaderNeedsPlugin, ("loader"), "%loader needs a plugin", "%loader نیازمند افزونه است") \
-    M(LoaderNeedsPluginTip, ("loader"), "No plugin provides %loader, so this instance launches as plain Minecraft. Install a plugin that provides it from the plugin settings.", "هیچ افزونه‌ای %loader را فراهم نمی‌کند، پس این نمونه به‌صورت ماینکرفت ساده اجرا می‌شود. افزونه‌ای را که آن را فراهم می‌کند از تنظیمات افزونه‌ها نصب کنید.") \
+    M(LoaderNeedsPlugin, ("loader"), "%loader needs a plugin", "") \
+    M(LoaderNeedsPluginTip, ("loader"), "No plugin provides %loader, so this instance launches as plain Minecraft. Install a plugin that provides it from the plugin settings.", "") \
     M(Repair, (), "Repair", "ترمیم") \
     M(Local, (), "Local", "محلی") \
     M(VersionType, (), "Version type", "نوع نسخه") \
@@ -159,6 +159,10 @@ namespace zorv {
     M(FilesDoneOfOne, ("current"), "%current of 1 file", "\u2067%current از 1 فایل\u2069") \
     M(MegabytesDone, ("current", "count"), "%current of %count MB", "\u2067%current از %count مگابایت\u2069") \
     M(KilobytesDone, ("current", "count"), "%current of %count KB", "\u2067%current از %count کیلوبایت\u2069") \
+    M(NoTasksRunning, (), "No tasks running", "کاری در حال اجرا نیست") \
+    M(TasksRunning, ("count"), "%count tasks running", "\u2067%count کار در حال اجرا\u2069") \
+    M(TaskWorking, (), "Running", "در حال انجام") \
+    M(ClickToCancel, (), "Click to cancel", "برای لغو کلیک کنید") \
     M(TaskCancelled, ("subject"), "Cancelled: %subject", "لغو شد: %subject") \
     M(Saved, (), "Saved", "ذخیره شد") \
     M(FailedToSaveConfig, (), "Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود") \

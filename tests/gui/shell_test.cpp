@@ -145,6 +145,7 @@ TEST(Toasts, OfTasksAndOperationsFollowALanguageSwitchOnScreenAndInTheBell) {
         {config::Language::Persian},
         app::Toasts::said(saying(window_msg::FailedToSaveConfig), saying(window_msg::Saved))});
     ui.wait_for("sidebar > خانه");
+    ui.wait_for("کاری در حال اجرا نیست");
     // The id keeps its own direction within the Persian words.
     ui.wait_for("toasts > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود");
     ui.wait_for("toasts > اجرا شد!");

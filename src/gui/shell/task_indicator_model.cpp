@@ -113,9 +113,9 @@ QString TaskIndicatorModel::status() const {
     for (const auto& task : tasks_)
         kinds.insert(task.kind);
     if (kinds.empty())
-        return "No tasks running";
+        return translated(window_msg::NoTasksRunning);
     return kinds.size() == 1 ? progress_of(*kinds.begin())
-                             : QString{"%1 tasks running"}.arg(kinds.size());
+                             : translated(window_msg::TasksRunning, ph::count = kinds.size());
 }
 
 QString TaskIndicatorModel::title() const {
@@ -124,7 +124,7 @@ QString TaskIndicatorModel::title() const {
 
 QVariantList TaskIndicatorModel::message() const {
     auto parts = is_busy() && current().last_message ? parts_of(*current().last_message) : QVariantList{};
-    return parts.isEmpty() && !(is_busy() && current().transfer) ? text_part("Running") : parts;
+    return parts.isEmpty() && !(is_busy() && current().transfer) ? text_part(window_text(window_msg::TaskWorking, UiLanguage::instance().is_persian())) : parts;
 }
 
 double TaskIndicatorModel::progress() const {
