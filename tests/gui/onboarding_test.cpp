@@ -98,6 +98,7 @@ TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
     ui.screenshot("onboarding-persian");
     ui.click("dialog > بعدی");
     ui.wait_for("قالب لانچری در دسترس نیست. از بخش افزونه‌ها چند قالب نصب کنید.");
+    EXPECT_TRUE(ui.shows("طراحی از تیم Zorv"));
     ui.screenshot("onboarding-persian-migrate");
     ui.click("dialog > بازگشت");
     ui.click("language > English");
