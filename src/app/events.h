@@ -80,7 +80,7 @@ struct PackageFailed {
     std::string instance;
     /// As `PkgRequest::text` gives it.
     std::string package;
-    /// The innermost message of the failure.
+    /// As `cause_sentence` gives it, with the package first.
     std::string cause;
 };
 

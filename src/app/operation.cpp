@@ -41,7 +41,7 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
         log(report, MessageLevel::Important);
     const auto cause = cause_sentence(error);
     if (task && updates_instance(*task) && !error.subject().empty())
-        back.events.send(event::PackageFailed{task->subject, error.subject(), error.chain().back()});
+        back.events.send(event::PackageFailed{task->subject, error.subject(), cause});
     if (task && task->success_text())
         back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause, task->failure_saying()});
     else if (!reporting.toasts.error_title.empty())

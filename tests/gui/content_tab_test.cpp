@@ -209,10 +209,9 @@ TEST(ContentTab, MarksThePackageThatAnUpdateFailedWithAndItsToastNamesIt) {
                 testing::HasSubstr("Failed to acquire addon"));
     EXPECT_EQ(ui.property("toasts > cause", "text").toString(),
               "river-valley: the downloaded file does not match its checksum");
-    ui.wait_for("content:river-valley > The last update failed with this package: The downloaded file does not "
-                "match its checksum");
+    ui.wait_for("content:river-valley > The last update failed with this package");
     EXPECT_EQ(ui.property("content:river-valley > installFailure", "text").toString(),
-              "river-valley: The downloaded file does not match its checksum");
+              "river-valley: the downloaded file does not match its checksum");
     EXPECT_EQ(ui.property("content:lamp > installFailure", "text").toString(), "lamp");
     ui.screenshot("content-failed-package");
 
@@ -221,8 +220,8 @@ TEST(ContentTab, MarksThePackageThatAnUpdateFailedWithAndItsToastNamesIt) {
     ui.click("Update Packages");
     ui.click("Confirm");
     ui.wait_for_toast("Packages updated");
-    ui.wait_until_gone("content:river-valley > The last update failed with this package: The downloaded file "
-                       "does not match its checksum");
+    ui.wait_until_gone("content:river-valley > The last update failed with this package");
+    EXPECT_EQ(ui.property("content:river-valley > installFailure", "text").toString(), "river-valley");
 }
 
 TEST(ResolutionErrorView, ExplainsTheInnermostCause) {

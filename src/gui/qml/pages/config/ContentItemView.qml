@@ -50,8 +50,8 @@ Column {
                     objectName: "installFailure"
                     width: parent.width
                     visible: !root.row.isAddon
-                    // What the last update failed with takes the place of the id, which the row's menu shows too.
-                    text: root.row.installFailure ? `${root.row.name}: ${root.row.installFailure}` : root.row.name
+                    // Why the last update failed with it, which begins with its id.
+                    text: root.row.installFailure || root.row.name
                     color: root.row.installFailure ? Theme.error : Theme.fg3
                     font.pixelSize: Theme.font0
                 }
@@ -66,7 +66,7 @@ Column {
                 active: root.row.installFailure !== ""
                 iconName: "error"
                 tone: Tone.of(Theme.error, Tone.clear, Theme.item)
-                tip: "The last update failed with this package: " + root.row.installFailure
+                tip: "The last update failed with this package"
             }
             ContentChip {
                 active: root.row.missing
