@@ -45,8 +45,8 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
     if (task && task->success_text())
         back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause, task->failure_saying()});
     else if (!reporting.toasts.error_title.empty())
-        back.events.send(
-            event::ErrorToast{reporting.toasts.error_title, report, {}, cause, reporting.toasts.error_saying});
+        back.events.send(event::ErrorToast{
+            reporting.toasts.error_title, report, {}, cause, reporting.toasts.error_saying});
 }
 
 void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,

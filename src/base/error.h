@@ -32,8 +32,8 @@ public:
     /// This error as the cause of `context`.
     [[nodiscard]] Error under(std::string context) const;
 
-    /// This error as a failure of `subject`, such as a package, that a toast names before the cause. A subject
-    /// that a cause named already stays: the innermost is the most precise.
+    /// This error as a failure of `subject`, such as a package, that a toast names before the cause. A
+    /// subject that a cause named already stays: the innermost is the most precise.
     [[nodiscard]] Error about(std::string subject) const;
     /// Empty when no work named what it was about.
     const std::string& subject() const { return subject_; }

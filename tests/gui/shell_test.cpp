@@ -154,8 +154,10 @@ TEST(Toasts, OfTasksAndOperationsFollowALanguageSwitchOnScreenAndInTheBell) {
     ui.wait_for("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود");
     EXPECT_TRUE(ui.shows("notifications > اجرا شد!"));
     // Said again in another language, the card keeps its cause below its buttons and within itself.
-    const auto& failed = *ui.find_all("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود").front();
-    const auto& dismiss = *ui.find_all("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود > Dismiss").front();
+    const auto& failed =
+        *ui.find_all("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود").front();
+    const auto& dismiss =
+        *ui.find_all("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود > Dismiss").front();
     const auto& cause = *ui.find_all("notifications > cause").front();
     EXPECT_GE(cause.mapToScene({0, 0}).y(), dismiss.mapToScene({0, dismiss.height()}).y());
     EXPECT_LE(cause.mapToScene({0, cause.height()}).y(), failed.mapToScene({0, failed.height()}).y());

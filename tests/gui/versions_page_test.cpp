@@ -52,7 +52,8 @@ TEST(VersionIndex, SearchesFiltersAndSorts) {
     };
     for (const auto& [provided, expected] : provisions) {
         std::vector<std::string> installed;
-        for (const auto* entry : index.select({.installed = InstalledFilter::Installed}, with_loader, provided))
+        for (const auto* entry :
+             index.select({.installed = InstalledFilter::Installed}, with_loader, provided))
             installed.push_back(entry->name);
         EXPECT_EQ(installed, expected) << provided.size();
     }

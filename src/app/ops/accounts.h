@@ -57,7 +57,8 @@ struct LogoutAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = Toasts::said(saying(window_msg::FailedToLogOut)), .changes = InvalidateTarget::Accounts};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToLogOut)),
+                .changes = InvalidateTarget::Accounts};
     }
 };
 

@@ -35,7 +35,8 @@ struct DeleteInstance {
     void run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::DeleteInstance},
-                .toasts = Toasts::said(saying(window_msg::FailedToDeleteInstance), saying(window_msg::InstanceDeleted)),
+                .toasts = Toasts::said(saying(window_msg::FailedToDeleteInstance),
+                                       saying(window_msg::InstanceDeleted)),
                 .changes = InvalidateTarget::Items};
     }
 };
@@ -54,7 +55,8 @@ struct DeleteTemplate {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = Toasts::said(saying(window_msg::FailedToDeleteTemplate), saying(window_msg::TemplateDeleted)),
+        return {.toasts = Toasts::said(saying(window_msg::FailedToDeleteTemplate),
+                                       saying(window_msg::TemplateDeleted)),
                 .changes = InvalidateTarget::Items};
     }
 };

@@ -57,8 +57,8 @@ struct EnablePlugin {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {
-            .toasts = Toasts::said(saying(window_msg::FailedToEnablePlugin), saying(window_msg::PluginEnabled))};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToEnablePlugin),
+                                       saying(window_msg::PluginEnabled))};
     }
 };
 
@@ -67,7 +67,8 @@ struct DisablePlugin {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = Toasts::said(saying(window_msg::FailedToDisablePlugin), saying(window_msg::PluginDisabled))};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToDisablePlugin),
+                                       saying(window_msg::PluginDisabled))};
     }
 };
 
@@ -84,7 +85,8 @@ struct UninstallPlugin {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = Toasts::said(saying(window_msg::FailedToUninstallPlugin), saying(window_msg::PluginUninstalled))};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToUninstallPlugin),
+                                       saying(window_msg::PluginUninstalled))};
     }
 };
 

@@ -117,8 +117,9 @@ std::map<std::string, VersionStatus> FetchVersionStatuses::run(Context& context)
                 statuses[id] = VersionStatus::Installed;
     });
 
-    ignore_failure("a variant whose instance cannot be read is shown as not installed, and playing it says why",
-                   [&] { add_installed_loader_variants(statuses, context); });
+    ignore_failure(
+        "a variant whose instance cannot be read is shown as not installed, and playing it says why",
+        [&] { add_installed_loader_variants(statuses, context); });
 
     const auto local = game_folder_versions(context.back, context.output);
     for (const auto& version : local)

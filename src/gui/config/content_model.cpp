@@ -66,7 +66,8 @@ void ContentModel::gather_now() {
 
 void ContentModel::take_failures() {
     const auto& id = draft().target.id;
-    list_.set_failures(id && draft().is_instance() ? front().package_failures(*id) : FrontState::PackageFailures{});
+    list_.set_failures(id && draft().is_instance() ? front().package_failures(*id)
+                                                   : FrontState::PackageFailures{});
 }
 
 void ContentModel::take_details() {

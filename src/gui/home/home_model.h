@@ -14,8 +14,8 @@ class HomeModel : public zorv::gui::ViewModel {
     Q_PROPERTY(bool showsTemplates MEMBER shows_templates_ NOTIFY filterChanged)
     Q_PROPERTY(bool clientOnly MEMBER client_only_ NOTIFY filterChanged)
     Q_PROPERTY(QString search MEMBER search_ NOTIFY filterChanged)
-    /// Rows of { name, icon, side, loader, version, plugin, selected }, and whether no plugin provides the loader.
-    /// The last card `creates` a new item.
+    /// Rows of { name, icon, side, loader, version, plugin, selected }, and whether no plugin provides the
+    /// loader. The last card `creates` a new item.
     Q_PROPERTY(zorv::gui::RowList* cards READ cards CONSTANT)
     Q_PROPERTY(bool loading READ is_loading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)

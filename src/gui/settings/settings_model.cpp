@@ -30,16 +30,17 @@ void save_language(std::optional<config::Language> language, Backend& backend, F
     };
     if (!language)
         return saved();
-    backend.run(
-        app::Toasted<app::SavePreferences>{{*language}, app::Toasts::said(saying(window_msg::FailedToSaveConfig))},
-        &front,
-        [language = *language, saved](const auto& outcome) {
-            if (outcome.error)
-                return;
-            // At once, and not when the stored language is read again, so that the toast says it already.
-            set_language(language);
-            saved();
-        });
+    backend.run(app::Toasted<app::SavePreferences>{{*language},
+                                                   app::Toasts::said(saying(window_msg::FailedToSaveConfig))},
+                &front,
+                [language = *language, saved](const auto& outcome) {
+                    if (outcome.error)
+                        return;
+                    // At once, and not when the stored language is read again, so that the toast says it
+                    // already.
+                    set_language(language);
+                    saved();
+                });
 }
 
 } // namespace
@@ -137,7 +138,8 @@ void SettingsModel::save() {
         });
     };
     backend().run(
-        app::Toasted<app::SaveSettings>{edits_, app::Toasts::said(saying(window_msg::FailedToWriteLauncherData))},
+        app::Toasted<app::SaveSettings>{edits_,
+                                        app::Toasts::said(saying(window_msg::FailedToWriteLauncherData))},
         &front(),
         finish);
 }

@@ -124,7 +124,9 @@ QString TaskIndicatorModel::title() const {
 
 QVariantList TaskIndicatorModel::message() const {
     auto parts = is_busy() && current().last_message ? parts_of(*current().last_message) : QVariantList{};
-    return parts.isEmpty() && !(is_busy() && current().transfer) ? text_part(window_text(window_msg::TaskWorking, UiLanguage::instance().is_persian())) : parts;
+    return parts.isEmpty() && !(is_busy() && current().transfer)
+               ? text_part(window_text(window_msg::TaskWorking, UiLanguage::instance().is_persian()))
+               : parts;
 }
 
 double TaskIndicatorModel::progress() const {

@@ -177,8 +177,8 @@ std::span<const Loader> VersionsModel::provided_loaders() const {
 
 bool VersionsModel::is_loader_missing(const VersionCatalogEntry& entry) const {
     const auto statuses = statuses_.value();
-    return statuses && status(entry) == VersionStatus::NotInstalled && !needs_plugin(entry, provided_loaders()) &&
-           has_installed_base(entry, *statuses);
+    return statuses && status(entry) == VersionStatus::NotInstalled &&
+           !needs_plugin(entry, provided_loaders()) && has_installed_base(entry, *statuses);
 }
 
 bool VersionsModel::is_installing(const VersionCatalogEntry& entry) const {

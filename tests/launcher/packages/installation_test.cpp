@@ -112,7 +112,8 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
 
     const std::pair<std::string_view, std::string_view> failures[] = {
         {"corrupt",
-         "Failed to install addons: Failed to acquire addon addon of package corrupt: The downloaded file does "
+         "Failed to install addons: Failed to acquire addon addon of package corrupt: The downloaded file "
+         "does "
          "not match its checksum"},
         {"escape", "Package resolution failed"},
         {"rival",
