@@ -18,12 +18,6 @@ void report_success(BackState& back, const Reporting& reporting, const std::opti
         back.events.send(event::SuccessToast{reporting.toasts.success_text, reporting.toasts.success_saying});
 }
 
-/// Whether the task updates the instance that it names, and so fetches its packages.
-bool updates_instance(const TaskKind& task) {
-    return task.type == TaskKind::LaunchInstance || task.type == TaskKind::UpdateInstance ||
-           task.type == TaskKind::UpdateInstancePackages || task.type == TaskKind::UpdateInstanceModpack;
-}
-
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
     const auto report = error.report();
     // Without a window, the one who waits for the operation prints its failure, once.
@@ -40,7 +34,7 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
     if (task)
         log(report, MessageLevel::Important);
     const auto cause = cause_sentence(error);
-    if (task && updates_instance(*task) && !error.subject().empty())
+    if (task && task->updates_instance() && !error.subject().empty())
         back.events.send(event::PackageFailed{task->subject, error.subject(), cause});
     if (task && task->success_text())
         back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause, task->failure_saying()});

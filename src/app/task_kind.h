@@ -50,6 +50,11 @@ struct TaskKind {
     std::string debug_form() const;
     /// Whether the task indicator invites the player to cancel it.
     bool offers_cancel() const;
+    /// Whether it updates the instance that it names, and so fetches its packages.
+    bool updates_instance() const {
+        return type == LaunchInstance || type == UpdateInstance || type == UpdateInstancePackages ||
+               type == UpdateInstanceModpack;
+    }
 
     auto operator<=>(const TaskKind&) const = default;
 };

@@ -49,7 +49,7 @@ TEST(Operations, ATaskReportsItsTrueOutcomeOnce) {
 }
 
 TEST(Operations, TheCauseOfAFailureIsOneSentenceThatNamesWhatFailed) {
-    const auto about = [](Error error, const char* subject) { return error.about(subject); };
+    const auto about = [](const Error& error, const char* subject) { return error.about(subject); };
     const std::pair<Error, const char*> cases[]{
         {Error{"Alone"}, ""},
         {Error{"Inner"}.under("Outer"), "Inner"},

@@ -81,9 +81,7 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         if (task.kind.type == app::TaskKind::LaunchInstance)
             launches_.insert(task.run);
         // A new update may fetch what failed before; it marks again what fails this time.
-        using enum app::TaskKind::Type;
-        if (task.kind.type == LaunchInstance || task.kind.type == UpdateInstance ||
-            task.kind.type == UpdateInstancePackages || task.kind.type == UpdateInstanceModpack)
+        if (task.kind.updates_instance())
             front_.set_package_failures(task.kind.subject, {});
     });
     backend_.on<app::event::PackageFailed>(&front_, [this](const app::event::PackageFailed& failed) {
