@@ -10,8 +10,7 @@ GuiOutput::Options output_options(const Reporting& reporting, RunId run) {
     if (!reporting.toasts_messages)
         return {.run = run};
     return {.run = run,
-            .error_title =
-                reporting.task ? reporting.task->failure_text() : in_english(window_msg::TaskFailed),
+            .error_title = reporting.task ? reporting.task->failure_saying() : saying(window_msg::TaskFailed),
             .relays_plugin = true};
 }
 

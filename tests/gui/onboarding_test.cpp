@@ -97,9 +97,10 @@ TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
     ui.wait_for("dialog > بعدی");
     ui.screenshot("onboarding-persian");
     ui.click("dialog > بعدی");
-    ui.wait_for("قالب لانچری در دسترس نیست. از بخش افزونه‌ها چند قالب "
-                "نصب "
-                "کنید.");
+    ui.wait_for(
+        "قالب لانچری در دسترس نیست. از بخش افزونه‌ها چند قالب "
+        "نصب "
+        "کنید.");
     EXPECT_TRUE(ui.shows("طراحی از تیم Zorv"));
     ui.screenshot("onboarding-persian-migrate");
     ui.click("dialog > بازگشت");

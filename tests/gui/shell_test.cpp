@@ -210,7 +210,8 @@ TEST(Toasts, OfAPluginWithoutFilesOfferToDisableIt) {
     ui.open();
     ui.click("Failed to load plugins");
     ui.wait_for("Could not find files for plugin gone");
-    ui.click("Failed to load plugins > Disable");
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.click("بارگذاری افزونه‌ها ناموفق بود > غیرفعال کردن");
     wait_until([&] { return plugin::load_plugins_config(ui.paths().config).plugins.empty(); });
     EXPECT_FALSE(ui.shows("Could not find files for plugin gone"));
 }

@@ -52,6 +52,11 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         if (event.offer) {
             toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
+            toast.retold = [toast](bool persian) {
+                auto told = toast;
+                told.action_label = translated(window_msg::DisablePlugin, persian);
+                return told;
+            };
         }
         front_.push_toast(std::move(toast));
     });

@@ -68,15 +68,15 @@ std::function<void()> ToastList::action_of(uint id) const {
 
 void ToastList::retell(bool persian) {
     for (auto& [id, toast] : entries_) {
-        if (toast.saying) {
-            toast.text = QString::fromStdString(window_text(*toast.saying, persian));
-        } else if (toast.retold) {
+        if (toast.retold) {
             auto told = toast.retold(persian);
             toast.text = std::move(told.text);
             toast.detail = std::move(told.detail);
             toast.cause = std::move(told.cause);
             toast.action_label = std::move(told.action_label);
         }
+        if (toast.saying)
+            toast.text = QString::fromStdString(window_text(*toast.saying, persian));
     }
     if (!entries_.empty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
