@@ -2,6 +2,7 @@
 #include "app/ops/plugins.h"
 #include "app/ops/settings.h"
 #include "base/files.h"
+#include "gui/theme/ui_language.h"
 #include "support/game/stand_in_game.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_registry.h"
@@ -97,10 +98,7 @@ TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
     ui.wait_for("dialog > بعدی");
     ui.screenshot("onboarding-persian");
     ui.click("dialog > بعدی");
-    ui.wait_for(
-        "قالب لانچری در دسترس نیست. از بخش افزونه‌ها چند قالب "
-        "نصب "
-        "کنید.");
+    ui.wait_for(translated(window_msg::NoMigrationFormats, true));
     EXPECT_TRUE(ui.shows("طراحی از تیم Zorv"));
     ui.screenshot("onboarding-persian-migrate");
     ui.click("dialog > بازگشت");
