@@ -63,7 +63,7 @@ void BackState::show_settings_problems(LauncherOutput& output) {
 }
 
 void BackState::load_plugins(std::string_view failure_prefix) {
-    GuiOutput output{*this, {.error_title = in_english(window_msg::FailedToLoadPlugins)}};
+    GuiOutput output{*this, {.error_title = saying(window_msg::FailedToLoadPlugins)}};
     if (const auto error = attempt([&] { plugins.reload(output.job(tasks.closing())); }))
         output.show(TextKind::Error, std::string{failure_prefix} + error->report());
 }

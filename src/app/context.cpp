@@ -10,8 +10,7 @@ GuiOutput::Options output_options(const Reporting& reporting, RunId run) {
     if (!reporting.toasts_messages)
         return {.run = run};
     return {.run = run,
-            .error_title =
-                reporting.task ? reporting.task->failure_text() : in_english(window_msg::TaskFailed),
+            .error_title = reporting.task ? reporting.task->failure_saying() : saying(window_msg::TaskFailed),
             .relays_plugin = true};
 }
 
@@ -38,7 +37,7 @@ void Context::end_task(bool succeeded) {
     back.logger.log(TextKind::Simple, "Finished task " + task->debug_form(), MessageLevel::Debug);
     // Here rather than when the operation ends, which for a launch is when the game has stopped.
     if (auto text = task->success_text(); text && succeeded)
-        back.events.send(event::SuccessToast{*std::move(text)});
+        back.events.send(event::SuccessToast{*std::move(text), task->success_saying()});
     back.events.send(event::TaskFinished{*task, run_, succeeded});
 }
 

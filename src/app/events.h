@@ -27,6 +27,8 @@ struct Invalidate {
 
 struct SuccessToast {
     std::string text;
+    /// The text again, for the window to say in its language.
+    std::optional<WindowSaying> saying{};
 };
 
 /// A button on an error toast that disables the plugin named there.
@@ -40,6 +42,8 @@ struct ErrorToast {
     std::optional<DisablePluginOffer> offer{};
     /// The innermost message of the error, which tends to say what went wrong; empty when the title says all.
     std::string cause{};
+    /// The title again, for the window to say in its language.
+    std::optional<WindowSaying> title_saying{};
 };
 
 struct Message {
@@ -69,6 +73,15 @@ struct GameFailed {
     int exit_code;
     /// The end of what it wrote, which tends to say why.
     std::string last_output{};
+};
+
+/// An update of an instance, on its own or for a launch, failed with one of its packages.
+struct PackageFailed {
+    std::string instance;
+    /// As `PkgRequest::text` gives it.
+    std::string package;
+    /// As `cause_sentence` gives it, with the package first.
+    std::string cause;
 };
 
 struct SectionEnded {
@@ -105,7 +118,7 @@ using OutputEvent =
     std::variant<event::Invalidate, event::SuccessToast, event::ErrorToast, event::Message,
                  event::TaskStarted, event::TaskFinished, event::ProcessEnded, event::SectionEnded,
                  event::MicrosoftLogin, event::AuthenticationSuccessful, event::QuestionAsked,
-                 event::QuestionClosed, event::UpdateProgress, event::GameFailed>;
+                 event::QuestionClosed, event::UpdateProgress, event::GameFailed, event::PackageFailed>;
 
 /// The back end's only way to the interface. No event is ever dropped on the way.
 class EventChannel {

@@ -24,9 +24,12 @@ void GuiOutput::display_message(Message message) {
     if (success && options_.relays_plugin)
         back_.events.send(event::SuccessToast{*success});
     const auto* error = message.contents.text_if(TextKind::Error);
-    if (error && !options_.error_title.empty())
-        back_.events.send(event::ErrorToast{options_.error_title,
-                                            options_.relays_plugin ? fmt::format("{:?}", *error) : *error});
+    if (error && options_.error_title)
+        back_.events.send(event::ErrorToast{window_text(*options_.error_title, false),
+                                            options_.relays_plugin ? fmt::format("{:?}", *error) : *error,
+                                            {},
+                                            {},
+                                            options_.error_title});
     back_.events.send(event::Message{std::move(message.contents), options_.run});
 }
 
@@ -42,9 +45,12 @@ void GuiOutput::display_microsoft_login(std::string_view url, std::string_view c
 
 void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std::string_view instance_id) {
     back_.logger.log(TextKind::Simple, "Package resolution error: " + error.text(), MessageLevel::Important);
-    back_.events.send(event::ErrorToast{
-        in_english(window_msg::PackageResolutionFailed),
-        in_english(window_msg::InstanceFailedToResolvePackages, ph::instance = instance_id)});
+    back_.events.send(
+        event::ErrorToast{in_english(window_msg::PackageResolutionFailed),
+                          in_english(window_msg::InstanceFailedToResolvePackages, ph::instance = instance_id),
+                          {},
+                          {},
+                          saying(window_msg::PackageResolutionFailed)});
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;
     };
@@ -59,10 +65,9 @@ void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std:
 void GuiOutput::display_missing_plugin(std::string_view id) {
     auto text = LauncherOutput::text(msg::PluginFilesNotFound, ph::plugin = id);
     back_.logger.log(TextKind::Error, text, MessageLevel::Important);
+    const auto title = options_.error_title.value_or(saying(window_msg::FailedToLoadPlugins));
     back_.events.send(event::ErrorToast{
-        options_.error_title.empty() ? in_english(window_msg::FailedToLoadPlugins) : options_.error_title,
-        text,
-        event::DisablePluginOffer{std::string{id}}});
+        window_text(title, false), text, event::DisablePluginOffer{std::string{id}}, {}, title});
     back_.events.send(event::Message{MessageContents::text(TextKind::Error, std::move(text)), options_.run});
 }
 

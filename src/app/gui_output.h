@@ -21,7 +21,7 @@ public:
     struct Options {
         RunId run = RunId::None;
         /// With one, error messages also become toasts of this title.
-        std::string error_title{};
+        std::optional<WindowSaying> error_title{};
         /// A plugin is acting for the player: its successes become toasts too, and its errors are quoted.
         bool relays_plugin = false;
     };

@@ -1,6 +1,7 @@
 #include "app/operation.h"
 
 #include "app/context.h"
+#include "base/text.h"
 #include "platform/console.h"
 
 namespace zorv::app {
@@ -10,8 +11,11 @@ namespace {
 void report_success(BackState& back, const Reporting& reporting, const std::optional<std::string>& replaced) {
     if (!replaced && reporting.task && reporting.task->success_text())
         return;
-    if (auto text = replaced.value_or(reporting.toasts.success_text); !text.empty())
-        back.events.send(event::SuccessToast{std::move(text)});
+    if (replaced) {
+        if (!replaced->empty())
+            back.events.send(event::SuccessToast{*replaced});
+    } else if (!reporting.toasts.success_text.empty())
+        back.events.send(event::SuccessToast{reporting.toasts.success_text, reporting.toasts.success_saying});
 }
 
 void report_failure(BackState& back, const Reporting& reporting, const Error& error) {
@@ -29,11 +33,14 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
     // A task's end is news for the player even when it makes no toast, so the log has it at their level.
     if (task)
         log(report, MessageLevel::Important);
-    const auto cause = error.chain().size() > 1 ? error.chain().back() : std::string{};
+    const auto cause = cause_sentence(error);
+    if (task && task->updates_instance() && !error.subject().empty())
+        back.events.send(event::PackageFailed{task->subject, error.subject(), cause});
     if (task && task->success_text())
-        back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause});
+        back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause, task->failure_saying()});
     else if (!reporting.toasts.error_title.empty())
-        back.events.send(event::ErrorToast{reporting.toasts.error_title, report, {}, cause});
+        back.events.send(event::ErrorToast{
+            reporting.toasts.error_title, report, {}, cause, reporting.toasts.error_saying});
 }
 
 void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,
@@ -48,6 +55,18 @@ void report(BackState& back, const Reporting& reporting, const std::optional<Err
 }
 
 } // namespace
+
+std::string cause_sentence(const Error& error) {
+    const auto& subject = error.subject();
+    if (subject.empty())
+        return error.chain().size() > 1 ? error.chain().back() : std::string{};
+    const auto& cause = error.chain().back();
+    const auto is_upper = [](char letter) { return letter >= 'A' && letter <= 'Z'; };
+    // "The file ..." reads on after a colon as "the file ...", and "HTTP ..." as it is.
+    if (cause.size() > 1 && is_upper(cause[0]) && !is_upper(cause[1]))
+        return subject + ": " + to_ascii_lower(cause.substr(0, 1)) + cause.substr(1);
+    return subject + ": " + cause;
+}
 
 RunId run_on_back(BackState& back, Reporting reporting, std::function<void(Context&)> body,
                   std::function<void(std::optional<Error>)> done) {

@@ -27,6 +27,15 @@ struct Toasts {
     /// Without one, a failure makes no toast.
     std::string error_title{};
     std::string success_text{};
+    /// The same, for the window to say in its language.
+    std::optional<WindowSaying> error_saying{};
+    std::optional<WindowSaying> success_saying{};
+
+    /// Toasts of window texts, which follow the window's language.
+    static Toasts said(WindowSaying error, std::optional<WindowSaying> success = std::nullopt) {
+        auto success_text = success ? window_text(*success, false) : std::string{};
+        return {window_text(error, false), std::move(success_text), std::move(error), std::move(success)};
+    }
 
     bool operator==(const Toasts&) const = default;
 };
@@ -40,6 +49,10 @@ struct Reporting {
     /// Announced when it ends, however it ends: a failure may have changed things as well.
     InvalidateTarget changes = InvalidateTarget::None;
 };
+
+/// The innermost cause of a failure in a sentence, after what failed where the work named it: "river-valley:
+/// the downloaded file does not match its checksum". Empty when the message says all.
+std::string cause_sentence(const Error& error);
 
 template <class Op>
 concept Operation = requires(const Op operation, Context& context) {

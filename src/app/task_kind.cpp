@@ -9,22 +9,23 @@
 namespace zorv::app {
 namespace {
 
-/// One of a task's texts, in English as all of them are, with the subject in its place if it has one.
+/// One of a task's texts, with the subject in its place if it has one. They are said in English, as the log
+/// has them, and again in the window's language where it shows them.
 struct Said {
-    std::string (*text)(std::string_view subject) = nullptr;
+    std::optional<WindowText> key{};
     bool names_subject = false;
+
+    WindowSaying with(std::string_view subject) const {
+        WindowSaying said{*key};
+        if (names_subject)
+            said.values.emplace_back("subject", subject);
+        return said;
+    }
+    std::string text(std::string_view subject) const { return window_text(with(subject), false); }
 };
 
 template <const auto& Message>
-std::string say(std::string_view subject) {
-    if constexpr (declares(Message, "subject"))
-        return in_english(Message, ph::subject = subject);
-    else
-        return in_english(Message);
-}
-
-template <const auto& Message>
-constexpr Said said{&say<Message>, declares(Message, "subject")};
+constexpr Said said{Message.key, declares(Message, "subject")};
 
 struct Texts {
     std::string_view name;
@@ -78,9 +79,22 @@ std::string TaskKind::failure_text() const {
     return texts_of(type).failure.text(subject);
 }
 
+WindowSaying TaskKind::progress_saying() const {
+    return texts_of(type).progress.with(subject);
+}
+
+WindowSaying TaskKind::failure_saying() const {
+    return texts_of(type).failure.with(subject);
+}
+
 std::optional<std::string> TaskKind::success_text() const {
     const auto success = texts_of(type).success;
-    return success.text ? std::optional{success.text(subject)} : std::nullopt;
+    return success.key ? std::optional{success.text(subject)} : std::nullopt;
+}
+
+std::optional<WindowSaying> TaskKind::success_saying() const {
+    const auto success = texts_of(type).success;
+    return success.key ? std::optional{success.with(subject)} : std::nullopt;
 }
 
 std::string TaskKind::debug_form() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/window_text.h"
+
 #include <optional>
 #include <string>
 
@@ -40,10 +42,19 @@ struct TaskKind {
     std::string failure_text() const;
     /// Only the kinds that have one get a toast for their outcome.
     std::optional<std::string> success_text() const;
+    /// The same texts, for the window to say in its language.
+    WindowSaying progress_saying() const;
+    WindowSaying failure_saying() const;
+    std::optional<WindowSaying> success_saying() const;
     /// For the log: `LaunchInstance("id")`.
     std::string debug_form() const;
     /// Whether the task indicator invites the player to cancel it.
     bool offers_cancel() const;
+    /// Whether it updates the instance that it names, and so fetches its packages.
+    bool updates_instance() const {
+        return type == LaunchInstance || type == UpdateInstance || type == UpdateInstancePackages ||
+               type == UpdateInstanceModpack;
+    }
 
     auto operator<=>(const TaskKind&) const = default;
 };

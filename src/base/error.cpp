@@ -45,6 +45,13 @@ Error Error::under(std::string context) const {
     return outer;
 }
 
+Error Error::about(std::string subject) const {
+    Error named = *this;
+    if (named.subject_.empty())
+        named.subject_ = std::move(subject);
+    return named;
+}
+
 std::string Error::one_line() const {
     return join(chain_, ": ");
 }

@@ -32,6 +32,12 @@ public:
     /// This error as the cause of `context`.
     [[nodiscard]] Error under(std::string context) const;
 
+    /// This error as a failure of `subject`, such as a package, that a toast names before the cause. A
+    /// subject that a cause named already stays: the innermost is the most precise.
+    [[nodiscard]] Error about(std::string subject) const;
+    /// Empty when no work named what it was about.
+    const std::string& subject() const { return subject_; }
+
     /// The messages, outermost first.
     const std::vector<std::string>& chain() const { return chain_; }
     const std::string& message() const { return chain_.front(); }
@@ -47,6 +53,7 @@ public:
 
 private:
     std::vector<std::string> chain_;
+    std::string subject_;
     bool cancellation_ = false;
     bool lasting_ = false;
 };
@@ -65,6 +72,16 @@ decltype(auto) with_context(std::string_view context, Work&& work) {
         return std::forward<Work>(work)();
     } catch (const std::exception&) {
         throw Error::current().under(std::string{context});
+    }
+}
+
+/// Runs `work` and returns its result; whatever it throws is a failure of `subject`.
+template <std::invocable Work>
+decltype(auto) with_subject(std::string_view subject, Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::exception&) {
+        throw Error::current().about(std::string{subject});
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zorv {
 
@@ -48,8 +50,24 @@ namespace zorv {
     M(OnboardingSetUp, (), "Let's get you set up. This will only take a few minutes.", "بیایید لانچر را آماده کنیم. فقط چند دقیقه طول می‌کشد.") \
     M(OnboardingBeta, (), "Keep in mind the launcher is still in beta. There's lots of features on the horizon!", "یادتان باشد که لانچر هنوز بتا است. امکانات زیادی در راه است!") \
     M(OnboardingNoLinks, (), "No official website or community pages come with this copy of the launcher.", "این نسخه از لانچر وب‌سایت رسمی یا صفحهٔ انجمنی همراه ندارد.") \
+    M(ArtByTheTeam, (), "Art by the Zorv team", "طراحی از تیم Zorv") \
     M(OnboardingMigrateTitle, (), "Migrate from Another Launcher", "انتقال از لانچری دیگر") \
     M(Migrate, (), "Migrate", "انتقال") \
+    M(MigrateInstancesTitle, (), "Migrate Instances", "انتقال نمونه‌ها") \
+    M(MigrationLauncher, (), "Launcher", "لانچر") \
+    M(MigrationInstances, (), "Instances", "نمونه‌ها") \
+    M(MigrationInstancesTip, (), "Instances to migrate from the launcher. If none are selected, all instances will be migrated.", "نمونه‌هایی که از آن لانچر منتقل می‌شوند. اگر هیچ‌کدام انتخاب نشود، همهٔ نمونه‌ها منتقل می‌شوند.") \
+    M(MigrationMode, (), "Mode", "روش") \
+    M(MigrationCopy, (), "Copy", "کپی") \
+    M(MigrationCopyTip, (), "Unique copies of the launcher's instances will be created", "از نمونه‌های آن لانچر نسخه‌های جداگانه ساخته می‌شود") \
+    M(MigrationLink, (), "Link", "پیوند") \
+    M(MigrationLinkTip, (), "The launcher's instances will be linked to this launcher. Changes to the launcher's instances will affect this launcher, and vice versa.", "نمونه‌های آن لانچر به این لانچر پیوند می‌خورند. تغییر نمونه‌ها در آن لانچر در این لانچر هم دیده می‌شود و برعکس.") \
+    M(NoMigrationFormats, (), "No launcher formats available. Please install some from plugins.", "قالب لانچری در دسترس نیست. از بخش افزونه‌ها چند قالب نصب کنید.") \
+    M(SelectALauncher, (), "Please select a launcher", "لطفاً یک لانچر انتخاب کنید") \
+    M(CheckingForLauncher, (), "Checking for launcher...", "در حال بررسی لانچر...") \
+    M(FailedToCheckForLauncher, ("error"), "Failed to check for launcher: %error", "بررسی لانچر ناموفق بود: %error") \
+    M(NoInstancesToMigrate, (), "No instances found to migrate", "نمونه‌ای برای انتقال پیدا نشد") \
+    M(NoChoice, (), "None", "هیچ‌کدام") \
     M(DefaultPlugins, (), "Default Plugins", "افزونه‌های پیش‌فرض") \
     M(DefaultPluginsAdvice, (), "We recommend you install some plugins before you start. These include features like mod repositories, launcher support, and themes", "پیشنهاد می‌کنیم پیش از شروع چند افزونه نصب کنید؛ از جمله مخزن‌های ماد، پشتیبانی از لانچرهای دیگر و تم‌ها") \
     M(PluginsInstalledSuccessfully, (), "Plugins installed successfully!", "افزونه‌ها با موفقیت نصب شدند!") \
@@ -103,6 +121,10 @@ namespace zorv {
     M(Play, (), "Play", "بازی") \
     M(NeedsRepair, (), "Needs repair", "نیاز به ترمیم") \
     M(NeedsPlugin, (), "Needs a plugin", "نیازمند افزونه") \
+    M(LoaderNotInstalled, (), "Loader not installed", "لودر نصب نشده") \
+    M(InstallAndPlay, (), "Install and play", "نصب و اجرا") \
+    M(LoaderNeedsPlugin, ("loader"), "%loader needs a plugin", "") \
+    M(LoaderNeedsPluginTip, ("loader"), "No plugin provides %loader, so this instance launches as plain Minecraft. Install a plugin that provides it from the plugin settings.", "") \
     M(Repair, (), "Repair", "ترمیم") \
     M(Local, (), "Local", "محلی") \
     M(VersionType, (), "Version type", "نوع نسخه") \
@@ -138,95 +160,99 @@ namespace zorv {
     M(FilesDoneOfOne, ("current"), "%current of 1 file", "\u2067%current از 1 فایل\u2069") \
     M(MegabytesDone, ("current", "count"), "%current of %count MB", "\u2067%current از %count مگابایت\u2069") \
     M(KilobytesDone, ("current", "count"), "%current of %count KB", "\u2067%current از %count کیلوبایت\u2069") \
+    M(NoTasksRunning, (), "No tasks running", "کاری در حال اجرا نیست") \
+    M(TasksRunning, ("count"), "%count tasks running", "\u2067%count کار در حال اجرا\u2069") \
+    M(TaskWorking, (), "Running", "در حال انجام") \
+    M(ClickToCancel, (), "Click to cancel", "برای لغو کلیک کنید") \
     M(TaskCancelled, ("subject"), "Cancelled: %subject", "لغو شد: %subject") \
     M(Saved, (), "Saved", "ذخیره شد") \
     M(FailedToSaveConfig, (), "Failed to save config", "ذخیرهٔ پیکربندی ناموفق بود") \
     M(FailedToWriteLauncherData, (), "Failed to write launcher data", "نوشتن داده‌های لانچر ناموفق بود") \
-    M(FailedToAddAccount, (), "Failed to add account", "") \
-    M(AccountAdded, (), "Account added", "") \
-    M(FailedToLogOut, (), "Failed to log out", "") \
-    M(FailedToDeleteAccount, (), "Failed to delete account", "") \
-    M(FailedToRunAction, (), "Failed to run action", "") \
-    M(FailedToKillInstance, (), "Failed to kill instance", "") \
-    M(FailedToFetchPluginVersions, (), "Failed to fetch plugin versions", "") \
-    M(FailedToEnablePlugin, (), "Failed to enable plugin", "") \
-    M(PluginEnabled, (), "Plugin enabled", "") \
-    M(FailedToDisablePlugin, (), "Failed to disable plugin", "") \
-    M(PluginDisabled, (), "Plugin disabled", "") \
-    M(FailedToUninstallPlugin, (), "Failed to uninstall plugin", "") \
-    M(PluginUninstalled, (), "Plugin uninstalled", "") \
-    M(FailedToDeleteInstance, (), "Failed to delete instance", "") \
-    M(InstanceDeleted, (), "Instance deleted", "") \
-    M(FailedToDeleteTemplate, (), "Failed to delete template", "") \
-    M(TemplateDeleted, (), "Template deleted", "") \
-    M(FailedToFetchPackages, (), "Failed to fetch packages", "") \
-    M(TaskLaunchInstance, ("subject"), "Launching instance %subject", "") \
-    M(TaskLaunchInstanceDone, (), "Launched!", "") \
-    M(TaskLaunchInstanceFailed, ("subject"), "Failed to launch instance %subject", "") \
-    M(TaskUpdateInstance, ("subject"), "Updating instance %subject", "") \
-    M(TaskUpdateInstanceDone, (), "Instance updated", "") \
-    M(TaskUpdateInstanceFailed, ("subject"), "Failed to update instance %subject", "") \
-    M(TaskUpdateInstancePackages, ("subject"), "Updating packages for %subject", "") \
-    M(TaskUpdateInstancePackagesDone, (), "Packages updated", "") \
-    M(TaskUpdateInstancePackagesFailed, ("subject"), "Failed to update packages for %subject", "") \
-    M(TaskUpdateInstanceModpack, ("subject"), "Updating modpack for %subject", "") \
-    M(TaskUpdateInstanceModpackDone, (), "Modpack updated", "") \
-    M(TaskUpdateInstanceModpackFailed, ("subject"), "Failed to update modpack for %subject", "") \
-    M(TaskDeleteInstance, (), "Deleting instance", "") \
-    M(TaskDeleteInstanceFailed, (), "Failed to delete instance", "") \
-    M(TaskInstallPackage, (), "Installing package", "") \
-    M(TaskInstallPackageDone, ("subject"), "Added to %subject; installed at its next launch", "") \
-    M(TaskInstallPackageFailed, (), "Failed to install package", "") \
-    M(TaskImportInstance, (), "Importing instance", "") \
-    M(TaskImportInstanceDone, (), "Instance imported", "") \
-    M(TaskImportInstanceFailed, (), "Failed to import instance", "") \
-    M(TaskExportInstance, (), "Exporting instance", "") \
-    M(TaskExportInstanceDone, (), "Instance exported", "") \
-    M(TaskExportInstanceFailed, (), "Failed to export instance", "") \
-    M(TaskMigrateInstances, (), "Migrating instances", "") \
-    M(TaskMigrateInstancesDone, (), "Instances migrated", "") \
-    M(TaskMigrateInstancesFailed, (), "Failed to migrate instances", "") \
-    M(TaskSearchPackages, (), "Searching packages", "") \
-    M(TaskSearchPackagesFailed, (), "Failed to search packages", "") \
-    M(TaskFetchRemotePlugins, (), "Fetching plugins", "") \
-    M(TaskFetchRemotePluginsFailed, (), "Failed to fetch plugins", "") \
-    M(TaskInstallPlugin, (), "Installing plugin", "") \
-    M(TaskInstallPluginDone, (), "Plugin installed", "") \
-    M(TaskInstallPluginFailed, (), "Failed to install plugin", "") \
-    M(TaskFetchPluginVersions, (), "Fetching plugin versions", "") \
-    M(TaskFetchPluginVersionsFailed, (), "Failed to fetch plugin versions", "") \
-    M(TaskInstallDefaultPlugins, (), "Installing plugins", "") \
-    M(TaskInstallDefaultPluginsDone, (), "Plugins installed", "") \
-    M(TaskInstallDefaultPluginsFailed, (), "Failed to install plugins", "") \
-    M(TaskLoginAccount, (), "Logging in", "") \
-    M(TaskLoginAccountDone, (), "Logged in", "") \
-    M(TaskLoginAccountFailed, (), "Failed to log in", "") \
-    M(TaskLoginFirstAccount, (), "Logging in", "") \
-    M(TaskLoginFirstAccountDone, (), "Logged in", "") \
-    M(TaskLoginFirstAccountFailed, (), "Failed to log in", "") \
-    M(TaskFetchLoaderVersions, (), "Fetching loader versions", "") \
-    M(TaskFetchLoaderVersionsFailed, (), "Failed to fetch loader versions", "") \
-    M(TaskOneClickInstall, ("subject"), "Setting up Minecraft %subject", "") \
-    M(TaskOneClickInstallDone, ("subject"), "Minecraft %subject is ready to play", "") \
-    M(TaskOneClickInstallFailed, ("subject"), "Failed to set up Minecraft %subject", "") \
-    M(TaskEnsureJava, ("subject"), "Preparing Java %subject", "") \
-    M(TaskEnsureJavaDone, ("subject"), "Java %subject is ready", "") \
-    M(TaskEnsureJavaFailed, ("subject"), "Failed to install Java %subject", "") \
-    M(TaskOpening, (), "Opening", "") \
-    M(TaskOpeningFailed, (), "Failed to open", "") \
-    M(TaskCustomAction, (), "Running", "") \
-    M(TaskCustomActionFailed, (), "Failed to run action", "") \
-    M(TaskFailed, (), "Task failed", "") \
-    M(FailedToLoadPlugins, (), "Failed to load plugins", "") \
-    M(DisablePlugin, (), "Disable", "") \
-    M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "") \
-    M(AccountLoggedIn, (), "Account logged in", "") \
-    M(AccountNameMustBeSet, (), "Account name must be set", "") \
-    M(PackageResolutionFailed, (), "Package resolution failed", "") \
-    M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "") \
+    M(FailedToAddAccount, (), "Failed to add account", "افزودن حساب ناموفق بود") \
+    M(AccountAdded, (), "Account added", "حساب افزوده شد") \
+    M(FailedToLogOut, (), "Failed to log out", "خروج از حساب ناموفق بود") \
+    M(FailedToDeleteAccount, (), "Failed to delete account", "حذف حساب ناموفق بود") \
+    M(FailedToRunAction, (), "Failed to run action", "اجرای کار ناموفق بود") \
+    M(FailedToKillInstance, (), "Failed to kill instance", "بستن نمونه ناموفق بود") \
+    M(FailedToFetchPluginVersions, (), "Failed to fetch plugin versions", "گرفتن نسخه‌های افزونه ناموفق بود") \
+    M(FailedToEnablePlugin, (), "Failed to enable plugin", "فعال کردن افزونه ناموفق بود") \
+    M(PluginEnabled, (), "Plugin enabled", "افزونه فعال شد") \
+    M(FailedToDisablePlugin, (), "Failed to disable plugin", "غیرفعال کردن افزونه ناموفق بود") \
+    M(PluginDisabled, (), "Plugin disabled", "افزونه غیرفعال شد") \
+    M(FailedToUninstallPlugin, (), "Failed to uninstall plugin", "حذف افزونه ناموفق بود") \
+    M(PluginUninstalled, (), "Plugin uninstalled", "افزونه حذف شد") \
+    M(FailedToDeleteInstance, (), "Failed to delete instance", "حذف نمونه ناموفق بود") \
+    M(InstanceDeleted, (), "Instance deleted", "نمونه حذف شد") \
+    M(FailedToDeleteTemplate, (), "Failed to delete template", "حذف قالب ناموفق بود") \
+    M(TemplateDeleted, (), "Template deleted", "قالب حذف شد") \
+    M(FailedToFetchPackages, (), "Failed to fetch packages", "گرفتن بسته‌ها ناموفق بود") \
+    M(TaskLaunchInstance, ("subject"), "Launching instance %subject", "در حال اجرای نمونهٔ %subject") \
+    M(TaskLaunchInstanceDone, (), "Launched!", "اجرا شد!") \
+    M(TaskLaunchInstanceFailed, ("subject"), "Failed to launch instance %subject", "اجرای نمونهٔ %subject ناموفق بود") \
+    M(TaskUpdateInstance, ("subject"), "Updating instance %subject", "در حال به‌روزرسانی نمونهٔ %subject") \
+    M(TaskUpdateInstanceDone, (), "Instance updated", "نمونه به‌روز شد") \
+    M(TaskUpdateInstanceFailed, ("subject"), "Failed to update instance %subject", "به‌روزرسانی نمونهٔ %subject ناموفق بود") \
+    M(TaskUpdateInstancePackages, ("subject"), "Updating packages for %subject", "در حال به‌روزرسانی بسته‌های %subject") \
+    M(TaskUpdateInstancePackagesDone, (), "Packages updated", "بسته‌ها به‌روز شدند") \
+    M(TaskUpdateInstancePackagesFailed, ("subject"), "Failed to update packages for %subject", "به‌روزرسانی بسته‌های %subject ناموفق بود") \
+    M(TaskUpdateInstanceModpack, ("subject"), "Updating modpack for %subject", "در حال به‌روزرسانی مادپک %subject") \
+    M(TaskUpdateInstanceModpackDone, (), "Modpack updated", "مادپک به‌روز شد") \
+    M(TaskUpdateInstanceModpackFailed, ("subject"), "Failed to update modpack for %subject", "به‌روزرسانی مادپک %subject ناموفق بود") \
+    M(TaskDeleteInstance, (), "Deleting instance", "در حال حذف نمونه") \
+    M(TaskDeleteInstanceFailed, (), "Failed to delete instance", "حذف نمونه ناموفق بود") \
+    M(TaskInstallPackage, (), "Installing package", "در حال نصب بسته") \
+    M(TaskInstallPackageDone, ("subject"), "Added to %subject; installed at its next launch", "به %subject افزوده شد؛ در اجرای بعدی‌اش نصب می‌شود") \
+    M(TaskInstallPackageFailed, (), "Failed to install package", "نصب بسته ناموفق بود") \
+    M(TaskImportInstance, (), "Importing instance", "در حال وارد کردن نمونه") \
+    M(TaskImportInstanceDone, (), "Instance imported", "نمونه وارد شد") \
+    M(TaskImportInstanceFailed, (), "Failed to import instance", "وارد کردن نمونه ناموفق بود") \
+    M(TaskExportInstance, (), "Exporting instance", "در حال صادر کردن نمونه") \
+    M(TaskExportInstanceDone, (), "Instance exported", "نمونه صادر شد") \
+    M(TaskExportInstanceFailed, (), "Failed to export instance", "صادر کردن نمونه ناموفق بود") \
+    M(TaskMigrateInstances, (), "Migrating instances", "در حال انتقال نمونه‌ها") \
+    M(TaskMigrateInstancesDone, (), "Instances migrated", "نمونه‌ها منتقل شدند") \
+    M(TaskMigrateInstancesFailed, (), "Failed to migrate instances", "انتقال نمونه‌ها ناموفق بود") \
+    M(TaskSearchPackages, (), "Searching packages", "در حال جست‌وجوی بسته‌ها") \
+    M(TaskSearchPackagesFailed, (), "Failed to search packages", "جست‌وجوی بسته‌ها ناموفق بود") \
+    M(TaskFetchRemotePlugins, (), "Fetching plugins", "در حال گرفتن افزونه‌ها") \
+    M(TaskFetchRemotePluginsFailed, (), "Failed to fetch plugins", "گرفتن افزونه‌ها ناموفق بود") \
+    M(TaskInstallPlugin, (), "Installing plugin", "در حال نصب افزونه") \
+    M(TaskInstallPluginDone, (), "Plugin installed", "افزونه نصب شد") \
+    M(TaskInstallPluginFailed, (), "Failed to install plugin", "نصب افزونه ناموفق بود") \
+    M(TaskFetchPluginVersions, (), "Fetching plugin versions", "در حال گرفتن نسخه‌های افزونه") \
+    M(TaskFetchPluginVersionsFailed, (), "Failed to fetch plugin versions", "گرفتن نسخه‌های افزونه ناموفق بود") \
+    M(TaskInstallDefaultPlugins, (), "Installing plugins", "در حال نصب افزونه‌ها") \
+    M(TaskInstallDefaultPluginsDone, (), "Plugins installed", "افزونه‌ها نصب شدند") \
+    M(TaskInstallDefaultPluginsFailed, (), "Failed to install plugins", "نصب افزونه‌ها ناموفق بود") \
+    M(TaskLoginAccount, (), "Logging in", "در حال ورود") \
+    M(TaskLoginAccountDone, (), "Logged in", "وارد شدید") \
+    M(TaskLoginAccountFailed, (), "Failed to log in", "ورود ناموفق بود") \
+    M(TaskLoginFirstAccount, (), "Logging in", "در حال ورود") \
+    M(TaskLoginFirstAccountDone, (), "Logged in", "وارد شدید") \
+    M(TaskLoginFirstAccountFailed, (), "Failed to log in", "ورود ناموفق بود") \
+    M(TaskFetchLoaderVersions, (), "Fetching loader versions", "در حال گرفتن نسخه‌های لودر") \
+    M(TaskFetchLoaderVersionsFailed, (), "Failed to fetch loader versions", "گرفتن نسخه‌های لودر ناموفق بود") \
+    M(TaskOneClickInstall, ("subject"), "Setting up Minecraft %subject", "در حال آماده‌سازی ماینکرفت %subject") \
+    M(TaskOneClickInstallDone, ("subject"), "Minecraft %subject is ready to play", "ماینکرفت %subject آمادهٔ بازی است") \
+    M(TaskOneClickInstallFailed, ("subject"), "Failed to set up Minecraft %subject", "آماده‌سازی ماینکرفت %subject ناموفق بود") \
+    M(TaskEnsureJava, ("subject"), "Preparing Java %subject", "در حال آماده‌سازی جاوا %subject") \
+    M(TaskEnsureJavaDone, ("subject"), "Java %subject is ready", "جاوا %subject آماده است") \
+    M(TaskEnsureJavaFailed, ("subject"), "Failed to install Java %subject", "نصب جاوا %subject ناموفق بود") \
+    M(TaskOpening, (), "Opening", "در حال باز کردن") \
+    M(TaskOpeningFailed, (), "Failed to open", "باز کردن ناموفق بود") \
+    M(TaskCustomAction, (), "Running", "در حال اجرا") \
+    M(TaskCustomActionFailed, (), "Failed to run action", "اجرای کار ناموفق بود") \
+    M(TaskFailed, (), "Task failed", "کار ناموفق بود") \
+    M(FailedToLoadPlugins, (), "Failed to load plugins", "بارگذاری افزونه‌ها ناموفق بود") \
+    M(DisablePlugin, (), "Disable", "غیرفعال کردن") \
+    M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "پیکربندی بارگذاری نشده است") \
+    M(AccountLoggedIn, (), "Account logged in", "وارد حساب شدید") \
+    M(AccountNameMustBeSet, (), "Account name must be set", "نام حساب باید وارد شود") \
+    M(PackageResolutionFailed, (), "Package resolution failed", "حل وابستگی بسته‌ها ناموفق بود") \
+    M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "حل وابستگی بسته‌های نمونهٔ %instance ناموفق بود. برای جزئیات، نمونه را ببینید.") \
     M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "") \
-    M(InstanceNotFound, ("instance"), "Instance '%instance' does not exist", "") \
-    M(TemplateNotFound, ("template"), "Template '%template' does not exist", "")
+    M(InstanceNotFound, ("instance"), "Instance '%instance' does not exist", "نمونهٔ %instance وجود ندارد") \
+    M(TemplateNotFound, ("template"), "Template '%template' does not exist", "قالب %template وجود ندارد")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,
@@ -261,6 +287,25 @@ std::string window_text(const WindowMessage<Names...>& message, bool persian,
         return fill_declared(message, message.persian, PlaceholderValue<Given>{isolated(values.text)}...);
     return fill_declared(message, message.english, values...);
 }
+
+/// A window text to be said later, in whichever language is shown then: its key and the values of its
+/// placeholders. What stays in a list, such as the bell's entries, keeps this and not the text it made.
+struct WindowSaying {
+    WindowText key{};
+    std::vector<std::pair<std::string, std::string>> values{};
+
+    bool operator==(const WindowSaying&) const = default;
+};
+
+template <PlaceholderName... Names, PlaceholderName... Given>
+WindowSaying saying(const WindowMessage<Names...>& message, const PlaceholderValue<Given>&... values) {
+    static_assert(message_check::gives_exactly({Names.view()...}, {Given.view()...}),
+                  "the values given are not the placeholders that the message declares");
+    return {message.key, {{std::string{Given.view()}, values.text}...}};
+}
+
+/// The text in the given language, with the values isolated as in any Persian text.
+std::string window_text(const WindowSaying& said, bool persian);
 
 /// Whether the message has a place for the given placeholder.
 template <class Key, PlaceholderName... Names>

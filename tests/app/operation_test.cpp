@@ -48,6 +48,21 @@ TEST(Operations, ATaskReportsItsTrueOutcomeOnce) {
         ElementsAre("Instance updated", "Failed to update instance pack: Outer\n\nCaused by:\n    Cause"));
 }
 
+TEST(Operations, TheCauseOfAFailureIsOneSentenceThatNamesWhatFailed) {
+    const auto about = [](const Error& error, const char* subject) { return error.about(subject); };
+    const std::pair<Error, const char*> cases[]{
+        {Error{"Alone"}, ""},
+        {Error{"Inner"}.under("Outer"), "Inner"},
+        {about(Error{"The downloaded file does not match its checksum"}, "river-valley").under("Outer"),
+         "river-valley: the downloaded file does not match its checksum"},
+        {about(Error{"HTTP status 404"}, "lamp"), "lamp: HTTP status 404"},
+        // The innermost subject is the most precise.
+        {about(about(Error{"Gone"}, "lamp").under("Failed to update"), "sky"), "lamp: gone"},
+    };
+    for (const auto& [error, sentence] : cases)
+        EXPECT_EQ(cause_sentence(error), sentence) << error.one_line();
+}
+
 TEST(Operations, AFailingTaskIsLoggedForThePlayerWhetherItToastsOrNot) {
     struct Searching {
         void run(Context&) const { throw Error{"Cause"}.under("Outer"); }

@@ -140,7 +140,7 @@ TEST_F(Play, AnUpdateThatFailsSaysWhyAndChangesNothing) {
     };
 
     const std::pair<std::string_view, const char*> failures[] = {
-        {"forged", "Checksum of addon "},
+        {"forged", "Failed to acquire addon mod of package forged: The downloaded file does not match"},
         {"escape", "Failed to evaluate package escape"},
         {"rival", "incompatible"}};
     for (const auto& [package, reason] : failures) {

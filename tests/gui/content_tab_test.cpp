@@ -4,7 +4,8 @@
 #include "support/gui/test_app.h"
 #include "support/pkg/stand_in_repository.h"
 
-#include <gtest/gtest.h>
+#include <fmt/format.h>
+#include <gmock/gmock.h>
 
 namespace zorv::gui {
 namespace {
@@ -186,6 +187,41 @@ TEST_F(ContentTabTest, ShowsWhyTheLastUpdateFailed) {
     ui.click("In package ");
     ui.wait_for(" is incompatible with packages a,b");
     ui.screenshot("content-error");
+}
+
+TEST(ContentTab, MarksThePackageThatAnUpdateFailedWithAndItsToastNamesIt) {
+    test::TestApp ui;
+    test::StandInRepository shop{ui.web};
+    shop.add_mod("lamp").add_mod("river-valley").add_mod("torch");
+    shop.add_file("river-valley-1.0.jar", "something else");
+    ui.write_config(fmt::format(R"({{
+        "preferences": {{"language": "american_english",
+                         "repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}},
+        "instances": {{"sky": {{"type": "client", "version": "9.1", "packages": ["lamp", "river-valley", "torch"]}}}}}})",
+                                shop.url()));
+    ui.open();
+    ui.front().navigate(route::Instance{"sky"});
+    ui.click("Content");
+    ui.wait_for("content:river-valley");
+    ui.click("Update Packages");
+    ui.click("Confirm");
+    EXPECT_THAT(ui.wait_for_toast("Failed to update packages for sky").toStdString(),
+                testing::HasSubstr("Failed to acquire addon"));
+    EXPECT_EQ(ui.property("toasts > cause", "text").toString(),
+              "river-valley: the downloaded file does not match its checksum");
+    ui.wait_for("content:river-valley > The last update failed with this package");
+    EXPECT_EQ(ui.property("content:river-valley > installFailure", "text").toString(),
+              "river-valley: the downloaded file does not match its checksum");
+    EXPECT_EQ(ui.property("content:lamp > installFailure", "text").toString(), "lamp");
+    ui.screenshot("content-failed-package");
+
+    // The next update marks only what fails then.
+    shop.add_file("river-valley-1.0.jar", "river-valley-1.0.jar");
+    ui.click("Update Packages");
+    ui.click("Confirm");
+    ui.wait_for_toast("Packages updated");
+    ui.wait_until_gone("content:river-valley > The last update failed with this package");
+    EXPECT_EQ(ui.property("content:river-valley > installFailure", "text").toString(), "river-valley");
 }
 
 TEST(ResolutionErrorView, ExplainsTheInnermostCause) {

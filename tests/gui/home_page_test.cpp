@@ -54,6 +54,23 @@ TEST_F(HomePage, ShowsAnInstanceAddedToTheFileByHandWhileItIsOpen) {
     wait_for_cards({"By Hand", "plain", "Create new"});
 }
 
+TEST_F(HomePage, SaysOnTheCardAndThePageThatNoPluginProvidesTheLoader) {
+    ui.open();
+    ui.wait_for("Écume Islands > Fabric needs a plugin");
+    EXPECT_FALSE(ui.shows("plain > Vanilla needs a plugin"));
+    ui.screenshot("home-missing-loader");
+    ui.front().navigate(route::Instance{"sky"});
+    ui.wait_for("missingLoader");
+    EXPECT_EQ(ui.property("missingLoader", "text").toString(), "Fabric needs a plugin");
+    ui.screenshot("instance-missing-loader");
+
+    ui.close();
+    test::StandInPlugin{ui.paths(), "loaders"}.constant("add_supported_loaders", R"(["fabric"])");
+    ui.open();
+    ui.wait_for("Écume Islands > Fabric");
+    EXPECT_FALSE(ui.shows("Écume Islands > Fabric needs a plugin"));
+}
+
 TEST_F(HomePage, FiltersByKindSideAndTextAndAlwaysEndsWithCreateNew) {
     ui.open();
     wait_for_cards({"plain", "Écume Islands", "Create new"});

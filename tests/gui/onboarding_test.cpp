@@ -2,6 +2,7 @@
 #include "app/ops/plugins.h"
 #include "app/ops/settings.h"
 #include "base/files.h"
+#include "gui/theme/ui_language.h"
 #include "support/game/stand_in_game.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_registry.h"
@@ -96,6 +97,11 @@ TEST(Onboarding, SpeaksTheLanguageOfTheWindowAndOffersTheChoiceFirst) {
     ui.open({.onboarding = true});
     ui.wait_for("dialog > بعدی");
     ui.screenshot("onboarding-persian");
+    ui.click("dialog > بعدی");
+    ui.wait_for(translated(window_msg::NoMigrationFormats, true));
+    EXPECT_TRUE(ui.shows("طراحی از تیم Zorv"));
+    ui.screenshot("onboarding-persian-migrate");
+    ui.click("dialog > بازگشت");
     ui.click("language > English");
     ui.wait_for("dialog > Next");
     EXPECT_TRUE(ui.shows("Let's get you set up. This will only take a few minutes."));

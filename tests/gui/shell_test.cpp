@@ -133,6 +133,42 @@ TEST(Toasts, ThatTheWindowTranslatedFollowALanguageSwitchInTheBell) {
     EXPECT_TRUE(ui.shows("notifications > باز کردن لاگ"));
 }
 
+TEST(Toasts, OfTasksAndOperationsFollowALanguageSwitchOnScreenAndInTheBell) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"river-valley": {"type": "client", "version": "9.1"}}})");
+    ui.web.set_offline(true);
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"river-valley"});
+    ui.wait_for_toast("Failed to launch instance river-valley");
+    ui.front().push_toast(Toast::said(ToastKind::Success, saying(window_msg::TaskLaunchInstanceDone)));
+    ui.backend().run(app::Toasted<app::SavePreferences>{
+        {config::Language::Persian},
+        app::Toasts::said(saying(window_msg::FailedToSaveConfig), saying(window_msg::Saved))});
+    ui.wait_for("sidebar > خانه");
+    ui.wait_for("کاری در حال اجرا نیست");
+    // The id keeps its own direction within the Persian words.
+    ui.wait_for("toasts > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود");
+    ui.wait_for("toasts > اجرا شد!");
+    ui.wait_for("toasts > ذخیره شد");
+    ui.click("bell");
+    ui.wait_for("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود");
+    EXPECT_TRUE(ui.shows("notifications > اجرا شد!"));
+    // Said again in another language, the card keeps its cause below its buttons and within itself.
+    const auto& failed =
+        *ui.find_all("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود").front();
+    const auto& dismiss =
+        *ui.find_all("notifications > اجرای نمونهٔ \u2068river-valley\u2069 ناموفق بود > Dismiss").front();
+    const auto& cause = *ui.find_all("notifications > cause").front();
+    EXPECT_GE(cause.mapToScene({0, 0}).y(), dismiss.mapToScene({0, dismiss.height()}).y());
+    EXPECT_LE(cause.mapToScene({0, cause.height()}).y(), failed.mapToScene({0, failed.height()}).y());
+    ui.screenshot("bell-persian");
+
+    ui.perform(app::SavePreferences{config::Language::AmericanEnglish});
+    ui.wait_for("notifications > Failed to launch instance river-valley");
+    EXPECT_TRUE(ui.shows("notifications > Launched!"));
+    EXPECT_TRUE(ui.shows("notifications > Saved"));
+}
+
 TEST(Toasts, StayInTheBellErrorsFirstUntilDismissedAndSayWhatToDoWhenOffline) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
@@ -174,7 +210,8 @@ TEST(Toasts, OfAPluginWithoutFilesOfferToDisableIt) {
     ui.open();
     ui.click("Failed to load plugins");
     ui.wait_for("Could not find files for plugin gone");
-    ui.click("Failed to load plugins > Disable");
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.click("بارگذاری افزونه‌ها ناموفق بود > غیرفعال کردن");
     wait_until([&] { return plugin::load_plugins_config(ui.paths().config).plugins.empty(); });
     EXPECT_FALSE(ui.shows("Could not find files for plugin gone"));
 }

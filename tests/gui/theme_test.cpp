@@ -110,7 +110,7 @@ TEST(Messages, QmlNamesThemByKeyAndTheyFollowTheLanguage) {
     UiLanguage::instance().set_persian(true);
     EXPECT_TRUE(ui.find("اجرای جاوا \u206817\u2069").isVisible());
     EXPECT_EQ(ui.json("Tr.minecraftVersion('latest')"), R"("Latest")");
-    EXPECT_EQ(ui.json("Tr.text(Messages.FailedToAddAccount)"), R"("Failed to add account")");
+    EXPECT_EQ(ui.json("Tr.text(Messages.LatestSnapshot)"), R"("Latest Snapshot")");
     EXPECT_EQ(ui.json("Tr.text(-1)"), R"("")");
 }
 
@@ -152,7 +152,7 @@ TEST(Messages, WindowTextsInEitherLanguage) {
               "Instance a stopped with exit code -1");
     EXPECT_EQ(in_english(window_msg::Saved), "Saved");
     EXPECT_EQ(translated(window_msg::Saved, true), "ذخیره شد");
-    EXPECT_EQ(translated(window_msg::PluginEnabled, true), "Plugin enabled");
+    EXPECT_EQ(translated(window_msg::LatestSnapshot, true), "Latest Snapshot");
 }
 
 TEST(Appearance, PersianIsSetInTheEmbeddedFont) {

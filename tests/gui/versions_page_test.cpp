@@ -32,8 +32,8 @@ TEST(VersionIndex, SearchesFiltersAndSorts) {
         {{.types = {"snapshot", "old_beta"}}, {"1.10-pre1-neoforge", "b1.7"}},
         {{.types = {"snapshot", "old_beta"}, .loaders = {Loader::NeoForged, Loader::Forge}},
          {"1.10-pre1-neoforge"}},
-        {{.installed = InstalledFilter::Installed}, {"Mine", "1.10", "1.10-fabric"}},
-        {{.installed = InstalledFilter::NotInstalled}, {"1.10-pre1-neoforge", "1.9", "b1.7"}},
+        {{.installed = InstalledFilter::Installed}, {"Mine", "1.10"}},
+        {{.installed = InstalledFilter::NotInstalled}, {"1.10-fabric", "1.10-pre1-neoforge", "1.9", "b1.7"}},
         {{.search = "  ", .sort = VersionSort::Name},
          {"1.10", "1.10-fabric", "1.10-pre1-neoforge", "1.9", "b1.7", "Mine"}},
     };
@@ -44,11 +44,20 @@ TEST(VersionIndex, SearchesFiltersAndSorts) {
         EXPECT_EQ(names, expected) << filter.search;
     }
 
-    // Without a plugin for its loader, a variant is not installed with its base.
-    std::vector<std::string> installed;
-    for (const auto* entry : index.select({.installed = InstalledFilter::Installed}, statuses, {}))
-        installed.push_back(entry->name);
-    EXPECT_EQ(installed, (std::vector<std::string>{"Mine", "1.10"}));
+    // A variant is not installed with its base, but with its loader, and only while a plugin provides that.
+    auto with_loader = statuses;
+    with_loader["1.10-fabric"] = VersionStatus::Installed;
+    const std::pair<std::vector<Loader>, std::vector<std::string>> provisions[]{
+        {{Loader::Fabric}, {"Mine", "1.10", "1.10-fabric"}},
+        {{}, {"Mine", "1.10"}},
+    };
+    for (const auto& [provided, expected] : provisions) {
+        std::vector<std::string> installed;
+        for (const auto* entry :
+             index.select({.installed = InstalledFilter::Installed}, with_loader, provided))
+            installed.push_back(entry->name);
+        EXPECT_EQ(installed, expected) << provided.size();
+    }
 }
 
 struct VersionsPage : testing::Test {
@@ -60,8 +69,10 @@ struct VersionsPage : testing::Test {
     test::TestApp ui;
 };
 
-TEST_F(VersionsPage, InstallsTheBaseOfAVariantAndPlays) {
-    test::StandInPlugin{ui.paths(), "loaders"}.constant("add_supported_loaders", R"(["fabric", "quilt"])");
+TEST_F(VersionsPage, InstallsTheBaseOfAVariantAndThenItsLoaderAsItPlays) {
+    test::StandInPlugin{ui.paths(), "loaders"}
+        .constant("add_supported_loaders", R"(["fabric", "quilt"])")
+        .constant("on_instance_setup", R"({"loader_version": "0.16.9"})");
     ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me"})");
     ui.microsoft.store_login(ui.paths(), "me");
     ui.web.spoil(StandInMojang::game_jar_url(), test::Fault::Stall);
@@ -76,13 +87,22 @@ TEST_F(VersionsPage, InstallsTheBaseOfAVariantAndPlays) {
     ui.backend().kill({app::TaskKind::OneClickInstall, "9.1"});
     ui.click("version 9.1 > Install");
     ui.wait_for_toast("Minecraft 9.1 is ready to play");
-    ui.wait_for("version 9.1-fabric > Installed");
+    // Its base alone is not the variant: the loader's files are still to come.
+    ui.wait_for("version 9.1-fabric > Loader not installed");
+    EXPECT_TRUE(ui.shows("version 9.1 > Installed"));
     EXPECT_TRUE(ui.shows("version 9.1-forge > Needs a plugin"));
     ui.screenshot("versions-installed");
 
     ui.click("version 9.1 > Play");
     test::wait_until([&] { return ui.perform(app::FetchRunningInstances{}).size() == 1; });
     ui.perform(app::KillInstance{"9.1"});
+    EXPECT_TRUE(ui.shows("version 9.1-fabric > Loader not installed"));
+
+    ui.click("version 9.1-fabric > Install and play");
+    test::wait_until([&] { return ui.perform(app::FetchRunningInstances{}).size() == 1; });
+    ui.perform(app::KillInstance{"9.1-fabric"});
+    ui.wait_for("version 9.1-fabric > Installed");
+    EXPECT_TRUE(ui.shows("version 9.1-quilt > Loader not installed"));
 }
 
 TEST_F(VersionsPage, ALoaderThatNoPluginProvidesIsNeitherInstalledNorPlayed) {

@@ -34,7 +34,7 @@ struct CreateAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToAddAccount)},
+        return {.toasts = Toasts::said(saying(window_msg::FailedToAddAccount)),
                 .changes = InvalidateTarget::Accounts};
     }
 };
@@ -57,7 +57,8 @@ struct LogoutAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToLogOut)}, .changes = InvalidateTarget::Accounts};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToLogOut)),
+                .changes = InvalidateTarget::Accounts};
     }
 };
 
@@ -67,7 +68,7 @@ struct DeleteAccount {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToDeleteAccount)},
+        return {.toasts = Toasts::said(saying(window_msg::FailedToDeleteAccount)),
                 .changes = InvalidateTarget::Accounts};
     }
 };

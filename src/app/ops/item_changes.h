@@ -13,7 +13,7 @@ struct SaveConfig {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToSaveConfig), in_english(window_msg::Saved)},
+        return {.toasts = Toasts::said(saying(window_msg::FailedToSaveConfig), saying(window_msg::Saved)),
                 .changes = InvalidateTarget::Items};
     }
 };
@@ -35,8 +35,8 @@ struct DeleteInstance {
     void run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::DeleteInstance},
-                .toasts = {in_english(window_msg::FailedToDeleteInstance),
-                           in_english(window_msg::InstanceDeleted)},
+                .toasts = Toasts::said(saying(window_msg::FailedToDeleteInstance),
+                                       saying(window_msg::InstanceDeleted)),
                 .changes = InvalidateTarget::Items};
     }
 };
@@ -55,8 +55,8 @@ struct DeleteTemplate {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToDeleteTemplate),
-                           in_english(window_msg::TemplateDeleted)},
+        return {.toasts = Toasts::said(saying(window_msg::FailedToDeleteTemplate),
+                                       saying(window_msg::TemplateDeleted)),
                 .changes = InvalidateTarget::Items};
     }
 };

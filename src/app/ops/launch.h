@@ -36,7 +36,7 @@ struct KillInstance {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToKillInstance)},
+        return {.toasts = Toasts::said(saying(window_msg::FailedToKillInstance)),
                 .changes = InvalidateTarget::RunningInstances};
     }
 };

@@ -26,7 +26,7 @@ struct SearchPackages {
     SearchedPage run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::SearchPackages},
-                .toasts = {in_english(window_msg::FailedToFetchPackages)}};
+                .toasts = Toasts::said(saying(window_msg::FailedToFetchPackages))};
     }
     bool operator==(const SearchPackages& other) const {
         return parameters == other.parameters && repository == other.repository;

@@ -16,7 +16,7 @@ struct RunCustomAction {
     json::Value run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::CustomAction},
-                .toasts = {in_english(window_msg::FailedToRunAction)},
+                .toasts = Toasts::said(saying(window_msg::FailedToRunAction)),
                 .toasts_messages = true,
                 .changes = InvalidateTarget::Items};
     }

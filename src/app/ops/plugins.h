@@ -36,7 +36,7 @@ struct FetchPluginVersions {
     std::vector<std::string> run(Context& context) const;
     Reporting reporting() const {
         return {.task = TaskKind{TaskKind::FetchPluginVersions},
-                .toasts = {in_english(window_msg::FailedToFetchPluginVersions)}};
+                .toasts = Toasts::said(saying(window_msg::FailedToFetchPluginVersions))};
     }
     bool operator==(const FetchPluginVersions&) const = default;
 };
@@ -57,8 +57,8 @@ struct EnablePlugin {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {
-            .toasts = {in_english(window_msg::FailedToEnablePlugin), in_english(window_msg::PluginEnabled)}};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToEnablePlugin),
+                                       saying(window_msg::PluginEnabled))};
     }
 };
 
@@ -67,8 +67,8 @@ struct DisablePlugin {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToDisablePlugin),
-                           in_english(window_msg::PluginDisabled)}};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToDisablePlugin),
+                                       saying(window_msg::PluginDisabled))};
     }
 };
 
@@ -85,8 +85,8 @@ struct UninstallPlugin {
 
     void run(Context& context) const;
     Reporting reporting() const {
-        return {.toasts = {in_english(window_msg::FailedToUninstallPlugin),
-                           in_english(window_msg::PluginUninstalled)}};
+        return {.toasts = Toasts::said(saying(window_msg::FailedToUninstallPlugin),
+                                       saying(window_msg::PluginUninstalled))};
     }
 };
 

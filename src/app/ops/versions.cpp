@@ -36,6 +36,20 @@ bool is_usable_jar(const fs::path& jar) {
     return fs::file_size(jar, failure) > 0 && !failure;
 }
 
+/// A loader variant, such as 1.20.1-fabric, is installed once a launch of the instance that playing it makes
+/// has set its loader up: only then has a plugin fetched the loader's files and named their version.
+void add_installed_loader_variants(std::map<std::string, VersionStatus>& statuses, Context& context) {
+    for (const auto& [id, instance] : context.load_config().instances) {
+        if (instance.loader == Loader::Vanilla)
+            continue;
+        const auto installed = launcher::InstanceLockfile::open(instance, context.paths).contents();
+        const auto& version = installed.minecraft_version;
+        if (version && installed.loader == instance.loader && installed.loader_version &&
+            id == fmt::format("{}-{}", *version, instance.loader.id()) && statuses.contains(*version))
+            statuses[id] = VersionStatus::Installed;
+    }
+}
+
 std::optional<std::string> canonicalize(const CanonicalizeVersion& query, Context& context) {
     const auto note = [&](const std::string& text) {
         context.back.logger.log(TextKind::Simple, "Canonicalize: " + text, MessageLevel::Debug);
@@ -102,6 +116,10 @@ std::map<std::string, VersionStatus> FetchVersionStatuses::run(Context& context)
             if (is_usable_jar(jar))
                 statuses[id] = VersionStatus::Installed;
     });
+
+    ignore_failure(
+        "a variant whose instance cannot be read is shown as not installed, and playing it says why",
+        [&] { add_installed_loader_variants(statuses, context); });
 
     const auto local = game_folder_versions(context.back, context.output);
     for (const auto& version : local)

@@ -73,6 +73,13 @@ void ContentList::toggle_expanded(const std::string& name) {
     apply_filter();
 }
 
+void ContentList::set_failures(std::map<std::string, std::string> failures) {
+    if (failures == failures_)
+        return;
+    failures_ = std::move(failures);
+    apply_filter();
+}
+
 bool ContentList::passes(const Row& row, std::string_view lowered_search) const {
     using Origin = ContentFilter::Origin;
     const auto origin = row.item.configured ? Origin::Configured : Origin::Dependencies;
@@ -98,6 +105,7 @@ QVariantMap ContentList::describe_row(const Row& row) const {
     const auto* package = is_addon ? nullptr : find_package(details_, item.request);
     const auto* failure = is_addon ? nullptr : find_outcome<Error>(details_, item.request);
     const bool loading = !is_addon && !package && !failure;
+    const auto installing = is_addon ? failures_.end() : failures_.find(item.request.text());
     return {
         {"name", to_qt(item.name)},
         {"title", loading ? "Loading" : to_qt(failure ? failure->chain().back() : row.display_name)},
@@ -107,6 +115,7 @@ QVariantMap ContentList::describe_row(const Row& row) const {
         {"version", item.kind == Kind::Package ? version_badge(item) : QVariant{}},
         {"loading", loading},
         {"failed", failure != nullptr},
+        {"installFailure", installing == failures_.end() ? QString{} : to_qt(installing->second)},
         {"isModpack", item.kind == Kind::Modpack},
         {"isAddon", is_addon},
         {"missing", item.configured && !(item.installed && item.files_present)},

@@ -3,6 +3,8 @@
 #include "gui/config/content_items.h"
 #include "gui/state/row_list.h"
 
+#include <map>
+
 namespace zorv::gui {
 
 using PackageDetails = app::ResultOf<app::FetchPackages>;
@@ -24,6 +26,8 @@ public:
     void set_filter(ContentFilter filter);
 
     void toggle_expanded(const std::string& name);
+    /// Why the last update failed with each of these packages, by their request texts.
+    void set_failures(std::map<std::string, std::string> failures);
 
     RowList& rows() { return shown_; }
 
@@ -44,6 +48,7 @@ private:
     std::vector<Row> all_;
     RowList shown_;
     std::set<std::string> expanded_;
+    std::map<std::string, std::string> failures_;
 };
 
 } // namespace zorv::gui

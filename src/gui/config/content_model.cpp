@@ -23,6 +23,12 @@ const app::ResultOf<Op>& value_or_empty(const Query<Op>& query) {
 } // namespace
 
 void ContentModel::follow_draft() {
+    connect(&front(),
+            &FrontState::packageFailuresChanged,
+            this,
+            &ContentModel::take_failures,
+            Qt::UniqueConnection);
+    take_failures();
     if (const auto& id = draft().target.id; id && draft().is_instance()) {
         locked_.ask({*id});
         files_.ask({*id});
@@ -56,6 +62,12 @@ void ContentModel::gather_now() {
             packages_.ask(wanted);
     }
     Q_EMIT changed();
+}
+
+void ContentModel::take_failures() {
+    const auto& id = draft().target.id;
+    list_.set_failures(id && draft().is_instance() ? front().package_failures(*id)
+                                                   : FrontState::PackageFailures{});
 }
 
 void ContentModel::take_details() {

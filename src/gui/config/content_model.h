@@ -54,6 +54,7 @@ private:
     void gather();
     void gather_now();
     void take_details();
+    void take_failures();
     /// Warns if there are any.
     bool has_unsaved_changes();
 

@@ -16,15 +16,19 @@ bool mentions(const ItemInfo& item, const QString& search) {
            to_qt(item.name.value_or("")).contains(search, Qt::CaseInsensitive);
 }
 
-QVariantMap card_of(const ItemInfo& item, bool selected) {
+QVariantMap card_of(const ItemInfo& item, bool selected, std::span<const Loader> provided) {
     QVariantMap card{{"title", to_qt(item.name.value_or(item.id))},
                      {"itemIcon", to_qt(item.icon.value_or(""))},
                      {"sourcePlugin", to_qt(item.source_plugin.value_or(""))},
                      {"selected", selected}};
     if (item.side)
         card["gameSide"] = item.side == Side::Client ? "client" : "server";
-    if (item.loader)
+    if (item.loader) {
         card["loaderName"] = to_qt(item.loader->display_name());
+        // Until the plugins are known, a loader is not called missing.
+        card["loaderMissing"] = !provided.empty() && *item.loader != Loader::Vanilla &&
+                                std::ranges::find(provided, *item.loader) == provided.end();
+    }
     if (item.version)
         card["gameVersion"] = to_qt(item.version->text());
     return card;
@@ -40,6 +44,7 @@ void HomeModel::start() {
     connect(this, &HomeModel::filterChanged, this, &HomeModel::rebuild);
     connect(&front(), &FrontState::pageStateChanged, this, &HomeModel::rebuild);
     items_.ask({});
+    loaders_.ask({});
 }
 
 QString HomeModel::error() const {
@@ -100,6 +105,12 @@ void HomeModel::follow_selection() {
         front().set_page_state(*found);
 }
 
+std::span<const Loader> HomeModel::provided_loaders() const {
+    // Held by the query's entry, which lives as long as the query.
+    const auto* loaders = loaders_.value().get();
+    return loaders ? std::span<const Loader>{*loaders} : std::span<const Loader>{};
+}
+
 void HomeModel::rebuild() {
     shown_.clear();
     QList<QVariantMap> cards;
@@ -107,7 +118,7 @@ void HomeModel::rebuild() {
         if ((client_only_ && item.side != Side::Client) || !mentions(item, search_))
             continue;
         shown_.push_back(item);
-        cards.append(card_of(item, is_selected(item)));
+        cards.append(card_of(item, is_selected(item), provided_loaders()));
     }
     cards.append({{"title", "Create new"}, {"creates", true}});
     cards_.assign(std::move(cards));

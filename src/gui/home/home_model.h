@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ops/items.h"
+#include "app/ops/plugin_results.h"
 #include "gui/state/query.h"
 #include "gui/state/row_list.h"
 
@@ -13,7 +14,8 @@ class HomeModel : public zorv::gui::ViewModel {
     Q_PROPERTY(bool showsTemplates MEMBER shows_templates_ NOTIFY filterChanged)
     Q_PROPERTY(bool clientOnly MEMBER client_only_ NOTIFY filterChanged)
     Q_PROPERTY(QString search MEMBER search_ NOTIFY filterChanged)
-    /// Rows of { name, icon, side, loader, version, plugin, selected }. The last card `creates` a new item.
+    /// Rows of { name, icon, side, loader, version, plugin, selected }, and whether no plugin provides the
+    /// loader. The last card `creates` a new item.
     Q_PROPERTY(zorv::gui::RowList* cards READ cards CONSTANT)
     Q_PROPERTY(bool loading READ is_loading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
@@ -44,6 +46,7 @@ private:
     void follow_selection();
     void open(const app::ItemInfo& item);
     void rebuild();
+    std::span<const Loader> provided_loaders() const;
 
     bool shows_templates_ = false;
     bool client_only_ = false;
@@ -56,11 +59,13 @@ private:
                     {"creates", false},
                     {"gameSide", QString{}},
                     {"loaderName", QString{}},
+                    {"loaderMissing", false},
                     {"gameVersion", QString{}}}};
     Query<app::FetchItems> items_{*this, [this] {
                                       follow_selection();
                                       rebuild();
                                   }};
+    Query<app::FetchSupportedLoaders> loaders_{*this, [this] { rebuild(); }};
 };
 
 } // namespace zorv::gui

@@ -6,11 +6,14 @@
 #include "gui/state/front_state.h"
 #include "gui/theme/ui_language.h"
 
+#include <algorithm>
+
 namespace zorv::gui {
 
 void InstancePageModel::start() {
     config_.ask({id()});
     running_.ask({id()});
+    loaders_.ask({});
 }
 
 void InstancePageModel::take_settings() {
@@ -32,6 +35,16 @@ QString InstancePageModel::error() const {
         return to_qt(failure->one_line());
     const auto forms = config_.value();
     return forms && !*forms ? translated(window_msg::InstanceNotFound, ph::instance = id()) : "";
+}
+
+QString InstancePageModel::missing_loader() const {
+    const auto provided = loaders_.value();
+    if (!provided || !settings_.loader)
+        return {};
+    const auto loader = config::parse_loader_requirement(*settings_.loader).loader;
+    return loader == Loader::Vanilla || std::ranges::find(*provided, loader) != provided->end()
+               ? QString{}
+               : to_qt(loader.display_name());
 }
 
 void InstancePageModel::launch() {

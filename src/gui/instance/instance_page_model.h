@@ -2,6 +2,7 @@
 
 #include "app/ops/items.h"
 #include "app/ops/launch.h"
+#include "app/ops/plugin_results.h"
 #include "gui/state/query.h"
 
 namespace zorv::gui {
@@ -16,6 +17,8 @@ class InstancePageModel : public zorv::gui::ViewModel {
     Q_PROPERTY(bool editable READ is_editable NOTIFY changed)
     Q_PROPERTY(bool deletable READ is_deletable NOTIFY changed)
     Q_PROPERTY(bool running READ is_running NOTIFY changed)
+    /// The name of the instance's loader when no plugin provides it, and the game starts without it.
+    Q_PROPERTY(QString missingLoader READ missing_loader NOTIFY changed)
     /// Why there is no configuration to show, if there is none.
     Q_PROPERTY(QString error READ error NOTIFY changed)
 
@@ -26,6 +29,7 @@ public:
     bool is_deletable() const { return settings_.is_deletable || !settings_.source_plugin; }
     bool is_running() const { return running_.value() && *running_.value(); }
     QString error() const;
+    QString missing_loader() const;
 
     Q_INVOKABLE void launch();
     Q_INVOKABLE void kill();
@@ -46,6 +50,7 @@ private:
     config::InstanceConfig settings_;
     Query<app::FetchInstanceConfig> config_{*this, [this] { take_settings(); }};
     Query<app::FetchInstanceRunState> running_{*this, [this] { Q_EMIT changed(); }};
+    Query<app::FetchSupportedLoaders> loaders_{*this, [this] { Q_EMIT changed(); }};
 };
 
 } // namespace zorv::gui

@@ -37,7 +37,7 @@ void FirstAccountModel::add(const QString& name) {
     if (id.empty())
         return;
     const app::Toasted<app::CreateAccount> create{
-        {id}, {in_english(window_msg::FailedToAddAccount), in_english(window_msg::AccountAdded)}};
+        {id}, app::Toasts::said(saying(window_msg::FailedToAddAccount), saying(window_msg::AccountAdded))};
     backend().run(create, this, [this](const auto& outcome) {
         refusal_ = outcome.error ? to_qt(outcome.error->one_line()) : QString{};
         Q_EMIT changed();

@@ -22,7 +22,7 @@ QVariantList OnboardingModel::links() {
 void OnboardingModel::chooseLanguage(bool persian) {
     const auto language = persian ? config::Language::Persian : config::Language::AmericanEnglish;
     backend().run(app::Toasted<app::SavePreferences>{
-        {language}, {translated(window_msg::FailedToSaveConfig).toStdString()}});
+        {language}, app::Toasts::said(saying(window_msg::FailedToSaveConfig))});
 }
 
 void OnboardingModel::back() {

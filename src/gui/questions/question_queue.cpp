@@ -66,7 +66,7 @@ void QuestionQueue::start() {
     });
     backend().on<AuthenticationSuccessful>(this, [this](const AuthenticationSuccessful& event) {
         if (remove_login(event.run))
-            front().push_toast(Toast::success(translated(window_msg::AccountLoggedIn)));
+            front().push_toast(Toast::said(ToastKind::Success, saying(window_msg::AccountLoggedIn)));
     });
     backend().on<TaskFinished>(this, [this](const TaskFinished& event) { remove_login(event.run); });
 }

@@ -2,6 +2,7 @@
 
 #include "app/minecraft_dir.h"
 #include "gui/qt_text.h"
+#include "gui/shell/preference_follower.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/theme_choice.h"
 #include "gui/theme/ui_language.h"
@@ -23,21 +24,22 @@ std::optional<T> if_different(T value, const T& stored) {
 /// Calls `stored` once the language is on disk, so that the dialog closes only on what was kept.
 void save_language(std::optional<config::Language> language, Backend& backend, FrontState& front,
                    std::function<void()> stored) {
-    // Said in the language that is being saved, which is the one on screen by then.
-    const bool persian =
-        language ? *language == config::Language::Persian : UiLanguage::instance().is_persian();
-    const auto saved = translated(window_msg::Saved, persian);
-    const auto failed = translated(window_msg::FailedToSaveConfig);
-    if (!language) {
-        front.push_toast(Toast::success(saved));
+    const auto saved = [&front, stored = std::move(stored)] {
+        front.push_toast(Toast::said(ToastKind::Success, saying(window_msg::Saved)));
         stored();
-        return;
-    }
-    backend.run(app::Toasted<app::SavePreferences>{{*language}, {failed.toStdString(), saved.toStdString()}},
+    };
+    if (!language)
+        return saved();
+    backend.run(app::Toasted<app::SavePreferences>{{*language},
+                                                   app::Toasts::said(saying(window_msg::FailedToSaveConfig))},
                 &front,
-                [stored = std::move(stored)](const auto& outcome) {
-                    if (!outcome.error)
-                        stored();
+                [language = *language, saved](const auto& outcome) {
+                    if (outcome.error)
+                        return;
+                    // At once, and not when the stored language is read again, so that the toast says it
+                    // already.
+                    set_language(language);
+                    saved();
                 });
 }
 
@@ -124,7 +126,6 @@ void SettingsModel::set_zoom(double zoom) {
 }
 
 void SettingsModel::save() {
-    const auto failed = translated(window_msg::FailedToWriteLauncherData);
     // The dialog may be closed before the first file is written; the second still has to follow. It stays
     // open, with every edit, until both are written.
     const auto finish = [self = QPointer{this}, language = language_, &backend = backend(), &front = front()](
@@ -136,7 +137,11 @@ void SettingsModel::save() {
                 Q_EMIT self->saved();
         });
     };
-    backend().run(app::Toasted<app::SaveSettings>{edits_, {failed.toStdString()}}, &front(), finish);
+    backend().run(
+        app::Toasted<app::SaveSettings>{edits_,
+                                        app::Toasts::said(saying(window_msg::FailedToWriteLauncherData))},
+        &front(),
+        finish);
 }
 
 void SettingsModel::restartOnboarding() {

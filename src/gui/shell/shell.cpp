@@ -41,14 +41,22 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         set_language(*first.language);
 
     backend_.on<app::event::SuccessToast>(&front_, [this](const app::event::SuccessToast& event) {
-        front_.push_toast(Toast::success(to_qt(event.text)));
+        auto toast = Toast::success(to_qt(event.text));
+        toast.saying = event.saying;
+        front_.push_toast(std::move(toast));
     });
     backend_.on<app::event::ErrorToast>(&front_, [this](const app::event::ErrorToast& event) {
         auto toast = Toast::error(to_qt(event.title), to_qt(event.body));
         toast.cause = to_qt(event.cause);
+        toast.saying = event.title_saying;
         if (event.offer) {
             toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
+            toast.retold = [toast](bool persian) {
+                auto told = toast;
+                told.action_label = translated(window_msg::DisablePlugin, persian);
+                return told;
+            };
         }
         front_.push_toast(std::move(toast));
     });
@@ -77,6 +85,14 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     backend_.on<app::event::TaskStarted>(&front_, [this](const app::event::TaskStarted& task) {
         if (task.kind.type == app::TaskKind::LaunchInstance)
             launches_.insert(task.run);
+        // A new update may fetch what failed before; it marks again what fails this time.
+        if (task.kind.updates_instance())
+            front_.set_package_failures(task.kind.subject, {});
+    });
+    backend_.on<app::event::PackageFailed>(&front_, [this](const app::event::PackageFailed& failed) {
+        auto failures = front_.package_failures(failed.instance);
+        failures[failed.package] = failed.cause;
+        front_.set_package_failures(failed.instance, std::move(failures));
     });
     backend_.on<app::event::TaskFinished>(
         &front_, [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });

@@ -19,6 +19,10 @@ constexpr std::pair<TextKind, const char*> styles[] = {{TextKind::Warning, "warn
                                                        {TextKind::Success, "success"},
                                                        {TextKind::Header, "header"}};
 
+QString progress_of(const app::TaskKind& kind) {
+    return to_qt(window_text(kind.progress_saying(), UiLanguage::instance().is_persian()));
+}
+
 QVariantList text_part(std::string_view text, const char* style = "") {
     return {QVariantMap{{"text", to_qt(text)}, {"style", style}}};
 }
@@ -59,6 +63,7 @@ void TaskIndicatorModel::start() {
         announce_tasks();
     });
     backend().on<app::event::Message>(this, [this](const app::event::Message& event) { record(event); });
+    connect(&UiLanguage::instance(), &UiLanguage::changed, this, &TaskIndicatorModel::announce_tasks);
     backend().on<ProcessEnded>(this, [this](const ProcessEnded& event) {
         const auto task = std::ranges::find(tasks_, event.run, &Task::run);
         if (task != tasks_.end() && std::exchange(task->transfer, std::nullopt))
@@ -108,18 +113,20 @@ QString TaskIndicatorModel::status() const {
     for (const auto& task : tasks_)
         kinds.insert(task.kind);
     if (kinds.empty())
-        return "No tasks running";
-    return kinds.size() == 1 ? to_qt(kinds.begin()->progress_text())
-                             : QString{"%1 tasks running"}.arg(kinds.size());
+        return translated(window_msg::NoTasksRunning);
+    return kinds.size() == 1 ? progress_of(*kinds.begin())
+                             : translated(window_msg::TasksRunning, ph::count = kinds.size());
 }
 
 QString TaskIndicatorModel::title() const {
-    return is_busy() ? to_qt(current().kind.progress_text()) : QString{};
+    return is_busy() ? progress_of(current().kind) : QString{};
 }
 
 QVariantList TaskIndicatorModel::message() const {
     auto parts = is_busy() && current().last_message ? parts_of(*current().last_message) : QVariantList{};
-    return parts.isEmpty() && !(is_busy() && current().transfer) ? text_part("Running") : parts;
+    return parts.isEmpty() && !(is_busy() && current().transfer)
+               ? text_part(window_text(window_msg::TaskWorking, UiLanguage::instance().is_persian()))
+               : parts;
 }
 
 double TaskIndicatorModel::progress() const {
@@ -162,8 +169,15 @@ void TaskIndicatorModel::cancel() {
         return;
     const auto kind = current().kind;
     backend().kill(kind);
-    front().push_toast(
-        {ToastKind::Info, translated(window_msg::TaskCancelled, ph::subject = kind.progress_text())});
+    const auto told = [kind](bool persian) {
+        return Toast{ToastKind::Info,
+                     translated(window_msg::TaskCancelled,
+                                persian,
+                                ph::subject = window_text(kind.progress_saying(), persian))};
+    };
+    auto toast = told(UiLanguage::instance().is_persian());
+    toast.retold = told;
+    front().push_toast(std::move(toast));
 }
 
 } // namespace zorv::gui

@@ -114,6 +114,22 @@ void FrontState::set_modal(ModalKind modal) {
     Q_EMIT onboardingChanged();
 }
 
+const FrontState::PackageFailures& FrontState::package_failures(const std::string& instance) const {
+    static const PackageFailures none;
+    const auto found = package_failures_.find(instance);
+    return found == package_failures_.end() ? none : found->second;
+}
+
+void FrontState::set_package_failures(const std::string& instance, PackageFailures failures) {
+    if (package_failures(instance) == failures)
+        return;
+    if (failures.empty())
+        package_failures_.erase(instance);
+    else
+        package_failures_[instance] = std::move(failures);
+    Q_EMIT packageFailuresChanged();
+}
+
 bool FrontState::is_onboarding() const {
     return first_start_ || std::holds_alternative<modal::Onboarding>(modal_);
 }

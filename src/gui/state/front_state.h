@@ -6,6 +6,8 @@
 
 #include <QVariantMap>
 
+#include <map>
+
 class QJSEngine;
 class QQmlEngine;
 
@@ -69,6 +71,12 @@ public:
     /// Presses the toast's button, which dismisses it.
     Q_INVOKABLE void actOnToast(uint id);
 
+    /// The packages that the last update of each instance failed with, by request text, and why; until the
+    /// next update of that instance.
+    using PackageFailures = std::map<std::string, std::string>;
+    const PackageFailures& package_failures(const std::string& instance) const;
+    void set_package_failures(const std::string& instance, PackageFailures failures);
+
     bool is_loading() const { return loading_; }
     bool is_onboarding() const;
 
@@ -94,6 +102,7 @@ Q_SIGNALS:
     void routeChanged();
     void pageStateChanged();
     void modalChanged();
+    void packageFailuresChanged();
 
 private:
     void route_changed(const Route& previous);
@@ -109,6 +118,7 @@ private:
     ModalKind modal_;
     ToastList toasts_;
     ToastList kept_toasts_;
+    std::map<std::string, PackageFailures, std::less<>> package_failures_;
     bool loading_ = true;
     bool first_start_;
 };

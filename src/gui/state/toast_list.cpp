@@ -1,10 +1,24 @@
 #include "gui/state/toast_list.h"
 
+#include "gui/theme/ui_language.h"
+
 #include <algorithm>
 
 namespace zorv::gui {
 
+namespace {
+
+/// Its texts in the language of the moment, where it knows them as window texts.
+Toast told_now(Toast toast) {
+    if (toast.saying)
+        toast.text = QString::fromStdString(window_text(*toast.saying, UiLanguage::instance().is_persian()));
+    return toast;
+}
+
+} // namespace
+
 uint ToastList::push(Toast toast) {
+    toast = told_now(std::move(toast));
     const auto id = next_id_++;
     beginInsertRows({}, rowCount(), rowCount());
     entries_.push_back({id, std::move(toast)});
@@ -14,6 +28,7 @@ uint ToastList::push(Toast toast) {
 }
 
 void ToastList::keep(uint id, Toast toast) {
+    toast = told_now(std::move(toast));
     // A success said again only brings the one kept before up to date, or every launch would add a line.
     if (toast.kind == ToastKind::Success)
         if (const auto said = std::ranges::find_if(entries_,
@@ -52,7 +67,7 @@ std::function<void()> ToastList::action_of(uint id) const {
 }
 
 void ToastList::retell(bool persian) {
-    for (auto& [id, toast] : entries_)
+    for (auto& [id, toast] : entries_) {
         if (toast.retold) {
             auto told = toast.retold(persian);
             toast.text = std::move(told.text);
@@ -60,6 +75,9 @@ void ToastList::retell(bool persian) {
             toast.cause = std::move(told.cause);
             toast.action_label = std::move(told.action_label);
         }
+        if (toast.saying)
+            toast.text = QString::fromStdString(window_text(*toast.saying, persian));
+    }
     if (!entries_.empty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "common/window_text.h"
+
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zorv::gui {
@@ -23,8 +26,15 @@ struct Toast {
     /// The texts again in the given language, for a toast that the window translated; the bell follows a
     /// switch.
     std::function<Toast(bool persian)> retold{};
+    /// The text as a window text, which is said in the language of the moment and follows a switch.
+    std::optional<WindowSaying> saying{};
 
     static Toast success(QString text) { return {ToastKind::Success, std::move(text)}; }
+    static Toast said(ToastKind kind, WindowSaying saying) {
+        Toast toast{kind};
+        toast.saying = std::move(saying);
+        return toast;
+    }
     static Toast error(QString text, QString detail = {}) {
         return {ToastKind::Error, std::move(text), std::move(detail)};
     }

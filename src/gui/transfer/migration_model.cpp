@@ -1,6 +1,7 @@
 #include "gui/transfer/migration_model.h"
 
 #include "gui/qt_text.h"
+#include "gui/theme/ui_language.h"
 
 namespace zorv::gui {
 
@@ -10,6 +11,7 @@ void MigrationModel::start() {
         set_format(offered().empty() ? QString{} : to_qt(offered().front().id));
     });
     offer_formats(&Format::migrating);
+    connect(&UiLanguage::instance(), &UiLanguage::changed, this, &MigrationModel::checked);
 }
 
 void MigrationModel::check_launcher() {
@@ -29,12 +31,12 @@ QStringList MigrationModel::found() const {
 
 QString MigrationModel::notice() const {
     if (!check_.input())
-        return "Please select a launcher";
+        return translated(window_msg::SelectALauncher);
     if (check_.loading())
-        return "Checking for launcher...";
+        return translated(window_msg::CheckingForLauncher);
     if (const auto* error = check_.error())
-        return "Failed to check for launcher: " + to_qt(error->one_line());
-    return found().isEmpty() ? "No instances found to migrate" : "";
+        return translated(window_msg::FailedToCheckForLauncher, ph::error = error->one_line());
+    return found().isEmpty() ? translated(window_msg::NoInstancesToMigrate) : QString{};
 }
 
 void MigrationModel::migrate() {

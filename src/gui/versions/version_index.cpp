@@ -27,19 +27,29 @@ bool admits(InstalledFilter filter, const app::VersionCatalogEntry& entry, const
 
 } // namespace
 
+bool is_loader_variant(const app::VersionCatalogEntry& entry) {
+    return !entry.local && entry.loader && Loader::from_str(*entry.loader) != Loader::Vanilla;
+}
+
 bool needs_plugin(const app::VersionCatalogEntry& entry, std::span<const Loader> provided) {
-    if (entry.local || !entry.loader)
-        return false;
-    const auto loader = Loader::from_str(*entry.loader);
-    return loader != Loader::Vanilla && std::ranges::find(provided, loader) == provided.end();
+    return is_loader_variant(entry) &&
+           std::ranges::find(provided, Loader::from_str(*entry.loader)) == provided.end();
 }
 
 app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses,
                              std::span<const Loader> provided) {
+    if (needs_plugin(entry, provided))
+        return app::VersionStatus::NotInstalled;
+    // A loader variant is installed only with its loader's files, which its base alone does not have.
     auto found = statuses.find(entry.name);
-    if (found == statuses.end() && entry.base_version && !needs_plugin(entry, provided))
+    if (found == statuses.end() && entry.base_version && !is_loader_variant(entry))
         found = statuses.find(*entry.base_version);
     return found == statuses.end() ? app::VersionStatus::NotInstalled : found->second;
+}
+
+bool has_installed_base(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses) {
+    const auto found = entry.base_version ? statuses.find(*entry.base_version) : statuses.end();
+    return found != statuses.end() && found->second == app::VersionStatus::Installed;
 }
 
 VersionIndex::VersionIndex(std::vector<app::VersionCatalogEntry> catalog) : by_name_(catalog.size()) {

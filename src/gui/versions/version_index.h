@@ -12,10 +12,13 @@ using VersionStatuses = std::map<std::string, app::VersionStatus>;
 /// A variant of the catalogue whose loader no plugin provides: launched, it would be plain Minecraft.
 bool needs_plugin(const app::VersionCatalogEntry& entry, std::span<const Loader> provided);
 
-/// An entry without a status of its own has that of its base version, unless it needs a plugin: a provided
-/// loader is installed at the first launch, a missing one never.
+/// An entry without a status of its own has that of its base version, unless it is a loader variant: its
+/// loader is installed at its first launch, by a plugin that provides it, and only then is it installed.
 app::VersionStatus status_of(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses,
                              std::span<const Loader> provided);
+
+/// Whether the version that the entry builds on is installed, so that only its loader is missing.
+bool has_installed_base(const app::VersionCatalogEntry& entry, const VersionStatuses& statuses);
 
 enum class InstalledFilter { All, Installed, NotInstalled };
 enum class VersionSort { Newest, Oldest, Name };

@@ -147,7 +147,7 @@ void VersionsModel::act(int cell) {
         front().set_modal(modal::Settings{"plugins"});
         return;
     }
-    if (status(*entry) == VersionStatus::Installed) {
+    if (status(*entry) == VersionStatus::Installed || is_loader_missing(*entry)) {
         backend().run(app::LaunchVersion{entry->name});
         return;
     }
@@ -175,6 +175,12 @@ std::span<const Loader> VersionsModel::provided_loaders() const {
     return loaders ? std::span<const Loader>{*loaders} : std::span<const Loader>{};
 }
 
+bool VersionsModel::is_loader_missing(const VersionCatalogEntry& entry) const {
+    const auto statuses = statuses_.value();
+    return statuses && status(entry) == VersionStatus::NotInstalled &&
+           !needs_plugin(entry, provided_loaders()) && has_installed_base(entry, *statuses);
+}
+
 bool VersionsModel::is_installing(const VersionCatalogEntry& entry) const {
     return std::ranges::any_of(installs_, [&](const auto& install) {
         return install.second.version == entry.name || install.second.version == entry.base_version;
@@ -188,6 +194,7 @@ VersionCell VersionsModel::cell_for(const VersionCatalogEntry& entry) const {
             .type = to_qt(entry.version_type),
             .state = is_installing(entry)                      ? Installing
                      : needs_plugin(entry, provided_loaders()) ? NeedsPlugin
+                     : is_loader_missing(entry)                ? LoaderMissing
                                                                : stage_of(status(entry)),
             .local = entry.local};
 }

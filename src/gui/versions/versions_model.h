@@ -42,7 +42,8 @@ public:
     Q_ENUM(Order)
     /// Where a version stands, as its card shows it.
     /// `NeedsPlugin`: a loader variant that no plugin provides, which would launch as plain Minecraft.
-    enum Stage { Missing, Installing, Installed, Damaged, NeedsPlugin };
+    /// `LoaderMissing`: a loader variant whose base is installed, and whose loader its first launch installs.
+    enum Stage { Missing, Installing, Installed, Damaged, NeedsPlugin, LoaderMissing };
     Q_ENUM(Stage)
 
     static constexpr int page_size() { return 18; }
@@ -100,6 +101,7 @@ private:
     app::VersionStatus status(const app::VersionCatalogEntry& entry) const;
     std::span<const Loader> provided_loaders() const;
     bool is_installing(const app::VersionCatalogEntry& entry) const;
+    bool is_loader_missing(const app::VersionCatalogEntry& entry) const;
     VersionCell cell_for(const app::VersionCatalogEntry& entry) const;
 
     VersionFilter filter_;

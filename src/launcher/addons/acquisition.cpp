@@ -5,6 +5,8 @@
 #include "base/parallel.h"
 #include "common/io_settings.h"
 
+#include <fmt/format.h>
+
 #include <set>
 #include <vector>
 
@@ -20,7 +22,9 @@ void fetch_in_parallel(const Addons& addons, const AddonStore& store, const Job&
     const auto total = static_cast<std::uint32_t>(addons.size());
     std::uint32_t done = 0;
     const auto fetch = [&](std::size_t index, const std::stop_token& stop) {
-        with_context("Failed to acquire addon", [&] { store.acquire(*addons[index], stop); });
+        const auto& addon = *addons[index];
+        with_context(fmt::format("Failed to acquire addon {} of package {}", addon.id, addon.package.text()),
+                     [&] { store.acquire(addon, stop); });
     };
     const auto report = [&](std::size_t) {
         job.output.display_important(MessageContents::progress(++done, total));

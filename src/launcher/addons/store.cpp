@@ -35,9 +35,9 @@ std::vector<net::ExpectedDigest> expected_digests(const pkg::PackageAddon& addon
     return digests;
 }
 
-// Names the addon and its package: an update fetches many, and the player has to know which to look at.
-[[noreturn]] void refuse_mismatch(const pkg::PackageAddon& addon) {
-    fail("Checksum of addon {} from package {} does not match", addon.id, addon.package.text());
+// The package is named as the failure's subject, and the addon by the update that fetches it.
+[[noreturn]] void refuse_copy(const fs::path& file) {
+    fail("The file {} does not match its checksum", to_utf8(file));
 }
 
 /// A copy and never a link, so that what was verified cannot change with the original.
@@ -53,7 +53,7 @@ void copy_verified(const fs::path& file, const pkg::PackageAddon& addon, const f
             return hex_digest_of_file(kind, staged.path());
         });
         if (!equals_ignoring_ascii_case(actual, hex))
-            refuse_mismatch(addon);
+            refuse_copy(file);
     }
     with_context(failure, [&] { staged.commit(); });
 }
@@ -70,13 +70,12 @@ void place_local(const fs::path& file, const pkg::PackageAddon& addon, const fs:
     });
 }
 
-void download(const pkg::PackageAddon& addon, const net::FileDownload& file, const net::HttpClient& client,
-              const std::stop_token& stop) {
+void download(const net::FileDownload& file, const net::HttpClient& client, const std::stop_token& stop) {
     const bool matches = with_context("Failed to download addon", [&] {
         return with_retries(download_attempts, [&] { return net::download_verified(file, client, stop); });
     });
     if (!matches)
-        refuse_mismatch(addon);
+        fail("The downloaded file does not match its checksum");
 }
 
 } // namespace
@@ -97,17 +96,20 @@ fs::path AddonStore::store_path(const pkg::PackageAddon& addon) const {
 }
 
 void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& stop) const {
-    if (const auto* local = std::get_if<pkg::LocalAddon>(&addon.location))
-        return place_local(local->path, addon, store_path(addon));
+    with_subject(addon.package.text(), [&] {
+        if (const auto* local = std::get_if<pkg::LocalAddon>(&addon.location))
+            return place_local(local->path, addon, store_path(addon));
 
-    const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
-    if (url.empty())
-        fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
-    download(addon, {url, store_path(addon), expected_digests(addon)}, client_, stop);
+        const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
+        if (url.empty())
+            fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
+        download({url, store_path(addon), expected_digests(addon)}, client_, stop);
+    });
 }
 
 void AddonStore::take_manual_file(const pkg::PackageAddon& addon, const fs::path& file) const {
-    copy_verified(file, addon, store_path(addon), "Failed to move manual file");
+    with_subject(addon.package.text(),
+                 [&] { copy_verified(file, addon, store_path(addon), "Failed to move manual file"); });
     // The addon is safely stored, so a download that cannot be tidied away is no reason to stop.
     ignore_failure("a stored file that cannot be removed is replaced at the next download",
                    [&] { remove_path(file); });

@@ -21,7 +21,7 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr const char* url = "https://files.example/a.jar";
-constexpr const char* mismatch = "Checksum of addon core from package repo:slug.pkg does not match";
+constexpr const char* mismatch = "The downloaded file does not match its checksum";
 
 pkg::AddonHashes hashes_of(std::string_view bytes) {
     return {to_ascii_upper(hex_digest(DigestKind::Sha256, bytes)),
@@ -87,8 +87,10 @@ TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
         addon.location = pkg::RemoteAddon{url};
         EXPECT_EQ(failure_of([&] { acquire(); }), mismatch);
         addon.location = pkg::LocalAddon{own_file};
-        EXPECT_EQ(failure_of([&] { acquire(); }), mismatch);
-        EXPECT_EQ(failure_of([&] { store.take_manual_file(addon, own_file); }), mismatch);
+        // The player's own file is named, since it is theirs to replace.
+        const auto refusal = "The file " + to_utf8(own_file) + " does not match its checksum";
+        EXPECT_EQ(failure_of([&] { acquire(); }), refusal);
+        EXPECT_EQ(failure_of([&] { store.take_manual_file(addon, own_file); }), refusal);
     }
     EXPECT_THAT(stored_files(), IsEmpty());
 

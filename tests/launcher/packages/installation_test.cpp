@@ -111,7 +111,10 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
     const auto lock_text = read_file(game / "zorv_lock.json");
 
     const std::pair<std::string_view, std::string_view> failures[] = {
-        {"corrupt", "Failed to install addons: Failed to acquire addon: Checksum of addon "},
+        {"corrupt",
+         "Failed to install addons: Failed to acquire addon addon of package corrupt: The downloaded file "
+         "does "
+         "not match its checksum"},
         {"escape", "Package resolution failed"},
         {"rival",
          "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
@@ -555,7 +558,7 @@ TEST_F(PackageInstallation, TakesAManualFileFromTheDownloadsFolder) {
     publish_addon("lamp", "mod", {R"("is_manual": true, )" + served("lamp.jar", "lamp")});
     want({"lamp"});
     write_file(profile.downloads() / "lamp.jar", "something else");
-    EXPECT_THAT(try_install(), testing::AllOf(HasSubstr("Checksum of addon "), EndsWith(" does not match")));
+    EXPECT_THAT(try_install(), EndsWith("lamp.jar does not match its checksum"));
 
     write_file(profile.downloads() / "lamp.jar", "lamp");
     install();

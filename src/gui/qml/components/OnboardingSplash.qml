@@ -21,7 +21,7 @@ Item {
     Label {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; margins: Theme.gap3 }
         horizontalAlignment: root.atLeft ? Text.AlignLeft : Text.AlignRight
-        text: "Art by the Zorv team"
+        text: Tr.text(Messages.ArtByTheTeam)
         color: Theme.light ? Theme.bg : Theme.fg2 // Every picture is dark at its foot.
         font.pixelSize: 16
     }

@@ -88,7 +88,7 @@ Pressable {
                 text: Tr.text(Messages.Cancel)
                 iconName: "delete"
                 tone: Tone.error
-                tip: tasks.offersCancel ? "Click to cancel" : ""
+                tip: tasks.offersCancel ? Tr.text(Messages.ClickToCancel) : ""
                 onClicked: tasks.cancel()
                 Accessible.name: "Cancel task"
                 Layout.alignment: Qt.AlignRight

@@ -39,10 +39,12 @@ Pressable {
     contentItem: ColumnLayout {
         spacing: 2
 
+        // Its buttons keep to the first line of a title that wraps.
         RowLayout {
             spacing: 2
+            Layout.fillHeight: false
 
-            Icon { name: root.look.icon; color: root.foreground; Layout.preferredWidth: 28; Layout.preferredHeight: 28 }
+            Icon { name: root.look.icon; color: root.foreground; Layout.preferredWidth: 28; Layout.preferredHeight: 28; Layout.alignment: Qt.AlignTop }
             Paragraph { text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: 4; elide: Text.ElideRight; Accessible.ignored: true }
             CopyButton {
                 visible: Boolean(root.look.copies) && root.detail !== ""
@@ -53,6 +55,7 @@ Pressable {
                 color: root.foreground
                 content: root.title + "\n\n" + root.detail
                 Accessible.name: "Copy error"
+                Layout.alignment: Qt.AlignTop
             }
             IconButton {
                 iconName: "delete"
@@ -60,6 +63,7 @@ Pressable {
                 focusPolicy: Qt.TabFocus
                 onClicked: Front.dismissToast(root.toastId)
                 Accessible.name: "Dismiss"
+                Layout.alignment: Qt.AlignTop
             }
         }
         Paragraph {

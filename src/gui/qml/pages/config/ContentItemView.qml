@@ -46,13 +46,27 @@ Column {
                 Layout.fillWidth: true
 
                 Label { width: parent.width; text: root.row.title; font.bold: true; Accessible.ignored: true }
-                Label { width: parent.width; visible: !root.row.isAddon; text: root.row.name; color: Theme.fg3; font.pixelSize: Theme.font0 }
+                Label {
+                    objectName: "installFailure"
+                    width: parent.width
+                    visible: !root.row.isAddon
+                    // Why the last update failed with it, which begins with its id.
+                    text: root.row.installFailure || root.row.name
+                    color: root.row.installFailure ? Theme.error : Theme.fg3
+                    font.pixelSize: Theme.font0
+                }
             }
             Tag {
                 visible: text !== ""
                 text: root.row.version?.text ?? ""
                 iconName: root.row.version?.icon ?? ""
                 tip: root.row.version?.tip ?? ""
+            }
+            ContentChip {
+                active: root.row.installFailure !== ""
+                iconName: "error"
+                tone: Tone.of(Theme.error, Tone.clear, Theme.item)
+                tip: "The last update failed with this package"
             }
             ContentChip {
                 active: root.row.missing

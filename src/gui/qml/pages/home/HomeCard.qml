@@ -10,6 +10,7 @@ Card {
     property string sourcePlugin
     property string gameSide // "client", "server" or empty
     property string loaderName
+    property bool loaderMissing // No plugin provides it, so the game starts without it.
     property string gameVersion
 
     component Fact: Label {
@@ -24,7 +25,7 @@ Card {
         Icon { id: icon; height: parent.height; color: Theme.fg3 }
     }
 
-    tip: name.truncated ? text : ""
+    tip: root.loaderMissing ? Tr.text(Messages.LoaderNeedsPluginTip, { loader: root.loaderName }) : name.truncated ? text : ""
     tone: root.creates ? Tone.of(Theme.fg2, Theme.itemBorder, Tone.clear, Theme.item) : Tone.item
 
     Accessible.selected: selected
@@ -67,8 +68,9 @@ Card {
             Fact {
                 id: loader
                 anchors { left: parent.left; right: parent.right; leftMargin: side.text ? side.width + Theme.gap2 : 0 }
-                iconName: "box_highlight"
-                text: root.loaderName
+                iconName: root.loaderMissing ? "jigsaw" : "box_highlight"
+                text: root.loaderMissing ? Tr.text(Messages.LoaderNeedsPlugin, { loader: root.loaderName }) : root.loaderName
+                color: root.loaderMissing ? Theme.warningText : Theme.fg2
             }
         }
         Fact { width: parent.width; iconName: "tag"; text: Tr.minecraftVersion(root.gameVersion) }

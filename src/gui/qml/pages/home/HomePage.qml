@@ -58,6 +58,7 @@ Item {
             required property bool creates
             required property string gameSide
             required property string loaderName
+            required property bool loaderMissing
             required property string gameVersion
             readonly property Item card: cardItem
 
@@ -77,6 +78,7 @@ Item {
                 sourcePlugin: cell.sourcePlugin
                 gameSide: cell.gameSide
                 loaderName: cell.loaderName
+                loaderMissing: cell.loaderMissing
                 gameVersion: cell.gameVersion
                 onClicked: home.press(cell.index)
             }

@@ -41,6 +41,19 @@ Item {
 
                 Tip { text: instance.error }
             }
+            Label {
+                objectName: "missingLoader"
+                visible: instance.missingLoader !== ""
+                text: Tr.text(Messages.LoaderNeedsPlugin, { loader: instance.missingLoader })
+                color: Theme.warningText
+                font.pixelSize: Theme.font0
+                leftPadding: Theme.iconSize + 4
+
+                Layout.fillWidth: true
+
+                Icon { name: "jigsaw"; height: parent.height; color: Theme.warningText }
+                Tip { text: Tr.text(Messages.LoaderNeedsPluginTip, { loader: instance.missingLoader }) }
+            }
         }
         Button {
             text: "Launch"

@@ -7,12 +7,8 @@ Item {
     id: root
 
     readonly property var modes: [
-        { value: false, label: "Copy", icon: "copy", tip: "Unique copies of the launcher's instances will be created" },
-        {
-            value: true, label: "Link", icon: "link",
-            tip: "The launcher's instances will be linked to this launcher. "
-                 + "Changes to the launcher's instances will affect this launcher, and vice versa."
-        }
+        { value: false, label: Tr.text(Messages.MigrationCopy), icon: "copy", tip: Tr.text(Messages.MigrationCopyTip) },
+        { value: true, label: Tr.text(Messages.MigrationLink), icon: "link", tip: Tr.text(Messages.MigrationLinkTip) }
     ]
 
     readonly property bool ready: migration.canMigrate
@@ -30,7 +26,7 @@ Item {
         visible: !form.visible
         loading: migration.loading
         iconName: "jigsaw"
-        text: loading ? "" : "No launcher formats available. Please install some from plugins."
+        text: loading ? "" : Tr.text(Messages.NoMigrationFormats)
     }
     ScrollArea {
         id: form
@@ -40,14 +36,14 @@ Item {
         spacing: 0
 
         FormSection {
-            title: "Launcher"
+            title: Tr.text(Messages.MigrationLauncher)
             iconName: "star"
 
             Select {
                 id: launcher
                 objectName: "launcher"
                 framed: true
-                options: migration.format ? migration.formats : [Options.none, ...migration.formats]
+                options: migration.format ? migration.formats : [{ value: null, label: Tr.text(Messages.NoChoice) }, ...migration.formats]
                 value: migration.format || null
                 onChosen: value => migration.format = value ?? ""
 
@@ -66,9 +62,9 @@ Item {
         }
         FormSection {
             visible: !notice.visible
-            title: "Instances"
+            title: Tr.text(Messages.MigrationInstances)
             iconName: "honeycomb"
-            tip: "Instances to migrate from the launcher. If none are selected, all instances will be migrated."
+            tip: Tr.text(Messages.MigrationInstancesTip)
 
             OptionButtonGroup {
                 perRow: 2
@@ -79,7 +75,7 @@ Item {
         }
         FormSection {
             visible: !notice.visible
-            title: "Mode"
+            title: Tr.text(Messages.MigrationMode)
             iconName: "link"
 
             OptionButtonGroup { options: root.modes; value: migration.link; onChosen: value => migration.link = value }

@@ -4,7 +4,7 @@ import Zorv
 Modal {
     id: root
 
-    title: "Migrate Instances"
+    title: Tr.text(Messages.MigrateInstancesTitle)
     iconName: "shuffle"
     dialogWidth: 1000
     dialogHeight: 750
@@ -12,7 +12,7 @@ Modal {
 
     buttons: [
         CancelButton { onClicked: root.closeRequested() },
-        ModalButton { text: "Migrate"; iconName: "cycle"; primary: true; enabled: form.ready; onClicked: form.migrate() }
+        ModalButton { text: Tr.text(Messages.Migrate); iconName: "cycle"; primary: true; enabled: form.ready; onClicked: form.migrate() }
     ]
 
     MigrateForm { id: form; anchors.fill: parent }

@@ -26,6 +26,8 @@ Surface {
                    actionIcon: "refresh", action: Tr.text(Messages.Repair) },
         [VersionsModel.NeedsPlugin]: { icon: "jigsaw", text: Tr.text(Messages.NeedsPlugin), tone: Tone.warning,
                        actionIcon: "jigsaw", action: Tr.text(Messages.Plugins) },
+        [VersionsModel.LoaderMissing]: { icon: "download", text: Tr.text(Messages.LoaderNotInstalled), tone: Tone.of(Theme.fg3, Tone.clear, Theme.item),
+                         actionIcon: "play", action: Tr.text(Messages.InstallAndPlay) },
     })[stage]
 
     signal activated()
