@@ -11,7 +11,7 @@
 #include "net/http.h"
 #include "platform/mutex.h"
 #include "plugin/manager.h"
-#include "updater/installation.h"
+#include "updater/launcher_installation.h"
 
 namespace zorv::app {
 

@@ -1,6 +1,6 @@
 #include "app/config_watch.h"
 
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "platform/mutex.h"
 
 #include <condition_variable>

@@ -5,7 +5,7 @@
 #include "base/files.h"
 #include "common/identifier.h"
 #include "config/ids.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "platform/file_system.h"
 
 #include <set>

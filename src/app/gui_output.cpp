@@ -2,7 +2,7 @@
 
 #include "app/back_state.h"
 #include "base/error.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "common/window_text.h"
 #include "platform/console.h"
 #include "platform/mutex.h"

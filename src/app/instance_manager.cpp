@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/parallel.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "platform/mutex.h"
 
 #include <vector>

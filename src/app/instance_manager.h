@@ -2,7 +2,7 @@
 
 #include "app/game_output.h"
 #include "common/paths.h"
-#include "launcher/instances/handle.h"
+#include "launcher/instances/instance_handle.h"
 #include "launcher/instances/running.h"
 #include "platform/mutex.h"
 

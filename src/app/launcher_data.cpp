@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/json/choice.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 
 namespace zorv::app {

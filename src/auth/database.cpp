@@ -1,7 +1,7 @@
 #include "auth/database.h"
 
 #include "base/error.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 #include "common/timestamp.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json/form.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "common/pkg_request.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "config/ids.h"
 
 #include "base/error.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "base/text.h"
 #include "common/identifier.h"
 

@@ -1,7 +1,7 @@
 #include "config/instance_config.h"
 
 #include "base/json/record.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "base/text.h"
 #include "common/list_or_single.h"
 #include "config/ids.h"

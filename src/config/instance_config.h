@@ -7,7 +7,7 @@
 #include "common/side.h"
 #include "common/version_pattern.h"
 #include "config/launch_config.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 #include "game/launch_options.h"
 #include "game/minecraft_version.h"
 

@@ -3,7 +3,7 @@
 #include "base/json/form.h"
 #include "common/side.h"
 #include "config/instance_config.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 
 #include <map>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "game/asset_index.h"
 
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"

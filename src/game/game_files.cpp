@@ -1,9 +1,9 @@
 #include "game/game_files.h"
 
 #include "base/error.h"
-#include "game/assets.h"
+#include "game/asset_installation.h"
+#include "game/file_locations.h"
 #include "game/java/persistent_data.h"
-#include "game/store.h"
 
 #include <algorithm>
 #include <iterator>

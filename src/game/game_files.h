@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/asset_index.h"
-#include "game/java/installation.h"
+#include "game/java/java_installation.h"
 #include "game/version_files.h"
 
 #include <map>

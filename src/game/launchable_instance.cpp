@@ -4,8 +4,8 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "game/classpath.h"
+#include "game/file_locations.h"
 #include "game/java/runtime_version.h"
-#include "game/store.h"
 
 namespace zorv::game {
 namespace {

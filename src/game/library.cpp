@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/json/record.h"
 #include "base/text.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "net/url.h"
 
 #include <algorithm>

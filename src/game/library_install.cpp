@@ -4,7 +4,7 @@
 #include "base/archive_inflation.h"
 #include "base/parallel.h"
 #include "common/io_settings.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "net/download.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "game/version_files.h"
 
 #include "base/archive.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/text.h"
 #include "common/io_settings.h"
-#include "game/assets.h"
+#include "game/asset_installation.h"
+#include "game/file_locations.h"
 #include "game/library_install.h"
-#include "game/store.h"
 #include "net/download.h"
 
 namespace zorv::game {

@@ -1,10 +1,10 @@
 #include "game/version_manifest.h"
 
 #include "base/error.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 #include "common/runtime_config.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "net/download.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "base/digest.h"
 #include "base/error.h"
 #include "base/json/form.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "common/job.h"
 #include "net/http.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "base/json/form.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "common/package_kinds.h"
 #include "common/pkg_request.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 
 #include <optional>
 #include <string>

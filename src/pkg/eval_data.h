@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/pkg_request.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 #include "pkg/addon.h"
 #include "pkg/relations.h"
 

@@ -4,7 +4,7 @@
 #include "common/package_kinds.h"
 #include "common/side.h"
 #include "config/language.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 
 #include <memory>
 #include <optional>

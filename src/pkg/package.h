@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/error.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "common/pkg_request.h"
 #include "net/http.h"
 #include "pkg/content_type.h"

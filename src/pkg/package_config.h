@@ -2,7 +2,7 @@
 
 #include "common/package_kinds.h"
 #include "common/pkg_request.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 
 #include <string>
 #include <vector>

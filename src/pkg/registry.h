@@ -4,7 +4,7 @@
 #include "common/job.h"
 #include "common/pkg_request.h"
 #include "pkg/package.h"
-#include "pkg/repo/repository.h"
+#include "pkg/repo/package_repository.h"
 #include "platform/mutex.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "common/pkg_request.h"
-#include "config/package_config.h"
+#include "config/package_entries.h"
 #include "pkg/eval_parameters.h"
 #include "pkg/package_config.h"
 #include "pkg/properties.h"

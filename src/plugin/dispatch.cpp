@@ -3,9 +3,9 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "plugin/executable/run.h"
+#include "plugin/executable/executable_run.h"
 #include "plugin/plugin.h"
-#include "plugin/wasm/loader.h"
+#include "plugin/wasm/wasm_loader.h"
 
 namespace zorv::plugin {
 namespace {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "game/version_entry.h"
+#include "plugin/documents/account_services.h"
 #include "plugin/documents/configuration.h"
 #include "plugin/documents/controls.h"
-#include "plugin/documents/instance.h"
-#include "plugin/documents/packages.h"
-#include "plugin/documents/services.h"
-#include "plugin/documents/transfer.h"
+#include "plugin/documents/custom_repositories.h"
+#include "plugin/documents/instance_setup.h"
+#include "plugin/documents/transfer_formats.h"
 #include "plugin/documents/window.h"
 #include "plugin/hook.h"
 

@@ -7,7 +7,7 @@
 #include "plugin/manifest.h"
 #include "plugin/plugin_files.h"
 #include "plugin/plugins_config.h"
-#include "plugin/wasm/loader.h"
+#include "plugin/wasm/wasm_loader.h"
 
 #include <algorithm>
 

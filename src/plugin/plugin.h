@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/json/value.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "platform/mutex.h"
 #include "plugin/manifest.h"
 

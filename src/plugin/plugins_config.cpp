@@ -1,7 +1,7 @@
 #include "plugin/plugins_config.h"
 
 #include "base/error.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 
 namespace zorv::plugin {

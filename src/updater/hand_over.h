@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/process.h"
-#include "updater/installation.h"
+#include "updater/launcher_installation.h"
 #include "updater/update_check.h"
 
 namespace zorv::updater {

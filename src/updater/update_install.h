@@ -1,6 +1,6 @@
 #pragma once
 
-#include "updater/installation.h"
+#include "updater/launcher_installation.h"
 #include "updater/update_check.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 #include "base/damaged_file.h"
 #include "common/executable_registry.h"
 #include "game/java/persistent_data.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/data_lock.h"
 #include "launcher/instances/lockfile.h"
 #include "launcher/instances/running.h"

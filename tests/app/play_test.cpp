@@ -7,7 +7,7 @@
 #include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "support/app/attended_app.h"
 #include "support/game/stand_in_game.h"
 #include "support/pkg/stand_in_repository.h"

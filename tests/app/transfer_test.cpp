@@ -1,4 +1,4 @@
-#include "app/ops/transfer.h"
+#include "app/ops/instance_transfer.h"
 
 #include "app/ops/item_changes.h"
 #include "app/ops/package_install.h"

@@ -1,7 +1,7 @@
 #include "app/program.h"
 #include "base/error.h"
 #include "base/files.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/running.h"
 #include "support/launcher/playing_user.h"
 #include "support/platform/background.h"

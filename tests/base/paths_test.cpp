@@ -1,4 +1,4 @@
-#include "base/paths.h"
+#include "base/safe_paths.h"
 
 #include "support/base/failure.h"
 

@@ -3,7 +3,7 @@
 #include "base/json/value.h"
 #include "base/text.h"
 #include "e2e/program_user.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/running.h"
 #include "platform/environment.h"
 #include "platform/folders.h"

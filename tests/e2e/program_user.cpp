@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/lists.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 
 #include "support/platform/eventually.h"
 

@@ -1,4 +1,4 @@
-#include "game/command_line.h"
+#include "game/launch_command.h"
 
 #include "base/files.h"
 #include "base/text.h"

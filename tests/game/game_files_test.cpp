@@ -1,5 +1,5 @@
 #include "base/digest.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"

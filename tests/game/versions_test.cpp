@@ -1,6 +1,6 @@
 #include "base/digest.h"
 #include "base/json/record.h"
-#include "game/store.h"
+#include "game/file_locations.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure.h"
 #include "support/game/game_services.h"

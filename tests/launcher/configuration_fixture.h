@@ -2,7 +2,7 @@
 
 #include "auth/sign_in_prompts.h"
 #include "base/files.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "plugin/manager.h"
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"

@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "configuration_fixture.h"
 #include "launcher/instances/lockfile.h"
-#include "launcher/packages/installation.h"
+#include "launcher/packages/package_installation.h"
 #include "launcher/packages/prompts.h"
 #include "pkg/registry.h"
 #include "support/net/stand_in_web.h"

@@ -1,7 +1,7 @@
 #include "pkg/modrinth/generate.h"
 
 #include "base/digest.h"
-#include "pkg/modrinth/repository.h"
+#include "pkg/modrinth/modrinth_repository.h"
 #include "pkg/registry.h"
 #include "support/base/failure.h"
 #include "support/common/recording_output.h"

@@ -2,7 +2,7 @@
 
 #include "base/files.h"
 #include "base/parallel.h"
-#include "pkg/modrinth/repository.h"
+#include "pkg/modrinth/modrinth_repository.h"
 #include "pkg/repo/basic.h"
 #include "pkg/repo/built_in.h"
 #include "support/base/failure.h"

@@ -1,7 +1,7 @@
 #include "base/base64.h"
 #include "common/launcher_version.h"
 #include "platform/environment.h"
-#include "plugin/context.h"
+#include "plugin/hook_context.h"
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
 #include "support/platform/background.h"

@@ -1,6 +1,6 @@
 #include "common/executable_registry.h"
 #include "platform/process_table.h"
-#include "plugin/context.h"
+#include "plugin/hook_context.h"
 #include "plugin/plugin.h"
 #include "plugin_fixture.h"
 #include "support/net/stand_in_web.h"

@@ -1,6 +1,6 @@
 #include "platform/process_table.h"
 #include "plugin/install.h"
-#include "plugin/wasm/loader.h"
+#include "plugin/wasm/wasm_loader.h"
 #include "plugin_fixture.h"
 #include "support/base/archive_builder.h"
 #include "support/platform/eventually.h"

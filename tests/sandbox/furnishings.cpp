@@ -3,7 +3,7 @@
 #include "app/launcher_data.h"
 #include "app/ops/plugins.h"
 #include "base/files.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "plugin/plugins_config.h"
 #include "support/base/archive_builder.h"
 #include "support/pkg/stand_in_modrinth.h"

@@ -4,7 +4,7 @@
 
 #include "base/error.h"
 #include "base/files.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "common/runtime_config.h"
 #include "platform/console.h"
 #include "platform/environment.h"

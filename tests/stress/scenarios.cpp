@@ -3,8 +3,8 @@
 #include "auth/database.h"
 #include "base/digest.h"
 #include "base/files.h"
-#include "game/store.h"
-#include "launcher/configuration/file.h"
+#include "game/file_locations.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/lockfile.h"
 
 #include <fmt/core.h>

@@ -4,9 +4,9 @@
 #include "app/game_folder.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/data_lock.h"
-#include "launcher/lifecycle/transfer.h"
+#include "launcher/lifecycle/import_export.h"
 #include "launcher/lifecycle/update.h"
 #include "plugin/hooks.h"
 

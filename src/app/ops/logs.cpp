@@ -4,7 +4,7 @@
 #include "app/log_files.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "launcher/instances/logs.h"
+#include "launcher/instances/instance_logs.h"
 
 namespace zorv::app {
 namespace {

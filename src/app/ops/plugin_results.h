@@ -4,7 +4,7 @@
 #include "app/ops/items.h"
 #include "common/window_text.h"
 #include "pkg/repo/index.h"
-#include "plugin/documents/services.h"
+#include "plugin/documents/account_services.h"
 #include "plugin/documents/window.h"
 
 namespace zorv::app {

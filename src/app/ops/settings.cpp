@@ -1,7 +1,7 @@
 #include "app/ops/settings.h"
 
 #include "app/context.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "platform/opener.h"
 
 namespace zorv::app {

@@ -1,7 +1,7 @@
 #include "game/java/persistent_data.h"
 
 #include "base/error.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 
 #include <map>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/paths.h"
-#include "game/java/installation.h"
+#include "game/java/java_installation.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "game/java/installation.h"
+#include "game/java/java_installation.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 

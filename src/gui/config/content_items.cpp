@@ -1,6 +1,6 @@
 #include "gui/config/content_items.h"
 
-#include "base/paths.h"
+#include "base/safe_paths.h"
 
 #include <set>
 

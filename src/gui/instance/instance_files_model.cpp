@@ -1,7 +1,7 @@
 #include "gui/instance/instance_files_model.h"
 
 #include "app/ops/launch.h"
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "gui/qt_text.h"
 
 namespace zorv::gui {

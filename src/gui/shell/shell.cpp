@@ -6,7 +6,7 @@
 #include "gui/qt_text.h"
 #include "gui/shell/preference_follower.h"
 #include "gui/theme/ui_language.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

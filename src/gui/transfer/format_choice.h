@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ops/transfer.h"
+#include "app/ops/instance_transfer.h"
 #include "gui/state/query.h"
 
 namespace zorv::gui {

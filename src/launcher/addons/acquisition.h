@@ -2,7 +2,7 @@
 
 #include "common/job.h"
 #include "common/update_depth.h"
-#include "launcher/addons/store.h"
+#include "launcher/addons/addon_store.h"
 
 #include <span>
 

@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "config/ids.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
 

@@ -1,7 +1,7 @@
 #include "launcher/configuration/repositories.h"
 
 #include "launcher/plugin_services/contributions.h"
-#include "launcher/plugin_services/repository.h"
+#include "launcher/plugin_services/plugin_repository.h"
 #include "pkg/repo/basic.h"
 #include "pkg/repo/built_in.h"
 #include "plugin/hooks.h"

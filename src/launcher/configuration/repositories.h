@@ -4,7 +4,7 @@
 #include "common/paths.h"
 #include "config/config_deser.h"
 #include "net/http.h"
-#include "pkg/repo/repository.h"
+#include "pkg/repo/package_repository.h"
 
 namespace zorv::plugin {
 class PluginManager;

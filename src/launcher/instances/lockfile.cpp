@@ -1,7 +1,7 @@
 #include "launcher/instances/lockfile.h"
 
 #include "base/error.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 #include "launcher/instances/addon_folders.h"

@@ -1,7 +1,7 @@
 #include "launcher/instances/running.h"
 
 #include "base/error.h"
-#include "base/json/file.h"
+#include "base/json/json_file.h"
 #include "base/json/record.h"
 #include "base/text.h"
 #include "platform/input_pipe.h"

@@ -2,9 +2,9 @@
 
 #include "common/job.h"
 #include "launcher/instances/instance.h"
-#include "launcher/packages/services.h"
+#include "launcher/packages/package_services.h"
 #include "pkg/eval_parameters.h"
-#include "plugin/documents/transfer.h"
+#include "plugin/documents/transfer_formats.h"
 #include "plugin/handles.h"
 
 #include <optional>

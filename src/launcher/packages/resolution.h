@@ -3,7 +3,7 @@
 #include "common/job.h"
 #include "launcher/instances/instance.h"
 #include "launcher/instances/lockfile.h"
-#include "launcher/packages/services.h"
+#include "launcher/packages/package_services.h"
 #include "pkg/eval_data.h"
 #include "pkg/eval_parameters.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/java/installation.h"
+#include "game/java/java_installation.h"
 
 namespace zorv::plugin {
 class PluginManager;

@@ -2,7 +2,7 @@
 
 #include "common/paths.h"
 #include "net/http.h"
-#include "pkg/repo/repository.h"
+#include "pkg/repo/package_repository.h"
 #include "platform/mutex.h"
 
 #include <condition_variable>

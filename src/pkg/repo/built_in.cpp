@@ -3,7 +3,7 @@
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "pkg/core_packages.h"
-#include "pkg/modrinth/repository.h"
+#include "pkg/modrinth/modrinth_repository.h"
 #include "pkg/repo/basic.h"
 
 namespace zorv::pkg {

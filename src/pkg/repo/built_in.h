@@ -3,7 +3,7 @@
 #include "common/paths.h"
 #include "common/runtime_config.h"
 #include "net/http.h"
-#include "pkg/repo/repository.h"
+#include "pkg/repo/package_repository.h"
 
 namespace zorv::pkg {
 

@@ -1,6 +1,6 @@
 #include "platform/process.h"
 
-#include "platform/windows/command_line.h"
+#include "platform/windows/invocation.h"
 #include "platform/windows/win32.h"
 
 #include <array>

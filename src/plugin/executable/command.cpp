@@ -4,8 +4,8 @@
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "platform/command_limits.h"
-#include "plugin/context.h"
 #include "plugin/diagnostics.h"
+#include "plugin/hook_context.h"
 #include "plugin/plugin.h"
 
 #include <fmt/core.h>

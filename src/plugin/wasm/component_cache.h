@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/paths.h"
+#include "base/safe_paths.h"
 #include "platform/mutex.h"
 #include "plugin/wasm/runtime.h"
 

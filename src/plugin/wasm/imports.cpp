@@ -10,7 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/folders.h"
 #include "platform/process.h"
-#include "plugin/context.h"
+#include "plugin/hook_context.h"
 #include "plugin/plugin.h"
 
 #include <algorithm>

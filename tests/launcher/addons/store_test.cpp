@@ -1,4 +1,4 @@
-#include "launcher/addons/store.h"
+#include "launcher/addons/addon_store.h"
 
 #include "base/digest.h"
 #include "base/files.h"

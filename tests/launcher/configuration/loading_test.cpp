@@ -3,7 +3,7 @@
 #include "../configuration_fixture.h"
 #include "base/damaged_file.h"
 #include "config/ids.h"
-#include "launcher/configuration/hook_context.h"
+#include "launcher/configuration/config_hook_context.h"
 #include "launcher/plugin_services/auth.h"
 #include "launcher/plugin_services/game_files_setup.h"
 #include "pkg/registry.h"

@@ -1,4 +1,4 @@
-#include "launcher/instances/logs.h"
+#include "launcher/instances/instance_logs.h"
 
 #include "../configuration_fixture.h"
 #include "launcher/instances/instance.h"

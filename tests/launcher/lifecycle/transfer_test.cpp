@@ -1,4 +1,4 @@
-#include "launcher/lifecycle/transfer.h"
+#include "launcher/lifecycle/import_export.h"
 
 #include "../configuration_fixture.h"
 #include "config/ids.h"

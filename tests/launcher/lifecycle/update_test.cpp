@@ -1,6 +1,6 @@
 #include "base/files.h"
-#include "game/store.h"
-#include "launcher/configuration/file.h"
+#include "game/file_locations.h"
+#include "launcher/configuration/config_file.h"
 #include "support/base/failure.h"
 #include "support/launcher/playing_user.h"
 #include "support/pkg/stand_in_repository.h"

@@ -2,7 +2,7 @@
 #include "launcher/addons/journal.h"
 #include "launcher/packages/changes.h"
 #include "launcher/packages/commands.h"
-#include "pkg/modrinth/repository.h"
+#include "pkg/modrinth/modrinth_repository.h"
 #include "platform/system.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/platform/links.h"

@@ -1,4 +1,4 @@
-#include "launcher/plugin_services/repository.h"
+#include "launcher/plugin_services/plugin_repository.h"
 
 #include "../configuration_fixture.h"
 #include "pkg/paged_search.h"

@@ -1,7 +1,7 @@
 #include "support/app/attended_app.h"
 
 #include "base/files.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/running.h"
 #include "platform/process_table.h"
 

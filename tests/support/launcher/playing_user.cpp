@@ -2,7 +2,7 @@
 
 #include "base/files.h"
 #include "launcher/configuration/config.h"
-#include "launcher/configuration/file.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/plugin_services/game_files_setup.h"
 
 namespace zorv::test {

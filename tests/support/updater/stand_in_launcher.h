@@ -3,7 +3,7 @@
 #include "platform/process.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
-#include "updater/installation.h"
+#include "updater/launcher_installation.h"
 
 namespace zorv::test {
 

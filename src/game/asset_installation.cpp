@@ -1,0 +1,298 @@
+#include "game/asset_installation.h"
+
+#include "base/parallel.h"
+#include "base/text.h"
+#include "common/io_settings.h"
+#include "game/asset_index.h"
+#include "game/file_locations.h"
+#include "net/download.h"
+#include "platform/file_system.h"
+#include "platform/mutex.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <unordered_map>
+
+namespace zorv::game {
+namespace {
+
+constexpr std::string_view asset_host = "https://resources.download.minecraft.net/";
+constexpr std::string_view last_version_with_virtual_assets = "13w48b";
+constexpr int attempts_per_object = 3;
+constexpr net::FailureTexts failures{.fetch = "Failed to download asset",
+                                     .write = "Failed to write asset to file"};
+
+/// One stored file, and the assets that have it as their contents. It views the index.
+struct Object {
+    std::string_view hash;
+    std::uint64_t size = 0;
+    std::vector<std::string_view> names;
+
+    /// What has to be done: the file may be fine and only some virtual copies be wanting.
+    bool needs_download = false;
+    std::vector<std::string_view> wanted_names;
+    std::optional<Error> failure;
+
+    std::string relative_path() const { return fmt::format("{}/{}", hash.substr(0, 2), hash); }
+
+    /// Such a file is stored normalised, so its digest says nothing about it afterwards.
+    bool is_json() const {
+        return std::ranges::all_of(names, [](std::string_view name) { return name.ends_with(".json"); });
+    }
+};
+
+std::vector<Object> objects_of(const AssetIndex& index) {
+    std::vector<Object> objects;
+    std::unordered_map<std::string_view, std::size_t> positions(index.objects.size());
+    for (const auto& [name, entry] : index.objects) {
+        const auto [position, is_new] = positions.try_emplace(entry.hash, objects.size());
+        if (is_new)
+            objects.push_back({.hash = entry.hash, .size = entry.size});
+        objects[position->second].names.push_back(name);
+    }
+    return objects;
+}
+
+/// A normalised file has another size than the index gives, but its last byte closes it unless it was cut
+/// short. One that did not parse is stored as it came.
+bool ends_like_json(const fs::path& path) {
+    std::ifstream file{path, std::ios::binary | std::ios::ate};
+    char last = '\0';
+    return file && file.tellg() > 0 && file.seekg(-1, std::ios::end) && file.get(last) &&
+           (last == '}' || last == ']');
+}
+
+/// The assets' folders, as one version uses them. Safe to use from many threads.
+class AssetStore {
+public:
+    AssetStore(const LoadedVersion& version, const InstallContext& context)
+        : context_{context}, objects_{asset_objects_dir(context.paths)} {
+        if (version.versions->is_at_most(version.id, last_version_with_virtual_assets))
+            virtual_folder_ = legacy_assets_dir(context.paths);
+    }
+
+    void inspect(Object& object) const {
+        const auto is_outdated = [&](const fs::path& path) {
+            if (object.is_json())
+                return context_.updates.should_update_hashed_file(path, "") ||
+                       (!ends_like_json(path) &&
+                        context_.updates.should_update_hashed_file(path, "", object.size));
+            return context_.updates.should_update_hashed_file(path, object.hash, object.size);
+        };
+        object.needs_download = is_outdated(path_of(object));
+        for (const auto name : object.names) {
+            const bool copy_is_outdated = virtual_folder_ && is_outdated(safe_join(*virtual_folder_, name));
+            if (object.needs_download || copy_is_outdated)
+                object.wanted_names.push_back(name);
+        }
+    }
+
+    /// Leaves its failure in `object`.
+    void install(Object& object, const std::stop_token& stop) const {
+        for (int attempts = 0; attempts < attempts_per_object; ++attempts) {
+            object.failure = attempt([&] {
+                if (object.needs_download)
+                    download(object, stop);
+                place_virtual_copies(object);
+            });
+            if (!object.failure)
+                return;
+            if (object.failure->is_lasting()) {
+                object.failure = object.failure->under("Failed to download asset");
+                return;
+            }
+        }
+        object.failure = object.failure->under("Failed three times to download asset");
+    }
+
+private:
+    fs::path path_of(const Object& object) const { return safe_join(objects_, object.relative_path()); }
+
+    void download(const Object& object, const std::stop_token& stop) const {
+        const net::FileDownload file{std::string{asset_host} + object.relative_path(),
+                                     path_of(object),
+                                     {{DigestKind::Sha1, std::string{object.hash}}}};
+        const bool verified = object.is_json()
+                                  ? download_normalized(file, stop)
+                                  : net::download_verified(file, context_.client, stop, failures);
+        if (!verified)
+            fail("Downloaded asset {} failed its hash check", object.names.front());
+    }
+
+    /// Normalised once it has been stored as it came and checked.
+    bool download_normalized(const net::FileDownload& file, const std::stop_token& stop) const {
+        if (!net::download_verified(file, context_.client, stop, failures))
+            return false;
+        if (const auto normalized = normalized_json(file.path))
+            with_context(failures.write, [&] { write_file(file.path, *normalized); });
+        return true;
+    }
+
+    /// One at a time, and not while its text is written: a document's tree and its parser's buffers take
+    /// several times its size, and a version's largest arrive together, the batch going by size. None for
+    /// what is too large to hold or is not JSON, which stays as it came.
+    std::optional<std::string> normalized_json(const fs::path& path) const {
+        const MutexLock lock{normalizing_};
+        if (with_context(failures.write, [&] { return fs::file_size(path); }) > context_.client.most_held())
+            return std::nullopt;
+        auto bytes = with_context(failures.write, [&] { return read_file(path); });
+        std::optional<std::string> normalized;
+        ignore_failure("an asset that is not JSON is stored as it came",
+                       [&] { normalized = json::to_text(json::parse_in_place(bytes).normalized()); });
+        return normalized;
+    }
+
+    void place_virtual_copies(const Object& object) const {
+        if (!virtual_folder_)
+            return;
+        with_context("Failed to hardlink virtual asset", [&] {
+            for (const auto name : object.wanted_names)
+                link_file(path_of(object), safe_join(*virtual_folder_, name), link_method_);
+        });
+    }
+
+    const InstallContext& context_;
+    fs::path objects_;
+    std::optional<fs::path> virtual_folder_;
+    LinkMethod link_method_ = get_link_method();
+    mutable Mutex normalizing_;
+};
+
+std::vector<Object> outdated_objects(const AssetIndex& index, const AssetStore& store,
+                                     const std::stop_token& stop) {
+    auto objects = objects_of(index);
+    const auto inspect = [&](std::size_t position, const std::stop_token&) {
+        store.inspect(objects[position]);
+    };
+    parallel_for({objects.size(), processor_count(), inspect}, stop);
+    std::erase_if(objects, [](const Object& object) { return object.wanted_names.empty(); });
+    return objects;
+}
+
+/// Whether something other than a link of ours that leads nowhere, as after the objects moved, is at `place`.
+/// A player's link is kept even when its target is missing, as on a drive that is not there.
+bool is_taken(const fs::path& place, std::string_view hash) {
+    const auto kind = platform::entry_kind(place);
+    if (kind != platform::EntryKind::Link)
+        return kind != platform::EntryKind::Missing;
+    std::error_code error;
+    return path_exists(place) || fs::read_symlink(place, error).filename() != fs::path{hash};
+}
+
+} // namespace
+
+struct AssetInstallation::Plan {
+    Plan(const LoadedVersion& version, const InstallContext& context, fs::path index_path)
+        : version{version}, context{context}, index_path{std::move(index_path)} {}
+
+    const LoadedVersion& version;
+    const InstallContext& context;
+    fs::path index_path;
+    AssetIndex index{};
+    std::optional<AssetStore> store{};
+    /// Fixed once the index is read, since the batch's items point into it.
+    std::vector<Object> objects{};
+    std::size_t failed = 0;
+
+    /// On the batch's thread of progress, like every other step but the index's own fetch.
+    void add_outdated(FileBatch& batch, const std::stop_token& stop) {
+        store.emplace(version, context);
+        objects = outdated_objects(index, *store, stop);
+        std::size_t total = 0;
+        for (const auto& object : objects)
+            total += object.wanted_names.size();
+        if (total == 0)
+            return;
+
+        auto& output = batch.output();
+        output.show(TextKind::StartProcess, msg::StartDownloadingAssets, ph::count = total);
+        std::vector<GrowingBatch::Item> items;
+        items.reserve(objects.size());
+        for (auto& object : objects) {
+            const auto install = [this, &object](const std::stop_token& stop) {
+                store->install(object, stop);
+            };
+            const auto report = [this, &object, &batch, &output] {
+                for (const auto name : object.wanted_names) {
+                    if (object.failure) {
+                        output.show(TextKind::Error, msg::AssetFailed, ph::error = object.failure->message());
+                        ++failed;
+                    } else {
+                        batch.show_done(output.text(msg::AssetDownloaded, ph::asset = name));
+                    }
+                }
+            };
+            items.push_back({object.size, install, report});
+        }
+        batch.add_files(std::move(items));
+        batch.expect(total);
+        batch.show_count();
+    }
+};
+
+AssetInstallation::AssetInstallation(const LoadedVersion& version, const InstallContext& context)
+    : plan_{std::make_unique<Plan>(version, context, asset_index_path(context.paths, version.id))} {
+    create_folders(plan_->index_path.parent_path());
+    if (version.meta->asset_index)
+        with_context("Failed to create directories for assets",
+                     [&] { create_folders(asset_objects_dir(context.paths)); });
+}
+
+AssetInstallation::~AssetInstallation() = default;
+
+void AssetInstallation::start(FileBatch& batch, const Job& job) {
+    const auto& source = plan_->version.meta->asset_index;
+    if (!source)
+        return;
+    // First, since the assets are most of the files, and unknown until it is there.
+    const auto fetch_index = [this, &source, &job](const std::stop_token& stop) {
+        plan_->index = with_context("Failed to get game assets", [&] {
+            return get_asset_index(
+                *source, plan_->index_path, plan_->context, {job.output, job.questions, stop});
+        });
+    };
+    batch.add(std::numeric_limits<std::uint64_t>::max(), fetch_index, [this, &batch, &job] {
+        with_context("Failed to get game assets", [&] { plan_->add_outdated(batch, job.stop); });
+    });
+}
+
+const AssetIndex& AssetInstallation::index() const {
+    return plan_->index;
+}
+
+void AssetInstallation::finish(LauncherOutput& output) const {
+    if (!plan_->version.meta->asset_index)
+        return;
+    if (plan_->failed > 0)
+        output.show(TextKind::Error, msg::AssetsFailed, ph::num = plan_->failed);
+    output.show(TextKind::Success, msg::AssetsDownloaded);
+}
+
+void place_resources(const AssetIndex& index, const Paths& paths, const fs::path& game_dir, const Job& job) {
+    if (!index.map_to_resources)
+        return;
+    const auto folder = game_dir / "resources";
+    const auto objects = asset_objects_dir(paths);
+    const auto method = get_link_method();
+    for (const auto& asset : index.objects) {
+        const auto& name = asset.first;
+        throw_if_cancelled(job.stop);
+        const auto failure = attempt([&] {
+            const auto link = safe_join(folder, name);
+            const auto object = safe_join(objects, Object{.hash = asset.second.hash}.relative_path());
+            // One that failed to download has been reported already.
+            if (is_taken(link, asset.second.hash) || !path_exists(object))
+                return;
+            create_folders(link.parent_path());
+            update_link(object, link, method);
+        });
+        if (failure)
+            job.output.show(
+                TextKind::Error,
+                failure->under(fmt::format("Failed to place asset {} in the resources folder", name))
+                    .one_line());
+    }
+}
+
+} // namespace zorv::game

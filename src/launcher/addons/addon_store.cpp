@@ -1,0 +1,118 @@
+#include "launcher/addons/addon_store.h"
+
+#include "base/digest.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/retry.h"
+#include "base/text.h"
+#include "common/io_settings.h"
+#include "net/download.h"
+#include "platform/file_system.h"
+
+namespace zorv::launcher {
+namespace {
+
+constexpr int download_attempts = 3;
+
+struct KnownDigest {
+    DigestKind kind;
+    std::string_view folder;
+    std::optional<std::string> pkg::AddonHashes::*hash;
+};
+
+/// The first that an addon has names its file.
+constexpr KnownDigest known_digests[] = {
+    {DigestKind::Sha256, "sha256", &pkg::AddonHashes::sha256},
+    {DigestKind::Sha1, "sha1", &pkg::AddonHashes::sha1},
+    {DigestKind::Sha512, "sha512", &pkg::AddonHashes::sha512},
+};
+
+std::vector<net::ExpectedDigest> expected_digests(const pkg::PackageAddon& addon) {
+    std::vector<net::ExpectedDigest> digests;
+    for (const KnownDigest& known : known_digests)
+        if (const auto& hex = addon.hashes.*known.hash)
+            digests.push_back({known.kind, *hex});
+    return digests;
+}
+
+// The package is named as the failure's subject, and the addon by the update that fetches it.
+[[noreturn]] void refuse_copy(const fs::path& file) {
+    fail("The file {} does not match its checksum", to_utf8(file));
+}
+
+/// A copy and never a link, so that what was verified cannot change with the original.
+void copy_verified(const fs::path& file, const pkg::PackageAddon& addon, const fs::path& stored,
+                   std::string_view failure) {
+    auto staged = with_context(failure, [&] {
+        StagedFile copy{stored};
+        read_file_in_pieces(file, [&](std::string_view piece) { copy.write(piece); });
+        return copy;
+    });
+    for (const auto& [kind, hex] : expected_digests(addon)) {
+        const auto actual = with_context("Failed to checksum addon file", [&, kind = kind] {
+            return hex_digest_of_file(kind, staged.path());
+        });
+        if (!equals_ignoring_ascii_case(actual, hex))
+            refuse_copy(file);
+    }
+    with_context(failure, [&] { staged.commit(); });
+}
+
+void place_local(const fs::path& file, const pkg::PackageAddon& addon, const fs::path& stored) {
+    constexpr std::string_view failure = "Failed to hardlink local addon";
+    if (!expected_digests(addon).empty())
+        return copy_verified(file, addon, stored, failure);
+    if (addon.version && path_exists(stored))
+        return;
+    with_context(failure, [&] {
+        // Resolved first: a soft link would take a missing file, and read a relative path from the store.
+        link_file(platform::real_path(file), stored, get_link_method());
+    });
+}
+
+void download(const net::FileDownload& file, const net::HttpClient& client, const std::stop_token& stop) {
+    const bool matches = with_context("Failed to download addon", [&] {
+        return with_retries(download_attempts, [&] { return net::download_verified(file, client, stop); });
+    });
+    if (!matches)
+        fail("The downloaded file does not match its checksum");
+}
+
+} // namespace
+
+AddonStore::AddonStore(const Paths& paths, std::string instance_id, net::HttpClient client)
+    : folder_{paths.addons}, instance_id_{std::move(instance_id)}, client_{std::move(client)} {}
+
+fs::path AddonStore::store_path(const pkg::PackageAddon& addon) const {
+    const auto name = [](std::string_view text) { return to_path(escape_file_name(text)); };
+    for (const KnownDigest& known : known_digests)
+        if (const auto& hex = addon.hashes.*known.hash)
+            return folder_ / name(known.folder) / name(*hex);
+
+    const fs::path package = folder_ / name(std::string{to_string(addon.kind)} + 's') /
+                             name(replace_all(addon.package.to_string(), ":", "_"));
+    return addon.version ? package / name(addon.id) / name(*addon.version)
+                         : package / name(addon.id + '_' + instance_id_);
+}
+
+void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& stop) const {
+    with_subject(addon.package.text(), [&] {
+        if (const auto* local = std::get_if<pkg::LocalAddon>(&addon.location))
+            return place_local(local->path, addon, store_path(addon));
+
+        const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
+        if (url.empty())
+            fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
+        download({url, store_path(addon), expected_digests(addon)}, client_, stop);
+    });
+}
+
+void AddonStore::take_manual_file(const pkg::PackageAddon& addon, const fs::path& file) const {
+    with_subject(addon.package.text(),
+                 [&] { copy_verified(file, addon, store_path(addon), "Failed to move manual file"); });
+    // The addon is safely stored, so a download that cannot be tidied away is no reason to stop.
+    ignore_failure("a stored file that cannot be removed is replaced at the next download",
+                   [&] { remove_path(file); });
+}
+
+} // namespace zorv::launcher

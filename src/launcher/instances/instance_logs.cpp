@@ -1,0 +1,80 @@
+#include "launcher/instances/instance_logs.h"
+
+#include "base/archive.h"
+#include "base/error.h"
+#include "base/files.h"
+#include "base/text.h"
+#include "launcher/instances/instance.h"
+#include "platform/file_system.h"
+#include "plugin/hooks.h"
+#include "plugin/manager.h"
+
+#include <set>
+
+namespace zorv::launcher {
+namespace {
+
+constexpr std::string_view current_log = "latest.log";
+
+/// Empty when the plugin takes no part in the hook.
+template <class Argument, class Result>
+Result ask_logging_plugin(const Instance& instance, const plugin::Hook<Argument, Result>& hook,
+                          const Argument& argument, const plugin::PluginManager& plugins, const Job& job) {
+    auto handle = with_context("Plugin hook failed", [&] {
+        return plugins.call_on(*instance.config.custom_logging_plugin, hook, argument, job);
+    });
+    return handle ? handle->result(job) : Result{};
+}
+
+std::vector<std::string> list_archived_logs(const fs::path& folder) {
+    std::set<std::pair<std::chrono::system_clock::time_point, std::string>> oldest_first;
+    for (const auto& entry : fs::directory_iterator{folder}) {
+        auto name = path_text(entry.path().filename());
+        ignore_failure("a log that vanishes while the folder is listed is not listed", [&] {
+            if (contains(name, ".log.gz") && platform::entry_kind(entry.path()) == platform::EntryKind::File)
+                oldest_first.emplace(platform::creation_time(entry.path()), std::move(name));
+        });
+    }
+
+    std::vector<std::string> names;
+    names.reserve(oldest_first.size() + 1);
+    // The game's current log, or the last run's: after a crash, the one to read.
+    if (platform::entry_kind(folder / current_log) == platform::EntryKind::File)
+        names.emplace_back(current_log);
+    for (const auto& [created, name] : oldest_first)
+        names.push_back(name);
+    return names;
+}
+
+} // namespace
+
+std::vector<std::string> list_instance_logs(const Instance& instance, const plugin::PluginManager& plugins,
+                                            const Job& job) {
+    if (instance.config.custom_logging_plugin)
+        return ask_logging_plugin(
+            instance, plugin::hooks::get_instance_logs, {instance.id, instance.config}, plugins, job);
+    if (!instance.game_dir || !path_exists(*instance.game_dir / "logs"))
+        return {};
+    return with_context("Failed to read logs directory",
+                        [&] { return list_archived_logs(*instance.game_dir / "logs"); });
+}
+
+std::string read_instance_log(const Instance& instance, const std::string& log_id,
+                              const plugin::PluginManager& plugins, const Job& job) {
+    if (instance.config.custom_logging_plugin)
+        return ask_logging_plugin(
+            instance, plugin::hooks::get_instance_log, {instance.id, log_id, instance.config}, plugins, job);
+    if (!instance.game_dir)
+        return {};
+
+    const fs::path file = safe_join(*instance.game_dir / "logs", log_id);
+    if (std::error_code ignored; !fs::is_regular_file(file, ignored))
+        throw Error{"Log is not a file"};
+    // Inflated as it is read, so that only what it inflates to is held, and that within the bound.
+    if (log_id.ends_with(".gz"))
+        return to_valid_utf8(
+            with_context("Failed to read archived log", [&] { return decompress_gzip_file(file); }));
+    return to_valid_utf8(with_context("Failed to open log file", [&] { return read_file(file); }));
+}
+
+} // namespace zorv::launcher
