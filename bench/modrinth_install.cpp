@@ -4,9 +4,9 @@
 // then timed with no limit. Fails unless every file is installed; prints how many requests the API took.
 
 #include "figure.h"
-#include "launcher/packages/installation.h"
+#include "launcher/packages/package_installation.h"
 #include "launcher/packages/prompts.h"
-#include "pkg/modrinth/repository.h"
+#include "pkg/modrinth/modrinth_repository.h"
 #include "pkg/registry.h"
 #include "plugin/manager.h"
 #include "support/common/recording_output.h"

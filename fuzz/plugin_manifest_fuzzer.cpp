@@ -6,7 +6,7 @@
 #include "plugin/hooks.h"
 #include "plugin/manifest.h"
 #include "plugin/plugin.h"
-#include "plugin/wasm/loader.h"
+#include "plugin/wasm/wasm_loader.h"
 
 #include <cstdint>
 #include <cstdlib>
