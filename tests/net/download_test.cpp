@@ -94,20 +94,23 @@ TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
 
 // A byte now and then would restart a bound on silence for ever.
 TEST_F(Download, OneThatTricklesIsAServerThatStoppedAnswering) {
-    const HttpClient impatient{{.stall = 200ms, .slowest = 2000}};
-    web.serve_answer(url, {.body = std::string(30, 'x'), .fault = Fault::Trickle});
+    // A second of waiting is more than a loaded machine needs to answer at all; the body takes longer.
+    const std::string trickled(60, 'x');
+    const HttpClient impatient{{.stall = 1s, .slowest = 2000}};
+    web.serve_answer(url, {.body = trickled, .fault = Fault::Trickle});
     const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
     ASSERT_TRUE(failure);
     EXPECT_THAT(failure->one_line(),
                 testing::AllOf(testing::HasSubstr("The server files.example stopped answering: only "),
-                               testing::EndsWith(" bytes arrived in 0.2 seconds")));
+                               testing::EndsWith(" bytes arrived in 1 seconds")));
     EXPECT_TRUE(failure->is_lasting());
     expect_nothing_changed();
 
     // One that keeps the pace is as good as a fast one, however long it takes.
-    const HttpClient lenient{{.stall = 200ms, .slowest = 10}};
-    download_file(url, path, lenient, {});
-    EXPECT_EQ(read_file(path), std::string(30, 'x'));
+    const HttpClient lenient{{.stall = 1s, .slowest = 1}};
+    if (const auto late = attempt([&] { download_file(url, path, lenient, {}); }))
+        FAIL() << late->report();
+    EXPECT_EQ(read_file(path), trickled);
 }
 
 // Each would wait for the stalled rest of the body, were it not refused first.
