@@ -243,6 +243,22 @@ TEST_F(Play, WhatAGameSaysOnItsStandardErrorReachesItsOutputAndTheLastWordsOfOne
     EXPECT_THAT(lines.back(), AllOf(testing::StartsWith("\t... "), testing::EndsWith(" more")));
 }
 
+// The hooks after the game are the last of its launch: one that fails fails the launch, window or none.
+TEST_F(Play, AStopHookThatFailsFailsTheLaunchThatFollowedTheGame) {
+    test::StandInPlugin plugin{app.paths(), "notes"};
+    plugin.failing("on_instance_stop", "the notes could not be kept");
+    play_and_follow();
+    const auto game = app.perform(FetchRunningInstances{}).at(0);
+    test::GameReport::await(app.paths().stdio / to_path(*game.stdout_file));
+    app.perform(WriteInstanceInput{"main", "fail\n"});
+    const auto failure = attempt([&] { launch->get(); });
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(failure->report(),
+                AllOf(HasSubstr("Failed to call on stop hook"), HasSubstr("the notes could not be kept")));
+    EXPECT_THAT(app.events.all<event::ErrorToast>(),
+                ElementsAre(Field(&event::ErrorToast::title, "Failed to launch instance main")));
+}
+
 TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {
     const std::string version{StandInMojang::old_version};
     const test::ScopedVariable no_java{"JAVA_HOME", std::nullopt};

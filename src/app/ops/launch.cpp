@@ -103,10 +103,14 @@ void LaunchInstance::run(Context& context) const {
         exit_code = launcher::run_instance_until_exit(
             std::move(game), context.back.plugins, context.paths, context.job);
     };
-    if (const auto error = attempt(follow_game))
-        context.output.show(TextKind::Warning, error->report());
+    const auto failure = attempt(follow_game);
     context.back.instances.refresh();
-    if (!context.back.instances.take_kill(entry.pid) && exit_code != 0)
+    const bool was_killed = context.back.instances.take_kill(entry.pid);
+    // A stop hook that failed ends the launch with its error, in the window's toast and in a launch without
+    // one, whose status would otherwise say that all went well.
+    if (failure)
+        throw *failure;
+    if (!was_killed && exit_code != 0)
         context.back.events.send(event::GameFailed{id, exit_code, launcher::last_output_lines(output)});
 }
 
