@@ -65,9 +65,8 @@ TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
 
 // Asking again would only wait as long again before the player hears why.
 TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
-    using namespace std::chrono_literals;
     const auto list = [&] {
-        return GameFiles{paths(), net::HttpClient{{.stall = 100ms}}, platform::host_system()}
+        return GameFiles{paths(), net::HttpClient{{.stall = test::short_stall}}, platform::host_system()}
             .get_version_manifest({}, Force, output.job())
             .list;
     };

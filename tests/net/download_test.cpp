@@ -79,13 +79,13 @@ TEST_F(Download, OneThatIsCutShortFailsAndLeavesTheOldFile) {
 TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
     // The player hears of a silent server in good time.
     EXPECT_LE(Timeouts{}.stall, 20s);
-    const HttpClient impatient{{.stall = 100ms}};
+    const HttpClient impatient{{.stall = test::short_stall}};
     for (const auto fault : {Fault::Silence, Fault::Stall}) {
         web.serve_answer(url, {.body = body, .fault = fault});
         const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
         ASSERT_TRUE(failure);
         EXPECT_THAT(failure->one_line(),
-                    EndsWith("The server files.example stopped answering: nothing arrived for 0.1 seconds"));
+                    EndsWith("The server files.example stopped answering: nothing arrived for 1.5 seconds"));
         // Work that retries gives up on it at once, so that the player hears of it in good time.
         EXPECT_TRUE(failure->is_lasting());
         expect_nothing_changed();
@@ -94,20 +94,20 @@ TEST_F(Download, OneThatStallsEndsAndLeavesTheOldFile) {
 
 // A byte now and then would restart a bound on silence for ever.
 TEST_F(Download, OneThatTricklesIsAServerThatStoppedAnswering) {
-    // A second of waiting is more than a loaded machine needs to answer at all; the body takes longer.
-    const std::string trickled(60, 'x');
-    const HttpClient impatient{{.stall = 1s, .slowest = 2000}};
+    // A byte every 20 ms outlasts the stall limit.
+    const std::string trickled(90, 'x');
+    const HttpClient impatient{{.stall = test::short_stall, .slowest = 2000}};
     web.serve_answer(url, {.body = trickled, .fault = Fault::Trickle});
     const auto failure = attempt([&] { download_file(url, path, impatient, {}); });
     ASSERT_TRUE(failure);
     EXPECT_THAT(failure->one_line(),
                 testing::AllOf(testing::HasSubstr("The server files.example stopped answering: only "),
-                               testing::EndsWith(" bytes arrived in 1 seconds")));
+                               testing::EndsWith(" bytes arrived in 1.5 seconds")));
     EXPECT_TRUE(failure->is_lasting());
     expect_nothing_changed();
 
     // One that keeps the pace is as good as a fast one, however long it takes.
-    const HttpClient lenient{{.stall = 1s, .slowest = 1}};
+    const HttpClient lenient{{.stall = test::short_stall, .slowest = 1}};
     if (const auto late = attempt([&] { download_file(url, path, lenient, {}); }))
         FAIL() << late->report();
     EXPECT_EQ(read_file(path), trickled);

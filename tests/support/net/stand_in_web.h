@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -33,6 +34,10 @@ enum class Fault {
     Unavailable, ///< A 503 in place of the answer, as a server behind a busy gateway gives.
     Trickle,     ///< The body a byte every 20 ms, as a server that all but stopped.
 };
+
+/// The stall limit of a client that a test sees give up on a server. A loaded machine, above all one that runs
+/// Windows programs under Wine, can take a good part of a second to have a request sent and its head back.
+inline constexpr std::chrono::milliseconds short_stall{1500};
 
 struct WebAnswer {
     int status = 200;
