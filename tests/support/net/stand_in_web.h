@@ -35,8 +35,8 @@ enum class Fault {
     Trickle,     ///< The body a byte every 20 ms, as a server that all but stopped.
 };
 
-/// The stall limit of a client that a test sees give up on a server. A loaded machine, above all one that runs
-/// Windows programs under Wine, can take a good part of a second to have a request sent and its head back.
+/// The stall limit of a client that a test sees give up on a server. A loaded machine, above all one that
+/// runs Windows programs under Wine, can take a good part of a second to send a request and have its head.
 inline constexpr std::chrono::milliseconds short_stall{1500};
 
 struct WebAnswer {
