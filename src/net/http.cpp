@@ -85,9 +85,10 @@ LimitReading limit_of(const Response& response, std::string_view read_ahead) {
 std::string refusal_text(const LimitReading& limit, std::string_view host, milliseconds waited,
                          bool is_over_bound) {
     if (limit.spent_until && host == "api.github.com")
+        // The minute after, not the one that it falls in: asked then, it would still refuse.
         return fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked again "
                            "from {:%Y-%m-%d %H:%M} UTC",
-                           floor<seconds>(*limit.spent_until));
+                           ceil<minutes>(*limit.spent_until));
     if (!limit.wait)
         return "the server takes no more requests for now";
     auto text = fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));

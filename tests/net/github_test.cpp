@@ -26,7 +26,8 @@ TEST_F(Services, AGithubReleaseWithoutANameDoesNotFailTheList) {
 TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
     using namespace std::chrono;
     const std::string url = "https://api.github.com/repos/o/r/releases";
-    const auto reset = floor<seconds>(system_clock::now()) + hours{1};
+    // Within a minute, which is named by the minute after it.
+    const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
     for (const int status : {403, 429}) {
         web.serve_answer(
             url,
@@ -42,7 +43,7 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
                                     "sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} UTC",
                                     status,
                                     url + "?per_page=100",
-                                    reset)));
+                                    reset + seconds{40})));
         EXPECT_EQ(web.requests().size(), 1U);
     }
 
