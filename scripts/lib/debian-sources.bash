@@ -29,8 +29,8 @@ source_versions() {
 }
 
 # fetch_source NAME[/RELEASE] SCRATCH LOG: unpacks source package NAME into SCRATCH/src/NAME with Debian's patches
-# applied. apt checks every file against the digests of the signed index, and so does this, once more, so that
-# nothing partial slips through. Where apt serves only the upstream tarball, that tarball alone is used.
+# applied. Every file that apt lists for it must arrive and match the digest of the signed index, checked once
+# more here: a source built from part of its files would be cached as if it were the whole.
 fetch_source() {
     local request name=${1%%/*} scratch=$2 log=$3
     request=$(source_request "$1")
@@ -39,26 +39,29 @@ fetch_source() {
     (
         cd "$scratch/fetch/$name"
         apt-get source --print-uris -qq "$request" >"$uris"
+        grep -q "\.dsc " "$uris" || {
+            echo "apt lists no source of $request; run scripts/setup windows again, which makes the root with Debian's source entries" >&2
+            exit 1
+        }
         apt-get source --download-only -qq "$request" >>"$log" 2>&1 || true
+        local missing=() file
         while read -r _ file _ digest; do
-            [[ -f $file ]] || continue
-            echo "${digest#SHA256:}  $file" | sha256sum --check --quiet || {
-                echo "The source $file of $name does not match Debian's index; run the build again" >&2
-                exit 1
-            }
+            if [[ ! -f $file ]]; then
+                missing+=("$file")
+            elif ! echo "${digest#SHA256:}  $file" | sha256sum --check --quiet --status; then
+                missing+=("$file (its digest is not that of Debian's index)")
+            fi
         done <"$uris"
-        if compgen -G "*.dsc" >/dev/null && compgen -G "*.debian.tar.*" >/dev/null; then
-            dpkg-source -x ./*.dsc tree >>"$log" 2>&1
-        else
-            local orig
-            orig=$(compgen -G "*.orig.tar.*" | head -n 1) || {
-                echo "apt served no source tarball of $name" >&2
-                exit 1
-            }
-            mkdir tree
-            tar -xf "$orig" -C tree --strip-components=1
+        if ((${#missing[@]})); then
+            tail -n 5 "$log" >&2
+            for file in "${missing[@]}"; do
+                echo "apt did not give the source file $file of $name" >&2
+            done
+            echo "Nothing of $name was built or kept; run scripts/setup windows again" >&2
+            exit 1
         fi
-    )
+        dpkg-source -x ./*.dsc tree >>"$log" 2>&1
+    ) || return 1
     mv "$scratch/fetch/$name/tree" "$scratch/src/$name"
     rm -rf "$scratch/fetch/$name"
 }

@@ -1,0 +1,52 @@
+# The caches that the Windows build keeps outside the work tree, sourced by the scripts that make and use them.
+# Each cache folder holds one entry for each key, named for it; an entry is made in a scratch folder beside it
+# and renamed into place whole, with a file named .complete inside, so that nothing partial passes as made.
+# Every checkout of the machine shares them, so a build holds a shared lock on each entry that it uses
+# (ENTRY.lock beside it), and an entry is removed only under an exclusive lock that nobody else holds.
+
+# key_of NAME...: a digest of the named files' contents and of standard input, which names everything else
+# that goes in.
+key_of() {
+    { cat "$@" && cat; } | sha256sum | cut -c1-16
+}
+
+# use_cache ENTRY: holds a shared lock on ENTRY for as long as the calling shell lives.
+use_cache() {
+    local fd
+    exec {fd}>>"$1.lock"
+    flock --shared "$fd"
+}
+
+# prune_cache FOLDER ENTRY [COMMAND...]: removes, with COMMAND before rm where given, each entry of FOLDER that
+# was made before ENTRY, its successor, unless a build holds it; one that is held is removed by a later call.
+# Scratch folders of makes that were killed outright, a day old, go too.
+prune_cache() {
+    local folder=$1 entry=$2 other
+    shift 2
+    [[ -f $entry/.complete ]] || return 0
+    for other in "$folder"/*; do
+        [[ -d $other && ! -L $other && $other != "$entry" ]] || continue
+        [[ ! $other/.complete -nt $entry/.complete ]] || continue
+        (
+            exec {lock}>>"$other.lock"
+            flock --exclusive --nonblock "$lock" || exit 0
+            echo "Removing the superseded cache $other" >&2
+            "$@" rm -rf "$other"
+            rm -f "$other.lock"
+        )
+    done
+    find "$folder" -maxdepth 1 -name '.making-*' -mmin +1440 -exec "$@" rm -rf {} +
+}
+
+# Ends every process of the groups named, and waits for them: a build's own children included.
+end_groups() {
+    local group
+    for group; do
+        kill -- -"$group" 2>/dev/null || true
+    done
+    for group; do
+        while kill -0 -- -"$group" 2>/dev/null; do
+            sleep 0.1
+        done
+    done
+}
