@@ -129,6 +129,23 @@ std::optional<std::string> explain_profile_refusal(int status, const std::string
         refusal ? "" : "The Minecraft profile service found no profile for this account. ");
 }
 
+/// A profile as the game services send it, which leaves out `skins` and `capes` when it has none; a
+/// plugin's profile must give both.
+struct ServiceProfile {
+    std::string name;
+    std::string id;
+    std::vector<Skin> skins;
+    std::vector<Cape> capes;
+};
+
+json::Form<ServiceProfile> describe(json::Tag<ServiceProfile>) {
+    return json::record("MinecraftUserProfile",
+                        json::required("name", &ServiceProfile::name),
+                        json::required("id", &ServiceProfile::id),
+                        json::defaulted("skins", &ServiceProfile::skins),
+                        json::defaulted("capes", &ServiceProfile::capes));
+}
+
 enum class TokenType { Bearer };
 
 struct GameToken {
@@ -263,7 +280,11 @@ MinecraftUserProfile get_profile(const MinecraftLogin& login, const net::HttpCli
                                  const std::stop_token& stop) {
     const net::Request request{.url = profile_url,
                                .headers = {net::bearer_authorization(login.access_token)}};
-    return fetch<MinecraftUserProfile>(request, client, stop, profile_service);
+    auto profile = fetch<ServiceProfile>(request, client, stop, profile_service);
+    return {.name = std::move(profile.name),
+            .id = std::move(profile.id),
+            .skins = std::move(profile.skins),
+            .capes = std::move(profile.capes)};
 }
 
 Keypair get_player_keypair(const MinecraftLogin& login, const net::HttpClient& client,

@@ -35,9 +35,8 @@ json::Form<MinecraftUserProfile> describe(json::Tag<MinecraftUserProfile>) {
     return json::record("MinecraftUserProfile",
                         json::required("name", &MinecraftUserProfile::name),
                         json::required("id", &MinecraftUserProfile::id),
-                        // The services leave these out of a profile that has none.
-                        json::defaulted("skins", &MinecraftUserProfile::skins),
-                        json::defaulted("capes", &MinecraftUserProfile::capes));
+                        json::required("skins", &MinecraftUserProfile::skins),
+                        json::required("capes", &MinecraftUserProfile::capes));
 }
 
 } // namespace zorv::auth
