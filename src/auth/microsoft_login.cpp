@@ -1,11 +1,12 @@
 #include "auth/microsoft_login.h"
 
-#include "auth/client_id.h"
 #include "auth/database.h"
 #include "auth/minecraft_services.h"
 #include "base/error.h"
 #include "base/parallel.h"
 #include "common/timestamp.h"
+
+#include <algorithm>
 
 namespace zorv::auth {
 namespace {
@@ -37,6 +38,10 @@ std::optional<MicrosoftLogin> get_full_account(const AuthDatabase& database, std
 std::optional<std::uint64_t> access_token_expiry() {
     const auto now = readable_utc_timestamp();
     return now ? std::optional{*now + access_token_lifetime} : std::nullopt;
+}
+
+bool is_xbox_user_id(const std::optional<std::string>& id) {
+    return id && !id->empty() && std::ranges::all_of(*id, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool has_fresh_token(const SensitiveAccountInfo& secrets) {
@@ -172,8 +177,9 @@ std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::
         return get_minecraft_token(tokens.access_token, oauth.http, oauth.pause, job);
     });
 
-    // Mends logins stored when the game login's id was taken for the Xbox user's.
-    if (game.xbox_uid)
+    // Mends logins stored when the game login's id was taken for the Xbox user's: an Xbox user id is a
+    // decimal number, and where the answers name none, none is better than another's id.
+    if (game.xbox_uid || !is_xbox_user_id(login.secrets.xbox_uid))
         login.secrets.xbox_uid = game.xbox_uid;
     login.secrets.access_token = game.access_token;
     login.secrets.access_token_expires = access_token_expiry();
@@ -196,14 +202,7 @@ MicrosoftLogin get_online_login(std::string_view id, const OAuthClient& oauth, c
     if (login)
         return *std::move(login);
 
-    const auto failure =
-        attempt([&] { login = login_with_device_code(id, oauth, auth_folder, prompts, job); });
-    if (failure && oauth.client_id == unregistered_client_id)
-        throw failure->under("This build has no registered Microsoft application id. Register an application "
-                             "with Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
-    if (failure)
-        throw *failure;
-    return *std::move(login);
+    return login_with_device_code(id, oauth, auth_folder, prompts, job);
 }
 
 MicrosoftLogin get_offline_login(std::string_view id, const fs::path& auth_folder, SignInPrompts& prompts,

@@ -100,20 +100,50 @@ std::optional<std::string> explain_xsts_refusal(int status, const std::string& b
             "This is a child's Microsoft account: an adult must add it to their Microsoft family before it "
             "can play. Then sign in here again";
         break;
-    default: return fmt::format("Xbox Live refused this account (XErr {})", refusal->code);
+    default:
+        words = fmt::format(
+            "Xbox Live refused this account (XErr {}) for a reason that this launcher does not "
+            "know. Sign in at https://www.xbox.com to see what Xbox Live asks of it, then sign in "
+            "here again",
+            refusal->code);
+        break;
     }
+    // Where the answer says the account can be mended.
     if (refusal->redirect && refusal->redirect->starts_with("https://"))
         words += fmt::format(" (see {})", *refusal->redirect);
     return words;
 }
 
+/// The profile service answers 404 for an account without the game or a player name, naming it
+/// `NOT_FOUND` or, at times, with no body at all.
 std::optional<std::string> explain_profile_refusal(int status, const std::string& body) {
-    const auto refusal = read_refusal<ServiceRefusal>(body);
-    if (status != 404 || !refusal || refusal->type != "NOT_FOUND")
+    if (status != 404)
         return std::nullopt;
-    return "This Microsoft account does not own Minecraft: Java Edition, or has not chosen a player name "
-           "yet. "
-           "Buy the game or choose a name at https://www.minecraft.net, then sign in again";
+    const auto refusal = read_refusal<ServiceRefusal>(body);
+    if (refusal && refusal->type != "NOT_FOUND")
+        return std::nullopt;
+    return fmt::format(
+        "{}This Microsoft account does not own Minecraft: Java Edition, or has not chosen a "
+        "player name yet. Buy the game or choose a name at https://www.minecraft.net, then sign in "
+        "again",
+        refusal ? "" : "The Minecraft profile service found no profile for this account. ");
+}
+
+/// A profile as the game services send it, which leaves out `skins` and `capes` when it has none; a
+/// plugin's profile must give both.
+struct ServiceProfile {
+    std::string name;
+    std::string id;
+    std::vector<Skin> skins;
+    std::vector<Cape> capes;
+};
+
+json::Form<ServiceProfile> describe(json::Tag<ServiceProfile>) {
+    return json::record("MinecraftUserProfile",
+                        json::required("name", &ServiceProfile::name),
+                        json::required("id", &ServiceProfile::id),
+                        json::defaulted("skins", &ServiceProfile::skins),
+                        json::defaulted("capes", &ServiceProfile::capes));
 }
 
 enum class TokenType { Bearer };
@@ -145,12 +175,29 @@ json::Form<Certificates> describe(json::Tag<Certificates>) {
 /// Words for a refusal that a player can act on, from its status and body; nothing for other failures.
 using Explain = std::optional<std::string> (*)(int status, const std::string& body);
 
+/// Which service a step asks, in the words of a failure.
+struct Service {
+    const char* name;
+    Explain explain = nullptr;
+};
+
+constexpr Service xbox_user_service{"Xbox Live's sign-in service"};
+constexpr Service xsts_service{"Xbox Live's authorization service", explain_xsts_refusal};
+constexpr Service login_service{"The Minecraft login service"};
+constexpr Service profile_service{"The Minecraft profile service", explain_profile_refusal};
+constexpr Service certificates_service{"The Minecraft certificates service"};
+
 template <class T>
-T read_answer(net::Response response, Explain explain = nullptr) {
-    if (response.is_error() && explain) {
+T read_answer(net::Response response, const Service& service) {
+    // The server's own failure, which nothing the player does mends but waiting.
+    if (response.status() >= 500 && response.status() <= 599)
+        with_context(
+            fmt::format("{} failed (HTTP status {}). Try again later", service.name, response.status()),
+            [&] { response.require_success(); });
+    if (response.is_error() && service.explain) {
         std::string body;
         ignore_failure("an unreadable refusal is told by its status", [&] { body = response.read_body(); });
-        if (const auto words = explain(response.status(), body))
+        if (const auto words = service.explain(response.status(), body))
             with_context(*words, [&] { response.require_success(); });
     }
     response.require_success();
@@ -159,8 +206,8 @@ T read_answer(net::Response response, Explain explain = nullptr) {
 
 template <class T>
 T fetch(const net::Request& request, const net::HttpClient& client, const std::stop_token& stop,
-        Explain explain = nullptr) {
-    return read_answer<T>(client.send(request, stop), explain);
+        const Service& service) {
+    return read_answer<T>(client.send(request, stop), service);
 }
 
 /// The waits before the busy game login is asked again. It says neither how long it wants nor why.
@@ -202,22 +249,23 @@ MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& c
     const json::Object ticket{{"AuthMethod", "RPS"},
                               {"SiteName", "user.auth.xboxlive.com"},
                               {"RpsTicket", fmt::format("d={}", microsoft_token)}};
-    const auto user =
-        fetch<XboxToken>(xbox_request(xbox_user_url, ticket, "http://auth.xboxlive.com"), client, stop);
+    const auto user = fetch<XboxToken>(
+        xbox_request(xbox_user_url, ticket, "http://auth.xboxlive.com"), client, stop, xbox_user_service);
     const auto user_hash = user.user_hash();
 
     const json::Object sandbox{{"SandboxId", "RETAIL"}, {"UserTokens", json::Array{user.token}}};
-    const auto xsts = fetch<XboxToken>(xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"),
-                                       client,
-                                       stop,
-                                       explain_xsts_refusal);
+    const auto xsts = fetch<XboxToken>(
+        xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"), client, stop, xsts_service);
 
     const json::Value identity =
         json::Object{{"identityToken", fmt::format("XBL3.0 x={};{}", user_hash, xsts.token)}};
     const auto login = net::Request::post_json(login_url, json::to_text(identity));
-    const auto game = read_answer<GameToken>(send_login(login, client, pause, job));
+    const auto game = read_answer<GameToken>(send_login(login, client, pause, job), login_service);
     // The login's `username` is an id of the game services' own, not the Xbox user's.
-    return {.access_token = game.access_token, .xbox_uid = xsts.user_claim("xid")};
+    auto xbox_uid = xsts.user_claim("xid");
+    if (!xbox_uid)
+        xbox_uid = user.user_claim("xid");
+    return {.access_token = game.access_token, .xbox_uid = std::move(xbox_uid)};
 }
 
 } // namespace
@@ -232,14 +280,18 @@ MinecraftUserProfile get_profile(const MinecraftLogin& login, const net::HttpCli
                                  const std::stop_token& stop) {
     const net::Request request{.url = profile_url,
                                .headers = {net::bearer_authorization(login.access_token)}};
-    return fetch<MinecraftUserProfile>(request, client, stop, explain_profile_refusal);
+    auto profile = fetch<ServiceProfile>(request, client, stop, profile_service);
+    return {.name = std::move(profile.name),
+            .id = std::move(profile.id),
+            .skins = std::move(profile.skins),
+            .capes = std::move(profile.capes)};
 }
 
 Keypair get_player_keypair(const MinecraftLogin& login, const net::HttpClient& client,
                            const std::stop_token& stop) {
     const net::Request request{
         .url = certificates_url, .body = "", .headers = {net::bearer_authorization(login.access_token)}};
-    return fetch<Certificates>(request, client, stop).keypair;
+    return fetch<Certificates>(request, client, stop, certificates_service).keypair;
 }
 
 } // namespace zorv::auth

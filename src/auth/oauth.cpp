@@ -1,5 +1,6 @@
 #include "auth/oauth.h"
 
+#include "auth/client_id.h"
 #include "base/error.h"
 #include "base/json/record.h"
 #include "base/text.h"
@@ -33,6 +34,8 @@ struct Refusal {
     std::string code;
     std::optional<std::string> description;
     std::optional<std::string> uri;
+    /// Not in the answer: its status.
+    int status = 0;
 };
 
 json::Form<Refusal> describe(json::Tag<Refusal>) {
@@ -66,7 +69,20 @@ std::optional<std::string_view> explain_withdrawal(std::string_view code) {
     return std::nullopt;
 }
 
-[[noreturn]] void fail_with(const Refusal& refusal) {
+constexpr std::string_view service_name = "Microsoft's sign-in service";
+
+std::string failing_service_words(int status) {
+    return fmt::format("{} failed (HTTP status {}). Try again later", service_name, status);
+}
+
+/// Microsoft's words for an application id that it has never registered: AADSTS700016, "Application with
+/// identifier ... was not found in the directory".
+bool names_unknown_application(const Refusal& refusal) {
+    return refusal.code == "unauthorized_client" ||
+           (refusal.description && contains(*refusal.description, "AADSTS700016"));
+}
+
+[[noreturn]] void fail_with(const Refusal& refusal, std::string_view client_id) {
     // Microsoft's own description is meant for developers, with trace ids and times.
     if (const auto words = explain_sign_in_refusal(refusal.code))
         throw Error{std::string{*words}};
@@ -75,7 +91,17 @@ std::optional<std::string_view> explain_withdrawal(std::string_view code) {
         text += fmt::format(": {}", *refusal.description);
     if (refusal.uri)
         text += fmt::format(" (see {})", *refusal.uri);
-    throw Error{text}.under("Server returned an error response");
+    auto error = Error{text}.under("Server returned an error response");
+    if (refusal.code == "temporarily_unavailable")
+        throw error.under(
+            fmt::format("{} is not available for the moment. Try again in a few minutes", service_name));
+    if (refusal.status >= 500)
+        throw error.under(failing_service_words(refusal.status));
+    if (client_id == unregistered_client_id && names_unknown_application(refusal))
+        throw error.under(
+            "This build has no registered Microsoft application id. Register an application with "
+            "Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
+    throw error;
 }
 
 /// What the server granted, or why it did not.
@@ -88,9 +114,9 @@ struct Answer : std::variant<T, Refusal> {
         return refusal && refusal->code == code;
     }
 
-    T granted() const {
+    T granted(std::string_view client_id) const {
         if (const auto* refusal = std::get_if<Refusal>(this))
-            fail_with(*refusal);
+            fail_with(*refusal, client_id);
         return std::get<T>(*this);
     }
 };
@@ -103,22 +129,33 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
     auto response = with_context("Request failed", [&] { return http.send(request, stop); });
     const auto body = with_context("Request failed", [&] { return response.read_body(); });
 
-    const bool granted = response.status() == 200;
-    const auto type = response.header("Content-Type");
-    if (granted && type && !to_ascii_lower(*type).starts_with("application/json"))
-        fail("Other error: Unexpected response Content-Type: {}, should be application/json", *type);
-    if (body.empty())
-        fail("Other error: Server returned empty {}", granted ? "response body" : "error response");
-    return with_context("Failed to parse server response", [&] {
-        return granted ? Answer<T>{json::read_text<T>(body)} : Answer<T>{json::read_text<Refusal>(body)};
-    });
+    const auto status = response.status();
+    const bool granted = status == 200;
+    const auto read = [&] {
+        const auto type = response.header("Content-Type");
+        if (granted && type && !to_ascii_lower(*type).starts_with("application/json"))
+            fail("Other error: Unexpected response Content-Type: {}, should be application/json", *type);
+        if (body.empty())
+            fail("Other error: Server returned empty {}", granted ? "response body" : "error response");
+        return with_context("Failed to parse server response", [&] {
+            if (granted)
+                return Answer<T>{json::read_text<T>(body)};
+            auto refusal = json::read_text<Refusal>(body);
+            refusal.status = status;
+            return Answer<T>{std::move(refusal)};
+        });
+    };
+    // A failing server may send anything, or nothing: what it sent is told beneath.
+    if (status >= 500 && status <= 599)
+        return with_context(failing_service_words(status), read);
+    return read();
 }
 
 } // namespace
 
 DeviceAuthorization OAuthClient::request_device_code(const std::stop_token& stop) const {
     const net::FormFields fields{{"client_id", client_id}, {"scope", microsoft_scope}};
-    return ask<DeviceAuthorization>(http, device_code_url, fields, stop).granted();
+    return ask<DeviceAuthorization>(http, device_code_url, fields, stop).granted(client_id);
 }
 
 MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authorization,
@@ -136,10 +173,10 @@ MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authoriza
         if (answer.is_refused_as("slow_down"))
             interval += slow_down_step;
         else if (!answer.is_refused_as("authorization_pending"))
-            return answer.granted();
+            return answer.granted(client_id);
         pause(interval, stop);
     }
-    fail_with({.code = "expired_token", .description = "This device code has expired."});
+    fail_with({.code = "expired_token", .description = "This device code has expired."}, client_id);
 }
 
 std::variant<MicrosoftTokens, WithdrawnLogin> OAuthClient::refresh(std::string_view refresh_token,
@@ -152,7 +189,7 @@ std::variant<MicrosoftTokens, WithdrawnLogin> OAuthClient::refresh(std::string_v
     if (const auto* refusal = std::get_if<Refusal>(&answer))
         if (const auto reason = explain_withdrawal(refusal->code))
             return WithdrawnLogin{std::string{*reason}};
-    return answer.granted();
+    return answer.granted(client_id);
 }
 
 } // namespace zorv::auth

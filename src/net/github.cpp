@@ -25,26 +25,58 @@ std::optional<std::string> next_page_link(std::string_view link) {
 
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
                                                const HttpClient& client, const std::stop_token& stop,
-                                               const EnoughReleases& has_enough, std::size_t most_pages) {
+                                               const EnoughReleases& has_enough, std::size_t most_pages,
+                                               std::string* left_unread) {
     // A page that links elsewhere than GitHub's API is not followed there.
     const auto on_github = [](const Url& url) {
         if (url.scheme != "https" || url.host != "api.github.com")
             fail("GitHub's next page of releases is not on https://api.github.com but at {}", url.text);
     };
-    std::optional<std::string> url = fmt::format("https://api.github.com/repos/{}/{}/releases?per_page=100",
-                                                 percent_encode(owner),
-                                                 percent_encode(repository));
+    const auto first = fmt::format("https://api.github.com/repos/{}/{}/releases?per_page=100",
+                                   percent_encode(owner),
+                                   percent_encode(repository));
+    std::optional<std::string> url = first;
     std::vector<GithubRelease> releases;
-    for (std::size_t page = 0; url && page < most_pages && !(has_enough && has_enough(releases)); ++page) {
+    std::string unread;
+    std::size_t page = 0;
+    for (; url && page < most_pages && !(has_enough && has_enough(releases)); ++page) {
         auto response = with_context("Failed to download JSON data",
                                      [&] { return download_request(*url, client, stop, on_github); });
+        if (response.status() == 304)
+            fail("GitHub answered {} with 304 Not Modified and no releases; try again later", *url);
         auto read = with_context("Failed to parse JSON", [&] {
             return json::read_text<std::vector<GithubRelease>>(response.read_body());
         });
         std::ranges::move(read, std::back_inserter(releases));
         const auto link = response.header("link");
-        url = link ? next_page_link(*link) : std::nullopt;
+        const auto target = link ? next_page_link(*link) : std::nullopt;
+        const auto page_url = Url::parse(*url);
+        auto next = target && page_url ? page_url->resolve(*target) : std::nullopt;
+        url.reset();
+        if (!target)
+            break;
+        if (!next || next->scheme != "https" || next->host != "api.github.com") {
+            unread =
+                fmt::format("GitHub's page {} of the releases at {} names its next page at {}, which is not "
+                            "GitHub's API and is not followed; the {} releases before it were read",
+                            page + 1,
+                            first,
+                            next ? next->text : *target,
+                            releases.size());
+            break;
+        }
+        url = next->text;
     }
+    if (url && page == most_pages)
+        unread =
+            fmt::format("GitHub lists more releases at {} than the {} pages read ({} releases), each page a "
+                        "request of the few allowed an hour; name the version to install to find an older "
+                        "one",
+                        first,
+                        most_pages,
+                        releases.size());
+    if (left_unread && !(has_enough && has_enough(releases)))
+        *left_unread = std::move(unread);
     return releases;
 }
 

@@ -25,7 +25,8 @@ struct GithubAsset {
 };
 
 struct GithubRelease {
-    std::uint32_t id = 0;
+    /// GitHub's ids have outgrown 32 bits.
+    std::uint64_t id = 0;
     std::string tag_name{};
     std::optional<std::string> name{};
     std::optional<std::string> body{};
@@ -38,12 +39,15 @@ struct GithubRelease {
 using EnoughReleases = std::function<bool(std::span<const GithubRelease>)>;
 
 /// GitHub gives a repository's releases newest first, a page at a time. The pages are read in turn, following
-/// each one's `Link` to the next, until `has_enough` of those read, or there are no more, or `most_pages`
-/// have been read, since each page is a request of the few that GitHub allows an hour without a sign-in.
+/// each one's `Link` to the next, resolved against its page, until `has_enough` of those read, or there are
+/// no more, or `most_pages` have been read, since each page is a request of the few that GitHub allows an
+/// hour without a sign-in. A next page that lies off GitHub's API is not followed. Where pages are left
+/// unread without enough, `left_unread` is given why, in words for the player.
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
                                                const HttpClient& client, const std::stop_token& stop,
                                                const EnoughReleases& has_enough = {},
-                                               std::size_t most_pages = 5);
+                                               std::size_t most_pages = 5,
+                                               std::string* left_unread = nullptr);
 
 /// The address of the next page that a `Link` header names, as in `<https://...&page=2>; rel="next"`.
 std::optional<std::string> next_page_link(std::string_view link);

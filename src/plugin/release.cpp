@@ -72,7 +72,7 @@ bool asset_fits(std::string_view name, std::string_view plugin_id, const platfor
 std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plugin,
                                                       const std::optional<std::string>& version,
                                                       const net::HttpClient& client,
-                                                      const std::stop_token& stop) {
+                                                      const std::stop_token& stop, std::string* left_unread) {
     // A version asked for is taken whether or not it is a prerelease; else a prerelease only where no release
     // fits, as a player who installs "the newest release" means.
     const auto candidates_in = [&](std::span<const net::GithubRelease> releases, bool prereleases) {
@@ -96,7 +96,9 @@ std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plug
             plugin.github_repo,
             client,
             stop,
-            [&](std::span<const net::GithubRelease> read) { return !candidates_in(read, false).empty(); });
+            [&](std::span<const net::GithubRelease> read) { return !candidates_in(read, false).empty(); },
+            5,
+            left_unread);
     });
     std::ranges::stable_sort(releases, std::greater{}, &net::GithubRelease::published_at);
 
@@ -108,7 +110,10 @@ std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plug
 
 void install_plugin_from_release(const VerifiedPlugin& plugin, const std::optional<std::string>& version,
                                  PluginManager& plugins, const net::HttpClient& client, const Job& job) {
-    const auto candidates = find_plugin_release_asset(plugin, version, client, job.stop);
+    std::string left_unread;
+    const auto candidates = find_plugin_release_asset(plugin, version, client, job.stop, &left_unread);
+    if (candidates.empty() && !left_unread.empty())
+        throw Error{left_unread}.under("Could not find a release that matches your system");
     if (candidates.empty())
         fail("Could not find a release that matches your system");
     // Uploaders give a ZIP archive any content type, so its name and its bytes tell.

@@ -26,10 +26,12 @@ bool asset_fits(std::string_view name, std::string_view plugin_id,
                 const platform::System& system = platform::host_system());
 
 /// The plugin's assets that fit this system, newest release first; of `version` only, if one is given.
+/// `left_unread` is given why releases were left unread, where they were.
 std::vector<CandidateAsset> find_plugin_release_asset(const VerifiedPlugin& plugin,
                                                       const std::optional<std::string>& version,
                                                       const net::HttpClient& client,
-                                                      const std::stop_token& stop);
+                                                      const std::stop_token& stop,
+                                                      std::string* left_unread = nullptr);
 
 /// Downloads, installs and enables the first of those assets.
 void install_plugin_from_release(const VerifiedPlugin& plugin, const std::optional<std::string>& version,

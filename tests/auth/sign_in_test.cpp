@@ -116,8 +116,8 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
     const Case cases[] = {
         {Microsoft::device_code_url,
          {.status = 500},
-         "Failed to execute authorization and generate login page: Other error: Server returned empty error "
-         "response"},
+         "Failed to execute authorization and generate login page: Microsoft's sign-in service failed (HTTP "
+         "status 500). Try again later: Other error: Server returned empty error response"},
         {Microsoft::device_code_url,
          {.body = R"({"device_code": "d", "user_code": "u", "verification_url": "v", "expires_in": 0})"},
          "Failed to get Microsoft token: The sign-in code expired before it was entered. Sign in again for a "
@@ -202,10 +202,146 @@ TEST_F(SignIn, SaysWhyTheServicesRefuseAnAccountAndNothingOfSuccess) {
     EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
 }
 
+// No step but the busy game login is asked again, but a service that fails says which it was.
+TEST_F(SignIn, NamesTheServiceThatFailedAndToTryAgainLater) {
+    struct Case {
+        const char* url;
+        int status;
+        const char* words;
+    };
+    const Case cases[] = {
+        {Microsoft::device_code_url,
+         503,
+         "Microsoft's sign-in service failed (HTTP status 503). Try again later"},
+        {Microsoft::token_url, 500, "Microsoft's sign-in service failed (HTTP status 500). Try again later"},
+        {Microsoft::xbox_user_url,
+         503,
+         "Xbox Live's sign-in service failed (HTTP status 503). Try again later"},
+        {Microsoft::xsts_url,
+         500,
+         "Xbox Live's authorization service failed (HTTP status 500). Try again later"},
+        {Microsoft::login_url, 503, "The Minecraft login service failed (HTTP status 503). Try again later"},
+        {Microsoft::profile_url,
+         503,
+         "The Minecraft profile service failed (HTTP status 503). Try again later"},
+        {Microsoft::certificates_url,
+         500,
+         "Failed to get user certificate: The Minecraft certificates service failed (HTTP status 500). Try "
+         "again later: "},
+    };
+    for (const auto& [url, status, words] : cases) {
+        microsoft = Microsoft{web};
+        web.forget_requests();
+        output.clear();
+        web.serve_answer(
+            url, {.status = status, .body = "<html>Service Unavailable</html>", .content_type = "text/html"});
+        EXPECT_THAT(failure(), HasSubstr(words)) << url;
+        EXPECT_EQ(web.requests_to(url).size(), 1) << url;
+        EXPECT_FALSE(output.has_shown("Authentication successful")) << url;
+    }
+    EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
+}
+
+// Microsoft's and Xbox Live's answers that this launcher has no words of its own for keep theirs beneath.
+TEST_F(SignIn, PutsItsWordsAboveWhatTheServiceSaid) {
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        const char* words;
+    };
+    const Case cases[] = {
+        {Microsoft::token_url,
+         {.status = 400,
+          .body =
+              R"({"error": "temporarily_unavailable", "error_description": "AADSTS90033: A transient error",
+                      "error_uri": "https://login.microsoftonline.com/error?code=90033"})"},
+         "Failed to get Microsoft token: Microsoft's sign-in service is not available for the moment. Try "
+         "again "
+         "in a few minutes: Server returned an error response: temporarily_unavailable: AADSTS90033: A "
+         "transient "
+         "error (see https://login.microsoftonline.com/error?code=90033)"},
+        {Microsoft::xsts_url,
+         {.status = 401,
+          .body =
+              R"({"Identity": "0", "XErr": 2148916227, "Message": "", "Redirect": "https://support.xbox.com/x"})"},
+         "Xbox Live refused this account (XErr 2148916227) for a reason that this launcher does not know. "
+         "Sign in "
+         "at https://www.xbox.com to see what Xbox Live asks of it, then sign in here again (see "
+         "https://support.xbox.com/x): HTTP status 401"},
+        {Microsoft::profile_url,
+         {.status = 404},
+         "Failed to get Microsoft account profile: The Minecraft profile service found no profile for this "
+         "account. This Microsoft account does not own Minecraft: Java Edition"},
+    };
+    for (const auto& [url, answer, words] : cases) {
+        microsoft = Microsoft{web};
+        web.serve_answer(url, answer);
+        EXPECT_THAT(failure(), HasSubstr(words)) << url;
+    }
+}
+
+TEST_F(SignIn, TakesAProfileWithoutSkinsOrCapes) {
+    web.serve_answer(
+        Microsoft::profile_url,
+        {.body =
+             fmt::format(R"({{"id": "{}", "name": "{}"}})", Microsoft::player_uuid, Microsoft::player_name)});
+    EXPECT_EQ(authenticate().username, Microsoft::player_name);
+}
+
+// Logins stored when the game login's own id was taken for the Xbox user's.
+TEST_F(SignIn, MendsAnOldXboxUserIdFromWhatTheAnswersGive) {
+    const auto store_old_form = [&] {
+        microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+        auto stored = entry();
+        auto stored_secrets = secrets();
+        stored_secrets.xbox_uid = Microsoft::login_username;
+        stored.set_sensitive_info(stored_secrets, paths.auth);
+        DatabaseEdit{paths.auth}.update_account(stored);
+    };
+    store_old_form();
+    EXPECT_EQ(authenticate().xbox_uid, Microsoft::xbox_uid);
+    EXPECT_EQ(secrets().xbox_uid, Microsoft::xbox_uid);
+
+    // XSTS naming no Xbox user: better none than the game login's id.
+    store_old_form();
+    web.serve_answer(
+        Microsoft::xsts_url,
+        {.body = R"({"Token": "xsts-s3cret-0", "DisplayClaims": {"xui": [{"uhs": "xsts-hash"}]}})"});
+    EXPECT_EQ(authenticate().xbox_uid, std::nullopt);
+    EXPECT_EQ(secrets().xbox_uid, std::nullopt);
+}
+
+TEST_F(SignIn, ALoginWithoutARefreshTokenSignsInAgainNextTime) {
+    web.serve_answer(Microsoft::token_url,
+                     {.body = R"({"token_type": "Bearer", "access_token": "microsoft-s3cret-0"})"});
+    EXPECT_TRUE(authenticate().is_authenticated());
+    EXPECT_EQ(secrets().refresh_token, std::nullopt);
+    EXPECT_TRUE(authenticate().is_authenticated());
+    EXPECT_EQ(sign_ins(), 2);
+}
+
 TEST_F(SignIn, ExplainsAFailureOfABuildWithoutAnApplicationId) {
     client_id = unregistered_client_id;
     microsoft.refuse_polls({"unauthorized_client"});
     EXPECT_THAT(failure(), HasSubstr("ZORV_MS_CLIENT_ID"));
+
+    // Microsoft's words for an application that it does not know, and nothing else, are told so.
+    microsoft = Microsoft{web};
+    web.serve_answer(
+        Microsoft::device_code_url,
+        {.status = 400,
+         .body = R"({"error": "invalid_request", "error_description": "AADSTS700016: Application with )"
+                 R"(identifier '00000000-0000-0000-0000-000000000000' was not found in the directory"})"});
+    EXPECT_THAT(failure(), HasSubstr("This build has no registered Microsoft application id"));
+    for (const auto& answer : {test::WebAnswer{.status = 503},
+                               test::WebAnswer{.status = 400, .body = R"({"error": "invalid_scope"})"}}) {
+        microsoft = Microsoft{web};
+        web.serve_answer(Microsoft::device_code_url, answer);
+        EXPECT_THAT(failure(), Not(HasSubstr("application id"))) << answer.status;
+    }
+    microsoft = Microsoft{web};
+    web.set_offline(true);
+    EXPECT_THAT(failure(), Not(HasSubstr("application id")));
 }
 
 TEST_F(SignIn, RefreshesAStaleTokenWithoutExtendingTheLogin) {

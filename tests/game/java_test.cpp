@@ -364,7 +364,10 @@ TEST_F(Java, IsThePlainRuntimeOfThisMachinesProcessorAndTheNewestBuild) {
                            {"java_version", Array{21, 0, 5}},
                            {"distro_version", std::move(distro)},
                            {"sha256_hash", serve_runtime_at(web, url, std::string{name})}};
-            for (auto [field, given] : {std::pair<std::string_view, json::Value>{"arch", "x64"},
+            for (auto [field, given] : {std::pair<std::string_view, json::Value>{"arch", "x86"},
+                                        {"hw_bitness", "64"},
+                                        {"os", "linux"},
+                                        {"lib_c_type", "glibc"},
                                         {"java_package_type", "jre"},
                                         {"javafx_bundled", false},
                                         {"crac_supported", false}})
@@ -375,7 +378,7 @@ TEST_F(Java, IsThePlainRuntimeOfThisMachinesProcessorAndTheNewestBuild) {
               json::to_text(json::Value{
                   Array{zulu("zulu21.38.21-ca-fx-jre21.0.5", {21, 38, 21}, "javafx_bundled", true),
                         zulu("zulu21.38.21-ca-crac-jre21.0.5", {21, 38, 21}, "crac_supported", true),
-                        zulu("zulu21.38.21-ca-jre21.0.5-arm", {21, 38, 21}, "arch", "aarch64"),
+                        zulu("zulu21.38.21-ca-jre21.0.5-arm", {21, 38, 21}, "arch", "arm"),
                         zulu("zulu21.38.21-ca-jdk21.0.5", {21, 38, 21}, "java_package_type", "jdk"),
                         zulu("zulu21.38.17-ca-jre21.0.5", {21, 38, 17}),
                         zulu("zulu21.38.21-ca-jre21.0.5", {21, 38, 21}),
@@ -386,6 +389,77 @@ TEST_F(Java, IsThePlainRuntimeOfThisMachinesProcessorAndTheNewestBuild) {
     EXPECT_EQ(query.at("crac_supported"), "false");
     EXPECT_EQ(query.at("arch"), "x64");
     EXPECT_THAT(web.requested_urls(), Contains("https://cdn.azul.com/zulu21.38.21-ca-jre21.0.5.tar.gz"));
+}
+
+// Both vendors list builds for other systems and processors when a filter is not heeded, each in its own
+// words; none of them may be installed here.
+TEST_F(Java, IsNeverABuildForAnotherMachine) {
+    const auto adoptium_url = std::string{StandInJavaVendors::adoptium_api} + "17/hotspot";
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const Case adoptium_cases[] = {{"os", "mac"},
+                                   {"os", "alpine-linux"},
+                                   {"c_lib", "musl"},
+                                   {"architecture", "aarch64"},
+                                   {"architecture", "x32"},
+                                   {"jvm_impl", "openj9"}};
+    for (const auto& [field, value] : adoptium_cases) {
+        const auto url = fmt::format("https://github.com/adoptium/{}.tar.gz", value);
+        json::Value binary = Object{
+            {"image_type", "jre"},
+            {"architecture", "x64"},
+            {"os", "linux"},
+            {"jvm_impl", "hotspot"},
+            {"package", Object{{"link", url}, {"checksum", serve_runtime_at(web, url, "jdk-17.0.5-jre")}}}};
+        binary.set(field, value);
+        web.serve(
+            adoptium_url,
+            json::to_text(json::Value{Array{Object{{"binary", binary}, {"release_name", "jdk-17.0.5"}}}}));
+        EXPECT_THAT(
+            failure_of([&] { install("adoptium", Full, 17); }),
+            HasSubstr("A valid installation was not found: None of the 2 builds of Java 17 that Adoptium "
+                      "lists is for Linux on x86_64 (asked at https://api.adoptium.net/"))
+            << value;
+        EXPECT_THAT(web.requested_urls(), testing::Not(Contains(url))) << value;
+    }
+
+    // A 64-bit ARM machine asks Azul for "arm" of 64 bits, and takes what Azul names so.
+    system.architecture = "aarch64";
+    EXPECT_EQ(install("zulu").filename(), "zulu21.0.1-jre");
+    const auto query = web.requests_to(StandInJavaVendors::azul_api).front().fields;
+    EXPECT_EQ(query.at("arch"), "arm");
+    EXPECT_EQ(query.at("hw_bitness"), "64");
+    EXPECT_THAT(query.at("include_fields"), HasSubstr("hw_bitness"));
+    use_system(platform::linux_system);
+
+    const Case azul_cases[] = {{"os", "macos"},
+                               {"os", "windows"},
+                               {"lib_c_type", "musl"},
+                               {"os", "linux_musl"},
+                               {"arch", "arm"},
+                               {"hw_bitness", "32"},
+                               {"arch", "aarch64"}};
+    for (const auto& [field, value] : azul_cases) {
+        const auto url = fmt::format("https://cdn.azul.com/{}.tar.gz", value);
+        json::Value package = Object{{"name", "zulu21.0.5-jre.tar.gz"},
+                                     {"download_url", url},
+                                     {"java_version", Array{21, 0, 5}},
+                                     {"sha256_hash", serve_runtime_at(web, url, "zulu21.0.5-jre")},
+                                     {"arch", "x86"},
+                                     {"hw_bitness", "64"},
+                                     {"os", "linux"},
+                                     {"lib_c_type", "glibc"}};
+        package.set(field, value);
+        web.serve(StandInJavaVendors::azul_api, json::to_text(json::Value{Array{package}}));
+        output.clear();
+        EXPECT_EQ(install("zulu", Full).filename(), "jdk-21.0.1-jre") << value;
+        EXPECT_TRUE(
+            output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"))
+            << value;
+        EXPECT_THAT(web.requested_urls(), testing::Not(Contains(url))) << value;
+    }
 }
 
 // Adoptium may give the digest only as a file beside the archive.
@@ -438,9 +512,14 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
 
     web.handle_under(StandInJavaVendors::adoptium_api,
                      [](const test::WebRequest&) { return test::WebAnswer{.body = "[]"}; });
-    EXPECT_EQ(failure_of([&] { install("adoptium"); }),
-              "Failed to install or update Java: Failed to update Adoptium Java: "
-              "Failed to obtain Adoptium information: A valid installation was not found");
+    EXPECT_EQ(
+        failure_of([&] { install("adoptium"); }),
+        "Failed to install or update Java: Failed to update Adoptium Java: "
+        "Failed to obtain Adoptium information: A valid installation was not found: Adoptium lists no "
+        "JRE or JDK of Java 21 (asked at https://api.adoptium.net/v3/assets/latest/21/hotspot?image_type=jre"
+        "&vendor=eclipse&architecture=x64&os=linux and https://api.adoptium.net/v3/assets/latest/21/hotspot"
+        "?image_type=jdk&vendor=eclipse&architecture=x64&os=linux). Choose another kind of Java, or install "
+        "Java 21 yourself and choose it");
     EXPECT_EQ(failure_of([&] { install("system"); }),
               "Failed to install or update Java: No valid system Java installation found: The version needs "
               "Java 21, and no Java was found on this system");

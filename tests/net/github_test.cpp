@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <map>
+
 namespace zorv::net {
 namespace {
 
@@ -20,6 +22,60 @@ TEST_F(Services, AGithubReleaseWithoutANameDoesNotFailTheList) {
     web.serve("https://api.github.com/repos/o/r/releases", R"([{"id": 1, "tag_name": "v1", "name": null,
         "assets": [{"name": "a.zip", "content_type": "application/zip", "browser_download_url": "u"}]}])");
     EXPECT_EQ(get_github_releases("o", "r", client, {}).at(0).assets.at(0).browser_download_url, "u");
+}
+
+std::string release_page(std::uint64_t id) {
+    return fmt::format(R"([{{"id": {}, "tag_name": "v{}", "assets": []}}])", id, id);
+}
+
+TEST_F(Services, GithubsReleasePagesAreFollowedAsGithubLinksThem) {
+    const std::string url = "https://api.github.com/repos/o/r/releases";
+    const auto next = [](std::string target) {
+        return std::map<std::string, std::string>{{"link", fmt::format(R"(<{}>; rel="next")", target)}};
+    };
+    std::string left_unread;
+
+    // An id past 32 bits, and a next page given relative to its own.
+    web.serve_answer(url,
+                     {.body = release_page(5000000000), .headers = next("/repositories/7/releases?page=2")});
+    web.serve("https://api.github.com/repositories/7/releases", release_page(2));
+    auto releases = get_github_releases("o", "r", client, {}, {}, 5, &left_unread);
+    ASSERT_EQ(releases.size(), 2U);
+    EXPECT_EQ(releases[0].id, 5000000000U);
+    EXPECT_EQ(releases[1].id, 2U);
+    EXPECT_EQ(web.requests().back().target, "/repositories/7/releases?page=2");
+    EXPECT_EQ(left_unread, "");
+
+    // A next page elsewhere is not asked for; what was read is kept and why the rest was not, told.
+    web.forget_requests();
+    web.serve_answer(url,
+                     {.body = release_page(1), .headers = next("https://elsewhere.example/releases?page=2")});
+    releases = get_github_releases(
+        "o", "r", client, {}, [](auto) { return false; }, 5, &left_unread);
+    EXPECT_EQ(releases.size(), 1U);
+    EXPECT_EQ(web.requests().size(), 1U);
+    EXPECT_EQ(
+        left_unread,
+        "GitHub's page 1 of the releases at " + url +
+            "?per_page=100 names its next page at https://elsewhere.example/releases?page=2, which is not "
+            "GitHub's API and is not followed; the 1 releases before it were read");
+
+    // More pages than are read.
+    std::vector<test::WebAnswer> pages;
+    for (std::uint64_t id = 1; id <= 6; ++id)
+        pages.push_back({.body = release_page(id), .headers = next(url + "?page=" + std::to_string(id + 1))});
+    web.serve_in_turn(url, pages);
+    releases = get_github_releases(
+        "o", "r", client, {}, [](auto) { return false; }, 5, &left_unread);
+    EXPECT_EQ(releases.size(), 5U);
+    EXPECT_THAT(left_unread,
+                testing::StartsWith("GitHub lists more releases at " + url +
+                                    "?per_page=100 than the 5 pages read (5 releases)"));
+
+    web.serve_answer(url, {.status = 304, .content_type = ""});
+    EXPECT_THAT(test::failure_of([&] { get_github_releases("o", "r", client, {}); }),
+                testing::EndsWith("GitHub answered " + url +
+                                  "?per_page=100 with 304 Not Modified and no releases; try again later"));
 }
 
 // Its reset is a time, not a wait, and a spent limit comes as a 403 as often as a 429.

@@ -249,6 +249,43 @@ TEST(ModrinthRepository, AsksForAVersionThatADependencyNamesAloneOnce) {
     EXPECT_THAT(asked, ElementsAre("FAPIv1", "FAPIv2", "GONE", "IRISv1", "SODAv1", "SODAv2"));
 }
 
+// Modrinth answers a slug in any case with the slug as its author wrote it.
+TEST(ModrinthRepository, FindsAProjectBySlugInAnyCase) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    modrinth.add({.id = "AABBCC", .slug = "My_Project"}).add({.id = "DDEEFF", .slug = "needs-it"});
+    test::RecordingOutput output;
+    for (const char* asked : {"my_project", "MY_PROJECT", "My_Project"}) {
+        const auto repository = std::make_shared<ModrinthRepository>(net::HttpClient{});
+        PkgRegistry registry{{repository}};
+        const auto request = PkgRequest::parse(std::string{"modrinth:"} + asked);
+
+        // Looked up alone.
+        const auto package = repository->query(asked, output.job());
+        ASSERT_TRUE(package) << asked;
+        EXPECT_THAT(package->aliases, testing::Contains("My_Project")) << asked;
+
+        // And in bulk, ahead of the query, which then asks nothing more.
+        web.forget_requests();
+        const std::vector requests{request, PkgRequest::parse("modrinth:NEEDS-IT")};
+        registry.preload_packages(requests, output.job());
+        EXPECT_EQ(registry.get(request, output.job())->parse({})->properties.modrinth_id, "AABBCC") << asked;
+        EXPECT_EQ(registry.get(PkgRequest::parse("modrinth:NEEDS-IT"), output.job())
+                      ->parse({})
+                      ->properties.modrinth_id,
+                  "DDEEFF");
+        EXPECT_THAT(web.requested_urls(),
+                    testing::UnorderedElementsAre(modrinth.api_url("projects"),
+                                                  modrinth.api_url("versions"),
+                                                  modrinth.api_url("teams")))
+            << asked;
+    }
+    // An id is not a slug: it is matched as it is.
+    EXPECT_THAT(
+        test::failure_of([&] { ModrinthRepository{net::HttpClient{}}.query("aabbcc", output.job()); }),
+        testing::HasSubstr("Modrinth has no project 'aabbcc'"));
+}
+
 TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) {
     test::StandInWeb web;
     test::StandInModrinth modrinth{web};

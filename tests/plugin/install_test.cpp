@@ -233,15 +233,19 @@ TEST_F(Releases, AreFoundWhereGitHubListsThemAndTheFirstPlainFinishedZipIsTaken)
 TEST_F(Releases, AreLookedForOnABoundedNumberOfPages) {
     const std::string url = "https://api.github.com/repos/owner/repo/releases";
     web.serve_answer(url, {.body = "[]", .headers = {{"Link", "<" + url + R"(?page=2>; rel="next")"}}});
-    EXPECT_EQ(failure_of_install(std::nullopt), "Could not find a release that matches your system");
+    EXPECT_THAT(failure_of_install(std::nullopt),
+                testing::StartsWith("Could not find a release that matches your system: GitHub lists more "
+                                    "releases at " +
+                                    url + "?per_page=100 than the 5 pages read"));
     EXPECT_EQ(web.requests_to(url).size(), 5U);
 
     // Nor is a page followed away from GitHub's API.
     web.serve_answer(url,
                      {.body = "[]", .headers = {{"Link", R"(<https://elsewhere.example/x>; rel="next")"}}});
-    EXPECT_THAT(failure_of_install(std::nullopt),
-                HasSubstr("GitHub's next page of releases is not on https://api.github.com but at "
-                          "https://elsewhere.example/x"));
+    EXPECT_THAT(
+        failure_of_install(std::nullopt),
+        HasSubstr("names its next page at https://elsewhere.example/x, which is not GitHub's API and is "
+                  "not followed"));
 }
 
 TEST_F(Releases, ThatCouldHaveBeenTamperedWithAreRefused) {

@@ -20,6 +20,9 @@ struct Binary {
     BinaryPackage package;
     std::optional<std::string> image_type;
     std::optional<std::string> architecture;
+    std::optional<std::string> os;
+    std::optional<std::string> jvm_impl;
+    std::optional<std::string> c_lib;
 };
 
 struct AdoptiumPackage {
@@ -34,6 +37,9 @@ struct ZuluPackage {
     std::vector<std::uint32_t> distro_version;
     std::optional<std::string> sha256_hash;
     std::optional<std::string> arch;
+    std::optional<std::string> hw_bitness;
+    std::optional<std::string> os;
+    std::optional<std::string> lib_c_type;
     std::optional<std::string> java_package_type;
     std::optional<bool> javafx_bundled;
     std::optional<bool> crac_supported;
@@ -50,7 +56,10 @@ json::Form<Binary> describe(json::Tag<Binary>) {
     return json::record("Binary",
                         json::required("package", &Binary::package),
                         json::defaulted("image_type", &Binary::image_type),
-                        json::defaulted("architecture", &Binary::architecture));
+                        json::defaulted("architecture", &Binary::architecture),
+                        json::defaulted("os", &Binary::os),
+                        json::defaulted("jvm_impl", &Binary::jvm_impl),
+                        json::defaulted("c_lib", &Binary::c_lib));
 }
 
 json::Form<AdoptiumPackage> describe(json::Tag<AdoptiumPackage>) {
@@ -67,14 +76,22 @@ json::Form<ZuluPackage> describe(json::Tag<ZuluPackage>) {
                         json::defaulted("distro_version", &ZuluPackage::distro_version),
                         json::defaulted("sha256_hash", &ZuluPackage::sha256_hash),
                         json::defaulted("arch", &ZuluPackage::arch),
+                        json::defaulted("hw_bitness", &ZuluPackage::hw_bitness),
+                        json::defaulted("os", &ZuluPackage::os),
+                        json::defaulted("lib_c_type", &ZuluPackage::lib_c_type),
                         json::defaulted("java_package_type", &ZuluPackage::java_package_type),
                         json::defaulted("javafx_bundled", &ZuluPackage::javafx_bundled),
                         json::defaulted("crac_supported", &ZuluPackage::crac_supported));
 }
 
-/// Both vendors' name for the machine's processor.
-std::string_view vendor_architecture(const platform::System& system) {
+/// Adoptium's name for the machine's processor.
+std::string_view adoptium_architecture(const platform::System& system) {
     return system.architecture == "x86_64" ? "x64" : system.architecture;
+}
+
+/// What Azul is asked for: it takes `x64` for x64 itself, but a 64-bit ARM build only as `arm` of 64 bits.
+std::string_view azul_architecture_query(const platform::System& system) {
+    return system.architecture == "aarch64" ? "arm&hw_bitness=64" : adoptium_architecture(system);
 }
 
 /// Where an answer says nothing of a field, there is nothing to hold against it.
@@ -82,33 +99,77 @@ bool absent_or(const std::optional<std::string>& field, std::string_view wanted)
     return !field || *field == wanted;
 }
 
+/// The processor of an Azul build in the machine's words. Azul names one by family and bitness, "x86" of
+/// "64" bits being x64; a bitness that it leaves out is the one that was asked for.
+std::string azul_processor(const ZuluPackage& package, const platform::System& system) {
+    const auto arch = to_ascii_lower(package.arch.value_or(std::string{system.architecture}));
+    const auto bits = package.hw_bitness.value_or("64");
+    if (arch == "x64" || arch == "amd64" || arch == "x86_64" || (arch == "x86" && bits == "64"))
+        return "x86_64";
+    if (arch == "aarch64" || arch == "arm64" || (arch == "arm" && bits == "64"))
+        return "aarch64";
+    return fmt::format("{} of {} bits", arch, bits);
+}
+
+/// Whether an Azul build is for this system. Azul counts musl builds as Linux too, but the game's native
+/// code needs glibc.
+bool is_for_system(const ZuluPackage& package, const platform::System& system) {
+    const auto os = to_ascii_lower(package.os.value_or(std::string{system.name}));
+    const bool is_linux = system.name == "linux";
+    return (os == system.name || (is_linux && os == "linux_glibc")) &&
+           (!is_linux || absent_or(package.lib_c_type, "glibc")) && !contains(package.name, "_musl");
+}
+
+/// Whether an Adoptium build is for this system and processor; Adoptium gives musl builds an `os` of their
+/// own, but says so in `c_lib` too.
+bool is_for_machine(const Binary& binary, const platform::System& system) {
+    return absent_or(binary.os, system.name) &&
+           absent_or(binary.architecture, adoptium_architecture(system)) && absent_or(binary.c_lib, "glibc");
+}
+
 /// The plain build: JavaFX and CRaC builds are listed beside it unless the query leaves them out, and a
 /// service that ignores a filter would still have them installed.
-bool is_plain_zulu_jre(const ZuluPackage& package, std::string_view architecture) {
-    // Azul counts these as Linux too, but the game's native code needs glibc.
-    return !contains(package.name, "_musl") && absent_or(package.arch, architecture) &&
+bool is_plain_zulu_jre(const ZuluPackage& package, const platform::System& system) {
+    return is_for_system(package, system) && azul_processor(package, system) == system.architecture &&
            absent_or(package.java_package_type, "jre") && !package.javafx_bundled.value_or(false) &&
            !package.crac_supported.value_or(false);
+}
+
+/// How the machine is named in the words of a failure.
+std::string machine_words(const platform::System& system) {
+    return fmt::format("{} on {}", system.display_name, system.architecture);
 }
 
 JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view filter,
                                 const InstallContext& context, const std::stop_token& stop) {
     const auto extension = context.system.java_archive_extension;
-    const auto architecture = vendor_architecture(context.system);
     const auto url = fmt::format(
         "https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch={}&archive_type={}"
         "&javafx_bundled=false&crac_supported=false&{}&page=1&page_size=100"
-        "&include_fields=sha256_hash,arch,java_package_type,javafx_bundled,crac_supported",
+        "&include_fields=sha256_hash,arch,hw_bitness,os,lib_c_type,java_package_type,javafx_bundled,"
+        "crac_supported",
         major_version,
         context.system.name,
-        architecture,
+        azul_architecture_query(context.system),
         extension,
         filter);
     auto packages = net::download_json<std::vector<ZuluPackage>>(url, context.client, stop);
+    const auto listed = packages.size();
     std::erase_if(packages,
-                  [&](const ZuluPackage& package) { return !is_plain_zulu_jre(package, architecture); });
-    if (packages.empty())
-        fail("Azul returned no package for Java {}", major_version);
+                  [&](const ZuluPackage& package) { return !is_plain_zulu_jre(package, context.system); });
+    if (packages.empty()) {
+        const auto what = listed == 0 ? std::string{"it listed none"}
+                                      : fmt::format("of the {} that it listed, none is a plain JRE for {}",
+                                                    listed,
+                                                    machine_words(context.system));
+        throw Error{
+            fmt::format("{} (asked at {}). Choose Adoptium's Java instead, or install Java {} yourself "
+                        "and choose it",
+                        what,
+                        url,
+                        major_version)}
+            .under(fmt::format("Azul returned no package for Java {}", major_version));
+    }
 
     // Of equal versions the first listed, as the service ordered them.
     const auto& newest =
@@ -142,7 +203,9 @@ std::string adoptium_digest(const BinaryPackage& package, const InstallContext& 
 JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallContext& context,
                                    const std::stop_token& stop) {
     static constexpr std::pair<std::string_view, std::string_view> images[] = {{"jre", "-jre"}, {"jdk", ""}};
-    const auto architecture = vendor_architecture(context.system);
+    const auto architecture = adoptium_architecture(context.system);
+    std::size_t listed = 0;
+    std::string asked;
     for (const auto& [image_type, folder_suffix] : images) {
         const auto url = fmt::format("https://api.adoptium.net/v3/assets/latest/{}/hotspot"
                                      "?image_type={}&vendor=eclipse&architecture={}&os={}",
@@ -154,11 +217,14 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
             return net::download_json<std::vector<AdoptiumPackage>>(url, context.client, stop);
         });
         const std::string_view asked_image = image_type;
-        // What was asked for, checked: another image or processor's archive would not be the runtime
-        // recorded.
+        listed += packages.size();
+        asked += fmt::format("{}{}", asked.empty() ? "" : " and ", url);
+        // What was asked for, checked: another image, system or processor's archive would not be the
+        // runtime recorded, nor run here.
         const auto fitting = std::ranges::find_if(packages, [&](const AdoptiumPackage& package) {
             return absent_or(package.binary.image_type, asked_image) &&
-                   absent_or(package.binary.architecture, architecture);
+                   absent_or(package.binary.jvm_impl, "hotspot") &&
+                   is_for_machine(package.binary, context.system);
         });
         if (fitting == packages.end())
             continue;
@@ -168,7 +234,18 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
                 binary.package.link,
                 adoptium_digest(binary.package, context, stop)};
     }
-    throw Error{"A valid installation was not found"};
+    const auto what = listed == 0
+                          ? fmt::format("Adoptium lists no JRE or JDK of Java {}", major_version)
+                          : fmt::format("None of the {} builds of Java {} that Adoptium lists is for {}",
+                                        listed,
+                                        major_version,
+                                        machine_words(context.system));
+    throw Error{fmt::format("{} (asked at {}). Choose another kind of Java, or install Java {} yourself and "
+                            "choose it",
+                            what,
+                            asked,
+                            major_version)}
+        .under("A valid installation was not found");
 }
 
 JavaRelease fetch_zulu_package(std::uint16_t major_version, const InstallContext& context,

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/lists.h"
 #include "base/parallel.h"
+#include "base/text.h"
 #include "pkg/modrinth/client.h"
 #include "pkg/modrinth/generate.h"
 #include "platform/mutex.h"
@@ -215,8 +216,10 @@ RepoQueryResult query_result(Generated generated) {
                            .aliases = std::move(generated.names)};
 }
 
+/// Modrinth finds a project by its id, or by its slug in any case, and answers with the slug as its author
+/// wrote it.
 bool names(const api::Project& project, std::string_view name) {
-    return project.id == name || project.slug == name;
+    return project.id == name || (!project.slug.empty() && to_lower(project.slug) == to_lower(name));
 }
 
 /// Makes the packages of all these projects with a few requests for each kind of document, rather than three

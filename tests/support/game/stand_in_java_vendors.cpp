@@ -8,6 +8,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+
 namespace zorv::test {
 namespace {
 
@@ -41,10 +43,13 @@ Array adoptium_packages(StandInWeb& web, const WebRequest& request, int patch) {
     const Object package{
         {"link", StandInJavaVendors::archive_url(folder)},
         {"checksum", serve_runtime(web, folder, fmt::format("{}.0.{}", major, patch), system_of(request))}};
+    // In Adoptium's words, which are also those of its query.
     const Object binary{{"package", package},
                         {"image_type", request.fields.at("image_type")},
                         {"architecture", request.fields.at("architecture")},
-                        {"os", request.fields.at("os")}};
+                        {"os", request.fields.at("os")},
+                        {"jvm_impl", "hotspot"},
+                        {"heap_size", "normal"}};
     return {json::Value{Object{{"binary", binary}, {"release_name", name}}}};
 }
 
@@ -53,9 +58,19 @@ Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
     if (request.fields.at("archive_type") != system.java_archive_extension)
         return {};
     const int major = std::stoi(request.fields.at("java_version"));
-    // As Azul does, which leaves the digest out unless it is asked for.
+    // As Azul does, which leaves these out unless they are asked for, and names processors its own way.
     const auto extra = request.fields.find("include_fields");
-    const bool gives_digest = extra != request.fields.end() && contains(extra->second, "sha256_hash");
+    const auto fields =
+        extra == request.fields.end() ? std::vector<std::string_view>{} : split(extra->second, ",");
+    const auto gives = [&](std::string_view field) {
+        return std::ranges::find(fields, field) != fields.end();
+    };
+    const bool is_arm = request.fields.at("arch") == "arm" || request.fields.at("arch") == "aarch64";
+    const std::pair<std::string_view, std::string_view> named[] = {
+        {"arch", is_arm ? "arm" : "x86"},
+        {"hw_bitness", "64"},
+        {"os", system.name},
+        {"lib_c_type", system.name == "linux" ? "glibc" : ""}};
     Array packages;
     for (int offered = 0; offered <= patch; ++offered) {
         const auto folder = fmt::format("zulu{}.0.{}-jre", major, offered);
@@ -63,8 +78,11 @@ Array zulu_packages(StandInWeb& web, const WebRequest& request, int patch) {
                        {"download_url", StandInJavaVendors::archive_url(folder)},
                        {"java_version", Array{major, 0, offered}}};
         const auto digest = serve_runtime(web, folder, fmt::format("{}.0.{}", major, offered), system);
-        if (gives_digest)
+        if (gives("sha256_hash"))
             package.push_back({"sha256_hash", digest});
+        for (const auto& [field, value] : named)
+            if (gives(field) && !value.empty())
+                package.push_back({std::string{field}, value});
         packages.push_back(std::move(package));
     }
     return packages;

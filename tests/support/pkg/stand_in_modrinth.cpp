@@ -292,9 +292,13 @@ struct StandInModrinth::Catalogue {
         if (path == "projects" || path == "teams") {
             // Each team is its project's, by the project's id.
             const auto ids = ids_field(request);
+            std::set<std::string> slugs;
+            for (const auto& id : ids)
+                slugs.insert(to_lower(id));
             Array found;
             for (const ModrinthProject& project : projects)
-                if (ids.contains(project.id) || (path == "projects" && ids.contains(project.slug)))
+                if (ids.contains(project.id) ||
+                    (path == "projects" && slugs.contains(to_lower(project.slug))))
                     found.push_back(path == "teams" ? members_document(project) : project_document(project));
             return answer_with(found);
         }
@@ -302,7 +306,7 @@ struct StandInModrinth::Catalogue {
         if (path.starts_with("project/")) {
             const auto name = without_suffix(without_prefix(path, "project/"), "/members");
             for (const ModrinthProject& project : projects)
-                if (name == project.id || name == project.slug)
+                if (name == project.id || to_lower(name) == to_lower(project.slug))
                     return answer_with(path.ends_with("/members") ? members_document(project)
                                                                   : project_document(project));
             return {.status = 404};

@@ -59,9 +59,10 @@ struct ModrinthProject {
     unsigned downloads = 0;
 };
 
-/// Modrinth on the stand-in web: projects by id or slug, their members, versions and files, and search with
-/// its facets. Its documents hold what the API sends beside what the launcher reads, and leave out or null
-/// what the API may. The web keeps answering after this is gone.
+/// Modrinth on the stand-in web: projects by id or by slug in any case (answered with the slug as it was
+/// added), their members, versions and files, and search with its facets. Its documents hold what the API
+/// sends beside what the launcher reads, and leave out or null what the API may. The web keeps answering
+/// after this is gone.
 class StandInModrinth {
 public:
     explicit StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimit> limit = std::nullopt);
