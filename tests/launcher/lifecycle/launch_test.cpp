@@ -4,7 +4,7 @@
 #include "launcher/configuration/config.h"
 #include "launcher/configuration/config_file.h"
 #include "launcher/instances/instance_logs.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/launcher/playing_user.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/background.h"
