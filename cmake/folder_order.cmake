@@ -1,8 +1,14 @@
 # Fails when a file of one folder of ROOT includes a header of a folder that does not stand below its own.
 #
-#   cmake -DROOT=<folder> -DPREFIX=<include prefix> "-DLEVELS=<level> <level>..." -P folder_order.cmake
+#   cmake -DROOT=<folder> [-DPREFIX=<include prefix>] "-DLEVELS=<level> <level>..." -P folder_order.cmake
 #
-# LEVELS lists the folders bottom first, a level a word, the folders of one level joined by ",".
+# LEVELS lists the folders bottom first, a level a word, the folders of one level joined by ",". Without a
+# PREFIX, the folders are included by their own names, as the layers of src/ are.
+if(PREFIX)
+    set(lead "${PREFIX}/")
+else()
+    set(lead "")
+endif()
 set(rank 0)
 string(REPLACE " " ";" levels "${LEVELS}")
 foreach(level IN LISTS levels)
@@ -25,10 +31,11 @@ foreach(folder IN LISTS folders)
     endif()
     file(GLOB_RECURSE files "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
     foreach(file IN LISTS files)
-        file(STRINGS "${file}" includes REGEX "^#include \"${PREFIX}/[a-z_]+/")
+        file(STRINGS "${file}" includes REGEX "^#include \"${lead}[a-z_]+/")
         foreach(line IN LISTS includes)
-            string(REGEX REPLACE "^#include \"${PREFIX}/([a-z_]+)/.*" "\\1" used "${line}")
-            if(used STREQUAL folder)
+            string(REGEX REPLACE "^#include \"${lead}([a-z_]+)/.*" "\\1" used "${line}")
+            # A name that is no folder here is the including folder's own, such as a file generated for it.
+            if(used STREQUAL folder OR NOT IS_DIRECTORY "${ROOT}/${used}")
                 continue()
             endif()
             if(NOT DEFINED rank_of_${used} OR NOT rank_of_${used} LESS rank_of_${folder})
@@ -39,5 +46,5 @@ foreach(folder IN LISTS folders)
     endforeach()
 endforeach()
 if(faults)
-    message(FATAL_ERROR "The folders of ${PREFIX}/ must use only those below them:${faults}")
+    message(FATAL_ERROR "The folders of ${ROOT} must use only those below them:${faults}")
 endif()

@@ -6,6 +6,7 @@
 #include "plugin/documents/controls.h"
 #include "plugin/documents/custom_repositories.h"
 #include "plugin/documents/instance_setup.h"
+#include "plugin/documents/java_services.h"
 #include "plugin/documents/transfer_formats.h"
 #include "plugin/documents/window.h"
 #include "plugin/hook.h"

@@ -10,7 +10,7 @@
 #include "platform/process_table.h"
 #include "plugin/manifest.h"
 #include "plugin/plugins_config.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 

@@ -2,7 +2,7 @@
 #include "app/minecraft_dir.h"
 #include "base/files.h"
 #include "platform/file_system.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/eventually.h"
 #include "support/platform/temporary_folder.h"
 

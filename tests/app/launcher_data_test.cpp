@@ -1,5 +1,5 @@
 #include "app/launcher_data.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

@@ -5,7 +5,7 @@
 #include "app/logger.h"
 #include "base/files.h"
 #include "support/app/attended_app.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/full_disk.h"

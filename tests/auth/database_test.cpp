@@ -4,7 +4,7 @@
 #include "auth/chacha8.h"
 #include "auth/passkey.h"
 #include "base/digest.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/private_secret_service.h"

@@ -5,7 +5,7 @@
 #include "auth/oauth.h"
 #include "common/timestamp.h"
 #include "support/auth/stand_in_microsoft.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/background.h"

@@ -2,7 +2,7 @@
 
 #include "platform/file_system.h"
 #include "support/base/archive_builder.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 

@@ -1,7 +1,7 @@
 #include "base/base64.h"
 #include "base/digest.h"
 #include "base/files.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gtest/gtest.h>

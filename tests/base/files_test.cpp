@@ -4,7 +4,7 @@
 #include "base/json/json_file.h"
 #include "platform/file_system.h"
 #include "platform/system.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 

@@ -1,7 +1,7 @@
 #include "base/json/choice.h"
 #include "base/json/readers.h"
 #include "base/json/record.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/base/json_positions.h"
 
 #include <fmt/core.h>

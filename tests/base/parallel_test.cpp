@@ -1,5 +1,5 @@
 #include "base/parallel.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/latch.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "base/safe_paths.h"
 
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "common/output.h"
 
 #include "base/files.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/background.h"

@@ -1,6 +1,6 @@
 #include "common/pkg_request.h"
 
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 #include "common/launcher_version.h"
 #include "common/list_or_single.h"
 #include "common/loader.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

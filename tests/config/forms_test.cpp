@@ -1,6 +1,6 @@
 #include "config/config_deser.h"
 
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

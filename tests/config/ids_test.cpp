@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "config/instance_config.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "config/ids.h"
 #include "config/inheritance.h"
 
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 
 #include <gmock/gmock.h>

@@ -178,8 +178,8 @@ TEST_F(Program, SaysHowTheGameEndedAndEndsWithAStatusThatTellsIt) {
     EXPECT_EQ(failed.status, 3) << failed.error;
     EXPECT_THAT(failed.output + failed.error,
                 AllOf(HasSubstr("Stopped (exit code 1)\nThe game's last lines:\n"),
-                      HasSubstr("told to fail\n\tat standin.Game.failDeeply(Game.java:59)\n"
-                                "\tat standin.Game.failDeeply(Game.java:58)\n\t... 40 more\n")));
+                      HasSubstr("told to fail\n\tat standin.Game.failDeeply(Game.java:63)\n"
+                                "\tat standin.Game.failDeeply(Game.java:62)\n\t... 40 more\n")));
 
     launch_game();
     const auto quit = quit_game();

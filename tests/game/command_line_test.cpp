@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "game/classpath.h"
 #include "platform/command_limits.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
 #include "support/platform/on_windows.h"

@@ -1,7 +1,7 @@
 #include "base/digest.h"
 #include "game/file_locations.h"
 #include "support/base/archive_builder.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/game/game_services.h"
 #include "support/platform/background.h"
 #include "support/platform/eventually.h"

@@ -6,7 +6,7 @@
 #include "game/java/system_java.h"
 #include "game/launchable_instance.h"
 #include "support/base/archive_builder.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
 #include "support/platform/eventually.h"

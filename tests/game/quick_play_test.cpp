@@ -1,7 +1,7 @@
 #include "game/quick_play.h"
 
 #include "game/minecraft_version.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 #include "base/json/record.h"
 #include "game/file_locations.h"
 #include "support/base/archive_builder.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/game/game_services.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,6 @@
 #include "app/ops/launch.h"
+#include "base/files.h"
+#include "game/file_locations.h"
 #include "support/gui/scripted_task.h"
 #include "support/gui/test_app.h"
 #include "support/platform/on_windows.h"
@@ -230,7 +232,11 @@ TEST(TaskIndicator, AStalledDownloadDoesNotKeepTheLauncherFromClosing) {
     ui.backend().run(app::LaunchInstance{"sky"});
     ui.wait_for("Launching instance sky");
     ui.web.wait_for_request(ui.mojang.game_jar_url());
+    ui.click("taskIndicator");
+    ui.wait_for("taskDetails > Cancel task");
     ui.close();
+    // Closed halfway, it leaves no part of the file where a later launch would take it for whole.
+    EXPECT_FALSE(path_exists(game::game_jar_path(ui.paths(), "9.1")));
 }
 
 } // namespace

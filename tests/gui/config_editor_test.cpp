@@ -4,7 +4,7 @@
 #include "config/ids.h"
 #include "gui/config/config_draft.h"
 #include "gui/config/config_editor.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
 

@@ -112,15 +112,25 @@ TEST(Picture, ADrawingFromTheWebMayEmbedPicturesButNotNameFiles) {
 
 TEST(Picture, StopsItsDownloadWhenTheWindowCloses) {
     std::atomic<bool> started = false;
-    TestWindow ui{[&](const std::string&, std::stop_token stop) -> std::string {
-        started = true;
-        std::mutex mutex;
-        std::unique_lock lock{mutex};
-        std::condition_variable_any{}.wait(lock, std::move(stop), [] { return false; });
-        throw Error::cancellation();
-    }};
-    ui.show(R"(Picture { width: 32; height: 32; source: "https://example.com/stalls.png" })");
-    wait_until([&] { return started.load(); });
+    std::atomic<bool> stopped = false;
+    {
+        TestWindow ui{[&](const std::string&, std::stop_token stop) -> std::string {
+            started = true;
+            std::mutex mutex;
+            std::unique_lock lock{mutex};
+            std::condition_variable_any{}.wait(lock, std::move(stop), [] { return false; });
+            stopped = true;
+            throw Error::cancellation();
+        }};
+        ui.show(
+            R"(Picture { id: picture; width: 32; height: 32; source: "https://example.com/stalls.png" })");
+        wait_until([&] { return started.load(); });
+        // Meanwhile the player sees a picture that is on its way, and nothing drawn in its place.
+        EXPECT_EQ(ui.evaluate("picture.status"), PictureItem::Loading);
+        EXPECT_FALSE(has_pixel(ui.screenshot(), Qt::red));
+        EXPECT_FALSE(stopped);
+    }
+    wait_until([&] { return stopped.load(); });
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "base/files.h"
 #include "base/text.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/background.h"

@@ -3,7 +3,7 @@
 #include "base/files.h"
 #include "base/parallel.h"
 #include "platform/utf8.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/net/certificate_authority.h"
 #include "support/net/stand_in_web.h"
 #include "support/net/system_trust.h"

@@ -1,5 +1,5 @@
 #include "pkg/addon.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "pkg/modrinth/client.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
 

@@ -3,7 +3,7 @@
 #include "base/digest.h"
 #include "pkg/modrinth/modrinth_repository.h"
 #include "pkg/registry.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/platform/background.h"

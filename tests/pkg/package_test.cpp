@@ -1,6 +1,6 @@
 #include "base/files.h"
 #include "pkg/package.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
 

@@ -5,7 +5,7 @@
 #include "pkg/modrinth/modrinth_repository.h"
 #include "pkg/repo/basic.h"
 #include "pkg/repo/built_in.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/pkg/stand_in_modrinth.h"

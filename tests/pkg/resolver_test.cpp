@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

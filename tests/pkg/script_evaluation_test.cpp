@@ -1,5 +1,5 @@
 #include "pkg/core_packages.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/pkg/evaluation_bench.h"
 
 #include <gmock/gmock.h>

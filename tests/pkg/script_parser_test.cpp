@@ -1,6 +1,6 @@
 #include "pkg/script/description.h"
 #include "pkg/script/parser.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "pkg/repo/basic.h"
 #include "pkg/repo/built_in.h"
 #include "pkg/sip_hash.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/pkg/stand_in_modrinth.h"

@@ -3,7 +3,7 @@
 #include "base/json/form.h"
 #include "plugin/hooks.h"
 #include "plugin/plugin.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 
 #include <fmt/core.h>

@@ -1,6 +1,6 @@
 #include "plugin/manifest.h"
 
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

@@ -4,7 +4,7 @@
 #include "base/text.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/eventually.h"

@@ -1,7 +1,7 @@
 #include "plugin/executable/protocol.h"
 
 #include "plugin/diagnostics.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "stress/scenarios.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/eventually.h"
 
 #include <fmt/core.h>

@@ -1,6 +1,6 @@
 #include "updater/update_check.h"
 
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/net/stand_in_web.h"
 #include "updater/update_server.h"
 

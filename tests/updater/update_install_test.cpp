@@ -3,7 +3,7 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/patience.h"

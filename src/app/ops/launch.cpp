@@ -4,7 +4,7 @@
 #include "app/game_folder.h"
 #include "app/ops/versions.h"
 #include "base/text.h"
-#include "launcher/lifecycle/launch_settings.h"
+#include "launcher/lifecycle/launch.h"
 #include "platform/file.h"
 
 #include <fmt/format.h>

@@ -5,6 +5,7 @@
 #include "common/window_text.h"
 #include "pkg/repo/index.h"
 #include "plugin/documents/account_services.h"
+#include "plugin/documents/java_services.h"
 #include "plugin/documents/window.h"
 
 namespace zorv::app {

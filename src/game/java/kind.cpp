@@ -1,7 +1,5 @@
 #include "game/java/kind.h"
 
-#include "base/name_table.h"
-
 #include <array>
 
 namespace zorv::game {
@@ -9,7 +7,7 @@ namespace {
 
 using Source = JavaInstallationKind::Source;
 
-constexpr auto built_in = std::to_array<Named<Source>>({
+constexpr auto built_in_kinds = std::to_array<Named<Source>>({
     {"auto", Source::Auto},
     {"system", Source::System},
     {"adoptium", Source::Adoptium},
@@ -19,9 +17,13 @@ constexpr auto built_in = std::to_array<Named<Source>>({
 } // namespace
 
 JavaInstallationKind JavaInstallationKind::parse(std::string text) {
-    if (const auto source = find_named(built_in, text))
+    if (const auto source = find_named(built_in_kinds, text))
         return {*source};
     return {Source::Custom, std::move(text)};
+}
+
+std::span<const Named<JavaInstallationKind::Source>> JavaInstallationKind::built_in() {
+    return built_in_kinds;
 }
 
 } // namespace zorv::game

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/name_table.h"
+
 #include <compare>
+#include <span>
 #include <string>
 
 namespace zorv::game {
@@ -13,8 +16,10 @@ struct JavaInstallationKind {
     /// For `Custom`: a kind that a plugin installs, or else the path of a runtime.
     std::string custom;
 
-    /// "auto", "system", "adoptium" or "zulu", exactly; any other text is a custom kind.
+    /// One of the `built_in` names, exactly; any other text is a custom kind.
     static JavaInstallationKind parse(std::string text);
+    /// Every kind but `Custom`, by the name that the configuration gives it, in the order they are offered.
+    static std::span<const Named<Source>> built_in();
 
     auto operator<=>(const JavaInstallationKind&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "gui/config/java_settings_model.h"
 
 #include "base/files.h"
+#include "game/java/kind.h"
 #include "gui/qt_text.h"
 
 #include <algorithm>
@@ -8,19 +9,24 @@
 namespace zorv::gui {
 namespace {
 
-struct BuiltInKind {
-    std::string_view id;
+using Source = game::JavaInstallationKind::Source;
+
+struct KindLooks {
     const char* label;
     const char* icon;
-    const char* description;
+    const char* description = "";
 };
 
-constexpr BuiltInKind built_in_kinds[] = {
-    {"auto", "Auto", "star", "Automatically select the best Java installation"},
-    {"system", "System", "gear", "Find Java on your system"},
-    {"adoptium", "Adoptium", "box", "Use Adoptium Java"},
-    {"zulu", "Zulu", "box", "Use Azul Zulu Java"},
-};
+KindLooks looks_of(Source source) {
+    switch (source) {
+    case Source::Auto: return {"Auto", "star", "Automatically select the best Java installation"};
+    case Source::System: return {"System", "gear", "Find Java on your system"};
+    case Source::Adoptium: return {"Adoptium", "box", "Use Adoptium Java"};
+    case Source::Zulu: return {"Zulu", "box", "Use Azul Zulu Java"};
+    case Source::Custom: break;
+    }
+    return {"Custom", "folder"};
+}
 
 } // namespace
 
@@ -53,7 +59,7 @@ void JavaSettingsModel::set_java(std::optional<std::string> java) {
 
 bool JavaSettingsModel::is_kind(const std::string& text) const {
     const auto from_plugins = plugin_kinds_.value();
-    return std::ranges::count(built_in_kinds, text, &BuiltInKind::id) > 0 ||
+    return find_named(game::JavaInstallationKind::built_in(), text) ||
            (from_plugins && std::ranges::count(*from_plugins, text, &plugin::JavaTypeInfo::id) > 0);
 }
 
@@ -66,12 +72,15 @@ ShownSetting JavaSettingsModel::choice() const {
 
 QVariantList JavaSettingsModel::options() const {
     QVariantList options{inherit_option()};
-    for (const auto& kind : built_in_kinds)
-        options.append(make_option(to_qt(kind.id), kind.label, kind.icon, kind.description));
+    for (const auto& [name, source] : game::JavaInstallationKind::built_in()) {
+        const auto looks = looks_of(source);
+        options.append(make_option(to_qt(name), looks.label, looks.icon, looks.description));
+    }
     if (const auto from_plugins = plugin_kinds_.value())
         for (const auto& kind : *from_plugins)
             options.append(make_option(to_qt(kind.id), to_qt(kind.name), "box"));
-    options.append(make_option("", "Custom", "folder"));
+    const auto custom = looks_of(Source::Custom);
+    options.append(make_option("", custom.label, custom.icon));
     return options;
 }
 

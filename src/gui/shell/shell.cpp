@@ -50,13 +50,14 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         toast.cause = to_qt(event.cause);
         toast.saying = event.title_saying;
         if (event.offer) {
-            toast.action_label = translated(window_msg::DisablePlugin);
             toast.action = [this, id = event.offer->id] { backend_.run(app::DisablePlugin{id}); };
-            toast.retold = [toast](bool persian) {
-                auto told = toast;
-                told.action_label = translated(window_msg::DisablePlugin, persian);
-                return told;
+            const auto told = [toast](bool persian) {
+                auto offered = toast;
+                offered.action_label = translated(window_msg::DisablePlugin, persian);
+                return offered;
             };
+            toast = told(UiLanguage::instance().is_persian());
+            toast.retold = told;
         }
         front_.push_toast(std::move(toast));
     });

@@ -37,7 +37,8 @@ public:
     /// What a request names before its ':'.
     const std::string& get_id() const { return id_; }
 
-    /// How the repository presents itself. Empty for the built-in ones.
+    /// How the repository presents itself to the player: its name, description, colours and kinds of package.
+    /// Empty for one that says nothing of itself.
     virtual RepoMetadata metadata(const Job& /*job*/) { return {}; }
 
     /// Nothing when the repository does not have the package.

@@ -2,14 +2,13 @@
 
 #include "auth/profile.h"
 #include "base/json/form.h"
-#include "common/update_depth.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// What is exchanged with plugins that provide kinds of account and of Java installation.
+// What is exchanged with plugins that provide kinds of account.
 
 namespace zorv::plugin {
 
@@ -52,24 +51,6 @@ struct ActivateCapeArg {
     std::optional<std::string> cape;
 };
 
-struct JavaTypeInfo {
-    std::string id;
-    std::string name;
-    std::string color;
-};
-
-struct InstallCustomJavaArg {
-    std::string kind;
-    std::string major_version;
-    UpdateDepth update_depth = UpdateDepth::Shallow;
-};
-
-struct InstallCustomJavaResult {
-    /// The folder that holds `bin` and `lib`.
-    std::string path;
-    std::string version;
-};
-
 json::Form<AccountTypeInfo> describe(json::Tag<AccountTypeInfo>);
 json::Form<HandleAuthArg> describe(json::Tag<HandleAuthArg>);
 json::Form<HandleAuthResult> describe(json::Tag<HandleAuthResult>);
@@ -77,8 +58,5 @@ json::Form<GetAccountCosmeticsArg> describe(json::Tag<GetAccountCosmeticsArg>);
 json::Form<GetAccountCosmeticsResult> describe(json::Tag<GetAccountCosmeticsResult>);
 json::Form<UploadSkinArg> describe(json::Tag<UploadSkinArg>);
 json::Form<ActivateCapeArg> describe(json::Tag<ActivateCapeArg>);
-json::Form<JavaTypeInfo> describe(json::Tag<JavaTypeInfo>);
-json::Form<InstallCustomJavaArg> describe(json::Tag<InstallCustomJavaArg>);
-json::Form<InstallCustomJavaResult> describe(json::Tag<InstallCustomJavaResult>);
 
 } // namespace zorv::plugin

@@ -5,7 +5,7 @@
 #include "base/text.h"
 #include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/temporary_folder.h"

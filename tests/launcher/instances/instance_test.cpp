@@ -1,7 +1,7 @@
 #include "launcher/instances/instance.h"
 
 #include "config/ids.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 
 #include <gmock/gmock.h>

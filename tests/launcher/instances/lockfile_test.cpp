@@ -4,7 +4,7 @@
 #include "base/lists.h"
 #include "base/parallel.h"
 #include "launcher/instances/instance.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/platform/links.h"
 #include "support/platform/temporary_folder.h"
 

@@ -1,9 +1,12 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "game/file_locations.h"
+#include "launcher/configuration/config.h"
 #include "launcher/configuration/config_file.h"
-#include "support/base/failure.h"
+#include "launcher/instances/instance_logs.h"
+#include "support/base/failure_of.h"
 #include "support/launcher/playing_user.h"
+#include "support/pkg/stand_in_repository.h"
 #include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/scoped_variable.h"
@@ -73,6 +76,102 @@ TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
     game = play({.quick_play = game::parse_quick_play_target("server:example.org")});
     EXPECT_EQ(report_of(game).value_of("--quickPlayMultiplayer"), "example.org");
     EXPECT_THAT(web.requested_urls(), IsEmpty());
+}
+
+// Every setting that an instance gives itself, beside a template that it inherits from, reaches what it
+// configures: the game's command line, its folders, or the plugin that is to read it. One that is dropped on
+// its way from the file fails here.
+TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
+    test::StandInRepository shop{web};
+    shop.add_mod("lamp", {{.relations = {.dependencies = {"wire"}}}}).add_mod("wire");
+    const auto file_of = [&](std::string_view kind, const std::string& name) {
+        return fmt::format(
+            R"({{"addons": {{"{}": {{"kind": "{}", {} "versions": [
+                {{"filename": "{}", "url": "{}", "hashes": {{"sha256": "{}"}}}}]}}}}}})",
+            name,
+            kind,
+            kind == "modpack" ? R"("modpack_format": "box",)" : "",
+            name,
+            shop.add_file(name, name),
+            hex_digest(DigestKind::Sha256, name));
+    };
+    shop.add_declarative("map", file_of("datapack", "map.zip"))
+        .add_declarative("pack", file_of("modpack", "pack.box"));
+    StandInPlugin plugin{paths(), "every"};
+    plugin.recording("on_instance_launch")
+        .constant("add_modpack_formats", R"([{"id": "box", "name": "Box"}])")
+        .recording("install_modpack", R"({"name": "Pack", "packages": [], "addons": []})")
+        .constant("get_instance_logs", R"(["told by the plugin"])")
+        .constant("replace_instance_launch", "{}");
+
+    const auto game = profile.root() / "game";
+    auto own = json::parse(fmt::format(
+        R"({{"from": "parent", "name": "Every setting", "icon": "builtin:icons/fabric.png", "loader": "fabric",
+            "launch": {{"args": {{"jvm": ["-Dstandin.own=1"], "game": ["--own", "yes"]}},
+                        "memory": {{"min": "256M", "max": "1G"}}, "java": "zulu", "env": {{"STAND_IN_OWN": "1"}},
+                        "wrapper": {{"cmd": {}, "args": ["env", "STAND_IN_WRAPPED=1"]}},
+                        "quick_play": {{"type": "realm", "realm": "far"}}, "use_log4j_config": true}},
+            "window": {{"resolution": {{"width": 640, "height": 480}}}}, "modpack": "shop:pack",
+            "packages": ["shop:lamp@1.0", "shop:map"], "datapack_folder": "packs", "package_stability": "stable",
+            "overrides": {{"suppress": ["shop:wire"], "force": ["shop:lamp"]}}, "dir": {},
+            "source_plugin": "every", "is_editable": true, "is_deletable": true, "custom_launch": false,
+            "custom_logging_plugin": "every", "imported": true, "banner": {{"kept": [1]}}}})",
+        json::to_text(to_utf8(test::stand_in_command())),
+        json::to_text(to_utf8(game))));
+    const auto file = fmt::format(
+        R"({{"templates": {{"parent": {{"launch": {{"args": {{"jvm": ["-Dstandin.parent=1"]}}}}}}}},
+            "preferences": {{"repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}}}})",
+        shop.url());
+    configure(json::to_text(own), file);
+    output.answer_yes_no(true);
+
+    auto played = play();
+    const auto report = report_of(played);
+    EXPECT_EQ(report.value_of("--version"), test::StandInMojang::new_version);
+    EXPECT_THAT(report.all("property"), testing::IsSupersetOf({"standin.parent=1", "standin.own=1"}));
+    EXPECT_EQ(report.value_of("--own"), "yes");
+    EXPECT_THAT(report.all("memory"), ElementsAre("-Xms256m", "-Xmx1g"));
+    EXPECT_TRUE(path_exists(paths().java / "zulu"));
+    EXPECT_FALSE(path_exists(paths().java / "adoptium"));
+    EXPECT_THAT(report.all("environment"), UnorderedElementsAre("STAND_IN_OWN=1", "STAND_IN_WRAPPED=1"));
+    EXPECT_THAT(report.all("property"), Contains(StartsWith("log4j.configurationFile=")));
+    EXPECT_EQ(report.value_of("--width"), "640");
+    EXPECT_EQ(report.value_of("--height"), "480");
+    EXPECT_THAT(report.all("directory"), ElementsAre(to_utf8(game)));
+    EXPECT_TRUE(output.has_shown("A plugin is needed to support fabric installation"));
+    EXPECT_TRUE(path_exists(game / "mods/lamp-1.0.jar"));
+    EXPECT_FALSE(path_exists(game / "mods/wire-1.0.jar"));
+    EXPECT_TRUE(path_exists(game / "packs/map.zip"));
+    EXPECT_THAT(plugin.calls("install_modpack"), SizeIs(1));
+    quit(std::move(played));
+
+    // Plugins read the rest, and whatever else the file holds, as it stands after inheritance.
+    const auto calls = plugin.calls("on_instance_launch");
+    ASSERT_THAT(calls, SizeIs(1));
+    const auto told = [&](const json::Value& settings, std::string_view key) {
+        const auto* found = settings.find(key);
+        return found ? json::to_text(*found) : "missing";
+    };
+    const auto& config = *calls[0].find("config");
+    for (const auto& [key, value] : *own.as<json::Object>()) {
+        // Written back only when true, which it is below.
+        if (key != "from" && key != "launch" && key != "custom_launch") {
+            EXPECT_EQ(told(config, key), json::to_text(value)) << key;
+        }
+    }
+    EXPECT_EQ(told(*config.find("launch"), "quick_play"), told(*own.find("launch"), "quick_play"));
+    {
+        const auto job = output.job();
+        const net::HttpClient client;
+        plugins.reload(job);
+        const auto config = Config::load(paths(), plugins, client, Warnings::Hide, job);
+        EXPECT_THAT(list_instance_logs(config.instances.at("main"), plugins, job),
+                    ElementsAre("told by the plugin"));
+    }
+
+    own.set("custom_launch", true);
+    configure(json::to_text(own), file);
+    EXPECT_THAT(failure_of([&] { play(); }), StartsWith("Launch hook did not open an stdout file"));
 }
 
 TEST_F(Launch, FetchesAgainOnlyTheGameFilesThatWereCutShort) {

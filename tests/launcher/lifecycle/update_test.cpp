@@ -1,7 +1,7 @@
 #include "base/files.h"
 #include "game/file_locations.h"
 #include "launcher/configuration/config_file.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/launcher/playing_user.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/plugin/stand_in_plugin.h"

@@ -4,7 +4,7 @@
 #include "app/operation.h"
 #include "app/question.h"
 #include "support/auth/stand_in_microsoft.h"
-#include "support/base/failure.h"
+#include "support/base/failure_of.h"
 #include "support/game/game_services.h"
 #include "support/platform/patience.h"
 

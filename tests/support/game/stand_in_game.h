@@ -33,8 +33,9 @@ public:
     static GameReport await(const fs::path& stdout_file, std::string_view line = "ready");
 
     /// The rest of each line that starts with `label` and ": ". The labels are "argument", "classpath",
-    /// "property" and "environment" (both NAME=VALUE), "directory", "resource" (each file in `resources` of
-    /// the game folder, as NAME SHA1), "echo" and "loader".
+    /// "property" and "environment" (both NAME=VALUE), "memory" (the JVM's -Xms and -Xmx options),
+    /// "directory", "resource" (each file in `resources` of the game folder, as NAME SHA1), "echo" and
+    /// "loader".
     std::vector<std::string> all(std::string_view label) const;
     /// The argument that follows `option`, or "missing".
     std::string value_of(std::string_view option) const;

@@ -36,8 +36,11 @@ PlayingUser::PlayingUser() {
     configure();
 }
 
-void PlayingUser::configure(std::string_view settings) const {
+void PlayingUser::configure(std::string_view settings, std::string_view file) const {
     auto config = json::parse(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me"})");
+    const auto beside = json::parse(file);
+    for (const auto& [key, value] : *beside.as<json::Object>())
+        config.set(key, value);
     auto& instance = config.set("instances", {}).set("main", json::parse(settings));
     instance.set("type", "client");
     if (instance.find("version") == nullptr)

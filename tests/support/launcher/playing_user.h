@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/lifecycle/launch_settings.h"
+#include "launcher/lifecycle/launch.h"
 #include "launcher/lifecycle/update.h"
 #include "plugin/manager.h"
 #include "support/auth/stand_in_microsoft.h"
@@ -16,8 +16,9 @@ namespace zorv::test {
 struct PlayingUser : GameServices {
     PlayingUser();
 
-    /// Makes "main" a client of the new version on Adoptium's Java, with the keys of this JSON object on top.
-    void configure(std::string_view settings = "{}") const;
+    /// Makes "main" a client of the new version on Adoptium's Java, with the keys of this JSON object on top,
+    /// and gives the configuration file the keys of `file` too, such as its templates.
+    void configure(std::string_view settings = "{}", std::string_view file = "{}") const;
 
     void update(UpdateDepth depth, launcher::UpdateStages stages = {});
     launcher::InstanceHandle play(const launcher::LaunchSettings& settings = {});

@@ -7,6 +7,7 @@ import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStreamReader;
 import java.io.PrintStream;
+import java.lang.management.ManagementFactory;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.security.MessageDigest;
@@ -36,6 +37,9 @@ public final class Game {
             if (name.startsWith("STAND_IN_"))
                 out.println("environment: " + name + "=" + value);
         });
+        for (String option : ManagementFactory.getRuntimeMXBean().getInputArguments())
+            if (option.startsWith("-Xms") || option.startsWith("-Xmx"))
+                out.println("memory: " + option);
         out.println("directory: " + directory);
         reportResources(out, arguments, directory);
         out.println("ready");

@@ -129,10 +129,10 @@ bool is_known_vm_option(std::string_view name) {
 /// As Game.java's death when told "fail": an exception deep in its calls, whose trace goes to standard error.
 [[noreturn]] void fail_deeply() {
     std::string trace = "Exception in thread \"main\" java.lang.IllegalStateException: told to fail\n";
-    trace += "\tat standin.Game.failDeeply(Game.java:59)\n";
+    trace += "\tat standin.Game.failDeeply(Game.java:63)\n";
     for (int depth = 0; depth < 40; ++depth)
-        trace += "\tat standin.Game.failDeeply(Game.java:58)\n";
-    trace += "\tat standin.Game.main(Game.java:50)\n";
+        trace += "\tat standin.Game.failDeeply(Game.java:62)\n";
+    trace += "\tat standin.Game.main(Game.java:54)\n";
     write_standard_error(trace);
     std::_Exit(1);
 }
@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
     const auto arguments = expanded(program_arguments(argc, argv));
     std::string classpath;
     std::vector<std::pair<std::string, std::string>> properties;
+    std::vector<std::string> memory;
     auto argument = arguments.begin();
     for (; argument != arguments.end() && argument->starts_with('-'); ++argument) {
         if ((*argument == "-cp" || *argument == "-classpath" || *argument == "--class-path") &&
@@ -237,6 +238,8 @@ int main(int argc, char** argv) {
                                  "'\nError: Could not create the Java Virtual Machine.\n"
                                  "Error: A fatal exception has occurred. Program will exit.\n");
             return 1;
+        } else if (argument->starts_with("-Xms") || argument->starts_with("-Xmx")) {
+            memory.push_back(*argument);
         } else if (argument->starts_with("-D")) {
             if (const auto equals = argument->find('='); equals != std::string::npos)
                 properties.emplace_back(argument->substr(2, equals - 2), argument->substr(equals + 1));
@@ -261,6 +264,8 @@ int main(int argc, char** argv) {
     for (const auto& [name, value] : environment_variables())
         if (name.starts_with("STAND_IN_"))
             say("environment", std::string{name}.append("=").append(value));
+    for (const auto& option : memory)
+        say("memory", option);
     say("directory", to_utf8(directory));
     report_resources({argument, arguments.end()}, directory);
     write_standard_output("ready\n");
