@@ -29,27 +29,9 @@ bool try_exchange(const fs::path& first, const fs::path& second);
 /// Makes the renames in `folder` survive a power cut, as far as the file system can.
 void flush_folder(const fs::path& folder);
 
-/// Removes whatever is at `path`, if anything. A link is removed, never what it leads to.
+/// Removes whatever is at `path`, if anything, beneath the folder that holds it (see `OpenFolder`). A link is
+/// removed, never what it leads to.
 void remove_tree(const fs::path& path);
-
-/// A folder held open, which stays that folder whatever is renamed or linked into its place later, so that
-/// what is checked of it is what is changed in it.
-class OpenFolder {
-public:
-    /// Links on the way are followed.
-    explicit OpenFolder(const fs::path& path);
-
-    /// Where the folder is now, every link followed.
-    fs::path real_path() const;
-
-    /// Removes the file or link of this name, never what a link leads to, and never a folder. Nothing happens
-    /// if there is none.
-    void remove_file(const fs::path& name) const;
-
-private:
-    fs::path path_;
-    Handle handle_;
-};
 
 void create_hard_link(const fs::path& target, const fs::path& link);
 void create_symbolic_link(const fs::path& target, const fs::path& link);

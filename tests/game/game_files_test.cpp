@@ -173,8 +173,10 @@ TEST_F(GameFiles, AreFetchedWhileTheAssetIndexIsOnItsWayAndLeaveNoHalfOnCancelli
                                     return failure_of(
                                         [&] { install(new_version, Shallow, platform::linux_system, stop); });
                                 }};
+    // The silenced answer must be the cancelled install's, or it would be the next one's.
     EXPECT_TRUE(test::eventually([&] {
-        return !web.requests_to(StandInMojang::game_jar_url()).empty() &&
+        return !web.requests_to(index_url).empty() &&
+               !web.requests_to(StandInMojang::game_jar_url()).empty() &&
                !web.requests_to(StandInMojang::library_url(logger)).empty();
     }));
     installing.request_stop();

@@ -1,6 +1,7 @@
 #include "platform/file.h"
 
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>

@@ -10,16 +10,12 @@
 namespace zorv::launcher {
 namespace {
 
-bool is_taken(const fs::path& path) {
-    return platform::entry_kind(path) != platform::EntryKind::Missing;
-}
-
 /// The game loads nothing with this ending.
-fs::path free_backup_path(const fs::path& file) {
+fs::path free_backup_name(const platform::OpenFolder& folder, const fs::path& name) {
     for (int number = 1;; ++number) {
-        auto backup = file;
+        auto backup = name;
         backup += number == 1 ? ".bak" : fmt::format(".{}.bak", number);
-        if (!is_taken(backup))
+        if (folder.entry_kind(backup) == platform::EntryKind::Missing)
             return backup;
     }
 }
@@ -41,12 +37,22 @@ AddonLinker::~AddonLinker() {
     bool is_undone = true;
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
         bool is_put_back = false;
-        // A folder that now leads outside the game folder is left as it is, and the journal with it.
+        // A folder that now leads outside the game folder is left as it is, and the journal with it. Once
+        // checked, the folder is held, so that the file is put back there whatever takes its place.
         ignore_failure("what is not put back stays in the journal, for the next update", [&] {
-            if (!game_ || !remove_inside(change->target, *game_))
+            if (!game_folder_)
                 return;
+            const auto folder = platform::OpenFolder::try_open(change->target.parent_path());
+            if (!folder) {
+                is_put_back = !change->set_aside;
+                return;
+            }
+            if (!lies_inside(*folder, *game_folder_))
+                return;
+            const auto name = change->target.filename();
+            folder->remove_file(name);
             if (change->set_aside)
-                platform::rename_over(*change->set_aside, change->target);
+                folder->rename_over(change->set_aside->filename(), *folder, name);
             is_put_back = true;
         });
         is_undone &= is_put_back;
@@ -63,18 +69,23 @@ void AddonLinker::link(const fs::path& stored, const fs::path& target, AddonKind
     if (!is_recorded && have_same_bytes(stored, target))
         return;
 
+    if (game_ && !game_folder_)
+        game_folder_ = platform::OpenFolder::try_open(*game_);
     Change change{target};
-    if (is_taken(target)) {
-        const bool is_folder = platform::entry_kind(target) == platform::EntryKind::Folder;
-        change.was_the_players = is_folder || !is_recorded;
+    // What is in the way is set aside within the folder that was looked in, whatever takes its place.
+    const auto folder = platform::OpenFolder::try_open(target.parent_path());
+    const auto name = target.filename();
+    const auto in_the_way = folder ? folder->entry_kind(name) : platform::EntryKind::Missing;
+    if (in_the_way != platform::EntryKind::Missing) {
+        change.was_the_players = in_the_way == platform::EntryKind::Folder || !is_recorded;
         // The journal never names a path at which a file of the player's may lie.
         if (change.was_the_players) {
-            change.set_aside = free_backup_path(target);
+            change.set_aside = target.parent_path() / free_backup_name(*folder, name);
         } else {
             change.set_aside = target.parent_path() / fmt::format(".zorv-replaced-{}", changes_.size());
             journal_.note({to_utf8(*change.set_aside), kind, to_utf8(change.set_aside->filename())});
         }
-        platform::rename_over(target, *change.set_aside);
+        folder->rename_over(name, *folder, change.set_aside->filename());
     } else {
         journal_.note({to_utf8(target), kind, to_utf8(target.filename())});
     }

@@ -4,6 +4,7 @@
 #include "common/output.h"
 #include "launcher/addons/journal.h"
 #include "launcher/instances/lockfile.h"
+#include "platform/open_folder.h"
 
 #include <optional>
 #include <string>
@@ -37,6 +38,9 @@ private:
 
     AddonJournal& journal_;
     std::optional<fs::path> game_;
+    /// Opened before the first change, so that an undo is checked against the folder that was changed and not
+    /// against whatever its path leads to by then.
+    std::optional<platform::OpenFolder> game_folder_;
     std::unordered_set<std::string> own_files_;
     std::vector<Change> changes_;
     bool is_committed_ = false;

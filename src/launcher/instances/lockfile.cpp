@@ -7,6 +7,7 @@
 #include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 
 #include <algorithm>
 #include <array>
@@ -125,14 +126,17 @@ bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance) {
     });
 }
 
-bool remove_inside(const fs::path& file, const fs::path& game) {
-    const auto parent = file.parent_path();
-    if (platform::entry_kind(parent) == platform::EntryKind::Missing)
+bool lies_inside(const platform::OpenFolder& folder, const platform::OpenFolder& game) {
+    return is_inside(folder.real_path(), game.real_path());
+}
+
+bool remove_inside(const fs::path& file, const platform::OpenFolder& game) {
+    const auto folder = platform::OpenFolder::try_open(file.parent_path());
+    if (!folder)
         return true;
-    const platform::OpenFolder folder{parent};
-    if (!leads_inside(folder.real_path(), game))
+    if (!lies_inside(*folder, game))
         return false;
-    folder.remove_file(file.filename());
+    folder->remove_file(file.filename());
     return true;
 }
 
@@ -142,6 +146,8 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
         return;
     const auto in_use = current.keys_of_files_in_use();
 
+    // Opened once, so that a game folder swapped for a link meanwhile leads none of the removals elsewhere.
+    std::optional<platform::OpenFolder> game;
     std::optional<Error> first_failure;
     for (const ReleasedFile& file : released) {
         const fs::path path = to_path(file.path).lexically_normal();
@@ -156,7 +162,12 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
             continue;
         }
         bool is_inside = true;
-        const auto failure = attempt([&] { is_inside = remove_inside(path, *instance.game_dir); });
+        const auto failure = attempt([&] {
+            if (!game)
+                game = platform::OpenFolder::try_open(*instance.game_dir);
+            // Without a game folder there is nothing of it to remove.
+            is_inside = !game || remove_inside(path, *game);
+        });
         if (!is_inside && std::ranges::find(kept, file.path) == kept.end())
             kept.push_back(file.path);
         if (!first_failure)

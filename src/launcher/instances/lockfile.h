@@ -18,6 +18,10 @@
 
 // A package's key here is its `PkgRequest::to_string`.
 
+namespace zorv::platform {
+class OpenFolder;
+}
+
 namespace zorv::launcher {
 
 struct Instance;
@@ -128,9 +132,13 @@ bool has_default_addon_name(std::string_view name, AddonKind kind);
 /// whose addon is not known, the folder is that of any kind, and the name one that the launcher gives.
 bool is_placed_addon_file(const ReleasedFile& file, const Instance& instance);
 
+/// Whether `folder` lies inside `game`, both as they stand now: neither is found by its path again.
+bool lies_inside(const platform::OpenFolder& folder, const platform::OpenFolder& game);
+
 /// Removes the file or link `file` through its folder's own handle, so that a folder swapped for a link once
-/// checked leads nowhere else. False, removing nothing, where the folder is not inside the `game` folder.
-bool remove_inside(const fs::path& file, const fs::path& game);
+/// checked leads nowhere else. `game` is the game folder, opened once for the whole operation. False,
+/// removing nothing, where the file's folder does not lie inside it.
+bool remove_inside(const fs::path& file, const platform::OpenFolder& game);
 
 /// Deletes those of the `released` files that no addon of `current` uses and that `is_placed_addon_file`;
 /// adds the others, which are the player's, to `kept`. Tries them all before it throws the first failure.

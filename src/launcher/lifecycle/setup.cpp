@@ -5,6 +5,7 @@
 #include "game/launchable_instance.h"
 #include "launcher/instances/lockfile.h"
 #include "launcher/plugin_services/hook_arguments.h"
+#include "platform/open_folder.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
 
@@ -90,8 +91,10 @@ private:
 
     void remove_client_jar() const {
         if (instance_.game_dir)
-            with_context("Failed to remove client.jar",
-                         [&] { fs::remove(*instance_.game_dir / "client.jar"); });
+            with_context("Failed to remove client.jar", [&] {
+                if (const auto game = platform::OpenFolder::try_open(*instance_.game_dir))
+                    game->remove_file("client.jar");
+            });
     }
 
     void gather(const SetupHook& hook, std::string_view failure) {

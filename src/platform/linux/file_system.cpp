@@ -53,38 +53,10 @@ bool try_exchange(const fs::path& first, const fs::path& second) {
     return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
-OpenFolder::OpenFolder(const fs::path& path) : path_{path} {
-    refuse_nul(path.native());
-    handle_ = Handle{::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (!handle_)
-        throw_last_error(path);
-}
-
-fs::path OpenFolder::real_path() const {
-    return fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor(handle_)));
-}
-
-void OpenFolder::remove_file(const fs::path& name) const {
-    refuse_nul(name.native());
-    if (name.has_parent_path() || name.empty())
-        throw_error(std::errc::invalid_argument, to_utf8(path_ / name));
-    // Flags of 0 remove a link itself, and refuse a folder.
-    if (::unlinkat(descriptor(handle_), name.c_str(), 0) != 0 && errno != ENOENT && errno != EISDIR)
-        throw_last_error(path_ / name);
-}
-
 void flush_folder(const fs::path& folder) {
     const char* name = folder.empty() ? "." : folder.c_str();
     if (const Handle handle{::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC)})
         ::fsync(descriptor(handle));
-}
-
-void remove_tree(const fs::path& path) {
-    refuse_nul(path.native());
-    std::error_code error;
-    fs::remove_all(path, error);
-    if (error && entry_kind(path) != EntryKind::Missing)
-        throw std::system_error{error, path.native()};
 }
 
 void create_hard_link(const fs::path& target, const fs::path& link) {

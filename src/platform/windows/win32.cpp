@@ -84,6 +84,18 @@ Handle open_for_query(const fs::path& path, DWORD flags) {
                            nullptr));
 }
 
+fs::path final_path_of(const Handle& entry, const fs::path& path) {
+    const auto real = fetch_text([&](wchar_t* buffer, DWORD capacity) {
+        return GetFinalPathNameByHandleW(raw(entry), buffer, capacity, FILE_NAME_NORMALIZED);
+    });
+    if (real.empty())
+        throw_last_error(path);
+    // The answer is in the long form, which `fs::path` does not take apart properly.
+    constexpr std::wstring_view network = LR"(\\?\UNC\)";
+    constexpr std::wstring_view local = LR"(\\?\)";
+    return real.starts_with(network) ? LR"(\\)" + real.substr(network.size()) : real.substr(local.size());
+}
+
 Handle create_event() {
     auto event = own(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event)

@@ -48,6 +48,9 @@ std::wstring full_path(const fs::path& path);
 std::wstring long_path(const fs::path& path);
 fs::path system_folder();
 
+/// Where the open `entry` is now, every link followed. `path` names it in an error.
+fs::path final_path_of(const Handle& entry, const fs::path& path);
+
 /// Opens a file or folder only to ask about it, which nobody else's use of it hinders.
 Handle open_for_query(const fs::path& path, DWORD flags = 0);
 

@@ -2,6 +2,7 @@
 
 #include "base/files.h"
 #include "launcher/instances/instance.h"
+#include "platform/open_folder.h"
 #include "support/platform/links.h"
 #include "support/platform/temporary_folder.h"
 
@@ -56,6 +57,33 @@ TEST_F(AddonLinking, AnUndoRemovesNothingThroughAFolderSwappedForALink) {
     EXPECT_EQ(read_file(outside / "lamp.jar.bak"), "theirs too");
     EXPECT_EQ(read_file(game / "moved/lamp.jar.bak"), "my own build");
     // What was left undone is the next update's to clear.
+    EXPECT_TRUE(path_exists(game / "zorv_lock.pending"));
+}
+
+// Swapped between the two steps of putting a player's file back: the addon's removal and the rename.
+TEST_F(AddonLinking, AnUndoPutsAFileBackInTheFolderThatItCheckedWhateverTakesItsPlace) {
+    const auto outside = root / "outside";
+    write_file(outside / "lamp.jar", "theirs");
+    write_file(outside / "lamp.jar.bak", "theirs too");
+    if (!test::try_link_folder(outside, root / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    bool is_undoing = false;
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (is_undoing && step == platform::FolderStep::Remove && path == game / "mods/lamp.jar" &&
+            !std::exchange(is_swapped, true)) {
+            fs::rename(game / "mods", game / "moved");
+            test::try_link_folder(outside, game / "mods");
+        }
+    }};
+    link_and_undo([&] { is_undoing = true; });
+    EXPECT_TRUE(is_swapped);
+    EXPECT_THAT(test::files_below(outside), ElementsAre("lamp.jar", "lamp.jar.bak"));
+    EXPECT_EQ(read_file(outside / "lamp.jar"), "theirs");
+    EXPECT_EQ(read_file(outside / "lamp.jar.bak"), "theirs too");
+    // The other file was looked for where the folder now leads, and is left for the next update.
+    EXPECT_THAT(test::files_below(game / "moved"), ElementsAre("lamp.jar", "wire.jar"));
+    EXPECT_EQ(read_file(game / "moved/lamp.jar"), "my own build");
     EXPECT_TRUE(path_exists(game / "zorv_lock.pending"));
 }
 

@@ -4,11 +4,14 @@
 #include "base/lists.h"
 #include "base/parallel.h"
 #include "launcher/instances/instance.h"
+#include "platform/open_folder.h"
 #include "support/base/failure_of.h"
 #include "support/platform/links.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <array>
 
 namespace zorv::launcher {
 namespace {
@@ -151,6 +154,40 @@ TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
                 ElementsAre(to_utf8(root / "elsewhere/a.jar"),
                             to_utf8(root / "game/../b.jar"),
                             to_utf8(root / "game/saves")));
+}
+
+// As another program may do while the files of an interrupted update are cleared: the game folder goes, and a
+// link to a folder elsewhere takes its place. The player's own link to their game folder is followed all the
+// same.
+TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
+    const std::array names{"a.jar", "b.jar", "c.jar"};
+    for (const auto* name : names) {
+        write_file(root / "real-game/mods" / name, "ours");
+        write_file(root / "outside/mods" / name, "theirs");
+    }
+    if (!test::try_link_folder(root / "real-game", root / "game"))
+        GTEST_SKIP() << test::no_folder_link;
+    std::vector<ReleasedFile> released;
+    for (const auto* name : names)
+        released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
+    std::vector<std::string> kept;
+    remove_released_files(std::span{released}.first(1), {}, instance, kept);
+    EXPECT_THAT(test::files_below(root / "real-game"), ElementsAre("mods/b.jar", "mods/c.jar"));
+
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path&) {
+        if (step == platform::FolderStep::Remove && !std::exchange(is_swapped, true)) {
+            remove_path(root / "game");
+            test::try_link_folder(root / "outside", root / "game");
+        }
+    }};
+    remove_released_files(std::span{released}.subspan(1), {}, instance, kept);
+    EXPECT_TRUE(is_swapped);
+    EXPECT_THAT(test::files_below(root / "real-game"), ElementsAre("mods/c.jar"));
+    EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("mods/a.jar", "mods/b.jar", "mods/c.jar"));
+    for (const auto* name : names)
+        EXPECT_EQ(read_file(root / "outside/mods" / name), "theirs");
+    EXPECT_THAT(kept, ElementsAre(released[2].path));
 }
 
 TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {

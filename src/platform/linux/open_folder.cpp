@@ -1,0 +1,138 @@
+#include "platform/open_folder.h"
+
+#include "platform/failure.h"
+#include "platform/linux/descriptor.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace zorv::platform {
+namespace {
+
+/// A name of one entry, never a path: the steps below a folder take one name at a time.
+void refuse_other_than_a_name(const fs::path& folder, const fs::path& name) {
+    refuse_nul(name.native());
+    if (name.empty() || name.has_parent_path() || name == "." || name == "..")
+        throw_error(std::errc::invalid_argument, to_utf8(folder / name));
+}
+
+[[noreturn]] void throw_not_a_folder(const fs::path& path) {
+    throw_error(std::errc::not_a_directory,
+                to_utf8(path) + " is not a folder, and a link in a folder's place is not followed");
+}
+
+} // namespace
+
+OpenFolder::OpenFolder(const fs::path& path) : path_{path} {
+    refuse_nul(path.native());
+    handle_ = Handle{uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); })};
+    if (!handle_)
+        throw_last_error(path);
+}
+
+fs::path OpenFolder::real_path() const {
+    return fs::read_symlink("/proc/self/fd/" + std::to_string(descriptor(handle_)));
+}
+
+EntryKind OpenFolder::entry_kind(const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    struct stat status {};
+    if (::fstatat(descriptor(handle_), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT)
+            throw_last_error(path_ / name);
+        return EntryKind::Missing;
+    }
+    switch (status.st_mode & S_IFMT) {
+    case S_IFREG: return EntryKind::File;
+    case S_IFDIR: return EntryKind::Folder;
+    case S_IFLNK: return EntryKind::Link;
+    default: return EntryKind::Other;
+    }
+}
+
+std::vector<fs::path> OpenFolder::names() const {
+    // The listing gets a descriptor of its own, which it closes; it starts at the beginning whatever was
+    // read.
+    const int copy = ::fcntl(descriptor(handle_), F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        throw_last_error(path_);
+    const auto close = [](DIR* listing) { ::closedir(listing); };
+    const std::unique_ptr<DIR, decltype(close)> listing{::fdopendir(copy), close};
+    if (!listing) {
+        ::close(copy);
+        throw_last_error(path_);
+    }
+    ::rewinddir(listing.get());
+    std::vector<fs::path> names;
+    for (errno = 0; const auto* entry = ::readdir(listing.get()); errno = 0)
+        if (const std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    if (errno != 0)
+        throw_last_error(path_);
+    return names;
+}
+
+OpenFolder OpenFolder::folder(const fs::path& name) const {
+    return child(name, false);
+}
+
+OpenFolder OpenFolder::child(const fs::path& name, bool) const {
+    refuse_other_than_a_name(path_, name);
+    const auto path = path_ / name;
+    FolderStepWatch::before(FolderStep::Open, path);
+    Handle handle{uninterrupted([&] {
+        return ::openat(descriptor(handle_), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    })};
+    if (!handle) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            throw_not_a_folder(path);
+        throw_last_error(path);
+    }
+    return OpenFolder{path, std::move(handle)};
+}
+
+void OpenFolder::remove_file(const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Remove, path_ / name);
+    // Flags of 0 remove a link itself, and refuse a folder.
+    if (::unlinkat(descriptor(handle_), name.c_str(), 0) != 0 && errno != ENOENT && errno != EISDIR)
+        throw_last_error(path_ / name);
+}
+
+void OpenFolder::remove_tree(const fs::path& name) const {
+    const auto kind = entry_kind(name);
+    if (kind == EntryKind::Missing)
+        return;
+    if (kind == EntryKind::Folder) {
+        const auto inner = child(name, true);
+        for (const auto& entry : inner.names())
+            inner.remove_tree(entry);
+    }
+    remove_entry(name, kind);
+}
+
+void OpenFolder::remove_entry(const fs::path& name, EntryKind seen) const {
+    FolderStepWatch::before(FolderStep::Remove, path_ / name);
+    // Each flag refuses the other kind, so an entry swapped since it was seen stays.
+    const int flags = seen == EntryKind::Folder ? AT_REMOVEDIR : 0;
+    if (::unlinkat(descriptor(handle_), name.c_str(), flags) == 0 || errno == ENOENT)
+        return;
+    if (errno == ENOTDIR || errno == EISDIR)
+        throw_error(std::errc::file_exists,
+                    to_utf8(path_ / name) + " was replaced while it was being removed, and is left as it is");
+    throw_last_error(path_ / name);
+}
+
+void OpenFolder::rename_over(const fs::path& from, const OpenFolder& destination, const fs::path& to) const {
+    refuse_other_than_a_name(path_, from);
+    refuse_other_than_a_name(destination.path_, to);
+    FolderStepWatch::before(FolderStep::Rename, path_ / from);
+    if (::renameat(descriptor(handle_), from.c_str(), descriptor(destination.handle_), to.c_str()) != 0)
+        throw_last_error(destination.path_ / to);
+}
+
+} // namespace zorv::platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/file_system.h"
+#include "platform/handle.h"
+#include "platform/utf8.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace zorv::platform {
+
+/// A folder held open, which stays that folder whatever is renamed or linked into its place later, so that
+/// what is checked of it is what is changed in it. Everything below it is reached from it, one name at a
+/// time, and never through a link: whatever is swapped in meanwhile, no step leaves it.
+class OpenFolder {
+public:
+    /// Links on the way are followed: this is where an operation starts, and a link that the player made
+    /// leads there.
+    explicit OpenFolder(const fs::path& path);
+    /// Nothing where there is no folder at `path`.
+    static std::optional<OpenFolder> try_open(const fs::path& path);
+
+    const fs::path& path() const { return path_; }
+    /// Where the folder is now, every link followed.
+    fs::path real_path() const;
+
+    /// What is at `name` in this folder. A link is not followed.
+    EntryKind entry_kind(const fs::path& name) const;
+    /// The names in this folder, in no order.
+    std::vector<fs::path> names() const;
+
+    /// The folder `name` in this one. A link or a file in its place is refused.
+    OpenFolder folder(const fs::path& name) const;
+
+    /// Removes the file or link of this name, never what a link leads to, and never a folder. Nothing happens
+    /// if there is none.
+    void remove_file(const fs::path& name) const;
+    /// Removes whatever is at `name`, with all that a folder holds, if anything. A link is removed, never
+    /// followed; a folder that becomes a link or a file while it is removed is refused.
+    void remove_tree(const fs::path& name) const;
+    /// Renames `from` in this folder to `to` in `destination` in one step, replacing a file or link there.
+    void rename_over(const fs::path& from, const OpenFolder& destination, const fs::path& to) const;
+
+private:
+    OpenFolder(fs::path path, Handle handle) : path_{std::move(path)}, handle_{std::move(handle)} {}
+
+    /// `removable` also asks for the right to remove it.
+    OpenFolder child(const fs::path& name, bool removable) const;
+    void remove_entry(const fs::path& name, EntryKind seen) const;
+
+    fs::path path_;
+    Handle handle_;
+};
+
+/// The steps that an `OpenFolder` takes below itself.
+enum class FolderStep { Open, Remove, Rename };
+
+/// While it lives, `watch` is called before each step below an open folder, with the path that the step
+/// works on, so that a test can change the folders between two steps. One at a time; no program sets one.
+class FolderStepWatch {
+public:
+    using Watch = std::function<void(FolderStep, const fs::path&)>;
+
+    explicit FolderStepWatch(Watch watch);
+    FolderStepWatch(const FolderStepWatch&) = delete;
+    FolderStepWatch& operator=(const FolderStepWatch&) = delete;
+    ~FolderStepWatch();
+
+    /// Tells the watch, if there is one.
+    static void before(FolderStep step, const fs::path& path);
+
+private:
+    Watch watch_;
+};
+
+} // namespace zorv::platform
