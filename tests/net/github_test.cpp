@@ -29,6 +29,8 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
     // Within a minute, which is named by the minute after it.
     const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
     for (const int status : {403, 429}) {
+        // Each its own, since a client holds a host whose limit is spent.
+        const HttpClient client;
         web.serve_answer(
             url,
             {.status = status,
@@ -44,6 +46,10 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
                                     status,
                                     url + "?per_page=100",
                                     reset + seconds{40})));
+        // Asked again, it is sent nothing, and the same words come back at once.
+        const auto again = test::failure_of([&] { get_github_releases("o", "r", client, {}); });
+        EXPECT_THAT(again, testing::HasSubstr(fmt::format("HTTP status {} for {}", status, url)));
+        EXPECT_THAT(again, testing::HasSubstr("can be asked again from"));
         EXPECT_EQ(web.requests().size(), 1U);
     }
 

@@ -321,6 +321,8 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         {503, {{"Retry-After", "2"}}, "", std::nullopt},
     };
     for (const auto& [status, headers, body, wait] : cases) {
+        // Each its own, since a client holds a host that asked for a long wait.
+        const HttpClient client;
         web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
         auto response = client.send({"https://a.example/busy"}, {});
         EXPECT_EQ(response.status(), status);
@@ -352,10 +354,11 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
 
     web.serve_answer(url, {.status = 429, .headers = {{"Retry-After", "300"}}});
     web.forget_requests();
-    EXPECT_EQ(failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
-              "HTTP status 429 for " + url +
-                  ": the server takes no more requests for 300 seconds, longer than the launcher waits for "
-                  "it here");
+    EXPECT_THAT(
+        failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
+        StartsWith("HTTP status 429 for " + url +
+                   ": the server takes no more requests for 300 seconds, longer than the launcher waits "
+                   "for it here; a.example can be asked again from "));
     EXPECT_EQ(web.requests().size(), 1U);
 
     const auto operation = client.bounding_waits(100ms);
