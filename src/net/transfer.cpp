@@ -114,8 +114,9 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
     }
     if (has_enough() || outcome_ == CURLE_OK)
         return;
+    // Before the head, it may be the bound on connecting instead; curl's own clock may end a little early.
     if (const auto took = steady_clock::now() - started_;
-        outcome_ == CURLE_OPERATION_TIMEDOUT && time_limit_ && took >= *time_limit_) {
+        outcome_ == CURLE_OPERATION_TIMEDOUT && time_limit_ && (has_head_ || took >= *time_limit_ * 9 / 10)) {
         const auto span = std::max(duration<double>{took}.count(), 0.001);
         // Asked again, it would take as long again.
         throw Error::lasting(
