@@ -11,7 +11,7 @@ namespace {
 /// The stored copy is trusted from then on, so one wrong digit in it would cost an asset for good.
 std::string download_index(const AssetIndexInfo& source, const net::HttpClient& client,
                            const std::stop_token& stop) {
-    auto bytes = net::download_bytes(source.url, client, stop);
+    auto bytes = net::download_bytes(source.url, client, stop, {}, source.size);
     const auto sha1 = source.sha1 ? trim(*source.sha1) : "";
     if (!sha1.empty() && !equals_ignoring_ascii_case(sha1, hex_digest(DigestKind::Sha1, bytes)))
         throw Error{"Downloaded asset index failed its hash check"};

@@ -112,7 +112,8 @@ private:
     void download(const Object& object, const std::stop_token& stop) const {
         const net::FileDownload file{std::string{asset_host} + object.relative_path(),
                                      path_of(object),
-                                     {{DigestKind::Sha1, std::string{object.hash}}}};
+                                     {{DigestKind::Sha1, std::string{object.hash}}},
+                                     object.size};
         const bool verified = object.is_json()
                                   ? download_normalized(file, stop)
                                   : net::download_verified(file, context_.client, stop, failures);

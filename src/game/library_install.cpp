@@ -16,8 +16,11 @@ void download_library(const LibraryFile& file, const net::HttpClient& client, co
                       const net::ReceivedBytes& received) {
     constexpr net::FailureTexts failures{.fetch = "Failed to download library",
                                          .write = "Failed to write library file"};
-    if (!net::download_verified(
-            {file.url, file.path, {{DigestKind::Sha1, file.sha1}}}, client, stop, failures, received))
+    if (!net::download_verified({file.url, file.path, {{DigestKind::Sha1, file.sha1}}, file.size},
+                                client,
+                                stop,
+                                failures,
+                                received))
         fail("Downloaded library {} failed its hash check", file.library->name);
 }
 

@@ -66,7 +66,7 @@ std::optional<net::FileDownload> plan_download(const DownloadInfo& source, const
     const auto sha1 = source.sha1.value_or("");
     if (!updates.should_update_hashed_file(path, sha1, source.size))
         return std::nullopt;
-    return net::FileDownload{source.url, path, {{DigestKind::Sha1, sha1}}};
+    return net::FileDownload{source.url, path, {{DigestKind::Sha1, sha1}}, source.size};
 }
 
 } // namespace
@@ -119,7 +119,8 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
             const auto fetch = [&](const std::stop_token& stop, const FileBatch::Received& received) {
                 constexpr net::FailureTexts failures{.fetch = "Failed to get response",
                                                      .write = "Failed to write downloaded bytes"};
-                const net::FileDownload file{jar.url, jar_path, {{DigestKind::Sha1, jar.sha1.value_or("")}}};
+                const net::FileDownload file{
+                    jar.url, jar_path, {{DigestKind::Sha1, jar.sha1.value_or("")}}, jar.size};
                 with_context("Failed to get the game JAR file", [&] {
                     if (!net::download_verified(file, context.client, stop, failures, received))
                         throw Error{"Downloaded client game jar failed its hash check"};

@@ -38,6 +38,91 @@ private:
     std::vector<Check> checks_;
 };
 
+std::string size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    return bytes % mebibyte == 0 && bytes > 0 ? fmt::format("{} MiB", bytes / mebibyte)
+                                              : fmt::format("{} bytes", bytes);
+}
+
+/// Holds a body to what is known of it: its size when its source states it, else the most that its kind may
+/// be.
+class BodyBound {
+public:
+    BodyBound(std::string_view url, std::optional<std::uint64_t> size, std::uint64_t most,
+              const HttpClient& client, bool is_document = false)
+        : url_{url}, size_{size}, most_{most}, client_{client}, is_document_{is_document} {}
+
+    std::chrono::milliseconds time_limit() const {
+        return time_bound(client_, is_document_ ? std::nullopt : std::optional{size_.value_or(most_)});
+    }
+
+    /// What the whole body will be, once the head has been checked.
+    std::optional<std::uint64_t> expected() const { return size_ ? size_ : announced_; }
+
+    /// Before any of the body is read, or room is made for it.
+    void check_head(const Response& response) {
+        announced_ = response.content_length();
+        if (size_ && announced_ && *announced_ != *size_)
+            refuse(fmt::format("the server announced {} bytes, and nothing was downloaded", *announced_));
+        if (!size_ && announced_ > most_)
+            refuse_as_too_large();
+    }
+
+    /// Before a piece of `size` bytes is kept.
+    void check_piece(std::size_t size) {
+        received_ += size;
+        if (size_ && received_ > *size_)
+            refuse("the server sent more, and the download was cut off there");
+        if (received_ > most_)
+            refuse_as_too_large();
+    }
+
+    void check_end() const {
+        if (size_ && received_ != *size_)
+            refuse(fmt::format("only {} bytes came", received_));
+    }
+
+private:
+    [[noreturn]] void refuse(std::string_view what_came) const {
+        throw Error{"Bytes downloaded did not equal the amount expected"}.under(fmt::format(
+            "The file at {} should be {} bytes, as its source says, but {}", url_, *size_, what_came));
+    }
+
+    [[noreturn]] void refuse_as_too_large() const {
+        fail("The answer from {} is larger than {}, far more than any real one, and was refused",
+             url_,
+             size_text(most_));
+    }
+
+    std::string url_;
+    std::optional<std::uint64_t> size_;
+    std::uint64_t most_;
+    const HttpClient& client_;
+    bool is_document_;
+    std::optional<std::uint64_t> announced_{};
+    std::uint64_t received_ = 0;
+};
+
+/// The whole body in memory, within its bound.
+std::string read_bounded(Response& response, BodyBound& bound) {
+    bound.check_head(response);
+    // A length that is known is held at once; one that is not is gathered within the bound.
+    const auto expected = bound.expected();
+    std::string body;
+    GatheredBytes gathered;
+    if (expected)
+        body.reserve(*expected);
+    for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk()) {
+        bound.check_piece(chunk.size());
+        if (expected)
+            body += chunk;
+        else
+            gathered.append(chunk);
+    }
+    bound.check_end();
+    return expected ? body : std::move(gathered).take();
+}
+
 /// Hands the body to a sink piece by piece.
 using BodySource = std::function<void(const ByteSink&)>;
 
@@ -61,37 +146,38 @@ bool save_verified(const FileDownload& file, const FileFailures& failures, const
     return true;
 }
 
-/// The one progress loop. It reports in steps, since a chunk may be as small as a packet. A body that is held
-/// in memory is refused as soon as it is known to be too large.
-void stream_with_progress(std::string_view url, std::string_view label, const HttpClient& client,
-                          const Job& job, const ByteSink& sink, bool is_held = false) {
-    auto response =
-        with_context("Failed to get response", [&] { return download_request(url, client, job.stop); });
+/// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
+void stream_with_progress(std::string_view url, BodyBound& bound, std::string_view label,
+                          const HttpClient& client, const Job& job, const ByteSink& sink) {
+    auto response = with_context("Failed to get response", [&] {
+        return download_request(url, client, job.stop, {}, bound.time_limit());
+    });
     const auto announced = response.content_length();
-    const auto require_holdable = [&](std::uint64_t size) {
-        if (is_held)
-            with_context("Failed to download chunk", [&] { response.require_holdable(size); });
-    };
-    require_holdable(announced.value_or(0));
-    const std::uint64_t step = announced ? *announced / 100 : 256 * 1024;
+    with_context("Failed to download chunk", [&] { bound.check_head(response); });
+    const auto expected = bound.expected();
+    const std::uint64_t step = expected ? *expected / 100 : 256 * 1024;
     std::uint64_t received = 0;
     std::uint64_t reported = 0;
     const auto report = [&] {
         // Halved, so that the counts of a file of up to 8 GiB fit a message.
-        job.output.show_progress(received / 2, announced.value_or(0) / 2, std::string{label});
+        job.output.show_progress(received / 2, expected.value_or(0) / 2, std::string{label});
         reported = received;
     };
 
     const auto next_chunk = [&] {
-        return with_context("Failed to download chunk", [&] { return response.next_chunk(); });
+        return with_context("Failed to download chunk", [&] {
+            const auto chunk = response.next_chunk();
+            bound.check_piece(chunk.size());
+            return chunk;
+        });
     };
     for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-        require_holdable(received + chunk.size());
         sink(chunk);
         received += chunk.size();
         if (received - reported >= step)
             report();
     }
+    bound.check_end();
     if (announced && received != *announced)
         throw Error{"Bytes downloaded did not equal the amount expected"};
     report();
@@ -103,26 +189,42 @@ std::string user_agent() {
     return fmt::format("zorv_core_{}", launcher_version);
 }
 
+std::chrono::milliseconds time_bound(const HttpClient& client, std::optional<std::uint64_t> size) {
+    const auto& timeouts = client.timeouts();
+    if (!size)
+        return timeouts.document;
+    const auto pace = std::max<std::uint64_t>(timeouts.slowest, 1);
+    // Past any real file, and short of what the clocks hold.
+    const auto seconds = std::min<std::uint64_t>(*size / pace, std::uint64_t{1} << 40);
+    return timeouts.document + std::chrono::seconds{static_cast<std::int64_t>(seconds)};
+}
+
 Response download_request(std::string_view url, const HttpClient& client, const std::stop_token& stop,
-                          const AddressCheck& check) {
-    const Request request{
-        .url = std::string{url}, .headers = {{"User-Agent", user_agent()}}, .check_address = check};
+                          const AddressCheck& check, std::optional<std::chrono::milliseconds> time_limit) {
+    const Request request{.url = std::string{url},
+                          .headers = {{"User-Agent", user_agent()}},
+                          .time_limit = time_limit.value_or(time_bound(client)),
+                          .check_address = check};
     auto response = with_context("Failed to send request", [&] { return client.send(request, stop); });
     with_context("Server reported an error", [&] { response.require_success(); });
     return response;
 }
 
 std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
-                           const AddressCheck& check) {
-    auto response =
-        with_context("Failed to download", [&] { return download_request(url, client, stop, check); });
-    return with_context("Failed to convert download to raw bytes", [&] { return response.read_body(); });
+                           const AddressCheck& check, std::optional<std::uint64_t> size) {
+    BodyBound bound{url, size, client.most_held(), client};
+    auto response = with_context("Failed to download", [&] {
+        return download_request(
+            url, client, stop, check, size ? std::optional{bound.time_limit()} : std::nullopt);
+    });
+    return with_context("Failed to convert download to raw bytes",
+                        [&] { return read_bounded(response, bound); });
 }
 
 std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
     auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
-    return to_valid_utf8(
-        with_context("Failed to convert download to text", [&] { return response.read_body(); }));
+    return to_valid_utf8(with_context("Failed to convert download to text",
+                                      [&] { return response.read_body(most_document_size); }));
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
@@ -133,13 +235,22 @@ void download_file(std::string_view url, const fs::path& path, const HttpClient&
 
 bool download_verified(const FileDownload& file, const HttpClient& client, const std::stop_token& stop,
                        const FailureTexts& texts, const ReceivedBytes& received) {
-    const auto fetching = [&](std::string_view failure, const auto& step) {
-        const auto named_step = [&] { return with_context(failure, step); };
-        return texts.fetch.empty() ? named_step() : with_context(texts.fetch, named_step);
+    const auto in_words = [&](const auto& step) {
+        return texts.fetch.empty() ? step() : with_context(texts.fetch, step);
     };
-    auto response = fetching("Failed to download", [&] { return download_request(file.url, client, stop); });
+    const auto fetching = [&](std::string_view failure, const auto& step) {
+        return in_words([&] { return with_context(failure, step); });
+    };
+    BodyBound bound{file.url, file.size, most_file_size, client};
+    auto response = fetching("Failed to download", [&] {
+        return download_request(file.url, client, stop, {}, bound.time_limit());
+    });
+    in_words([&] { bound.check_head(response); });
     const auto next_chunk = [&] {
-        return fetching("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
+        const auto chunk =
+            fetching("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
+        in_words([&] { bound.check_piece(chunk.size()); });
+        return chunk;
     };
 
     const auto write = texts.write.empty()
@@ -151,6 +262,7 @@ bool download_verified(const FileDownload& file, const HttpClient& client, const
             if (received)
                 received(chunk.size());
         }
+        in_words([&] { bound.check_end(); });
     });
 }
 
@@ -159,16 +271,18 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
     constexpr FileFailures failures{.open = "Failed to open file",
                                     .write = "Failed to write downloaded bytes",
                                     .commit = "Failed to flush downloaded file"};
+    BodyBound bound{file.url, file.size, most_file_size, client};
     return save_verified(file, failures, [&](const ByteSink& sink) {
-        stream_with_progress(file.url, label, client, job, sink);
+        stream_with_progress(file.url, bound, label, client, job, sink);
     });
 }
 
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
                                     const Job& job) {
+    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client, true};
     GatheredBytes bytes;
     stream_with_progress(
-        url, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); }, true);
+        url, bound, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); });
     return std::move(bytes).take();
 }
 

@@ -7,6 +7,9 @@
 #include "common/job.h"
 #include "net/http.h"
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -15,20 +18,36 @@
 // GET requests under the launcher's user agent. An error status is a failure, and nothing is retried but by a
 // client that is told to retry hiccups.
 // A file appears at its path whole or not at all, replacing what was there; missing folders are created.
+//
+// Every body is bounded: one whose size its source states is held to that size, before any of it is read and
+// as it arrives; any other to the most that its kind may be. Every transfer is bounded in time as well.
 
 namespace zorv::net {
+
+/// The most of a document, such as a manifest, metadata, a checksum file or a service's answer: the largest
+/// real one, the version manifest, is about a megabyte.
+inline constexpr std::uint64_t most_document_size = std::uint64_t{64} << 20;
+/// The most of a file whose size its source does not state: far above any game file, runtime, mod or modpack.
+inline constexpr std::uint64_t most_file_size = std::uint64_t{4} << 30;
+
+/// How long a transfer may take in all: a document the client's fixed bound, and a file of `size` bytes that
+/// and the time that the client's slowest pace takes for it, so that a server that keeps the pace is never
+/// cut off.
+std::chrono::milliseconds time_bound(const HttpClient& client, std::optional<std::uint64_t> size = {});
 
 std::string user_agent();
 
 /// See `Request::check_address`.
 using AddressCheck = std::function<void(const Url&)>;
 
-/// The answer with its body unread.
+/// The answer with its body unread, within `time_limit`, or the bound of a document when none is given.
 Response download_request(std::string_view url, const HttpClient& client, const std::stop_token& stop,
-                          const AddressCheck& check = {});
+                          const AddressCheck& check = {},
+                          std::optional<std::chrono::milliseconds> time_limit = {});
 
+/// A body whose `size` is not given is held to what the client holds in memory.
 std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
-                           const AddressCheck& check = {});
+                           const AddressCheck& check = {}, std::optional<std::uint64_t> size = {});
 
 /// With U+FFFD for whatever is not UTF-8.
 std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop);
@@ -37,7 +56,8 @@ template <class T>
 T download_json(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
     auto response =
         with_context("Failed to download JSON data", [&] { return download_request(url, client, stop); });
-    return with_context("Failed to parse JSON", [&] { return json::read_text<T>(response.read_body()); });
+    return with_context("Failed to parse JSON",
+                        [&] { return json::read_text<T>(response.read_body(most_document_size)); });
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
@@ -53,6 +73,8 @@ struct FileDownload {
     std::string url{};
     fs::path path{};
     std::vector<ExpectedDigest> digests{};
+    /// As its source states it; without it, the file may be up to `most_file_size`.
+    std::optional<std::uint64_t> size{};
 };
 
 /// A caller's own words for the two ways in which a download into a file fails.

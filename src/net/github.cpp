@@ -23,10 +23,15 @@ std::optional<std::string> next_page_link(std::string_view link) {
     return std::nullopt;
 }
 
+HttpClient for_github(const HttpClient& client) {
+    return client.reading_resets_as(ResetKind::UnixTime);
+}
+
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
-                                               const HttpClient& client, const std::stop_token& stop,
+                                               const HttpClient& any_client, const std::stop_token& stop,
                                                const EnoughReleases& has_enough, std::size_t most_pages,
                                                std::string* left_unread) {
+    const auto client = for_github(any_client);
     // A page that links elsewhere than GitHub's API is not followed there.
     const auto on_github = [](const Url& url) {
         if (url.scheme != "https" || url.host != "api.github.com")
@@ -45,7 +50,7 @@ std::vector<GithubRelease> get_github_releases(std::string_view owner, std::stri
         if (response.status() == 304)
             fail("GitHub answered {} with 304 Not Modified and no releases; try again later", *url);
         auto read = with_context("Failed to parse JSON", [&] {
-            return json::read_text<std::vector<GithubRelease>>(response.read_body());
+            return json::read_text<std::vector<GithubRelease>>(response.read_body(most_document_size));
         });
         std::ranges::move(read, std::back_inserter(releases));
         const auto link = response.header("link");
@@ -86,6 +91,7 @@ json::Form<GithubAsset> describe(json::Tag<GithubAsset>) {
                         json::required("content_type", &GithubAsset::content_type),
                         json::required("browser_download_url", &GithubAsset::browser_download_url),
                         json::defaulted("digest", &GithubAsset::digest),
+                        json::defaulted("size", &GithubAsset::size),
                         json::defaulted("state", &GithubAsset::state));
 }
 

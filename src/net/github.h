@@ -20,6 +20,8 @@ struct GithubAsset {
     std::string browser_download_url{};
     /// "sha256:" and hexadecimal digits. Older assets have none.
     std::optional<std::string> digest{};
+    /// In bytes, as GitHub states it.
+    std::optional<std::uint64_t> size{};
     /// "uploaded", or "open" while it is still being uploaded.
     std::string state = "uploaded";
 };
@@ -34,6 +36,10 @@ struct GithubRelease {
     std::vector<GithubAsset> assets{};
     bool prerelease = false;
 };
+
+/// `client` for any of GitHub's hosts, its API and its downloads alike, which give their reset as a Unix
+/// time.
+HttpClient for_github(const HttpClient& client);
 
 /// Whether the releases read so far hold what the caller looks for.
 using EnoughReleases = std::function<bool(std::span<const GithubRelease>)>;

@@ -33,9 +33,10 @@ struct Hiccup {
     Error failure;
 };
 
+/// Asked again, an address would be refused again.
 Url web_address(std::optional<Url> parsed, std::string_view text) {
     if (!parsed)
-        fail("Not a valid http or https address: '{}'", text);
+        throw Error::lasting(fmt::format("Not a valid http or https address: '{}'", text));
     return *std::move(parsed);
 }
 
@@ -74,30 +75,39 @@ bool is_hiccup(int status) {
     return status >= 500 && status <= 599 && status != 501;
 }
 
-LimitReading limit_of(const Response& response, std::string_view read_ahead) {
+LimitReading limit_of(const Response& response, std::string_view read_ahead, std::optional<ResetKind> kind) {
     return read_limit({.host = response.url().host,
                        .status = response.status(),
                        .header = [&](std::string_view name) { return response.header(name); },
-                       .body = read_ahead});
+                       .body = read_ahead,
+                       .reset_kind = kind});
+}
+
+/// The minute after `wait`, not the one that it falls in: asked then, the server would still refuse.
+std::string time_after(milliseconds wait) {
+    return fmt::format("{:%Y-%m-%d %H:%M} UTC", ceil<minutes>(system_clock::now() + wait));
 }
 
 /// Why a refusal for the server's limit is handed to the caller instead of being waited out.
 std::string refusal_text(const LimitReading& limit, std::string_view host, milliseconds waited,
                          bool is_over_bound) {
-    if (limit.spent_until && host == "api.github.com")
-        // The minute after, not the one that it falls in: asked then, it would still refuse.
+    if (limit.spent_until && limit.wait)
         return fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked again "
-                           "from {:%Y-%m-%d %H:%M} UTC",
-                           ceil<minutes>(*limit.spent_until));
-    if (!limit.wait)
+                           "from {}",
+                           time_after(*limit.wait));
+    if (!limit.wait || *limit.wait == milliseconds{0})
         return "the server takes no more requests for now";
     auto text = fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
     if (!is_over_bound)
         return text;
+    // A time is named to the minute, which says nothing of a shorter wait.
+    const auto again = *limit.wait < minutes{1}
+                           ? std::string{}
+                           : fmt::format("; {} can be asked again from {}", host, time_after(*limit.wait));
     if (waited == milliseconds{0})
-        return text + ", longer than the launcher waits for it here";
+        return text + ", longer than the launcher waits for it here" + again;
     return fmt::format(
-        "{}, and the launcher gave up waiting for it after {} seconds", text, seconds_text(waited));
+        "{}, and the launcher gave up waiting for it after {} seconds{}", text, seconds_text(waited), again);
 }
 
 /// Takes from the request what must not follow a redirect to `next`.
@@ -143,8 +153,9 @@ bool Response::is_error() const {
 void Response::require_success() const {
     if (!is_error())
         return;
+    // Asked again at once, the server would only refuse again.
     if (!gave_up_.empty())
-        fail("HTTP status {} for {}: {}", status(), url().text, gave_up_);
+        throw Error::lasting(fmt::format("HTTP status {} for {}: {}", status(), url().text, gave_up_));
     fail("HTTP status {} for {}", status(), url().text);
 }
 
@@ -173,16 +184,16 @@ void Response::read_ahead(std::size_t most) {
     }
 }
 
-std::string Response::read_body() {
+std::string Response::read_body(std::optional<std::uint64_t> most) {
     const auto announced = content_length();
-    require_holdable(announced.value_or(0));
+    require_holdable(announced.value_or(0), most);
     // A length that is announced is held at once; one that is not is gathered within the bound.
     std::string body;
     GatheredBytes gathered;
     if (announced)
         body.reserve(*announced);
     for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-        require_holdable(body.size() + gathered.size() + chunk.size());
+        require_holdable(body.size() + gathered.size() + chunk.size(), most);
         if (announced)
             body += chunk;
         else
@@ -191,9 +202,9 @@ std::string Response::read_body() {
     return announced ? body : std::move(gathered).take();
 }
 
-void Response::require_holdable(std::uint64_t size) const {
+void Response::require_holdable(std::uint64_t size, std::optional<std::uint64_t> bound) const {
     constexpr std::uint64_t mebibyte = 1024 * 1024;
-    const auto most = transfer_->most_held();
+    const auto most = std::min(transfer_->most_held(), bound.value_or(transfer_->most_held()));
     if (size > most)
         fail("The answer from {} is larger than {}, far more than any real one, and was refused",
              transfer_->url().text,
@@ -207,8 +218,12 @@ std::uint64_t HttpClient::most_held() const {
     return pool_->most_held();
 }
 
+const Timeouts& HttpClient::timeouts() const {
+    return pool_->timeouts();
+}
+
 std::optional<milliseconds> requested_wait(const Response& response) {
-    const auto limit = limit_of(response, response.read_ahead_);
+    const auto limit = limit_of(response, response.read_ahead_, response.reset_kind_);
     return limit.refuses ? limit.wait : std::nullopt;
 }
 
@@ -245,6 +260,12 @@ HttpClient HttpClient::retrying_hiccups(HiccupRetries retries) const {
     return copy;
 }
 
+HttpClient HttpClient::reading_resets_as(ResetKind kind) const {
+    HttpClient copy = *this;
+    copy.reset_kind_ = kind;
+    return copy;
+}
+
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
     const auto start = steady_clock::now();
     const auto url = Url::parse(request.url);
@@ -266,13 +287,32 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         sleep_for(pause, stop);
     };
 
+    const auto kind = reset_kind_.value_or(reset_kind_of(host));
+    // A host that asks for more than any request waits is held, so that nothing more is sent to it before
+    // then, and whatever asks it meanwhile fails at once in the words of the refusal.
+    const auto give_up = [&](Response& response, const LimitReading& limit, bool is_over_bound) {
+        response.gave_up_ = refusal_text(limit, host, waited, is_over_bound);
+        if (limit.wait && *limit.wait > longest_wait)
+            host_limits.hold(
+                host,
+                steady_clock::now() + *limit.wait,
+                {},
+                {},
+                fmt::format(
+                    "HTTP status {} for {}: {}", response.status(), response.url().text, response.gave_up_));
+    };
+
     int hiccups = 0;
     bool has_waited_its_turn = false;
     for (int waits = 0;; ++waits) {
         // A host that said its limit is spent is given the time it named before it is asked again.
-        if (const auto turn = ceil<milliseconds>(host_limits.claim_turn(host));
-            !has_waited_its_turn && turn > milliseconds{0} && may_wait(turn))
-            pause_for(turn, true);
+        if (auto turn = host_limits.claim_turn(host); !has_waited_its_turn && turn.wait > milliseconds{0}) {
+            const auto wait = ceil<milliseconds>(turn.wait);
+            if (may_wait(wait))
+                pause_for(wait, true);
+            else if (!turn.refusal.empty())
+                throw Error::lasting(std::move(turn.refusal));
+        }
         has_waited_its_turn = false;
 
         std::optional<Response> response;
@@ -283,17 +323,20 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             attempt.time_limit = *request.time_limit - floor<milliseconds>(steady_clock::now() - start);
         try {
             response = send_once(attempt, stop);
+            response->reset_kind_ = reset_kind_;
         } catch (const Hiccup& hiccup) {
             closed = hiccup.failure;
         }
         if (closed || is_hiccup(response->status())) {
             const bool may_retry = hiccup_retries_ && !request.body && ++hiccups < hiccup_retries_->tries;
             const auto backoff = may_retry ? hiccup_retries_->pause * (1 << (hiccups - 1)) : milliseconds{0};
-            const auto asked = response ? limit_of(*response, "").wait : std::nullopt;
-            const auto pause = std::max(backoff, asked.value_or(milliseconds{0}));
+            const auto limit = response ? limit_of(*response, "", kind) : LimitReading{};
+            const auto pause = std::max(backoff, limit.wait.value_or(milliseconds{0}));
             if (!may_retry || pause > longest_hiccup || !may_wait(pause)) {
                 if (closed)
                     throw *closed;
+                if (limit.wait && *limit.wait > longest_hiccup)
+                    give_up(*response, limit, true);
                 return *std::move(response);
             }
             pause_for(pause, false);
@@ -302,28 +345,33 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
 
         if (response->status() == 429 || response->status() == 403)
             response->read_ahead(most_read_ahead);
-        const auto limit = limit_of(*response, response->read_ahead_);
-        const auto kind = reset_kind_of(host);
+        const auto limit = limit_of(*response, response->read_ahead_, kind);
+        const auto hold_until = [&](milliseconds wait) {
+            const auto now = steady_clock::now();
+            host_limits.hold(host,
+                             now + wait,
+                             kind == ResetKind::BucketSeconds ? wait : milliseconds{0},
+                             now + std::max(wait, limit.window.value_or(wait)));
+        };
         if (!limit.refuses) {
             if (limit.wait)
-                host_limits.hold(host,
-                                 steady_clock::now() + *limit.wait,
-                                 kind == ResetKind::BucketSeconds ? *limit.wait : milliseconds{0});
+                hold_until(*limit.wait);
             return *std::move(response);
         }
-        if (!limit.wait || *limit.wait > longest_wait || waits == most_waits) {
-            response->gave_up_ = refusal_text(limit, host, waited, false);
+        // A refusal that asks for no wait at all would only be met again at once.
+        if (!limit.wait || *limit.wait == milliseconds{0} || *limit.wait > longest_wait ||
+            waits == most_waits) {
+            give_up(*response, limit, limit.wait && *limit.wait > longest_wait);
             return *std::move(response);
         }
         // A wait of nothing would only ask again at once; a second is the least that a header says.
         const auto pause =
             limit.wait->count() % 1000 == 0 ? std::max(*limit.wait, milliseconds{seconds{1}}) : *limit.wait;
         if (!may_wait(pause)) {
-            response->gave_up_ = refusal_text(limit, host, waited, true);
+            give_up(*response, limit, true);
             return *std::move(response);
         }
-        host_limits.hold(
-            host, steady_clock::now() + pause, kind == ResetKind::BucketSeconds ? pause : milliseconds{0});
+        hold_until(pause);
         pause_for(pause, true);
         has_waited_its_turn = true;
     }
@@ -355,7 +403,7 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
         refuse_downgrade(transfer->url(), url);
         adapt_to_redirect(hop, *transfer, url);
     }
-    fail("Too many redirects from {}", request.url);
+    throw Error::lasting(fmt::format("Too many redirects from {}", request.url));
 }
 
 } // namespace zorv::net

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/rate_limit.h"
 #include "net/url.h"
 
 #include <chrono>
@@ -61,10 +62,11 @@ public:
 
     /// Waits for the next piece of the body, which stays valid until the next call. Empty at the end.
     std::string_view next_chunk();
-    /// Waits for all the rest of the body, and fails as soon as it is more than the client holds.
-    std::string read_body();
-    /// Fails, naming the address, when a body of `size` bytes is more than the client holds in memory.
-    void require_holdable(std::uint64_t size) const;
+    /// Waits for all the rest of the body, and fails as soon as it is more than the client holds, or `most`.
+    std::string read_body(std::optional<std::uint64_t> most = {});
+    /// Fails, naming the address, when a body of `size` bytes is more than the client holds in memory, or
+    /// `most`.
+    void require_holdable(std::uint64_t size, std::optional<std::uint64_t> most = {}) const;
 
 private:
     friend class HttpClient;
@@ -74,6 +76,7 @@ private:
     void read_ahead(std::size_t most);
 
     std::shared_ptr<Transfer> transfer_;
+    std::optional<ResetKind> reset_kind_{};
     std::string read_ahead_{};
     std::string chunk_{};
     /// Why the client gave up waiting for the server's limit.
@@ -105,6 +108,9 @@ struct Timeouts {
     /// Bytes a second. A server that trickles below it, however steadily, holds a transfer as long as one
     /// that sends nothing.
     std::uint32_t slowest = 1024;
+    /// The whole of a document's transfer: a few minutes, in which a version manifest of a megabyte needs
+    /// only a few kilobytes a second. A file of known size has this and the time that `slowest` takes for it.
+    std::chrono::milliseconds document = std::chrono::minutes{5};
 };
 
 /// How a client asks again after a hiccup: a server error 500 to 599 but 501, or a connection that was closed
@@ -131,12 +137,13 @@ public:
     explicit HttpClient(Timeouts timeouts, std::uint64_t most_held = default_most_held);
 
     std::uint64_t most_held() const;
+    const Timeouts& timeouts() const;
 
     /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A refusal
     /// for the server's limit that says how long to wait is waited out and the request sent again, as long as
     /// the waits of the request stay within a few minutes in all, within its time limit and within those of
     /// `bounding_waits`. A host that said that its limit is spent is sent nothing until it has had the time
-    /// it named.
+    /// it named; a request that cannot wait so long fails at once, in the words of the refusal.
     Response send(const Request& request, const std::stop_token& stop) const;
 
     /// A copy, sharing the connections, that tells `notice` of each wait.
@@ -146,6 +153,9 @@ public:
     HttpClient bounding_waits(std::chrono::milliseconds total) const;
     /// A copy, sharing the connections, that sends a request without a body again after a hiccup.
     HttpClient retrying_hiccups(HiccupRetries retries = {}) const;
+    /// A copy, sharing the connections, for a service whose `X-Ratelimit-Reset` means `kind` on every one of
+    /// its hosts.
+    HttpClient reading_resets_as(ResetKind kind) const;
 
 private:
     struct WaitBudget;
@@ -156,6 +166,7 @@ private:
     WaitNotice wait_notice_{};
     std::shared_ptr<WaitBudget> wait_budget_{};
     std::optional<HiccupRetries> hiccup_retries_{};
+    std::optional<ResetKind> reset_kind_{};
 };
 
 } // namespace zorv::net

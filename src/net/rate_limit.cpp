@@ -22,7 +22,21 @@ std::optional<std::uint64_t> whole_number(std::optional<std::string> text) {
     const auto digits = trim(*text);
     if (digits.empty() || !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    return parse_integer<std::uint64_t>(digits);
+    // A figure past any that a clock holds stands for the longest; none is wrapped.
+    constexpr std::uint64_t most = 999'999'999'999;
+    return digits.size() > 12 ? most : std::min(*parse_integer<std::uint64_t>(digits), most);
+}
+
+milliseconds readable(milliseconds wait) {
+    return std::clamp(wait, milliseconds{0}, longest_readable_wait);
+}
+
+/// From now until `time`, nothing for a time past, counted in seconds so that no date overflows.
+milliseconds until(sys_seconds time, system_clock::time_point now) {
+    const auto left = time - ceil<seconds>(now);
+    return left <= seconds{0} ? milliseconds{0}
+                              : readable(duration_cast<milliseconds>(
+                                    std::min(left, duration_cast<seconds>(longest_readable_wait))));
 }
 
 std::optional<int> month_of(std::string_view name) {
@@ -34,7 +48,7 @@ std::optional<int> month_of(std::string_view name) {
 
 /// Any of the three forms that HTTP dates take: "Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37
 /// GMT" and "Sun Nov  6 08:49:37 1994". In each, the day is the first number and the year the second.
-std::optional<system_clock::time_point> http_date(std::string text) {
+std::optional<sys_seconds> http_date(std::string text) {
     std::ranges::replace_if(
         text, [](char c) { return c == ',' || c == '-'; }, ' ');
     std::optional<int> month;
@@ -63,7 +77,7 @@ std::optional<system_clock::time_point> http_date(std::string text) {
         std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(*month)}, day{numbers[0]}};
     if (!date.ok())
         return std::nullopt;
-    return sys_days{date} + *time_of_day;
+    return sys_seconds{sys_days{date}} + *time_of_day;
 }
 
 /// The wait that a refusal's own text names, as Modrinth words it: "retry after 200 milliseconds", or, on
@@ -86,9 +100,10 @@ std::optional<milliseconds> retry_after(const LimitedAnswer& answer, system_cloc
     if (!text)
         return std::nullopt;
     if (const auto wait = whole_number(text))
-        return seconds{*wait};
+        return readable(duration_cast<milliseconds>(std::min(seconds{static_cast<std::int64_t>(*wait)},
+                                                             duration_cast<seconds>(longest_readable_wait))));
     if (const auto date = http_date(*text))
-        return std::max(ceil<milliseconds>(*date - now), milliseconds{0});
+        return until(*date, now);
     return std::nullopt;
 }
 
@@ -110,33 +125,42 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
     LimitReading reading;
     reading.refuses = answer.status == 429 ||
                       (answer.status == 403 && (is_spent || answer.header("Retry-After").has_value()));
+
+    std::optional<milliseconds> reset_wait;
+    if (reset) {
+        const auto reset_seconds = readable(seconds{static_cast<std::int64_t>(*reset)});
+        switch (answer.reset_kind.value_or(reset_kind_of(answer.host))) {
+        case ResetKind::WindowSeconds: reading.window = reset_wait = reset_seconds; break;
+        case ResetKind::BucketSeconds: {
+            // The bucket empties at an even pace, so with it full one request's room frees in a share of the
+            // time until it is empty, which is up to a second more than the rounded figure says.
+            const auto limit =
+                std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
+            reading.window = reset_seconds + seconds{1};
+            reset_wait = *reading.window / static_cast<std::int64_t>(limit);
+            break;
+        }
+        case ResetKind::UnixTime: {
+            reading.window = reset_wait = until(sys_seconds{seconds{static_cast<std::int64_t>(*reset)}}, now);
+            if (reading.refuses || is_spent)
+                reading.spent_until = now + *reset_wait;
+            break;
+        }
+        }
+    }
+
     if (auto wait = retry_after(answer, now); wait && (reading.refuses || answer.status == 503)) {
         reading.wait = wait;
+        reading.spent_until.reset();
         return reading;
     }
     if (reading.refuses)
         if (const auto wait = wait_in_text(answer.body))
-            reading.wait = wait;
-    if (!reset || (!reading.refuses && !is_spent) || reading.wait)
-        return reading;
-
-    switch (reset_kind_of(answer.host)) {
-    case ResetKind::WindowSeconds: reading.wait = seconds{*reset}; break;
-    case ResetKind::BucketSeconds: {
-        // The bucket empties at an even pace, so with it full one request's room frees in a share of the
-        // time until it is empty, which is up to a second more than the rounded figure says.
-        const auto limit =
-            std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
-        reading.wait = ceil<milliseconds>(seconds{*reset + 1}) / static_cast<std::int64_t>(limit);
-        break;
-    }
-    case ResetKind::UnixTime: {
-        const auto until = system_clock::time_point{seconds{*reset}};
-        reading.spent_until = until;
-        reading.wait = std::max(ceil<milliseconds>(until - now), milliseconds{0});
-        break;
-    }
-    }
+            reading.wait = readable(*wait);
+    if (reset_wait && (reading.refuses || is_spent) && !reading.wait)
+        reading.wait = reset_wait;
+    else
+        reading.spent_until.reset();
     return reading;
 }
 
@@ -151,24 +175,30 @@ std::string seconds_text(milliseconds wait) {
     return text;
 }
 
-HostLimits::Clock::duration HostLimits::claim_turn(const std::string& host) {
+HostLimits::Turn HostLimits::claim_turn(const std::string& host) {
     const auto now = Clock::now();
     const MutexLock lock{mutex_};
     const auto found = holds_.find(host);
-    if (found == holds_.end() || found->second.until <= now) {
+    if (found == holds_.end() || found->second.window_end <= now) {
         if (found != holds_.end())
             holds_.erase(found);
         return {};
     }
-    const auto turn = found->second.until;
-    found->second.until += found->second.turn;
-    return turn - now;
+    auto& held = found->second;
+    const auto turn = std::max(held.until, now);
+    // Turns are given only within the window: after it, the host takes requests at its own pace again.
+    held.until = std::min(turn + held.turn, held.window_end);
+    return {turn - now, turn > now ? held.refusal : std::string{}};
 }
 
-void HostLimits::hold(const std::string& host, Clock::time_point until, Clock::duration turn) {
+void HostLimits::hold(const std::string& host, Clock::time_point until, Clock::duration turn,
+                      std::optional<Clock::time_point> window_end, std::string refusal) {
     const MutexLock lock{mutex_};
     auto& held = holds_[host];
+    if (until >= held.until && !refusal.empty())
+        held.refusal = std::move(refusal);
     held.until = std::max(held.until, until);
+    held.window_end = std::max({held.window_end, held.until, window_end.value_or(until)});
     held.turn = turn;
 }
 

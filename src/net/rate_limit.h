@@ -30,6 +30,8 @@ struct LimitReading {
     bool refuses = false;
     /// How long to wait before the next request, when the server says.
     std::optional<std::chrono::milliseconds> wait{};
+    /// How long the host's window of requests lasts from now, when it says.
+    std::optional<std::chrono::milliseconds> window{};
     /// The limit is spent until then: GitHub's own words for it.
     std::optional<std::chrono::system_clock::time_point> spent_until{};
 };
@@ -40,7 +42,13 @@ struct LimitedAnswer {
     int status = 0;
     std::function<std::optional<std::string>(std::string_view name)> header;
     std::string_view body;
+    /// What its host's reset means, when the client was told; else as `reset_kind_of` says.
+    std::optional<ResetKind> reset_kind{};
 };
+
+/// The longest wait that is read as it is: a server may ask for any, and a longer one is an outage all the
+/// same, so that every wait fits the clocks that it is counted on.
+inline constexpr std::chrono::milliseconds longest_readable_wait = std::chrono::days{365 * 100};
 
 LimitReading read_limit(const LimitedAnswer& answer,
                         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
@@ -50,16 +58,26 @@ class HostLimits {
 public:
     using Clock = std::chrono::steady_clock;
 
+    struct Turn {
+        Clock::duration wait{};
+        /// Why the host takes nothing before then, for a request that cannot wait so long.
+        std::string refusal{};
+    };
+
     /// How long a request to `host` waits before it goes: nothing, unless the host asked for a pause. A host
-    /// that drains one request at a time gives each waiting request a turn of its own.
-    Clock::duration claim_turn(const std::string& host);
-    /// The host takes no request before `now + wait`; each turn after it is `turn` later than the one before.
-    void hold(const std::string& host, Clock::time_point until, Clock::duration turn = {});
+    /// that drains one request at a time gives each waiting request a turn of its own, until its window ends.
+    Turn claim_turn(const std::string& host);
+    /// The host takes no request before `until`; each turn after it is `turn` later than the one before, up
+    /// to `window_end` (at `until` when not given), after which the host is free again.
+    void hold(const std::string& host, Clock::time_point until, Clock::duration turn = {},
+              std::optional<Clock::time_point> window_end = {}, std::string refusal = {});
 
 private:
     struct Hold {
         Clock::time_point until;
         Clock::duration turn;
+        Clock::time_point window_end;
+        std::string refusal;
     };
     Mutex mutex_;
     std::map<std::string, Hold, std::less<>> holds_ ZORV_GUARDED_BY(mutex_);

@@ -51,6 +51,7 @@ Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& r
         curl_easy_setopt(handle(), CURLOPT_COPYPOSTFIELDS, request.body->c_str());
     }
     // To curl, zero would mean no limit.
+    time_limit_ = request.time_limit;
     if (request.time_limit)
         curl_easy_setopt(
             handle(), CURLOPT_TIMEOUT_MS, std::max(static_cast<long>(request.time_limit->count()), 1L));
@@ -91,12 +92,12 @@ std::string_view Transfer::next_chunk() {
 }
 
 void Transfer::advance_until(const std::function<bool()>& has_enough) {
-    using namespace std::chrono;
     const std::stop_callback wake{stop_, [this] { curl_multi_wakeup(channel_.multi.get()); }};
     const auto is_over = [&] {
         throw_if_cancelled(stop_);
         return has_enough() || outcome_.has_value();
     };
+    using namespace std::chrono;
     // Only the time spent waiting counts, so that a reader that takes its time does not blame the server.
     while (!is_over()) {
         const auto began = steady_clock::now();
@@ -113,6 +114,19 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
     }
     if (has_enough() || outcome_ == CURLE_OK)
         return;
+    // Before the head, it may be the bound on connecting instead; curl's own clock may end a little early.
+    if (const auto took = steady_clock::now() - started_;
+        outcome_ == CURLE_OPERATION_TIMEDOUT && time_limit_ && (has_head_ || took >= *time_limit_ * 9 / 10)) {
+        const auto span = std::max(duration<double>{took}.count(), 0.001);
+        // Asked again, it would take as long again.
+        throw Error::lasting(
+            fmt::format("The transfer from {} took more than the {} seconds that the launcher "
+                        "gives it, and timed out: {} bytes arrived, at {:.0f} bytes a second",
+                        url_.host,
+                        seconds_text(*time_limit_),
+                        received_,
+                        static_cast<double>(received_) / span));
+    }
     const Error failure{error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(*outcome_)};
     if (!has_head_ && is_unreachable(*outcome_))
         throw failure.under(fmt::format("The launcher could not reach {}; check the connection", url_.host));
@@ -171,6 +185,7 @@ std::size_t Transfer::on_body(char* bytes, std::size_t /*size*/, std::size_t cou
         chunk.reserve(std::max(most_buffered, count));
     chunk.append(bytes, count);
     transfer.arrived_ += count;
+    transfer.received_ += count;
     return count;
 }
 

@@ -50,6 +50,10 @@ private:
     std::string chunk_;
     bool chunk_was_taken_ = false;
     std::optional<CURLcode> outcome_;
+    std::optional<std::chrono::milliseconds> time_limit_;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    /// All of the body that arrived.
+    std::uint64_t received_ = 0;
     /// The time spent waiting for the server, and what arrived meanwhile, since the pace was last checked.
     std::chrono::steady_clock::duration waited_{};
     std::uint64_t arrived_ = 0;

@@ -20,9 +20,10 @@ std::optional<std::string> version_in_tag(std::string_view tag) {
     return std::string{pieces[2]};
 }
 
-/// A plugin is code that we will run, so it must not be open to change on its way here.
+/// A plugin is code that we will run, so it must not be open to change on its way here, whatever the answer
+/// that names it says.
 void require_secure(const net::Url& url) {
-    if (url.scheme != "https" && !url.is_loopback())
+    if (url.scheme != "https")
         fail("Plugins are only downloaded over HTTPS, not from {}", url.text);
 }
 
@@ -37,7 +38,8 @@ void verify_digest(std::string_view bytes, std::string_view published) {
 
 std::string download(const net::GithubAsset& asset, const net::HttpClient& client,
                      const std::stop_token& stop) {
-    auto bytes = net::download_bytes(asset.browser_download_url, client, stop, require_secure);
+    auto bytes = net::download_bytes(
+        asset.browser_download_url, net::for_github(client), stop, require_secure, asset.size);
     if (asset.digest)
         verify_digest(bytes, *asset.digest);
     return bytes;

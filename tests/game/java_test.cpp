@@ -490,6 +490,32 @@ TEST_F(Java, FromAdoptiumIsCheckedByTheDigestBehindItsLink) {
     EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, link, url));
 }
 
+// A runtime runs with the player's rights, so an answer cannot send it to be fetched where a hop could change
+// it.
+TEST_F(Java, IsTakenOnlyOverHttpsWhateverItsVendorSays) {
+    const auto url = std::string{StandInJavaVendors::archive_url("jdk-21.0.7-jre")};
+    const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
+    const auto plain = [](std::string address) { return address.replace(0, 5, "http"); };
+    web.serve(url + ".sha256.txt", digest + "  runtime.tar.gz\n");
+    web.serve(plain(url), "swapped");
+    web.serve(plain(url) + ".sha256.txt", digest + "  runtime.tar.gz\n");
+    const std::pair<std::string, std::string> cases[] = {{plain(url), url + ".sha256.txt"},
+                                                         {url, plain(url) + ".sha256.txt"}};
+    for (const auto& [link, checksum_link] : cases) {
+        web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+                  fmt::format(R"([{{"binary": {{"package": {{"link": "{}", "checksum_link": "{}"}}}},
+                      "release_name": "jdk-21.0.7"}}])",
+                              link,
+                              checksum_link));
+        const auto refused = link.starts_with("http:") ? link : checksum_link;
+        EXPECT_THAT(failure_of([&] { install("adoptium", Full); }),
+                    HasSubstr("A Java runtime is only downloaded over HTTPS, and " + refused +
+                              " is not an HTTPS address"));
+        EXPECT_THAT(web.requested_urls(), testing::Not(Contains(HasSubstr("http://"))));
+    }
+    EXPECT_FALSE(path_exists(paths().java / "adoptium/jdk-21.0.7-jre"));
+}
+
 TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
     // Either mended would do, a runtime of the version installed or the vendor reached, so both are told.
     make_runtime(to_path(java_folder) / "jdk-17.0.2");

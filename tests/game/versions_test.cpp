@@ -71,7 +71,9 @@ TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
             .list;
     };
     for (const auto& answer : {test::WebAnswer{.body = "{\"versions\": []}", .fault = test::Fault::Stall},
-                               test::WebAnswer::redirect("http://piston-meta.mojang.com/elsewhere.json")}) {
+                               test::WebAnswer::redirect("http://piston-meta.mojang.com/elsewhere.json"),
+                               test::WebAnswer::redirect("ftp://piston-meta.mojang.com/elsewhere.json"),
+                               test::WebAnswer{.status = 429, .headers = {{"Retry-After", "100000"}}}}) {
         web.serve_answer(StandInMojang::manifest_url, answer);
         web.forget_requests();
         output.clear();

@@ -157,6 +157,87 @@ TEST_F(Download, ABodyOfUnknownLengthThatIsRefusedTakesTheMemoryOfTheBoundAndALi
     }
 }
 
+// Neither a server's own word on a file's length nor a body that never ends counts against the size that the
+// file's source states, and no more than that size reaches the disk.
+TEST_F(Download, AFileIsHeldToTheSizeThatItsSourceStates) {
+    const std::string file(1000, 'x');
+    const struct {
+        test::WebAnswer answer;
+        std::string what_came;
+    } cases[] = {
+        {{.body = file, .claimed_length = std::uint64_t{10} << 30},
+         "the server announced 10737418240 bytes, and nothing was downloaded"},
+        {{.body = file, .announces_length = false, .repeats = std::uint64_t{1} << 40},
+         "the server sent more, and the download was cut off there"},
+        {{.body = file.substr(1), .announces_length = false}, "only 999 bytes came"},
+    };
+    for (const auto& [answer, what_came] : cases) {
+        web.serve_answer(url, answer);
+        const auto refusal = "The file at " + url + " should be 1000 bytes, as its source says, but " +
+                             what_came + ": Bytes downloaded did not equal the amount expected";
+        std::uint64_t written = 0;
+        const auto count = [&](std::uint64_t bytes) { written += bytes; };
+        EXPECT_EQ(failure_of([&] {
+                      return download_verified({url, path, {}, 1000}, client, {}, {}, count);
+                  }),
+                  refusal);
+        EXPECT_LE(written, 1000U);
+        EXPECT_THAT(failure_of([&] {
+                        return download_file_streamed({url, path, {}, 1000}, "", client, output.job());
+                    }),
+                    testing::HasSubstr(refusal));
+        EXPECT_THAT(failure_of([&] { download_bytes(url, client, {}, {}, 1000); }),
+                    testing::HasSubstr(refusal));
+        expect_nothing_changed();
+    }
+    web.serve(url, file);
+    EXPECT_TRUE(download_verified({url, path, {}, 1000}, client, {}));
+    EXPECT_EQ(download_bytes(url, client, {}, {}, 1000), file);
+
+    // Without a size, a file may be far larger than a document, but not without end.
+    web.serve_answer(url, {.body = file, .claimed_length = std::uint64_t{5} << 30});
+    EXPECT_EQ(failure_of([&] {
+                  return download_verified({url, path}, client, {});
+              }),
+              "The answer from " + url +
+                  " is larger than 4096 MiB, far more than any real one, and was refused");
+}
+
+// A bound on stalls alone holds a document for as long as a server keeps just above its floor.
+TEST_F(Download, ATransferEndsWithinItsBoundHoweverSteadyItsPace) {
+    const HttpClient paced{{.stall = test::short_stall, .slowest = 10, .document = 300ms}};
+    // A byte every 20 ms, five times the floor, for ever.
+    const test::WebAnswer endless{
+        .body = "7", .announces_length = false, .fault = Fault::Trickle, .repeats = 1'000'000};
+    web.serve_answer(url, endless);
+    const std::function<void()> documents[] = {
+        [&] { download_bytes_streamed(url, "", paced, output.job()); },
+        [&] { download_text(url, paced, {}); },
+        [&] { download_json<int>(url, paced, {}); },
+    };
+    for (const auto& read : documents) {
+        const auto failure = attempt(read);
+        ASSERT_TRUE(failure);
+        EXPECT_THAT(
+            failure->one_line(),
+            testing::AllOf(testing::HasSubstr("The transfer from files.example took more than the 0.3 "
+                                              "seconds that the launcher gives it, and timed out: "),
+                           EndsWith(" bytes a second")));
+        EXPECT_TRUE(failure->is_lasting());
+    }
+
+    // A file of known size has the time that the floor takes for it besides, so a steady server finishes it,
+    // and one that never ends is cut off at its size.
+    web.serve_answer(url, {.body = std::string(20, 'x'), .fault = Fault::Trickle});
+    EXPECT_TRUE(download_verified({url, path, {}, 20}, paced, {}));
+    web.serve_answer(url, endless);
+    EXPECT_THAT(failure_of([&] {
+                    return download_verified({url, path, {}, 20}, paced, {});
+                }),
+                testing::HasSubstr("but the server sent more"));
+    EXPECT_EQ(read_file(path), std::string(20, 'x'));
+}
+
 TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) {
     web.serve_answer(url, test::WebAnswer::redirect("http://files.example/game.jar"));
     web.serve("http://files.example/game.jar", "swapped");

@@ -1,4 +1,6 @@
 #include "net/github.h"
+
+#include "net/download.h"
 #include "support/base/failure_of.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
@@ -85,6 +87,8 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
     // Within a minute, which is named by the minute after it.
     const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
     for (const int status : {403, 429}) {
+        // Each its own, since a client holds a host whose limit is spent.
+        const HttpClient client;
         web.serve_answer(
             url,
             {.status = status,
@@ -100,6 +104,10 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
                                     status,
                                     url + "?per_page=100",
                                     reset + seconds{40})));
+        // Asked again, it is sent nothing, and the same words come back at once.
+        const auto again = test::failure_of([&] { get_github_releases("o", "r", client, {}); });
+        EXPECT_THAT(again, testing::HasSubstr(fmt::format("HTTP status {} for {}", status, url)));
+        EXPECT_THAT(again, testing::HasSubstr("can be asked again from"));
         EXPECT_EQ(web.requests().size(), 1U);
     }
 
@@ -110,6 +118,26 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
     web.forget_requests();
     EXPECT_TRUE(get_github_releases("o", "r", client, {}).empty());
     EXPECT_EQ(web.requests().size(), 2U);
+}
+
+// Its release downloads answer from other hosts, with the same headers.
+TEST_F(Services, GithubsResetIsATimeOnEveryOneOfItsHosts) {
+    using namespace std::chrono;
+    const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
+    for (const std::string url :
+         {"https://github.com/o/r/releases/download/v1/a.zip", "https://objects.githubusercontent.com/a"}) {
+        const HttpClient client;
+        web.serve_answer(
+            url,
+            {.status = 403,
+             .headers = {{"x-ratelimit-remaining", "0"},
+                         {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
+        EXPECT_THAT(
+            test::failure_of([&] { download_bytes(url, for_github(client), {}); }),
+            testing::EndsWith(fmt::format("GitHub's limit of requests without a sign-in is spent; it can "
+                                          "be asked again from {:%Y-%m-%d %H:%M} UTC",
+                                          reset + seconds{40})));
+    }
 }
 
 } // namespace

@@ -78,6 +78,13 @@ TEST_F(Http, ARedirectCannotLeaveTheWebLoopOrPassTheAddressCheck) {
     EXPECT_THAT(failure_of_sending({"https://a.example/file"}),
                 StartsWith("Not a valid http or https address"));
     EXPECT_THAT(failure_of_sending({"https://a.example/loop"}), StartsWith("Too many redirects"));
+    // Asked again, either would be met again.
+    web.serve_answer("https://a.example/ftp", WebAnswer::redirect("ftp://a.example/x"));
+    for (const auto* url : {"https://a.example/ftp", "https://a.example/loop"}) {
+        const auto refused = attempt([&] { client.send({url}, {}); });
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->is_lasting()) << url;
+    }
 
     const auto only_a = [](const Url& url) {
         if (url.host != "a.example")
@@ -321,6 +328,8 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         {503, {{"Retry-After", "2"}}, "", std::nullopt},
     };
     for (const auto& [status, headers, body, wait] : cases) {
+        // Each its own, since a client holds a host that asked for a long wait.
+        const HttpClient client;
         web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
         auto response = client.send({"https://a.example/busy"}, {});
         EXPECT_EQ(response.status(), status);
@@ -339,6 +348,60 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
                 HasSubstr("the server takes no more requests for 900 seconds"));
 }
 
+// However long, and whatever its form, a wait that is not waited gives one request and a sentence; and a host
+// that asked for longer than the launcher waits is asked nothing more before then.
+TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
+    const std::string url = "https://a.example/busy";
+    const std::string over_bound =
+        "longer than the launcher waits for it here; a.example can be asked again from ";
+    const struct {
+        std::string retry_after;
+        std::string sentence;
+        bool is_held;
+    } cases[] = {
+        {"100000", "the server takes no more requests for 100000 seconds, " + over_bound, true},
+        {"99999999999999999999999",
+         "the server takes no more requests for 3153600000 seconds, " + over_bound,
+         true},
+        {"Fri, 01 Jan 2300 00:00:00 GMT", "the server takes no more requests for 3153600000 seconds", true},
+        {"Sat, 01 Jan 2000 00:00:00 GMT", "the server takes no more requests for now", false},
+        {"0", "the server takes no more requests for now", false},
+    };
+    for (const auto& [retry_after, sentence, is_held] : cases) {
+        for (const int status : {429, 503}) {
+            if (status == 503 && !is_held)
+                continue;
+            const auto patient = HttpClient{}.retrying_hiccups({.pause = 10ms});
+            web.serve_answer(url, {.status = status, .headers = {{"Retry-After", retry_after}}});
+            web.forget_requests();
+            const auto ask = [&] { return attempt([&] { patient.send({url}, {}).require_success(); }); };
+            const auto failure = ask();
+            ASSERT_TRUE(failure);
+            EXPECT_THAT(failure->message(),
+                        StartsWith(fmt::format("HTTP status {} for {}: {}", status, url, sentence)));
+            EXPECT_THAT(failure->message(), testing::Not(HasSubstr("for -")));
+            EXPECT_TRUE(failure->is_lasting());
+            EXPECT_EQ(web.requests().size(), 1U) << retry_after;
+            if (is_held) {
+                const auto again = ask();
+                ASSERT_TRUE(again);
+                EXPECT_EQ(again->message(), failure->message());
+                EXPECT_EQ(web.requests().size(), 1U) << retry_after;
+            }
+        }
+    }
+}
+
+TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {
+    HostLimits limits;
+    const auto now = HostLimits::Clock::now();
+    limits.hold("a.example", now + 10ms, 1h, now + 20ms);
+    EXPECT_LE(limits.claim_turn("a.example").wait, 10ms);
+    // The next turn would come an hour later, long after the window has ended.
+    EXPECT_LE(limits.claim_turn("a.example").wait, 20ms);
+    EXPECT_EQ(limits.claim_turn("b.example").wait, 0ms);
+}
+
 // The waits of one request, and of one operation's, end where their bounds do, and the failure says so.
 TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     const std::string url = "https://a.example/busy";
@@ -352,10 +415,11 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
 
     web.serve_answer(url, {.status = 429, .headers = {{"Retry-After", "300"}}});
     web.forget_requests();
-    EXPECT_EQ(failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
-              "HTTP status 429 for " + url +
-                  ": the server takes no more requests for 300 seconds, longer than the launcher waits for "
-                  "it here");
+    EXPECT_THAT(
+        failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
+        StartsWith("HTTP status 429 for " + url +
+                   ": the server takes no more requests for 300 seconds, longer than the launcher waits "
+                   "for it here; a.example can be asked again from "));
     EXPECT_EQ(web.requests().size(), 1U);
 
     const auto operation = client.bounding_waits(100ms);

@@ -425,8 +425,9 @@ TEST(ModrinthRepository, AWaitForTheRateLimitEndsWithTheWorkAndOneTooLongIsAFail
     closed.add({.id = "AAAA"});
     EXPECT_THAT(
         test::failure_of([&] { ModrinthRepository{net::HttpClient{}}.query("AAAA", output.job()); }),
-        testing::EndsWith("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
-                          "no more requests for 600 seconds"));
+        testing::HasSubstr("HTTP status 429 for https://api.modrinth.com/v2/project/AAAA: the server takes "
+                           "no more requests for 600 seconds, longer than the launcher waits for it here; "
+                           "api.modrinth.com can be asked again from "));
 }
 
 // Each of the requests that make a package, met once by a busy gateway or a dropped connection.

@@ -260,7 +260,13 @@ TEST_F(Releases, ThatCouldHaveBeenTamperedWithAreRefused) {
     EXPECT_THAT(failure_of_install("1"), HasSubstr("does not match the digest"));
     EXPECT_THAT(failure_of_install("2"),
                 HasSubstr("Refused the redirect from https://github.com/2.zip to http://github.com/1.zip"));
-    EXPECT_EQ(failure_of_install("3"), "Could not find a release that matches your system");
+    // Not even from this machine: a release's answer cannot make code that the launcher runs come unsealed.
+    web.serve(web.local_url("/1.zip"), zip);
+    publish({release("plugin-foo-3", "", web.local_url("/1.zip"))});
+    EXPECT_THAT(failure_of_install("3"),
+                HasSubstr("Plugins are only downloaded over HTTPS, not from " + web.local_url("/1.zip")));
+    EXPECT_TRUE(web.requests_to(web.local_url("/1.zip")).empty());
+    EXPECT_EQ(failure_of_install("4"), "Could not find a release that matches your system");
     EXPECT_FALSE(path_exists(profile.paths().plugins / "foo"));
 }
 

@@ -112,12 +112,13 @@ TEST_F(UpdateCheck, KeepsItsTimeLimitWhenTheServerAsksToWait) {
     for (const char* wait : {"300", "13"}) {
         web.serve_answer(address, {.status = 429, .headers = {{"retry-after", wait}}});
         web.forget_requests();
-        EXPECT_EQ(
-            failure_of([&] { check(); }),
-            fmt::format("Update server returned an error: HTTP status 429 for {}: the server takes no more "
-                        "requests for {} seconds, longer than the launcher waits for it here",
+        // A wait of minutes also says from when the server can be asked again.
+        EXPECT_THAT(failure_of([&] { check(); }),
+                    StartsWith(fmt::format(
+                        "Update server returned an error: HTTP status 429 for {}: the server takes no "
+                        "more requests for {} seconds, longer than the launcher waits for it here",
                         address,
-                        wait));
+                        wait)));
         EXPECT_EQ(web.requests().size(), 1U);
     }
 }

@@ -14,6 +14,7 @@ struct BinaryPackage {
     std::string link;
     std::optional<std::string> checksum;
     std::optional<std::string> checksum_link;
+    std::optional<std::uint64_t> size;
 };
 
 struct Binary {
@@ -43,13 +44,15 @@ struct ZuluPackage {
     std::optional<std::string> java_package_type;
     std::optional<bool> javafx_bundled;
     std::optional<bool> crac_supported;
+    std::optional<std::uint64_t> size;
 };
 
 json::Form<BinaryPackage> describe(json::Tag<BinaryPackage>) {
     return json::record("BinaryPackage",
                         json::required("link", &BinaryPackage::link),
                         json::defaulted("checksum", &BinaryPackage::checksum),
-                        json::defaulted("checksum_link", &BinaryPackage::checksum_link));
+                        json::defaulted("checksum_link", &BinaryPackage::checksum_link),
+                        json::defaulted("size", &BinaryPackage::size));
 }
 
 json::Form<Binary> describe(json::Tag<Binary>) {
@@ -81,7 +84,8 @@ json::Form<ZuluPackage> describe(json::Tag<ZuluPackage>) {
                         json::defaulted("lib_c_type", &ZuluPackage::lib_c_type),
                         json::defaulted("java_package_type", &ZuluPackage::java_package_type),
                         json::defaulted("javafx_bundled", &ZuluPackage::javafx_bundled),
-                        json::defaulted("crac_supported", &ZuluPackage::crac_supported));
+                        json::defaulted("crac_supported", &ZuluPackage::crac_supported),
+                        json::defaulted("size", &ZuluPackage::size));
 }
 
 /// Adoptium's name for the machine's processor.
@@ -147,7 +151,7 @@ JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view fi
         "https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch={}&archive_type={}"
         "&javafx_bundled=false&crac_supported=false&{}&page=1&page_size=100"
         "&include_fields=sha256_hash,arch,hw_bitness,os,lib_c_type,java_package_type,javafx_bundled,"
-        "crac_supported",
+        "crac_supported,size",
         major_version,
         context.system.name,
         azul_architecture_query(context.system),
@@ -181,7 +185,7 @@ JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view fi
     std::string folder = newest.name;
     while (folder.ends_with(suffix))
         folder.resize(folder.size() - suffix.size());
-    return {folder, folder, newest.download_url, newest.sha256_hash.value_or("")};
+    return {folder, folder, newest.download_url, newest.sha256_hash.value_or(""), newest.size};
 }
 
 /// The digest that the package names, or that the file behind its `checksum_link` holds, as
@@ -192,13 +196,24 @@ std::string adoptium_digest(const BinaryPackage& package, const InstallContext& 
     if (!trim(given).empty() || !package.checksum_link)
         return std::string{trim(given)};
     const auto text = with_context(
-        fmt::format("Failed to fetch the runtime's SHA-256 digest from {}", *package.checksum_link),
-        [&] { return net::download_text(*package.checksum_link, context.client, stop); });
+        fmt::format("Failed to fetch the runtime's SHA-256 digest from {}", *package.checksum_link), [&] {
+            require_https(*package.checksum_link);
+            return net::download_text(*package.checksum_link, context.client, stop);
+        });
     const auto words = trim(text);
     return std::string{words.substr(0, words.find_first_of(" \t\r\n*"))};
 }
 
 } // namespace
+
+void require_https(std::string_view url) {
+    const auto parsed = net::Url::parse(url);
+    if (!parsed || parsed->scheme != "https")
+        fail(
+            "A Java runtime is only downloaded over HTTPS, and {} is not an HTTPS address: what the launcher "
+            "runs must not be open to change on its way",
+            url);
+}
 
 JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallContext& context,
                                    const std::stop_token& stop) {
@@ -232,7 +247,8 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
         return {name,
                 name + std::string{folder_suffix},
                 binary.package.link,
-                adoptium_digest(binary.package, context, stop)};
+                adoptium_digest(binary.package, context, stop),
+                binary.package.size};
     }
     const auto what = listed == 0
                           ? fmt::format("Adoptium lists no JRE or JDK of Java {}", major_version)

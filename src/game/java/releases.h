@@ -3,6 +3,7 @@
 #include "game/install_context.h"
 
 #include <cstdint>
+#include <optional>
 #include <stop_token>
 #include <string>
 
@@ -16,7 +17,13 @@ struct JavaRelease {
     std::string url;
     /// Empty when the vendor gives none, and then refused by the installers.
     std::string sha256;
+    /// The archive's, when the vendor states it.
+    std::optional<std::uint64_t> size{};
 };
+
+/// A runtime is code that the launcher runs, so it and its digest come only over https, whatever the answer
+/// that names them says.
+void require_https(std::string_view url);
 
 /// The newest JRE, or the JDK for a version that has no JRE.
 JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallContext& context,

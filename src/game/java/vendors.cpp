@@ -63,7 +63,8 @@ private:
 };
 
 net::FileDownload archive_of(const JavaRelease& release, const StagedFolder& staged) {
-    return {release.url, staged.scratch_file(), {{DigestKind::Sha256, release.sha256}}};
+    require_https(release.url);
+    return {release.url, staged.scratch_file(), {{DigestKind::Sha256, release.sha256}}, release.size};
 }
 
 /// A runtime runs with the player's rights, and without a digest any hop on its way could change it.

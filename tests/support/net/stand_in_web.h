@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,8 +47,12 @@ struct WebAnswer {
     std::map<std::string, std::string> headers{};
     bool announces_length = true;
     Fault fault = Fault::None;
-    /// The body is sent this many times over, never held so: a large one for the memory of what receives it.
+    /// The body is sent this many times over, never held so: a large one for the memory of what receives it,
+    /// or one past any bound for a server that never stops.
     std::uint64_t repeats = 1;
+    /// The length announced in place of the body's own: the body follows, and then nothing until the client
+    /// hangs up.
+    std::optional<std::uint64_t> claimed_length{};
 
     static WebAnswer redirect(std::string to) { return {.status = 302, .headers = {{"Location", to}}}; }
 };

@@ -75,19 +75,26 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
         answer.body[answer.body.size() / 2] ^= 1;
 
     const bool breaks_off = answer.fault == Fault::Stall || answer.fault == Fault::CutShort;
-    const bool streams = breaks_off || answer.fault == Fault::Trickle || answer.repeats != 1;
+    const bool streams =
+        breaks_off || answer.fault == Fault::Trickle || answer.repeats != 1 || answer.claimed_length;
     if (answer.announces_length && !streams)
         return response.set_content(answer.body, answer.content_type);
 
     const auto send_body = [&wire, answer, breaks_off](httplib::DataSink& sink) {
         if (answer.fault == Fault::Trickle) {
-            for (const char byte : answer.body) {
-                if (!sink.write(&byte, 1))
-                    return false;
-                std::this_thread::sleep_for(std::chrono::milliseconds{20});
-            }
+            for (std::uint64_t time = 0; time < answer.repeats; ++time)
+                for (const char byte : answer.body) {
+                    if (!sink.write(&byte, 1))
+                        return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds{20});
+                }
             sink.done();
             return true;
+        }
+        if (answer.claimed_length) {
+            sink.write(answer.body.data(), answer.body.size());
+            wire.wait_for_hang_up();
+            return false;
         }
         if (answer.repeats != 1) {
             for (std::uint64_t time = 0; time < answer.repeats; ++time)
@@ -107,7 +114,7 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
     };
     if (answer.announces_length)
         response.set_content_provider(
-            answer.body.size() * answer.repeats,
+            answer.claimed_length.value_or(answer.body.size() * answer.repeats),
             answer.content_type,
             [=](size_t, size_t, httplib::DataSink& sink) { return send_body(sink); });
     else
