@@ -3,6 +3,7 @@
 #include "common/runtime_config.h"
 #include "platform/folders.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/left_as_found.h"
 #include "support/platform/on_windows.h"
 
 #include <fmt/format.h>
@@ -82,6 +83,8 @@ TEST_F(Settings, TheConfigPathVariableIsTheRuntimeFileOrTheFolderButNeverBoth) {
     const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(place)};
     write_file(place, R"({"launcher": {"name": "Mine"}})");
     EXPECT_EQ(load_runtime_config().launcher.name, "Mine");
+    // Windows's is the user's own folder, which no variable moves; the folders made there go with the test.
+    const test::LeftAsFound made{platform::config_home() / "zorv"};
     EXPECT_EQ(Paths::discover().config, platform::config_home() / "zorv/zorv/config");
 
     remove_path(place);

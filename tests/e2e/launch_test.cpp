@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/eventually.h"
+#include "support/platform/left_as_found.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/scoped_variable.h"
 #include "support/plugin/stand_in_component.h"
@@ -312,6 +313,9 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
     if (is_windows)
         ways.push_back({"the system's folder", to_path(system.java_folder) / "jdk-21", R"("system")", ""});
     for (const auto& way : ways) {
+        // The system's folder is shared by the later tests of this program: a runtime left there by a failure
+        // would be found by them.
+        const LeftAsFound placed{way.runtime};
         const ScopedVariable java_home{"JAVA_HOME", way.java_home};
         write_file(way.runtime / "bin" / to_path(fmt::format("java{}", system.executable_suffix)),
                    java_program(),
@@ -321,10 +325,7 @@ TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {
         configure(fmt::format(R"({{"launch": {{"java": {}}}}})", way.setting));
         launch_game();
         // Windows keeps a running program's file.
-        for (const auto& game : running()) {
-            launcher::kill_running_instance(game, paths(), output);
-            EXPECT_TRUE(eventually([&] { return !game.is_alive(); }));
-        }
+        end_games();
         remove_path(way.runtime);
         EXPECT_THAT(launch().error, HasSubstr("Java")) << way.name;
     }

@@ -5,6 +5,9 @@
 #include "launcher/configuration/config_file.h"
 
 #include "support/platform/eventually.h"
+#include "support/platform/patience.h"
+
+#include <gtest/gtest.h>
 
 #include <array>
 
@@ -56,6 +59,15 @@ ProgramUser::ProgramUser() : program_{to_path(ZORV_PROGRAM)} {}
 
 ProgramUser::ProgramUser(fs::path program) : program_{std::move(program)}, directory_{profile.root()} {}
 
+ProgramUser::~ProgramUser() {
+    // On Windows a game ends only with the test program, which runs all of its tests.
+    try {
+        end_games();
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "A game of the test still runs: " << error.what();
+    }
+}
+
 platform::Command ProgramUser::program(std::vector<std::string> arguments) const {
     return {.program = to_utf8(program_), .arguments = std::move(arguments), .directory = directory_};
 }
@@ -88,7 +100,21 @@ GameReport ProgramUser::launch_game(const std::vector<std::string>& options) {
         fail("The launch ended with status {} and {} games: {}", ended.status, games.size(), ended.error);
     }
     const auto& game = followers_.emplace_back(std::move(program), games.back()).second;
-    return report_of(game);
+    try {
+        return report_of(game);
+    } catch (...) {
+        // A failed test ends what it started before it tidies its folders.
+        end_games();
+        throw;
+    }
+}
+
+void ProgramUser::end_games() {
+    for (const auto& game : running()) {
+        launcher::kill_running_instance(game, paths(), output);
+        if (!eventually([&] { return !game.is_alive(); }))
+            give_up("a killed game to end");
+    }
 }
 
 Ended ProgramUser::quit_game(std::string_view line) {

@@ -50,6 +50,10 @@ public:
     /// Of another copy of it, which is started in a folder of the profile's, so that it finds nothing of the
     /// build by its working folder either.
     explicit ProgramUser(fs::path program);
+    /// Ends the games that still run, which would hold their folders and programs after the test.
+    ~ProgramUser();
+    ProgramUser(const ProgramUser&) = delete;
+    ProgramUser& operator=(const ProgramUser&) = delete;
 
     platform::Command program(std::vector<std::string> arguments) const;
     static Ended run(const platform::Command& command) { return Started{command}.wait(); }
@@ -63,6 +67,8 @@ public:
     /// Launches, and fails with the program's error unless a game has come of it. The program goes on
     /// following the game, until `quit_game` or the end of the test.
     GameReport launch_game(const std::vector<std::string>& options = {});
+    /// Kills every game of the profile that still runs, and waits until each has ended.
+    void end_games();
     /// Types `line` into the last launched game's console and waits for its program to end.
     Ended quit_game(std::string_view line = "exit");
     /// Launches a game that ends by itself, and fails unless that went well. The report is of the game's

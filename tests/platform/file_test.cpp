@@ -2,9 +2,12 @@
 
 #include "platform/file_system.h"
 #include "platform/open_folder.h"
+#include "support/platform/left_as_found.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace zorv::platform {
 namespace {
@@ -85,6 +88,30 @@ TEST_F(PlatformFiles, RemovingATreeSparesWhatItsLinksLeadTo) {
     EXPECT_EQ(real_path(folder / "tree/inner/link"), real_path(folder / "saves"));
     remove_tree(folder / "tree");
     EXPECT_THAT(test::files_below(folder.path()), ElementsAre("saves/world"));
+}
+
+// What a test writes into the system's own folders goes with it, and what was there before stays.
+TEST_F(PlatformFiles, WhatATestPutsWhereTheSystemLooksGoesWithItAndNothingElse) {
+    const auto entries = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::recursive_directory_iterator{folder.path()})
+            found.push_back(entry.path().lexically_relative(folder.path()).generic_string());
+        std::ranges::sort(found);
+        return found;
+    };
+    fs::create_directory(folder / "Java");
+    File{folder / "Java/jdk-17", OpenMode::CreateNew}.write("the player's");
+    for (const auto* written : {"Java/jdk-21/bin/java", "Java/jdk-17", "Other/jdk-21/bin/java"}) {
+        {
+            const test::LeftAsFound placed{folder / written};
+            if (!fs::exists(folder / written)) {
+                fs::create_directories((folder / written).parent_path());
+                File{folder / written, OpenMode::CreateNew}.write("mine");
+            }
+        }
+        EXPECT_THAT(entries(), ElementsAre("Java", "Java/jdk-17")) << written;
+        EXPECT_EQ(contents_of(folder / "Java/jdk-17"), "the player's");
+    }
 }
 
 // A folder checked and then swapped for a link elsewhere must not have the removals meant for it done there.

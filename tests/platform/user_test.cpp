@@ -18,6 +18,8 @@ using test::ScopedVariable;
 const bool on_windows = host_system().name == windows_system.name;
 
 TEST(DataProtection, HidesASecretAndNoticesAChange) {
+    // Its key is in a file of the test's own, and not in a desktop's store that every test would share.
+    const ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     const test::TemporaryFolder folder;
     const auto key_file = folder / "keys/user.key";
     auto sealed = protect_for_user("refresh token", key_file);

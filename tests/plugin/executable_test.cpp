@@ -1,11 +1,11 @@
 #include "base/base64.h"
 #include "common/launcher_version.h"
-#include "platform/environment.h"
 #include "plugin/hook_context.h"
 #include "plugin/plugins_config.h"
 #include "plugin_fixture.h"
 #include "support/platform/background.h"
 #include "support/platform/on_windows.h"
+#include "support/platform/scoped_variable.h"
 
 namespace zorv::plugin {
 namespace {
@@ -217,8 +217,8 @@ TEST_F(ExecutableHooks, AreShownAndTimedOnlyForASwitchOfExactlyOne) {
     add("p").recording("custom_action");
     plugins.reload(job);
     const auto lines_with = [&](std::optional<std::string_view> value) {
-        platform::set_environment_variable("ZORV_PLUGIN_DEBUG", value);
-        platform::set_environment_variable("ZORV_PLUGIN_PROFILE", value);
+        const test::ScopedVariable debug{"ZORV_PLUGIN_DEBUG", value};
+        const test::ScopedVariable timing{"ZORV_PLUGIN_PROFILE", value};
         output.clear();
         action_of("p");
         return output.lines();

@@ -13,12 +13,21 @@ ThrowawayProfile::ThrowawayProfile() {
     const bool on_windows = platform::host_system().name == platform::windows_system.name;
     variables_.emplace_back("APPDATA",
                             on_windows ? std::optional{to_utf8(home() / "Roaming")} : std::nullopt);
-    for (const char* name : {"XDG_CONFIG_HOME",
+    // Nor does the desktop reach in: not its secret store, caches, Java or the launcher's debugging switches,
+    // which would change what the launcher writes and says.
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS",
+                             "JAVA_HOME",
+                             "XDG_CACHE_HOME",
+                             "XDG_CONFIG_HOME",
                              "XDG_DATA_HOME",
+                             "XDG_STATE_HOME",
                              "ZORV_CONFIG_PATH",
                              "ZORV_DATA_PATH",
+                             "ZORV_JAVA_SCAN_DEBUG",
                              "ZORV_LINK_METHOD",
                              "ZORV_MINECRAFT_DIR",
+                             "ZORV_PLUGIN_DEBUG",
+                             "ZORV_PLUGIN_PROFILE",
                              "ZORV_TRANSFER_LIMIT"})
         variables_.emplace_back(name, std::nullopt);
     // Windows's known folders follow no variable, so there the launcher is told where its own are.

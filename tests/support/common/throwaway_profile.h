@@ -9,7 +9,8 @@
 namespace zorv::test {
 
 /// A user who has never run the launcher: while this lives, the environment (which child programs
-/// inherit) points the home folder and all that derives from it into a temporary folder.
+/// inherit) points the home folder and all that derives from it into a temporary folder, and names no
+/// desktop session, whose secret store every test would share.
 class ThrowawayProfile {
 public:
     ThrowawayProfile();

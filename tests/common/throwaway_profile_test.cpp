@@ -1,0 +1,48 @@
+#include "platform/data_protection.h"
+#include "platform/environment.h"
+#include "support/common/throwaway_profile.h"
+#include "support/platform/on_windows.h"
+
+#include <gmock/gmock.h>
+
+#include <list>
+
+namespace zorv {
+namespace {
+
+using test::ScopedVariable;
+
+// Tests run beside each other, and outside a test runner, on a desktop: what its session names must not reach
+// them, nor what one test leaves another.
+TEST(ThrowawayProfile, KeepsTheDesktopSessionOutAndGivesItBackAfter) {
+    const char* const desktop[]{"DBUS_SESSION_BUS_ADDRESS",
+                                "JAVA_HOME",
+                                "XDG_CACHE_HOME",
+                                "XDG_STATE_HOME",
+                                "ZORV_JAVA_SCAN_DEBUG",
+                                "ZORV_PLUGIN_DEBUG",
+                                "ZORV_PLUGIN_PROFILE"};
+    const test::TemporaryFolder outside;
+    std::list<ScopedVariable> session;
+    for (const std::string_view name : desktop)
+        session.emplace_back(std::string{name},
+                             name == "DBUS_SESSION_BUS_ADDRESS" ? "unix:path=" + to_utf8(outside / "bus")
+                                                                : to_utf8(outside / name));
+    {
+        const test::ThrowawayProfile profile;
+        for (const auto* name : desktop)
+            EXPECT_EQ(platform::environment_variable(name), std::nullopt) << name;
+        // Where a bus is named, the launcher keeps its key in that desktop's store.
+        if (!test::on_windows()) {
+            const auto key_file = profile.paths().auth / "protection.key";
+            EXPECT_THAT(
+                platform::user_protection_in_use(key_file),
+                testing::EndsWith("since the session names no message bus (DBUS_SESSION_BUS_ADDRESS)"));
+        }
+    }
+    for (const auto* name : desktop)
+        EXPECT_TRUE(platform::environment_variable(name).has_value()) << name;
+}
+
+} // namespace
+} // namespace zorv

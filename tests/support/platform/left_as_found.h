@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace zorv::test {
+
+/// For a test that has to write where the system itself looks, outside any temporary folder: at the end of
+/// the scope, removes the outermost folder on the way to `path` that was missing at its start, or `path`
+/// itself, with all that was put there. So a test that fails halfway leaves the later tests of its program,
+/// which share the system's folders, nothing of its own.
+class LeftAsFound {
+public:
+    /// `path` is absolute.
+    explicit LeftAsFound(const std::filesystem::path& path);
+    LeftAsFound(const LeftAsFound&) = delete;
+    LeftAsFound& operator=(const LeftAsFound&) = delete;
+    ~LeftAsFound();
+
+private:
+    std::optional<std::filesystem::path> made_;
+};
+
+} // namespace zorv::test
