@@ -159,8 +159,10 @@ TEST_F(Services, AModrinthAnswerThatCannotBeReadSaysWhatCameForWhichRequest) {
         web.serve(versions_url, body);
         EXPECT_THAT(
             test::failure_of([&] { modrinth::get_versions(std::vector<std::string>{"v"}, client, {}); }),
-            StartsWith("Failed to parse JSON: Modrinth's answer to " + asked +
-                       " cannot be read. Try again later, and tell Modrinth if it lasts: " + problem))
+            StartsWith(fmt::format("Failed to parse JSON: Modrinth's answer to {} cannot be read. Try again "
+                                   "later, and tell Modrinth if it lasts: {}",
+                                   asked,
+                                   problem)))
             << body;
     }
 
