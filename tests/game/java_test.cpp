@@ -2,6 +2,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "game/java/persistent_data.h"
+#include "game/java/releases.h"
 #include "game/java/runtime_version.h"
 #include "game/java/system_java.h"
 #include "game/launchable_instance.h"
@@ -286,6 +287,22 @@ TEST_F(Java, FromZuluIsAskedForTwiceAndThenTakenFromAdoptium) {
     web.serve(StandInJavaVendors::azul_api, "[]");
     EXPECT_EQ(install("zulu", Full, 8).filename(), "jdk-8.0.1-jre");
     EXPECT_TRUE(output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"));
+}
+
+// Azul answers an empty list where it has nothing for the query: what was asked, where, and what else will
+// do.
+TEST_F(Java, FromZuluThatAzulDoesNotListSaysWhereItWasAsked) {
+    web.serve(StandInJavaVendors::azul_api, "[]");
+    const net::HttpClient client;
+    const InstallContext context{paths(), client, system, {}};
+    EXPECT_THAT(failure_of([&] { fetch_zulu_package(17, context, {}); }),
+                testing::AllOf(StartsWith("No compatible Azul Zulu distribution was found: Azul returned no "
+                                          "package for Java 17: it listed none (asked at "
+                                          "https://api.azul.com/metadata/v1/zulu/packages/?java_version=17&"
+                                          "os=linux&arch=x64&archive_type=tar.gz&"),
+                               EndsWith("). Choose Adoptium's Java instead, or install Java 17 yourself and "
+                                        "choose it")));
+    EXPECT_THAT(web.requests_to(StandInJavaVendors::azul_api), SizeIs(2));
 }
 
 // Neither vendor's answer names a digest in the fields that it must have, so its absence must be noticed.

@@ -119,6 +119,65 @@ TEST_F(Services, AModrinthVersionNeedsNoDependenciesAndTakesAnyDigestOrType) {
     EXPECT_EQ(versions[0].files.at(0).hashes.sha512, std::nullopt);
 }
 
+// Modrinth sends null for much that a version or a search may lack, and that means none.
+TEST_F(Services, ModrinthsNullIsNoneWhereAnAnswerMayLackIt) {
+    web.serve("https://api.modrinth.com/v2/versions", R"([{
+        "id": "v", "project_id": "p", "name": null, "version_number": "1", "version_type": null,
+        "loaders": null, "game_versions": null, "featured": null, "date_published": null, "dependencies": null,
+        "files": [{"url": "u", "filename": "f", "primary": null, "hashes": null}]},
+        {"id": "w", "project_id": "p", "name": "n", "version_number": "2", "version_type": "release",
+         "loaders": [], "game_versions": [], "featured": false, "date_published": "d", "files": null}])");
+    const auto versions = modrinth::get_versions(std::vector<std::string>{"v", "w"}, client, {});
+    ASSERT_EQ(versions.size(), 2U);
+    EXPECT_THAT(versions[0].game_versions, testing::IsEmpty());
+    EXPECT_THAT(versions[0].loaders, testing::IsEmpty());
+    EXPECT_FALSE(versions[0].featured);
+    EXPECT_THAT(versions[0].files,
+                ElementsAre(FieldsAre("u", "f", false, FieldsAre(std::nullopt, std::nullopt))));
+    EXPECT_THAT(versions[1].files, testing::IsEmpty());
+
+    web.serve("https://api.modrinth.com/v2/search", R"({"hits": null, "total_hits": 0})");
+    EXPECT_THAT(modrinth::search({.count = 10}, client, {}).hits, testing::IsEmpty());
+}
+
+// What cannot be null, or cannot be read at all, is told as Modrinth's answer to a request, not in a reader's
+// words alone; a project that Modrinth does not have is named, whatever the body of the 404.
+TEST_F(Services, AModrinthAnswerThatCannotBeReadSaysWhatCameForWhichRequest) {
+    const std::string versions_url = "https://api.modrinth.com/v2/versions";
+    const std::string asked = versions_url + "?ids=%5B%22v%22%5D";
+    const std::string version =
+        R"("project_id": "p", "name": "n", "version_number": "1", "version_type": "release", "loaders": [],
+           "game_versions": [], "featured": false, "date_published": "d")";
+    const std::pair<std::string, std::string> cases[] = {
+        {R"([{"id": null, )" + version + R"(, "files": []}])",
+         "Modrinth sent null for the `id` of a version"},
+        {R"([{"id": "v", )" + version + R"(, "files": [{"url": null, "filename": "f", "hashes": {}}]}])",
+         "Modrinth sent null for the `url` of a file"},
+        {"<html>busy</html>", ""},
+    };
+    for (const auto& [body, problem] : cases) {
+        web.serve(versions_url, body);
+        EXPECT_THAT(
+            test::failure_of([&] { modrinth::get_versions(std::vector<std::string>{"v"}, client, {}); }),
+            StartsWith(fmt::format("Failed to parse JSON: Modrinth's answer to {} cannot be read. Try again "
+                                   "later, and tell Modrinth if it lasts: {}",
+                                   asked,
+                                   problem)))
+            << body;
+    }
+
+    web.serve("https://api.modrinth.com/v2/project/lamp/members", R"([{"team_id": "t", "user": null}])");
+    EXPECT_THAT(test::failure_of([&] { modrinth::get_members("lamp", client, {}); }),
+                HasSubstr("Modrinth sent null for the `user` of a team member"));
+
+    for (const std::string body : {"", R"({"error": "not_found", "description": "gone"})"}) {
+        web.serve_answer("https://api.modrinth.com/v2/project/gone", {.status = 404, .body = body});
+        EXPECT_EQ(test::failure_of([&] { modrinth::get_project("gone", client, {}); }),
+                  "Modrinth has no project 'gone': check its id or slug")
+            << body;
+    }
+}
+
 TEST(ModrinthVersion, ItsDownloadIsThePrimaryFileElseTheFirst) {
     modrinth::Version version;
     EXPECT_THAT(test::failure_of([&] { version.primary_download(); }), HasSubstr("no downloads"));

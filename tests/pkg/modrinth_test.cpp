@@ -321,6 +321,25 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
         "whose files fit no folder of an instance");
 }
 
+TEST(ModrinthRepository, ReadsModrinthsNullAsNone) {
+    test::StandInWeb web;
+    test::StandInModrinth{web}.add(
+        {.id = "AABB", .slug = "lamp", .versions = {{.number = "1", .game_versions = {}}, {.number = "2"}}});
+    const auto repository = std::make_shared<ModrinthRepository>(net::HttpClient{});
+    PkgRegistry registry{{repository}};
+    test::RecordingOutput output;
+
+    // A version for no game version fits no instance, rather than every one, and its project stays
+    // installable.
+    const auto lamp = registry.get(PkgRequest::parse("lamp"), output.job())->parse({});
+    ASSERT_EQ(versions_of(*lamp).size(), 1U);
+    EXPECT_EQ(versions_of(*lamp)[0].version, "AABBv2");
+
+    const auto found = repository->search({.count = 10, .search = "nothing like it"}, output.job()).value();
+    EXPECT_THAT(found.results, IsEmpty());
+    EXPECT_EQ(found.total_results, 0U);
+}
+
 TEST(ModrinthRepository, PreviewsAHitWithItsRealTypeSidesAndNoEmptyIcon) {
     test::StandInWeb web;
     test::StandInModrinth{web}

@@ -98,6 +98,27 @@ std::vector<std::vector<std::string>> facet_groups(const PackageSearchParameters
     return groups;
 }
 
+/// Reads Modrinth's answer to `url`, saying for what request it came where it cannot be read, since that is
+/// Modrinth's to mend and not the player's.
+template <class T>
+T read_answer(net::Response& response, std::string_view url) {
+    return with_context("Failed to parse JSON", [&] {
+        const auto body = response.read_body();
+        return with_context(fmt::format("Modrinth's answer to {} cannot be read. Try again later, and tell "
+                                        "Modrinth if it lasts",
+                                        url),
+                            [&] { return json::read_text<T>(body); });
+    });
+}
+
+/// As `download_json`, in Modrinth's words where the answer cannot be read.
+template <class T>
+T download_answer(const std::string& url, const net::HttpClient& client, const std::stop_token& stop) {
+    auto response = with_context("Failed to download JSON data",
+                                 [&] { return net::download_request(url, client, stop); });
+    return read_answer<T>(response, url);
+}
+
 /// The ids as the lists of the bulk endpoints' `ids` parameter, each short enough for one address.
 std::vector<std::string> id_lists(std::span<const std::string> ids) {
     std::vector<std::string> lists;
@@ -130,7 +151,7 @@ std::vector<T> get_in_bulk(std::string_view path, std::span<const std::string> i
                   .limit = requests_at_once,
                   .work =
                       [&](std::size_t index, const std::stop_token& item_stop) {
-                          answers[index] = net::download_json<std::vector<T>>(
+                          answers[index] = download_answer<std::vector<T>>(
                               api_url(fmt::format("{}?ids={}", path, lists[index])), client, item_stop);
                       }},
                  stop);
@@ -159,14 +180,13 @@ Project get_project(std::string_view project, const net::HttpClient& client, con
     return with_context("Failed to download Modrinth project", [&] {
         with_context("Failed to download JSON data",
                      [&] { with_context("Server reported an error", [&] { response.require_success(); }); });
-        return with_context("Failed to parse JSON",
-                            [&] { return json::read_text<Project>(response.read_body()); });
+        return read_answer<Project>(response, request.url);
     });
 }
 
 std::vector<Member> get_members(std::string_view project, const net::HttpClient& client,
                                 const std::stop_token& stop) {
-    return net::download_json<std::vector<Member>>(project_url(project) + "/members", client, stop);
+    return download_answer<std::vector<Member>>(project_url(project) + "/members", client, stop);
 }
 
 std::vector<Version> get_versions(std::span<const std::string> ids, const net::HttpClient& client,
@@ -196,7 +216,7 @@ SearchResults search(const PackageSearchParameters& parameters, const net::HttpC
     if (const auto groups = facet_groups(parameters); !groups.empty())
         url += "&facets=" + net::percent_encode(json::to_text(groups));
     url += fmt::format("&offset={}", parameters.skip);
-    return net::download_json<SearchResults>(url, client, stop);
+    return download_answer<SearchResults>(url, client, stop);
 }
 
 } // namespace zorv::pkg::modrinth

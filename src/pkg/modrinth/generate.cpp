@@ -241,7 +241,9 @@ void add_versions(DeclarativePackage& package, const std::vector<api::Version>& 
         if (const std::string& release = conditions.content_versions->front();
             seen_releases.insert(release).second)
             releases.push_back(release);
-        if (version.files.empty())
+        // A version that names no game version would otherwise fit every instance, since the package text
+        // leaves out an empty list of them.
+        if (version.files.empty() || version.game_versions.empty())
             continue;
         DeclarativeAddon& addon = addon_of(version);
         if (auto usable = addon_version(version, std::move(conditions), addon.kind))

@@ -52,6 +52,19 @@ json::Form<M> null_as_default(json::Form<M> form = {&json::read<M>, &json::write
         .write = form.write};
 }
 
+/// What a record cannot do without, where null would be Modrinth's fault: told in words, not the reader's.
+template <class M>
+json::Form<M> not_null(std::string_view record, std::string_view key) {
+    return {.read =
+                [=](const json::Value& value) {
+                    if (value.is_null())
+                        json::refuse(value,
+                                     fmt::format("Modrinth sent null for the `{}` of a {}", key, record));
+                    return json::read<M>(value);
+                },
+            .write = &json::write<M>};
+}
+
 /// Modrinth may add names to its enumerations; what is none of ours, or null, reads as `other`.
 template <class T>
 json::Form<T> open_enumeration(json::Form<T> known, T other) {
@@ -251,19 +264,21 @@ json::Form<Project> describe(json::Tag<Project>) {
 }
 
 static json::Form<User> describe(json::Tag<User>) {
-    return json::record("User", json::required("username", &User::username));
+    return json::record("User",
+                        json::required("username", &User::username)
+                            .with(not_null<std::string>("team member's user", "username")));
 }
 
 json::Form<Member> describe(json::Tag<Member>) {
-    return json::record("Member",
-                        json::defaulted("ordering", &Member::ordering)
-                            .with({.read =
-                                       [](const json::Value& value) {
-                                           return value.is_null() ? Member{}.ordering
-                                                                  : json::read<std::int32_t>(value);
-                                       }}),
-                        json::required("user", &Member::user),
-                        json::required("team_id", &Member::team_id));
+    return json::record(
+        "Member",
+        json::defaulted("ordering", &Member::ordering)
+            .with({.read =
+                       [](const json::Value& value) {
+                           return value.is_null() ? Member{}.ordering : json::read<std::int32_t>(value);
+                       }}),
+        json::required("user", &Member::user).with(not_null<User>("team member", "user")),
+        json::required("team_id", &Member::team_id).with(not_null<std::string>("team member", "team_id")));
 }
 
 static json::Form<Dependency> describe(json::Tag<Dependency>) {
@@ -279,27 +294,33 @@ static json::Form<Hashes> describe(json::Tag<Hashes>) {
 }
 
 static json::Form<Download> describe(json::Tag<Download>) {
-    return json::record("Download",
-                        json::required("url", &Download::url),
-                        json::required("filename", &Download::filename),
-                        json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
-                        json::required("hashes", &Download::hashes));
+    return json::record(
+        "Download",
+        json::required("url", &Download::url).with(not_null<std::string>("file", "url")),
+        json::required("filename", &Download::filename).with(not_null<std::string>("file", "filename")),
+        json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
+        // Null is no digest, and a file without one is refused where it would be installed.
+        json::required("hashes", &Download::hashes).with(null_as_default<Hashes>()));
 }
 
 json::Form<Version> describe(json::Tag<Version>) {
-    return json::record("Version",
-                        json::required("id", &Version::id),
-                        json::required("project_id", &Version::project_id),
-                        json::required("name", &Version::name),
-                        json::required("version_number", &Version::version_number),
-                        json::required("version_type", &Version::version_type),
-                        json::required("loaders", &Version::loaders),
-                        json::required("files", &Version::files),
-                        json::required("game_versions", &Version::game_versions),
-                        json::defaulted("dependencies", &Version::dependencies)
-                            .with(null_as_default<std::vector<Dependency>>()),
-                        json::required("featured", &Version::featured),
-                        json::required("date_published", &Version::date_published));
+    using S = std::string;
+    // Null is none for what a version may lack; its identity it cannot.
+    return json::record(
+        "Version",
+        json::required("id", &Version::id).with(not_null<S>("version", "id")),
+        json::required("project_id", &Version::project_id).with(not_null<S>("version", "project_id")),
+        json::required("name", &Version::name).with(null_as_default<S>()),
+        json::required("version_number", &Version::version_number)
+            .with(not_null<S>("version", "version_number")),
+        json::required("version_type", &Version::version_type),
+        json::required("loaders", &Version::loaders).with(null_as_default<std::vector<ModrinthLoader>>()),
+        json::required("files", &Version::files).with(null_as_default<std::vector<Download>>()),
+        json::required("game_versions", &Version::game_versions).with(null_as_default<std::vector<S>>()),
+        json::defaulted("dependencies", &Version::dependencies)
+            .with(null_as_default<std::vector<Dependency>>()),
+        json::required("featured", &Version::featured).with(null_as_default<bool>()),
+        json::required("date_published", &Version::date_published).with(null_as_default<S>()));
 }
 
 static json::Form<SearchedProject> describe(json::Tag<SearchedProject>) {
@@ -328,9 +349,11 @@ static json::Form<SearchedProject> describe(json::Tag<SearchedProject>) {
 }
 
 json::Form<SearchResults> describe(json::Tag<SearchResults>) {
-    return json::record("SearchResults",
-                        json::required("hits", &SearchResults::hits),
-                        json::required("total_hits", &SearchResults::total_hits));
+    return json::record(
+        "SearchResults",
+        // Null for a search that found nothing.
+        json::required("hits", &SearchResults::hits).with(null_as_default<std::vector<SearchedProject>>()),
+        json::required("total_hits", &SearchResults::total_hits).with(null_as_default<std::uint64_t>()));
 }
 
 } // namespace zorv::pkg::modrinth

@@ -93,6 +93,9 @@ Value version_document(const ModrinthProject& project, std::size_t index) {
                             {"featured", false},
                             {"downloads", 12345678901LL},
                             {"date_published", fmt::format("2024-01-01T00:00:00.{:06}Z", index)}};
+    // Modrinth sends no game versions as null.
+    if (version.game_versions.empty())
+        document.set("game_versions", nullptr);
     if (version.lists_dependencies)
         document.set("dependencies", dependencies);
     return document;
@@ -335,7 +338,9 @@ struct StandInModrinth::Catalogue {
             if (matches(project, field(request, "query", ""), facets) && total++ >= offset &&
                 hits.size() < limit)
                 hits.push_back(hit_document(project));
-        return answer_with(Object{{"hits", hits}, {"total_hits", total}});
+        // A search that finds nothing has null hits.
+        return answer_with(
+            Object{{"hits", hits.empty() ? Value{nullptr} : Value{hits}}, {"total_hits", total}});
     }
 };
 

@@ -24,6 +24,7 @@ struct ModrinthDependency {
 struct ModrinthVersion {
     std::string number = "1.0";
     std::vector<ModrinthDependency> dependencies{};
+    /// None is sent as null, as Modrinth does.
     std::vector<std::string> game_versions{"1.21"};
     std::vector<std::string> loaders{"fabric"};
     std::string type = "release";
