@@ -81,11 +81,13 @@ TEST_F(ConfigLoading, StoredEntriesLoadWhereTheSystemCanHoldTheirFoldersAndAreKe
         "templates": {"my:tmpl": {"type": "client", "version": "1"}, "con": {"from": "my:tmpl"}},
         "instances": {"CON": {"from": "con"}, "d:e": {"from": "my:tmpl"}, "kid": {"from": "con"}}})";
     configure(text);
-    write_file(paths.data / "instances" / "d:e" / ".minecraft" / "options.txt", "mine");
+    const bool on_windows = platform::host_system().windows_names;
+    if (!on_windows)
+        write_file(paths.data / "instances" / "d:e" / ".minecraft" / "options.txt", "mine");
 
     const auto loaded = load();
 
-    if (!platform::host_system().windows_names) {
+    if (!on_windows) {
         EXPECT_THAT(loaded.instances, ElementsAre(Key("CON"), Key("d:e"), Key("kid")));
         EXPECT_EQ(loaded.instances.at("d:e").game_dir, paths.data / "instances" / "d:e" / ".minecraft");
         EXPECT_EQ(loaded.instances.at("kid").version.id, "1");
