@@ -85,7 +85,8 @@ std::string links_not_made(const std::vector<std::string>& names);
 bool is_gzip(std::string_view bytes);
 /// The contents of the first gzip member, which are held whole, so refused beyond `most` bytes.
 std::string decompress_gzip(std::string_view bytes, std::uint64_t most = std::uint64_t{256} << 20);
-/// As `decompress_gzip`, reading the file a piece at a time: only what it inflates to is held.
-std::string decompress_gzip_file(const fs::path& path, std::uint64_t most = std::uint64_t{256} << 20);
+/// Inflates the first gzip member of the file, from where it stands, handing the contents to `sink` a piece
+/// at a time: whatever their size, only a piece is held here.
+void inflate_gzip(platform::File& file, const ByteSink& sink);
 
 } // namespace zorv

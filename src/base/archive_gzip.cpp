@@ -20,10 +20,10 @@ bool is_gzip(std::string_view bytes) {
 
 namespace {
 
-/// Inflates the first gzip member of bytes that come in pieces, holding no more than it gives.
+/// Inflates the first gzip member of bytes that come in pieces, handing what it gives to a sink as it goes.
 class GzipInflater {
 public:
-    explicit GzipInflater(std::uint64_t most) : most_{most} {
+    explicit GzipInflater(ByteSink sink) : sink_{std::move(sink)} {
         constexpr int gzip_framing = 16;
         if (inflateInit2(&stream_, gzip_framing + MAX_WBITS) != Z_OK)
             throw Error{"Not enough memory to decompress"};
@@ -47,12 +47,11 @@ public:
         }
     }
 
-    std::string finish() && {
+    void finish() const {
         if (!has_begun_)
             throw Error{"invalid gzip header"};
         if (!has_ended_)
             throw Error{"incomplete deflate stream"};
-        return std::move(contents_).take();
     }
 
 private:
@@ -64,20 +63,17 @@ private:
             if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
                 throw Error{stream_.msg ? stream_.msg : "incomplete deflate stream"};
             const auto count = block_.size() - stream_.avail_out;
-            if (count > most_ - contents_.size())
-                fail("The contents inflate past {} MiB, far more than any real file, and were refused",
-                     most_ >> 20);
-            contents_.append({block_.data(), count});
+            if (count > 0)
+                sink_({block_.data(), count});
             has_ended_ = status == Z_STREAM_END;
             if (status == Z_BUF_ERROR && count == 0)
                 return;
         } while (!has_ended_ && (stream_.avail_in > 0 || stream_.avail_out == 0));
     }
 
-    std::uint64_t most_;
+    ByteSink sink_;
     z_stream stream_{};
     std::vector<char> block_ = std::vector<char>(64 * 1024);
-    GatheredBytes contents_;
     bool has_begun_ = false;
     bool has_ended_ = false;
 };
@@ -85,15 +81,26 @@ private:
 } // namespace
 
 std::string decompress_gzip(std::string_view bytes, std::uint64_t most) {
-    GzipInflater inflater{most};
+    GatheredBytes contents;
+    GzipInflater inflater{[&](std::string_view piece) {
+        if (piece.size() > most - contents.size())
+            fail("The contents inflate past {} MiB, far more than any real file, and were refused",
+                 most >> 20);
+        contents.append(piece);
+    }};
     inflater.feed(bytes);
-    return std::move(inflater).finish();
+    inflater.finish();
+    return std::move(contents).take();
 }
 
-std::string decompress_gzip_file(const fs::path& path, std::uint64_t most) {
-    GzipInflater inflater{most};
-    read_file_in_pieces(path, [&](std::string_view piece) { inflater.feed(piece); });
-    return std::move(inflater).finish();
+void inflate_gzip(platform::File& file, const ByteSink& sink) {
+    GzipInflater inflater{sink};
+    std::vector<char> buffer(256 * 1024);
+    throwing_error([&] {
+        while (const auto count = file.read(buffer))
+            inflater.feed({buffer.data(), count});
+    });
+    inflater.finish();
 }
 
 } // namespace zorv

@@ -10,12 +10,16 @@
 namespace zorv {
 namespace {
 
-/// Windows opens a device for these in any folder and with any extension.
+/// Windows opens a device for these in any folder, in any case, with any extension and with the blanks and
+/// full stops that it drops from a name's end. A port's number may be any digit, or a superscript one.
 bool is_device_name(std::string_view name) {
     constexpr std::array<std::string_view, 6> devices{"con", "prn", "aux", "nul", "conin$", "conout$"};
+    constexpr std::array<std::string_view, 3> superscripts{"\u00b9", "\u00b2", "\u00b3"};
     const auto stem = to_ascii_lower(trim_end(name.substr(0, name.find('.'))));
-    const bool is_port = stem.size() == 4 && (stem.starts_with("com") || stem.starts_with("lpt")) &&
-                         stem[3] >= '1' && stem[3] <= '9';
+    const auto number = std::string_view{stem}.substr(std::min<std::size_t>(stem.size(), 3));
+    const bool is_port = (stem.starts_with("com") || stem.starts_with("lpt")) &&
+                         ((number.size() == 1 && number[0] >= '0' && number[0] <= '9') ||
+                          std::ranges::find(superscripts, number) != superscripts.end());
     return is_port || std::ranges::find(devices, stem) != devices.end();
 }
 
@@ -88,6 +92,19 @@ fs::path safe_join(const fs::path& folder, std::string_view relative) {
 bool is_plain_name(std::string_view text, const platform::System& system) {
     const auto path = safe_relative_path(text, system);
     return path && !path->empty() && text.find_first_of("/\\") == std::string_view::npos;
+}
+
+bool can_hold_as_name(std::string_view name, const platform::System& system) {
+    // The longest name of either system's file systems, in bytes or in UTF-16 units.
+    constexpr std::size_t longest_name = 255;
+    if (name.empty() || name == "." || name == ".." || name.size() > longest_name ||
+        name.find_first_of({"/\0", 2}) != std::string_view::npos)
+        return false;
+    const auto is_kept_out = [](char c) {
+        return static_cast<unsigned char>(c) < ' ' || contains(R"(\<>"|?*)", {&c, 1});
+    };
+    return !system.windows_names || (std::ranges::none_of(name, is_kept_out) && !misleads_windows(name) &&
+                                     !name.ends_with('.') && !name.ends_with(' '));
 }
 
 std::string escape_file_name(std::string_view text) {

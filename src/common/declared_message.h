@@ -141,7 +141,9 @@ inline constexpr Placeholder<"pkg"> pkg{};
 inline constexpr Placeholder<"plugin"> plugin{};
 inline constexpr Placeholder<"repo"> repo{};
 inline constexpr Placeholder<"seconds"> seconds{};
+inline constexpr Placeholder<"shown"> shown{};
 inline constexpr Placeholder<"side"> side{};
+inline constexpr Placeholder<"size"> size{};
 inline constexpr Placeholder<"subject"> subject{};
 // The placeholder's name is a keyword, hence the underscore.
 inline constexpr Placeholder<"template"> template_{}; // NOLINT(readability-identifier-naming)

@@ -252,7 +252,8 @@ namespace zorv {
     M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "حل وابستگی بسته‌های نمونهٔ %instance ناموفق بود. برای جزئیات، نمونه را ببینید.") \
     M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "") \
     M(InstanceNotFound, ("instance"), "Instance '%instance' does not exist", "نمونهٔ %instance وجود ندارد") \
-    M(TemplateNotFound, ("template"), "Template '%template' does not exist", "قالب %template وجود ندارد")
+    M(TemplateNotFound, ("template"), "Template '%template' does not exist", "قالب %template وجود ندارد") \
+    M(LogEndShown, ("size", "shown"), "This log is %size MB, too long to show whole: here are its last %shown MB", "این لاگ %size مگابایت است و بلندتر از آن که کامل نشان داده شود: این %shown مگابایت پایانی آن است")
 // clang-format on
 
 #define ZORV_WINDOW_KEY(name, ...) name,

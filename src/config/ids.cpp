@@ -5,6 +5,8 @@
 #include "base/text.h"
 #include "common/identifier.h"
 
+#include <algorithm>
+
 namespace zorv::config {
 
 std::string sanitize_id(std::string_view name) {
@@ -30,7 +32,37 @@ bool is_valid_config_id(std::string_view id) {
            is_plain_name(id, platform::windows_system);
 }
 
+/// Whatever is not ASCII, white space or punctuation other than "-.:_". Other control characters pass.
+bool breaks_stored_instance_rule(std::string_view id) {
+    constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.:_";
+    return std::ranges::any_of(id, [&](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        const bool is_control = (code < ' ' && !contains("\t\n\f\r", {&c, 1})) || code == 0x7f;
+        return !is_control && !contains(letters, {&c, 1});
+    });
+}
+
 } // namespace
+
+void check_stored_instance_id(std::string_view id, const platform::System& system) {
+    if (breaks_stored_instance_rule(id))
+        fail("Invalid instance ID '{}': {}", id, id_rule);
+    if (!can_hold_as_name(id, system))
+        fail(
+            "Invalid instance ID '{}': {} cannot hold it as a folder's name; give the instance another ID in "
+            "zorv.json, and give its folder in 'instances', if it has one, that name too",
+            id,
+            system.display_name);
+}
+
+void check_stored_template_id(std::string_view id, const platform::System& system) {
+    if (!can_hold_as_name(id, system))
+        fail("Invalid template ID '{}': {} cannot hold it as a folder's name, which an instance of that ID "
+             "would need; give the template another ID in zorv.json, and give the same one in the 'from' of "
+             "whatever inherits from it",
+             id,
+             system.display_name);
+}
 
 void check_instance_id(std::string_view id) {
     if (!is_valid_config_id(id))

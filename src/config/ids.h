@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/system.h"
+
 #include <string>
 #include <string_view>
 
@@ -18,11 +20,18 @@ inline constexpr std::string_view id_rule =
     "an ID holds only ASCII letters, digits, '-', '_' and '.', does not end in '.', and is no name that "
     "Windows keeps for a device, such as CON or nul.txt; give it another";
 
-/// Fails unless `id` may name an instance: `is_valid_identifier`, and a plain name on Windows.
+/// Fails unless `id` may name a new instance: `is_valid_identifier`, and a plain name on Windows.
 void check_instance_id(std::string_view id);
 
-/// Fails unless `id` may name a template, by the rule of `check_instance_id`: templates and instances are
+/// Fails unless `id` may name a new template, by the rule of `check_instance_id`: templates and instances are
 /// named alike, and a plugin's template should not carry a name that no instance could.
 void check_template_id(std::string_view id);
+
+/// An instance or template that is already stored was named by an older rule, or on another system: it is
+/// refused only where this `system` cannot hold its id as a folder's name, or, of an instance, where the id
+/// breaks the rule that instances have always had (ASCII, no blanks, no punctuation but "-.:_"). The
+/// refusal says what to do, since the entry stays in the file as it is.
+void check_stored_instance_id(std::string_view id, const platform::System& system = platform::host_system());
+void check_stored_template_id(std::string_view id, const platform::System& system = platform::host_system());
 
 } // namespace zorv::config

@@ -50,24 +50,20 @@ PackageList without_repeats(PackageList entries) {
     return unique;
 }
 
-/// The templates whose ids an instance could have too; the others are reported.
-TemplateConfigs with_valid_ids(const TemplateConfigs& templates, LauncherOutput& output) {
-    TemplateConfigs valid;
-    for (const auto& entry : templates) {
-        if (const auto error = attempt([&] { check_template_id(entry.first); }))
+/// A template whose id this system cannot hold as a folder's name is reported, and still serves the instances
+/// and templates that inherit from it, which would otherwise be lost with it.
+void report_refused_ids(const TemplateConfigs& templates, LauncherOutput& output) {
+    for (const auto& entry : templates)
+        if (const auto error = attempt([&] { check_stored_template_id(entry.first); }))
             output.show(TextKind::Error, error->message());
-        else
-            valid.insert(entry);
-    }
-    return valid;
 }
 
 } // namespace
 
-TemplateConfigs resolve_templates(const TemplateConfigs& all_templates,
+TemplateConfigs resolve_templates(const TemplateConfigs& templates,
                                   const std::optional<TemplateConfig>& base_template,
                                   LauncherOutput& output) {
-    const auto templates = with_valid_ids(all_templates, output);
+    report_refused_ids(templates, output);
     report_missing_parents(templates, output);
 
     TemplateConfigs resolved;

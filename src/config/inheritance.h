@@ -12,7 +12,8 @@ namespace zorv::config {
 inline constexpr std::string_view base_template_id = "base";
 
 /// Every template with all its ancestors merged under it. Of several parents the last that resolves counts.
-/// A missing parent is reported, and a template that is left with none is left out. A cycle fails.
+/// A missing parent is reported, and a template that is left with none is left out. A cycle fails. A template
+/// whose id this system cannot hold is reported, and kept.
 TemplateConfigs resolve_templates(const TemplateConfigs& templates,
                                   const std::optional<TemplateConfig>& base_template, LauncherOutput& output);
 

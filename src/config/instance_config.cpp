@@ -100,7 +100,7 @@ LoaderRequirement parse_loader_requirement(std::string_view text) {
 }
 
 fs::path instance_dir(const fs::path& data_folder, std::string_view id) {
-    check_instance_id(id);
+    check_stored_instance_id(id);
     // Joined as one text: on its own, Windows would take the id "c:x" for a path on another drive.
     return data_folder / to_path("instances/" + std::string{id}).make_preferred();
 }

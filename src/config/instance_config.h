@@ -77,7 +77,8 @@ struct LoaderRequirement {
 
 LoaderRequirement parse_loader_requirement(std::string_view text);
 
-/// `instances/<id>` in the data folder. Fails for an id that would name anything else.
+/// `instances/<id>` in the data folder. Fails for an id that would name anything else, or that this system
+/// cannot hold as a folder's name: the rule of a stored instance, since the folder may be there already.
 std::filesystem::path instance_dir(const std::filesystem::path& data_folder, std::string_view id);
 
 /// Where the instance's game runs: the `dir` setting as it stands, nowhere if that is "none", and by default

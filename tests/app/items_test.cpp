@@ -7,6 +7,7 @@
 #include "app/ops/versions.h"
 #include "base/files.h"
 #include "config/ids.h"
+#include "game/file_locations.h"
 #include "launcher/instances/data_lock.h"
 #include "platform/file_system.h"
 #include "support/app/attended_app.h"
@@ -70,6 +71,38 @@ TEST_F(Items, GameFolderVersionsAreListedAndBecomeInstancesUnderValidIdsWhenLaun
     EXPECT_EQ(stored("instances", "1.14-pre-release-1"),
               R"({"type":"client","name":"1.14 Pre-Release 1","version":"9.1","loader":"vanilla"})");
     EXPECT_EQ(stored("instances", "b"), R"({"type":"client","version":"9.1"})");
+}
+
+// The lock file of a loader variant says whether its loader is set up; no other lock file counts.
+TEST_F(Items, ALoaderVariantIsInstalledByItsOwnLockFileAlone) {
+    app.write_config(R"({"instances": {
+        "1.20-fabric": {"type": "client", "version": "1.20", "loader": "fabric"},
+        "1.21-fabric": {"type": "client", "version": "1.21", "loader": "fabric"},
+        "1.21-quilt": {"type": "client", "version": "1.21", "loader": "quilt"},
+        "mine": {"type": "client", "version": "1.21", "loader": "fabric"},
+        "9.9-fabric": {"type": "client", "version": "9.9", "loader": "fabric"}}})");
+    for (const auto* version : {"1.20", "1.21"})
+        write_file(game::game_jar_path(app.paths(), version), "game");
+    const auto lock = [&](std::string_view id, std::string_view contents) {
+        write_file(app.paths().data / "instances" / id / ".minecraft" / "zorv_lock.json", contents);
+    };
+    lock("1.20-fabric",
+         R"({"minecraft_version": "1.20", "loader": "fabric", "loader_version": "0.16", "packages": {}})");
+    lock("1.21-quilt",
+         R"({"minecraft_version": "1.21", "loader": "quilt", "loader_version": "0.26", "packages": {}})");
+    for (const auto* id : {"1.21-fabric", "mine", "9.9-fabric"})
+        lock(id, "{damaged");
+    app.perform(FetchInstalledVersions{}); // The program's own log of dropped failures comes first.
+    std::vector<std::string> dropped;
+    const DroppedFailureLog log{[&](std::string text) { dropped.push_back(std::move(text)); }};
+
+    EXPECT_THAT(app.perform(FetchVersionStatuses{}),
+                ElementsAre(Pair("1.20", VersionStatus::Installed),
+                            Pair("1.20-fabric", VersionStatus::Installed),
+                            Pair("1.21", VersionStatus::Installed),
+                            Pair("1.21-fabric", VersionStatus::NeedsRepair),
+                            Pair("1.21-quilt", VersionStatus::Installed)));
+    EXPECT_THAT(dropped, ElementsAre(HasSubstr("1.21-fabric")));
 }
 
 TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {

@@ -148,8 +148,8 @@ TEST(Logs, TheCurrentOneIsThisRunsEvenWhenAnotherLauncherStartedLater) {
     write_file(theirs, "Theirs");
     ASSERT_EQ(list_gui_logs(app.paths().logs).front(), theirs);
 
-    EXPECT_THAT(app.perform(FetchGlobalLog{}), HasSubstr("Ours"));
-    EXPECT_EQ(app.perform(FetchGlobalLog{"log-9999999999.txt"}), "Theirs");
+    EXPECT_THAT(app.perform(FetchGlobalLog{}).text, HasSubstr("Ours"));
+    EXPECT_EQ(app.perform(FetchGlobalLog{"log-9999999999.txt"}).text, "Theirs");
 }
 
 TEST(Logs, AFailureThatWorkWentOnWithoutIsInTheLogAtDebugLevel) {

@@ -41,11 +41,38 @@ TEST(Paths, SafeJoinRefusesWhatIsNotBelowTheFolder) {
 }
 
 TEST(Paths, DevicesAndStreamsAreRefusedOnlyOnWindows) {
-    for (const auto* text : {"a/NUL", "com1.txt", "mod.jar:stream", ".. /a", "a/../C:/b"}) {
+    for (const auto* text : {"a/NUL",
+                             "com1.txt",
+                             "mod.jar:stream",
+                             ".. /a",
+                             "a/../C:/b",
+                             "COM0",
+                             "lpt0.log",
+                             "a/Com\u00b9",
+                             "LPT\u00b2.txt",
+                             "lpt\u00b3",
+                             "Nul .txt",
+                             "aux..",
+                             "CON . .x"}) {
         EXPECT_FALSE(safe_relative_path(text, windows_system)) << text;
         EXPECT_TRUE(safe_relative_path(text, linux_system)) << text;
     }
-    EXPECT_TRUE(safe_relative_path("com/console.jar", windows_system));
+    for (const auto* text : {"com/console.jar", "com10", "lpt\u00b9\u00b9", "com\u2074", "a.con", "nul_"})
+        EXPECT_TRUE(safe_relative_path(text, windows_system)) << text;
+}
+
+TEST(Paths, ANameThatThePlayerGaveIsHeldWhereTheSystemCanHoldIt) {
+    for (const auto* name : {"d:e", "CON", "trail.", "a*b", "a\\b", "tab\there"}) {
+        EXPECT_TRUE(can_hold_as_name(name, linux_system)) << name;
+        EXPECT_FALSE(can_hold_as_name(name, windows_system)) << name;
+    }
+    for (const auto* name : {"my pack", "..hidden", "x.nul", "\u00e9"})
+        EXPECT_TRUE(can_hold_as_name(name, windows_system)) << name;
+    const std::string too_long(256, 'a');
+    for (const auto text : {""sv, "."sv, ".."sv, "a/b"sv, "a\0b"sv, std::string_view{too_long}}) {
+        EXPECT_FALSE(can_hold_as_name(text, linux_system)) << text;
+        EXPECT_FALSE(can_hold_as_name(text, windows_system)) << text;
+    }
 }
 
 TEST(Paths, APlainNameIsOneEntry) {

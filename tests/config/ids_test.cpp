@@ -15,20 +15,67 @@ TEST(Ids, ANameBecomesAnIdCharacterForCharacter) {
 }
 
 // An instance made on Linux must move to Windows, where its folder has the id for its name.
-TEST(Ids, AnInstanceFolderStaysAmongTheInstancesAndIsOneThatWindowsCanHold) {
+TEST(Ids, ANewIdIsOneThatWindowsCanHold) {
     const std::filesystem::path data = "data";
-    for (const auto* id : {"Old_pack-1.2", "a.b", "con-1", "nul_", "x.nul"})
+    for (const auto* id : {"Old_pack-1.2", "a.b", "con-1", "nul_", "x.nul", "com10", "lpt"})
         EXPECT_EQ(instance_dir(data, id).parent_path(), data / "instances") << id;
     for (const auto* id :
-         {"",    ".",   "..",      "...",  "../x",     "a\\b", "a b",    "é",      "a:b",    "c:x",
-          "CON", "con", "nul.txt", "COM1", "lpt9.log", "aux",  "conin$", "trail.", "trail ", "a+b"}) {
-        EXPECT_EQ(test::failure_of([&] { instance_dir(data, id); }),
+         {"",       ".",   "..",   "...",      "../x",     "a\\b",     "a b",       "é",          "a:b",
+          "c:x",    "CON", "con",  "nul.txt",  "COM1",     "lpt9.log", "aux",       "conin$",     "trail.",
+          "trail ", "a+b", "COM0", "lpt0.txt", "Nul .log", "Aux..",    "com\u00b9", "LPT\u00b3.x"}) {
+        EXPECT_EQ(test::failure_of([&] { check_instance_id(id); }),
                   fmt::format("Invalid instance ID '{}': {}", id, id_rule))
             << id;
         EXPECT_EQ(test::failure_of([&] { check_template_id(id); }),
                   fmt::format("Invalid template ID '{}': {}", id, id_rule))
             << id;
     }
+}
+
+// What a player stored under an older rule, or on the other system, loads wherever it can have its folder.
+TEST(Ids, AStoredIdIsRefusedOnlyWhereTheSystemCannotHoldItsFolder) {
+    using platform::linux_system;
+    using platform::windows_system;
+    struct Case {
+        std::string_view id;
+        bool instance_on_linux, instance_on_windows, template_on_linux, template_on_windows;
+    };
+    const Case cases[] = {
+        {"d:e", true, false, true, false},
+        {"my:tmpl", true, false, true, false},
+        {"CON", true, false, true, false},
+        {"COM0.log", true, false, true, false},
+        {"trail.", true, false, true, false},
+        {"Old_pack-1.2", true, true, true, true},
+        {"a b", false, false, true, true},
+        {"a+b", false, false, true, true},
+        {"\u00e9", false, false, true, true},
+        {"a*b", false, false, true, false},
+        {"a\\b", false, false, true, false},
+        {"", false, false, false, false},
+        {"..", false, false, false, false},
+        {"../x", false, false, false, false},
+        {"a/b", false, false, false, false},
+    };
+    const auto accepts = [](auto check, std::string_view id, const platform::System& system) {
+        return !attempt([&] { check(id, system); });
+    };
+    for (const auto& [id, instance_on_linux, instance_on_windows, template_on_linux, template_on_windows] :
+         cases) {
+        EXPECT_EQ(accepts(check_stored_instance_id, id, linux_system), instance_on_linux) << id;
+        EXPECT_EQ(accepts(check_stored_instance_id, id, windows_system), instance_on_windows) << id;
+        EXPECT_EQ(accepts(check_stored_template_id, id, linux_system), template_on_linux) << id;
+        EXPECT_EQ(accepts(check_stored_template_id, id, windows_system), template_on_windows) << id;
+    }
+    EXPECT_EQ(
+        test::failure_of([] { check_stored_instance_id("CON", windows_system); }),
+        "Invalid instance ID 'CON': Windows cannot hold it as a folder's name; give the instance another "
+        "ID in zorv.json, and give its folder in 'instances', if it has one, that name too");
+    EXPECT_EQ(
+        test::failure_of([] { check_stored_template_id("my:tmpl", windows_system); }),
+        "Invalid template ID 'my:tmpl': Windows cannot hold it as a folder's name, which an instance of "
+        "that ID would need; give the template another ID in zorv.json, and give the same one in the "
+        "'from' of whatever inherits from it");
 }
 
 } // namespace

@@ -10,8 +10,10 @@ namespace zorv::config {
 namespace {
 
 using testing::ElementsAre;
+using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::Key;
+using testing::SizeIs;
 
 template <class Settings>
 std::string merged(std::string_view parent, std::string_view child) {
@@ -157,21 +159,22 @@ TEST_F(Inheritance, TheBaseTemplateIsAParentByItsIdUnlessATemplateHasThatId) {
     EXPECT_EQ(resolve_instance({.from = {"base"}}, named_base, base_template).name, "a template");
 }
 
-TEST_F(Inheritance, ATemplateNeedsAnIdThatAnInstanceCouldHave) {
-    const auto resolved = resolve(R"({"../up": {"name": "climbs"}, "a b": {}, "": {},
-                                      "kept-1.2_x": {}, "a:b": {}, "CON": {}, "child": {"from": "../up"}})");
+// Stored under an older rule, or on the other system, a template still serves whatever inherits from it.
+TEST_F(Inheritance, ATemplateWhoseIdTheSystemCannotHoldIsReportedAndStillInherited) {
+    const auto resolved = resolve(R"({"../up": {"name": "climbs"}, "a b": {}, "": {}, "kept-1.2_x": {},
+                                      "my:tmpl": {"name": "colon"}, "CON": {}, "child": {"from": "../up"},
+                                      "grandchild": {"from": "my:tmpl"}})");
 
-    EXPECT_THAT(resolved, ElementsAre(Key("kept-1.2_x")));
-    const auto invalid = [](std::string_view id) {
-        return fmt::format("Error: Invalid template ID '{}': {}", id, id_rule);
-    };
-    EXPECT_THAT(output.lines(),
-                ElementsAre(invalid(""),
-                            invalid("../up"),
-                            invalid("CON"),
-                            invalid("a b"),
-                            invalid("a:b"),
-                            "Error: Parent template '../up' does not exist"));
+    EXPECT_THAT(resolved, SizeIs(8));
+    EXPECT_EQ(resolved.at("child").instance.name, "climbs");
+    EXPECT_EQ(resolved.at("grandchild").instance.name, "colon");
+    std::vector<std::string_view> refused{"", "../up"};
+    if (platform::host_system().windows_names)
+        refused.insert(refused.end(), {"CON", "my:tmpl"});
+    std::vector<std::string> reports;
+    for (const auto id : refused)
+        reports.push_back("Error: " + test::failure_of([&] { check_stored_template_id(id); }));
+    EXPECT_THAT(output.lines(), ElementsAreArray(reports));
 }
 
 TEST_F(Inheritance, ACycleFails) {

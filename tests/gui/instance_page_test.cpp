@@ -1,5 +1,6 @@
 #include "app/ops/launch.h"
 #include "base/files.h"
+#include "platform/file.h"
 #include "support/base/archive_builder.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -163,6 +164,25 @@ TEST_F(InstancePage, TheConsoleShowsStoredLogsAndWhyOneCannotBeRead) {
     choose("logPicker", "Current Output");
     EXPECT_EQ(ui.property("instanceConsole", "error"), "");
     EXPECT_FALSE(console_has("last line"));
+}
+
+TEST_F(InstancePage, ALogTooLongToShowWholeShowsItsEndUnderALineThatSaysSo) {
+    create_folders(game_folder / "logs");
+    {
+        platform::File log{game_folder / "logs" / "latest.log", platform::OpenMode::Truncate};
+        const std::string line = std::string(1023, 'x') + "\n";
+        std::string mebibyte;
+        while (mebibyte.size() < 1024 * 1024)
+            mebibyte += line;
+        for (int written = 0; written < 65; ++written)
+            log.write(mebibyte);
+        log.write("the last line\n");
+    }
+    open();
+    ui.click("instanceTabs > Console");
+    choose("logPicker", "latest.log");
+    wait_for_line("This log is 65.0 MB, too long to show whole: here are its last 64.0 MB");
+    wait_for_line("the last line");
 }
 
 TEST_F(InstancePage, ListsWorldsAndScreenshotsAndStartsTheGameInAWorld) {

@@ -22,7 +22,7 @@ std::vector<std::string> FetchInstanceLogs::run(Context& context) const {
     return launcher::list_instance_logs(load_instance(id, context), context.back.plugins, context.job);
 }
 
-std::string FetchInstanceLog::run(Context& context) const {
+BoundedText FetchInstanceLog::run(Context& context) const {
     return launcher::read_instance_log(load_instance(id, context), log, context.back.plugins, context.job);
 }
 
@@ -37,14 +37,20 @@ std::vector<std::string> FetchGlobalLogs::run(Context& context) const {
     return names;
 }
 
-std::string FetchGlobalLog::run(Context& context) const {
-    if (name)
-        return to_valid_utf8(read_file(safe_join(context.paths.gui_logs, *name)));
+BoundedText FetchGlobalLog::run(Context& context) const {
+    using platform::OpenMode;
+    if (name) {
+        auto file = throwing_error([&] {
+            return platform::File{safe_join(context.paths.gui_logs, *name), OpenMode::Read};
+        });
+        return read_text_tail(file, launcher::whole_log_bound);
+    }
     // Not the newest log, which may be that of a launcher started later.
-    auto text = read_file_if_present(context.back.logger.run_log());
-    if (!text)
+    auto file = throwing_error(
+        [&] { return platform::File::try_open(context.back.logger.run_log(), OpenMode::Read); });
+    if (!file)
         fail("No log available");
-    return to_valid_utf8(*text);
+    return read_text_tail(*file, launcher::whole_log_bound);
 }
 
 } // namespace zorv::app

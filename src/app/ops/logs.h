@@ -2,6 +2,7 @@
 
 #include "app/game_output.h"
 #include "app/operation.h"
+#include "base/text_tail.h"
 
 namespace zorv::app {
 
@@ -15,11 +16,12 @@ struct FetchInstanceLogs {
     bool operator==(const FetchInstanceLogs&) const = default;
 };
 
+/// Whole up to a bound far above any real log, and past it only its end.
 struct FetchInstanceLog {
     std::string id;
     std::string log;
 
-    std::string run(Context& context) const;
+    BoundedText run(Context& context) const;
     bool operator==(const FetchInstanceLog&) const = default;
 };
 
@@ -38,11 +40,12 @@ struct FetchGlobalLogs {
     bool operator==(const FetchGlobalLogs&) const = default;
 };
 
+/// Within the bound of an instance's log, and past it only its end.
 struct FetchGlobalLog {
     /// This run's own, when there is none.
     std::optional<std::string> name;
 
-    std::string run(Context& context) const;
+    BoundedText run(Context& context) const;
     bool operator==(const FetchGlobalLog&) const = default;
 };
 

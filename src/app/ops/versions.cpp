@@ -37,16 +37,26 @@ bool is_usable_jar(const fs::path& jar) {
 }
 
 /// A loader variant, such as 1.20.1-fabric, is installed once a launch of the instance that playing it makes
-/// has set its loader up: only then has a plugin fetched the loader's files and named their version.
+/// has set its loader up: only then has a plugin fetched the loader's files and named their version. Only
+/// the lock file of an instance named as a variant of an installed version is read, and one that cannot be
+/// read marks that variant alone as needing repair: playing it says why.
 void add_installed_loader_variants(std::map<std::string, VersionStatus>& statuses, Context& context) {
     for (const auto& [id, instance] : context.load_config().instances) {
-        if (instance.loader == Loader::Vanilla)
+        const auto suffix = fmt::format("-{}", instance.loader.id());
+        const auto base = without_suffix(id, suffix);
+        if (instance.loader == Loader::Vanilla || base.size() == id.size() ||
+            !statuses.contains(std::string{base}))
             continue;
-        const auto installed = launcher::InstanceLockfile::open(instance, context.paths).contents();
-        const auto& version = installed.minecraft_version;
-        if (version && installed.loader == instance.loader && installed.loader_version &&
-            id == fmt::format("{}-{}", *version, instance.loader.id()) && statuses.contains(*version))
-            statuses[id] = VersionStatus::Installed;
+        const auto failure = attempt([&] {
+            const auto installed = launcher::InstanceLockfile::open(instance, context.paths).contents();
+            if (installed.minecraft_version == base && installed.loader == instance.loader &&
+                installed.loader_version)
+                statuses[id] = VersionStatus::Installed;
+        });
+        if (failure) {
+            log_dropped_failure("a variant whose lock file cannot be read needs repair", *failure);
+            statuses[id] = VersionStatus::NeedsRepair;
+        }
     }
 }
 
@@ -117,9 +127,8 @@ std::map<std::string, VersionStatus> FetchVersionStatuses::run(Context& context)
                 statuses[id] = VersionStatus::Installed;
     });
 
-    ignore_failure(
-        "a variant whose instance cannot be read is shown as not installed, and playing it says why",
-        [&] { add_installed_loader_variants(statuses, context); });
+    ignore_failure("without the configuration, no variant is shown as installed, and playing one says why",
+                   [&] { add_installed_loader_variants(statuses, context); });
 
     const auto local = game_folder_versions(context.back, context.output);
     for (const auto& version : local)

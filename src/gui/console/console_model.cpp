@@ -2,9 +2,11 @@
 
 #include "base/text.h"
 #include "gui/qt_text.h"
+#include "gui/theme/ui_language.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <fmt/format.h>
 
 #include <algorithm>
 
@@ -36,6 +38,26 @@ std::string_view piece_of(std::string_view line, int role) {
 void ConsoleModel::set_text(LogText text) {
     text_ = std::move(text);
     catch_up();
+}
+
+void ConsoleModel::set_text(const std::shared_ptr<const BoundedText>& log) {
+    if (!log)
+        return set_text(LogText{});
+    const std::shared_ptr<const std::string> text{log, &log->text};
+    if (log->whole)
+        return set_text(LogText{text});
+    const auto in_megabytes = [](std::uint64_t bytes) {
+        return fmt::format("{:.1f}", static_cast<double>(bytes) / (1024.0 * 1024.0));
+    };
+    // A line of its own above the end, which is kept as it is rather than copied.
+    GrowingText shown;
+    shown.append(std::make_shared<const std::string>(window_text(window_msg::LogEndShown,
+                                                                 UiLanguage::instance().is_persian(),
+                                                                 ph::size = in_megabytes(log->size),
+                                                                 ph::shown = in_megabytes(log->text.size())) +
+                                                     "\n"));
+    shown.append(text);
+    set_text(shown.text());
 }
 
 void ConsoleModel::set_filter(Filter filter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/text_tail.h"
 #include "gui/background_work.h"
 #include "gui/console/log_text.h"
 
@@ -42,6 +43,8 @@ public:
     void set_text(const std::shared_ptr<const std::string>& text) {
         set_text(text ? LogText{text} : LogText{});
     }
+    /// With a line above that says so when it is only the end of the log.
+    void set_text(const std::shared_ptr<const BoundedText>& log);
     bool has_text() const { return !shown_->text.is_null(); }
     Filter filter() const { return filter_; }
     void set_filter(Filter filter);

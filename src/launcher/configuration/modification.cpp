@@ -44,15 +44,19 @@ std::string noun() {
     return to_ascii_lower(Section<Settings>::name);
 }
 
+/// A new id is held to the rule of new ids; one that the file has already, to the rule it was loaded by, so
+/// that what loads can be saved.
 template <class Settings>
 void store(ConfigDeser& document, const std::string& id, const Settings& settings) {
+    auto& entries = document.*Section<Settings>::entries;
+    const bool is_stored = entries.contains(id);
     if constexpr (std::same_as<Settings, config::TemplateConfig>)
-        config::check_template_id(id);
+        is_stored ? config::check_stored_template_id(id) : config::check_template_id(id);
     else if constexpr (std::same_as<Settings, config::InstanceConfig>)
-        config::check_instance_id(id);
+        is_stored ? config::check_stored_instance_id(id) : config::check_instance_id(id);
     else if (config::is_blank_id(id))
         fail("Invalid {} ID '{}'", noun<Settings>(), id);
-    (document.*Section<Settings>::entries).insert_or_assign(id, settings);
+    entries.insert_or_assign(id, settings);
 }
 
 void apply(ConfigDeser& document, const AddAccount& add) {

@@ -59,7 +59,7 @@ std::vector<pkg::PackageConfig> wanted_packages(const config::InstanceConfig& se
 Instance Instance::from_config(std::string id, config::InstanceConfig own,
                                const config::TemplateConfigs& templates, const fs::path& data_folder,
                                const config::TemplateConfig& base_template) {
-    config::check_instance_id(id);
+    config::check_stored_instance_id(id);
     auto settings = config::resolve_instance(own, templates, base_template);
     if (!settings.type)
         throw Error{"Instance type was not specified"};

@@ -59,22 +59,35 @@ std::vector<std::string> list_instance_logs(const Instance& instance, const plug
                         [&] { return list_archived_logs(*instance.game_dir / "logs"); });
 }
 
-std::string read_instance_log(const Instance& instance, const std::string& log_id,
-                              const plugin::PluginManager& plugins, const Job& job) {
-    if (instance.config.custom_logging_plugin)
-        return ask_logging_plugin(
+BoundedText read_instance_log(const Instance& instance, const std::string& log_id,
+                              const plugin::PluginManager& plugins, const Job& job, std::uint64_t most) {
+    if (instance.config.custom_logging_plugin) {
+        auto text = ask_logging_plugin(
             instance, plugin::hooks::get_instance_log, {instance.id, log_id, instance.config}, plugins, job);
+        const auto size = text.size();
+        return {std::move(text), size};
+    }
     if (!instance.game_dir)
         return {};
 
     const fs::path file = safe_join(*instance.game_dir / "logs", log_id);
     if (std::error_code ignored; !fs::is_regular_file(file, ignored))
         throw Error{"Log is not a file"};
-    // Inflated as it is read, so that only what it inflates to is held, and that within the bound.
-    if (log_id.ends_with(".gz"))
-        return to_valid_utf8(
-            with_context("Failed to read archived log", [&] { return decompress_gzip_file(file); }));
-    return to_valid_utf8(with_context("Failed to open log file", [&] { return read_file(file); }));
+    auto opened = with_context("Failed to open log file", [&] {
+        return throwing_error([&] { return platform::File{file, platform::OpenMode::Read}; });
+    });
+    if (!log_id.ends_with(".gz"))
+        return with_context("Failed to read log", [&] { return read_text_tail(opened, most); });
+    // Inflated as it is read, and only its end kept, so that no size of log holds more than the bound.
+    return with_context("Failed to read archived log", [&] {
+        TextTail tail{most};
+        inflate_gzip(opened, [&](std::string_view piece) {
+            // A long log takes seconds to inflate, and the player may have moved on.
+            throw_if_cancelled(job.stop);
+            tail.append(piece);
+        });
+        return std::move(tail).take();
+    });
 }
 
 } // namespace zorv::launcher

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/text_tail.h"
 #include "common/job.h"
+
+#include <cstdint>
 
 #include <string>
 #include <vector>
@@ -21,8 +24,15 @@ struct Instance;
 std::vector<std::string> list_instance_logs(const Instance& instance, const plugin::PluginManager& plugins,
                                             const Job& job);
 
-/// The whole text of one, with U+FFFD for whatever is not UTF-8.
-std::string read_instance_log(const Instance& instance, const std::string& log_id,
-                              const plugin::PluginManager& plugins, const Job& job);
+/// How much of a log is shown whole. Far above any real log: the game starts a new one each day and at each
+/// start, and a long modded session writes a few MiB. A log past it has run away, and its end tells why, so
+/// that is what is shown; the whole of one of 2 GB would take the machine's memory.
+inline constexpr std::uint64_t whole_log_bound = std::uint64_t{64} << 20;
+
+/// The text of one, with U+FFFD for whatever is not UTF-8: whole within `most` bytes, or else its end, read
+/// and inflated as a stream within that bound.
+BoundedText read_instance_log(const Instance& instance, const std::string& log_id,
+                              const plugin::PluginManager& plugins, const Job& job,
+                              std::uint64_t most = whole_log_bound);
 
 } // namespace zorv::launcher

@@ -48,7 +48,7 @@ TEST_F(ConfigLoading, EachBadItemIsReportedAndLeftOut) {
     load_plugins();
     configure(R"({
         "accounts": {"a b": "microsoft", "me": "microsoft"}, "default_account": "a b",
-        "instances": {"old:id": {"type": "client", "version": "1"}, "fine": {"type": "client", "version": "1"},
+        "instances": {"a b": {"type": "client", "version": "1"}, "fine": {"type": "client", "version": "1"},
                       "bad": {"from": "orphan"}},
         "templates": {"orphan": {"from": "gone"}}, "instance_groups": {"a/b": []},
         "preferences": {"repositories": {"preferred": [{"id": "x"}, {"id": "off", "disable": true}],
@@ -67,12 +67,43 @@ TEST_F(ConfigLoading, EachBadItemIsReportedAndLeftOut) {
             "Error: Provided default account 'a b' does not exist",
             StartsWith("Error: Failed to add instances from plugin: "),
             "Error: Parent template 'gone' does not exist",
-            "Error: Configuration for instance 'bad' is invalid:\nDerived template 'orphan' does not exist",
-            "Error: Configuration for instance 'old:id' is invalid:\nInvalid instance ID 'old:id': " +
+            "Error: Configuration for instance 'a b' is invalid:\nInvalid instance ID 'a b': " +
                 std::string{config::id_rule},
+            "Error: Configuration for instance 'bad' is invalid:\nDerived template 'orphan' does not exist",
             "Error: Invalid ID for instance group 'a/b'"));
     // An instance whose id is refused is the player's still.
-    EXPECT_THAT(open_config_file(paths).instances, Contains(Key("old:id")));
+    EXPECT_THAT(open_config_file(paths).instances, Contains(Key("a b")));
+}
+
+// Ids that the rule for new ones refuses, stored under an older rule or on the other system.
+TEST_F(ConfigLoading, StoredEntriesLoadWhereTheSystemCanHoldTheirFoldersAndAreKeptWhereItCannot) {
+    const auto text = R"({
+        "templates": {"my:tmpl": {"type": "client", "version": "1"}, "con": {"from": "my:tmpl"}},
+        "instances": {"CON": {"from": "con"}, "d:e": {"from": "my:tmpl"}, "kid": {"from": "con"}}})";
+    configure(text);
+    const bool on_windows = platform::host_system().windows_names;
+    if (!on_windows)
+        write_file(paths.data / "instances" / "d:e" / ".minecraft" / "options.txt", "mine");
+
+    const auto loaded = load();
+
+    if (!on_windows) {
+        EXPECT_THAT(loaded.instances, ElementsAre(Key("CON"), Key("d:e"), Key("kid")));
+        EXPECT_EQ(loaded.instances.at("d:e").game_dir, paths.data / "instances" / "d:e" / ".minecraft");
+        EXPECT_EQ(loaded.instances.at("kid").version.id, "1");
+        EXPECT_THAT(output.lines(), IsEmpty());
+    } else {
+        EXPECT_THAT(loaded.instances, ElementsAre(Key("kid")));
+        EXPECT_THAT(
+            output.lines(),
+            ElementsAre(StartsWith("Error: Invalid template ID 'con': Windows cannot hold it"),
+                        StartsWith("Error: Invalid template ID 'my:tmpl': Windows cannot hold it"),
+                        StartsWith("Error: Configuration for instance 'CON' is invalid:\nInvalid instance "
+                                   "ID 'CON': Windows cannot hold it as a folder's name; give the instance "
+                                   "another ID in zorv.json"),
+                        StartsWith("Error: Configuration for instance 'd:e' is invalid:")));
+    }
+    EXPECT_EQ(json::parse(read_file(file)), json::parse(text));
 }
 
 TEST_F(ConfigLoading, WarnsOnlyWhenAsked) {

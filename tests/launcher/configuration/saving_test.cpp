@@ -83,6 +83,29 @@ TEST_F(ConfigSaving, OneRefusedModificationSavesNothingAnywhere) {
     EXPECT_THAT(owner.calls("save_instance_config"), IsEmpty());
 }
 
+// What loads can be saved as it is named; a new id keeps to the rule of new ones.
+TEST_F(ConfigSaving, AStoredIdThatTheSystemCanHoldCanBeSavedAgainButNotMadeAnew) {
+    configure(R"({"instances": {"CON": {}}, "templates": {"my:tmpl": {}}})");
+    const auto cases = {
+        std::pair<ConfigModification, std::string_view>{ModifyInstance{"CON", {.name = "N"}}, "CON"},
+        {ModifyTemplate{"my:tmpl", {}}, "my:tmpl"}};
+    for (const auto& [modification, id] : cases) {
+        const auto failure = test::failure_of([&] { save({modification}); });
+        if (platform::host_system().windows_names)
+            EXPECT_THAT(failure, testing::HasSubstr("Windows cannot hold it as a folder's name")) << id;
+        else
+            EXPECT_EQ(failure, "no failure") << id;
+    }
+    EXPECT_EQ(test::failure_of([&] {
+                  save({AddInstance{"AUX", {}}});
+              }),
+              fmt::format("Invalid instance ID 'AUX': {}", config::id_rule));
+    EXPECT_EQ(test::failure_of([&] {
+                  save({ModifyTemplate{"new:tmpl", {}}});
+              }),
+              fmt::format("Invalid template ID 'new:tmpl': {}", config::id_rule));
+}
+
 TEST_F(ConfigSaving, ADamagedFileIsNeverReplaced) {
     configure("");
     EXPECT_THAT(test::failure_of([&] { save({}); }), StartsWith("Failed to open config: "));

@@ -89,12 +89,20 @@ TEST(Instance, IsRefusedWithTheFirstReason) {
     };
     for (const auto& refused : cases)
         EXPECT_EQ(test::failure_of([&] { build(refused.first); }), refused.second);
-    // Ids name folders, so only a plain name that Windows can hold too passes.
-    for (const std::string id : {"", ".", "..", "a b", "a/b", "a\\b", "a!", "é", "a:b", "CON", "trail."})
+    // Ids keep to the rule that instances have always had, and name folders that this system can hold.
+    for (const std::string id : {"a b", "a/b", "a\\b", "a!", "é"})
         EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
                   fmt::format("Invalid instance ID '{}': {}", id, config::id_rule));
-    for (const std::string id : {"a-b_c.d"})
-        EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", id); }), "no failure");
+    const auto& system = platform::host_system();
+    for (const std::string id : {"", ".", ".."})
+        EXPECT_THAT(
+            test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
+            StartsWith(fmt::format("Invalid instance ID '{}': {} cannot hold it", id, system.display_name)));
+    for (const std::string id : {"a:b", "CON", "trail."})
+        EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", id); }) == "no failure",
+                  !system.windows_names)
+            << id;
+    EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base"})", "a-b_c.d"); }), "no failure");
 }
 
 } // namespace

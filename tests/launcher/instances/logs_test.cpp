@@ -17,7 +17,9 @@ using testing::IsEmpty;
 class InstanceLogs : public ConfigurationFixture {
 protected:
     std::vector<std::string> list() { return list_instance_logs(instance, plugins, output.job()); }
-    std::string read(const std::string& id) { return read_instance_log(instance, id, plugins, output.job()); }
+    BoundedText read(const std::string& id, std::uint64_t most = whole_log_bound) {
+        return read_instance_log(instance, id, plugins, output.job(), most);
+    }
 
     Instance instance{.id = "main", .game_dir = profile.root() / "game"};
     const fs::path logs = *instance.game_dir / "logs";
@@ -36,26 +38,68 @@ TEST_F(InstanceLogs, AreTheCurrentLogAndThenTheArchivesOldestFirst) {
     write_file(*instance.game_dir / "options.txt", "");
 
     EXPECT_THAT(list(), ElementsAre("latest.log", "b.log.gz", "a.log.gz"));
-    EXPECT_EQ(read("latest.log"), "now");
-    EXPECT_EQ(read("b.log.gz"), "caf\uFFFD");
+    EXPECT_EQ(read("latest.log").text, "now");
+    EXPECT_EQ(read("b.log.gz").text, "caf\uFFFD");
     EXPECT_THAT(failure_of([&] { read("a.log.gz"); }), testing::StartsWith("Failed to read archived log: "));
     EXPECT_EQ(failure_of([&] { read("folder.log.gz"); }), "Log is not a file");
     EXPECT_ANY_THROW(read("../options.txt"));
 }
 
-// Read whole, it would be held beside what it inflates to.
-TEST_F(InstanceLogs, AnArchivedLogPastTheBoundIsRefusedHoldingNoMoreThanTheBound) {
-    constexpr std::int64_t mebibyte = 1 << 20;
+// Past the bound, its end tells why the log ran away; a line or a character cut at its start would mislead.
+TEST_F(InstanceLogs, PastTheBoundOnlyTheEndIsShownFromALineOrCharacterStart) {
+    struct Case {
+        std::string contents;
+        std::uint64_t most;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a\nbb\nccc\n", 9, "a\nbb\nccc\n"},
+        {"line one\nline two\nline three\n", 16, "line three\n"},
+        {"line one\nline two\nline three", 16, "line three"},
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 5, "\u00e9\u00e9"},
+        {"x\n\xff\xfe end", 6, "\uFFFD\uFFFD end"},
+    };
     create_folders(logs);
-    test::write_gzip_file(logs / "huge.log.gz", std::string(mebibyte, 'x'), 300);
-    const test::ResidentPeak peak;
-    if (!peak.in_force())
-        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
-    EXPECT_EQ(
-        failure_of([&] { read("huge.log.gz"); }),
-        "Failed to read archived log: The contents inflate past 256 MiB, far more than any real file, and "
-        "were refused");
-    EXPECT_LT(peak.most(), 272 * mebibyte);
+    for (const auto& [contents, most, shown] : cases) {
+        write_file(logs / "latest.log", contents);
+        write_file(logs / "old.log.gz", test::make_gzip(contents));
+        for (const auto* id : {"latest.log", "old.log.gz"}) {
+            const auto log = read(id, most);
+            EXPECT_EQ(log.text, shown) << id << " " << contents;
+            EXPECT_EQ(log.size, contents.size()) << id;
+            EXPECT_EQ(log.whole, contents.size() <= most) << id;
+        }
+    }
+}
+
+// Read whole, a log of 2 GB would take the machine's memory; a plain one is not even read past its end.
+TEST_F(InstanceLogs, ALogOfAnySizeIsHeldWithinTheBound) {
+    constexpr std::int64_t mebibyte = 1 << 20;
+    constexpr std::uint64_t pieces = 96;
+    std::string piece;
+    for (int line = 0; piece.size() < mebibyte - 64; ++line)
+        piece += fmt::format("[12:00:00] [Render thread/INFO]: line {}\n", line);
+    piece.resize(mebibyte, '\n');
+    create_folders(logs);
+    test::write_gzip_file(logs / "huge.log.gz", piece, pieces);
+    {
+        platform::File plain{logs / "latest.log", platform::OpenMode::Truncate};
+        for (std::uint64_t written = 0; written < pieces; ++written)
+            plain.write(piece);
+    }
+    for (const auto* id : {"latest.log", "huge.log.gz"}) {
+        const test::ResidentPeak peak;
+        const auto log = read(id);
+        EXPECT_FALSE(log.whole) << id;
+        EXPECT_EQ(log.size, pieces * mebibyte) << id;
+        EXPECT_LE(log.text.size(), whole_log_bound) << id;
+        EXPECT_GT(log.text.size(), whole_log_bound - mebibyte) << id;
+        EXPECT_TRUE(log.text.starts_with("[12:00:00]")) << id;
+        EXPECT_TRUE(piece.ends_with(log.text.substr(log.text.size() - 4096))) << id;
+        if (peak.in_force()) {
+            EXPECT_LT(peak.most(), whole_log_bound + 8 * mebibyte) << id;
+        }
+    }
 }
 
 TEST_F(InstanceLogs, OfferTheCurrentLogOnlyWhenItIsAFile) {
@@ -71,7 +115,7 @@ TEST_F(InstanceLogs, ComeFromTheLoggingPluginWhenThereIsOne) {
     test::StandInPlugin{paths, "logger"}.constant("get_instance_logs", R"(["z", "a"])");
     load_plugins();
     EXPECT_THAT(list(), ElementsAre("z", "a"));
-    EXPECT_EQ(read("z"), "");
+    EXPECT_EQ(read("z").text, "");
 }
 
 } // namespace
