@@ -283,7 +283,8 @@ static json::Form<Download> describe(json::Tag<Download>) {
                         json::required("url", &Download::url),
                         json::required("filename", &Download::filename),
                         json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
-                        json::required("hashes", &Download::hashes));
+                        json::required("hashes", &Download::hashes),
+                        json::defaulted("size", &Download::size));
 }
 
 json::Form<Version> describe(json::Tag<Version>) {
