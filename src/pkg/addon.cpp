@@ -83,7 +83,8 @@ PackageAddon create_addon(AddonInstructionData data, const PkgRequest& package,
             .modpack_format = std::move(data.modpack_format),
             .hashes = std::move(data.hashes),
             .package = package,
-            .is_manual = data.is_manual};
+            .is_manual = data.is_manual,
+            .size = data.size};
 }
 
 bool addon_file_has_expected_extension(AddonKind kind, std::string_view file_name) {
@@ -108,7 +109,8 @@ json::Form<AddonInstructionData> describe(json::Tag<AddonInstructionData>) {
                         json::optional("version", &T::version),
                         json::optional("modpack_format", &T::modpack_format),
                         json::required("hashes", &T::hashes),
-                        json::required("is_manual", &T::is_manual));
+                        json::required("is_manual", &T::is_manual),
+                        json::defaulted("size", &T::size).omit_when_empty());
 }
 
 } // namespace zorv::pkg

@@ -6,6 +6,7 @@
 #include "common/pkg_request.h"
 #include "config/package_entries.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct AddonInstructionData {
     std::optional<std::string> modpack_format{};
     AddonHashes hashes{};
     bool is_manual = false;
+    /// Of the file, in bytes, where its source states it.
+    std::optional<std::uint64_t> size{};
 };
 
 struct LocalAddon {
@@ -60,6 +63,8 @@ struct PackageAddon {
     PkgRequest package{};
     /// The player has to download the file by hand.
     bool is_manual = false;
+    /// A download is held to it; without it, the file may be as large as any.
+    std::optional<std::uint64_t> size{};
 };
 
 /// Checks `data` and names the file if it has no name. Only an elevated package may use a local path.

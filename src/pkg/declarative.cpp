@@ -110,6 +110,7 @@ json::Form<DeclarativeAddonVersion> describe(json::Tag<DeclarativeAddonVersion>)
         json::optional("url", &T::url).omit_when_empty(),
         json::optional("version", &T::version).omit_when_empty(),
         json::defaulted("hashes", &T::hashes).omit_when(&AddonHashes::lacks_strong_digest),
+        json::optional("size", &T::size).omit_when_empty(),
         json::defaulted("is_manual", &T::is_manual).omit_when_default());
 }
 

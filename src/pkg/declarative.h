@@ -8,6 +8,7 @@
 #include "pkg/properties.h"
 #include "pkg/relations.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -59,6 +60,8 @@ struct DeclarativeAddonVersion {
     std::optional<std::string> url{};
     std::optional<std::string> version{};
     AddonHashes hashes{};
+    /// Of the file, in bytes, where its source states it.
+    std::optional<std::uint64_t> size{};
     bool is_manual = false;
 
     /// The releases of the package that this file belongs to; the first is the one it is known by.

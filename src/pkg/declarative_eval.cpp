@@ -195,7 +195,8 @@ void add_version(EvalData& data, const std::string& id, const DeclarativeAddon& 
                                   version.version,
                                   addon.modpack_format,
                                   version.hashes,
-                                  version.is_manual};
+                                  version.is_manual,
+                                  version.size};
         data.addons.push_back(create_addon(std::move(file), data.package, data.permissions));
     }
     if (version.conditions.minecraft_versions)

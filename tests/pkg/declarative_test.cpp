@@ -33,6 +33,8 @@ TEST(DeclarativeFormat, IsWrittenInItsShortestForm) {
                  R"({"url":"u","loaders":[],"side":"client","hashes":{"sha1":"x"}},{"hashes":[null,"y"]})"),
              R"({"addons":{"a":{"kind":"mod","versions":[{"side":"client","url":"u"},)"
              R"({"hashes":{"sha256":null,"sha512":"y","sha1":null}}]}}})"},
+            {with_versions(R"({"url":"u","size":12},{"size":null,"version":"1"})"),
+             R"({"addons":{"a":{"kind":"mod","versions":[{"url":"u","size":12},{"version":"1"}]}}})"},
         })
         EXPECT_EQ(json::to_text(json::parse(DeclarativePackage::deserialize(text).serialize())), written);
 }
@@ -54,6 +56,8 @@ TEST(DeclarativeFormat, RefusesWhatIsMalformed) {
             {R"({"relations":{"compats":["a","b","c"]}})", "untagged enum DeserListOrSingle"},
             {with_versions(R"({"loaders":"fabric","loaders":"quilt"})"), "duplicate field `loaders`"},
             {with_versions("[]"), "invalid type"},
+            {with_versions(R"({"size":-1})"), "expected u64"},
+            {with_versions(R"({"size":"12"})"), "expected u64"},
         })
         EXPECT_THAT(test::failure_of([&text = text] { DeclarativePackage::deserialize(text); }),
                     HasSubstr(message));

@@ -110,13 +110,16 @@ TEST_F(Services, AModrinthVersionNeedsNoDependenciesAndTakesAnyDigestOrType) {
     web.serve("https://api.modrinth.com/v2/versions", R"([{
         "id": "v", "project_id": "p", "name": "n", "version_number": "1", "version_type": "nightly",
         "loaders": [], "game_versions": [], "featured": false, "date_published": "d",
-        "files": [{"url": "u", "filename": "f", "primary": true, "size": 1, "hashes": {"sha1": "ab"}}]}])");
+        "files": [{"url": "u", "filename": "f", "primary": true, "size": 1, "hashes": {"sha1": "ab"}},
+                  {"url": "w", "filename": "g", "primary": false, "size": null, "hashes": {}}]}])");
     const auto versions = modrinth::get_versions(std::vector<std::string>{"v"}, client, {});
     ASSERT_EQ(versions.size(), 1U);
     EXPECT_EQ(versions[0].version_type, modrinth::ModrinthVersionType::Alpha);
     EXPECT_TRUE(versions[0].dependencies.empty());
     EXPECT_EQ(versions[0].files.at(0).hashes.sha1, "ab");
     EXPECT_EQ(versions[0].files.at(0).hashes.sha512, std::nullopt);
+    EXPECT_EQ(versions[0].files.at(0).size, 1U);
+    EXPECT_EQ(versions[0].files.at(1).size, std::nullopt);
 }
 
 // Modrinth sends null for much that a version or a search may lack, and that means none.

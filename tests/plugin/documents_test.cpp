@@ -85,6 +85,14 @@ TEST(HookResults, AreTakenOrRefusedAsAWhole) {
         {hooks::custom_package_instruction.erased(),
          R"({"addon_reqs": [{"id": "a", "kind": "mod", "hashes": {}}]})",
          "missing field `is_manual`"},
+        {hooks::custom_package_instruction.erased(),
+         R"({"addon_reqs": [["a", null, "mod", null, null, null, null, {}, false],
+                            {"id": "b", "kind": "mod", "hashes": {}, "is_manual": false, "size": 7},
+                            ["c", null, "mod", null, null, null, null, {}, false, null]]})",
+         fits},
+        {hooks::custom_package_instruction.erased(),
+         R"({"addon_reqs": [{"id": "a", "kind": "mod", "hashes": {}, "is_manual": false, "size": -1}]})",
+         "expected u64"},
     };
     for (const auto& [hook, text, outcome] : cases)
         EXPECT_THAT(test::failure_of([&hook = hook, &text = text] { hook.read_result(json::parse(text)); }),

@@ -103,7 +103,7 @@ void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& 
         const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
         if (url.empty())
             fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
-        download({url, store_path(addon), expected_digests(addon)}, client_, stop);
+        download({url, store_path(addon), expected_digests(addon), addon.size}, client_, stop);
     });
 }
 

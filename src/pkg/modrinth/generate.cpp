@@ -208,7 +208,8 @@ std::optional<DeclarativeAddonVersion> addon_version(const api::Version& version
                                    .filename = file.filename,
                                    .url = file.url,
                                    .version = version.id,
-                                   .hashes = strongest_digest(file.hashes)};
+                                   .hashes = strongest_digest(file.hashes),
+                                   .size = file.size};
 }
 
 constexpr const char* resource_pack_addon = "resource_pack";

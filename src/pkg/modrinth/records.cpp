@@ -300,7 +300,8 @@ static json::Form<Download> describe(json::Tag<Download>) {
         json::required("filename", &Download::filename).with(not_null<std::string>("file", "filename")),
         json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
         // Null is no digest, and a file without one is refused where it would be installed.
-        json::required("hashes", &Download::hashes).with(null_as_default<Hashes>()));
+        json::required("hashes", &Download::hashes).with(null_as_default<Hashes>()),
+        json::defaulted("size", &Download::size));
 }
 
 json::Form<Version> describe(json::Tag<Version>) {

@@ -130,6 +130,8 @@ struct Download {
     std::string filename{};
     bool primary = false;
     Hashes hashes{};
+    /// In bytes, as Modrinth states it.
+    std::optional<std::uint64_t> size{};
 };
 
 struct Version {

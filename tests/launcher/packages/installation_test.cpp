@@ -7,6 +7,7 @@
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/platform/links.h"
 #include "support/platform/on_windows.h"
+#include "support/platform/temporary_folder.h"
 
 namespace zorv::launcher {
 namespace {
@@ -258,6 +259,44 @@ TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrF
     EXPECT_TRUE(output.has_shown(
         "Failed to get properties of package modrinth:GONE0001, which modrinth:lamp requires"));
     EXPECT_FALSE(output.has_shown("HTTP status 404"));
+}
+
+// Modrinth states each file's size, so a server that sends another amount, or says it will, fills no disk.
+TEST_F(PackageInstallation, HoldsAModrinthFileToTheSizeThatModrinthStates) {
+    const test::ModrinthProject lamp{.id = "LAMP0001", .slug = "lamp"};
+    test::StandInModrinth{web}.add(lamp);
+    const auto url = test::StandInModrinth::file_url(lamp, 0);
+    const std::string file = "lamp-1.0.jar";
+    const struct {
+        test::WebAnswer answer;
+        std::string what_came;
+    } cases[] = {
+        {{.body = file, .announces_length = false, .repeats = std::uint64_t{1} << 20},
+         "the server sent more, and the download was cut off there"},
+        {{.body = file, .claimed_length = std::uint64_t{1} << 30},
+         "the server announced 1073741824 bytes, and nothing was downloaded"},
+        {{.body = file.substr(1), .announces_length = false}, "only 11 bytes came"},
+    };
+    want({"modrinth:lamp"});
+    for (const auto& [answer, what_came] : cases) {
+        web.serve_answer(url, answer);
+        EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                    HasSubstr("Failed to acquire addon addon of package modrinth:lamp: Failed to download "
+                              "addon: The file at " +
+                              url + " should be 12 bytes, as its source says, but " + what_came +
+                              ": Bytes downloaded did not equal the amount expected"));
+        EXPECT_THAT(test::files_below(paths.addons), IsEmpty()) << what_came;
+        EXPECT_THAT(files_in("mods"), IsEmpty());
+    }
+    web.serve(url, file);
+    ASSERT_EQ(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}), "no failure");
+    EXPECT_EQ(files_in("mods"), (Files{{file, file}}));
+
+    // A package of a repository's own may state the size as well.
+    publish_addon("own", "mod", {R"("size": 3, )" + served("own.jar", "four")});
+    want({"own"});
+    EXPECT_THAT(try_install(),
+                HasSubstr("should be 3 bytes, as its source says, but the server announced 4"));
 }
 
 TEST_F(PackageInstallation, SaysThatAPackageForServersOnlyInstallsNothingButInstallsADatapack) {
