@@ -280,9 +280,17 @@ TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
     run(program({"--launch", "nothing"}));
     const auto script =
         to_utf8(paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh"));
-    // As a shortcut would run it. The program that it starts goes on after it, following the game.
-    Started started{is_windows ? platform::Command{.program = "cmd", .arguments = {"/c", script, "main"}}
-                               : platform::Command{.program = "sh", .arguments = {script, "main"}}};
+    // As a shortcut would run it.
+    const auto through_script = [&](const std::string& instance) {
+        return is_windows ? platform::Command{.program = "cmd", .arguments = {"/c", script, instance}}
+                          : platform::Command{.program = "sh", .arguments = {script, instance}};
+    };
+    // Its status and reason are the program's, which it waits for.
+    const auto failed = run(through_script("nosuch"));
+    EXPECT_EQ(failed.status, 1) << failed.error;
+    EXPECT_THAT(failed.error, HasSubstr("Instance 'nosuch' does not exist"));
+
+    Started started{through_script("main")};
     ASSERT_TRUE(eventually([&] { return !running().empty() || started.has_let_go(); }));
     const auto games = running();
     ASSERT_THAT(games, SizeIs(1)) << started.wait().error;
