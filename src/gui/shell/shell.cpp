@@ -99,7 +99,7 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     backend_.on<app::event::Message>(&front_, [this](const app::event::Message& message) {
         if (const auto* warning = message.contents.text_if(TextKind::Warning);
             warning && launches_.contains(message.run))
-            front_.push_toast({ToastKind::Warning, to_qt(*warning)});
+            front_.push_toast(Toast::warning(*warning));
     });
     back.start_up();
     preferences_->start_in(*this);
