@@ -73,6 +73,8 @@ struct GameFailed {
     int exit_code;
     /// The end of what it wrote, which tends to say why.
     std::string last_output{};
+    /// What tells its log from those of other runs; none when it wrote none.
+    std::optional<std::string> log_digest{};
 };
 
 /// An update of an instance, on its own or for a launch, failed with one of its packages.

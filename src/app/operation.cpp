@@ -33,14 +33,21 @@ void report_failure(BackState& back, const Reporting& reporting, const Error& er
     // A task's end is news for the player even when it makes no toast, so the log has it at their level.
     if (task)
         log(report, MessageLevel::Important);
-    const auto cause = cause_sentence(error);
     if (task && task->updates_instance() && !error.subject().empty())
-        back.events.send(event::PackageFailed{task->subject, error.subject(), cause});
+        back.events.send(event::PackageFailed{task->subject, error.subject(), cause_sentence(error)});
+    // The title stands above the error, so that even an error of one message is a cause under it.
+    const auto cause_under = [&](const std::string& title) {
+        return cause_sentence(error.message() == title ? error : error.under(title));
+    };
     if (task && task->success_text())
-        back.events.send(event::ErrorToast{task->failure_text(), report, {}, cause, task->failure_saying()});
-    else if (!reporting.toasts.error_title.empty())
         back.events.send(event::ErrorToast{
-            reporting.toasts.error_title, report, {}, cause, reporting.toasts.error_saying});
+            task->failure_text(), report, {}, cause_under(task->failure_text()), task->failure_saying()});
+    else if (!reporting.toasts.error_title.empty())
+        back.events.send(event::ErrorToast{reporting.toasts.error_title,
+                                           report,
+                                           {},
+                                           cause_under(reporting.toasts.error_title),
+                                           reporting.toasts.error_saying});
 }
 
 void report(BackState& back, const Reporting& reporting, const std::optional<Error>& error,

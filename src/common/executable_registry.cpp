@@ -29,15 +29,23 @@ void write_if_changed(const fs::path& path, std::string_view contents, WriteOpti
         write_file(path, contents, options);
 }
 
+/// The program as cmd reads it: `%` doubled, since a batch file expands it even within quotes, and quoted
+/// where cmd would otherwise cut the path at a blank or take a character of it as its own.
+std::string batch_program(const std::string& path) {
+    auto program = replace_all(path, "%", "%%");
+    if (program.find_first_of(" \t,;=&|<>^()") != std::string::npos)
+        program = "\"" + program + "\"";
+    return program;
+}
+
 void write_launch_script(const fs::path& internal, const ZorvExecutable& launcher,
                          const platform::System& system) {
     const auto arguments = join(launcher.launch_arguments(), " ");
     const bool is_batch = system.scripts == platform::ScriptKind::Windows;
     const auto script =
         is_batch
-            // Started rather than waited for, so that no console window stays open for as
-            // long as the game runs.
-            ? fmt::format("@start \"\" /b \"{}\" {} %*\n", replace_all(launcher.path, "%", "%%"), arguments)
+            // Waited for, so that the launch's status and its reason reach whoever ran the script.
+            ? fmt::format("{} {} %*\n", batch_program(launcher.path), arguments)
             : fmt::format(
                   "#!/bin/sh\nexec '{}' {} \"$@\"\n", replace_all(launcher.path, "'", "'\\''"), arguments);
     with_context("Failed to write script", [&] {

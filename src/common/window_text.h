@@ -153,6 +153,8 @@ namespace zorv {
     M(LatestSnapshot, (), "Latest Snapshot", "") \
     M(GameFailed, ("instance", "code"), "Instance %instance stopped with exit code %code", "بازی %instance با کد خروج %code متوقف شد") \
     M(OpenLog, (), "Open log", "باز کردن لاگ") \
+    M(RunWroteNoLog, ("instance"), "That run of %instance wrote no log", "آن اجرای %instance لاگی ننوشت") \
+    M(RunLogGone, ("instance"), "The log of that run of %instance is gone", "لاگ آن اجرای %instance دیگر وجود ندارد") \
     M(Notifications, (), "Notifications", "اعلان‌ها") \
     M(ClearAll, (), "Clear all", "پاک کردن همه") \
     M(NoNotifications, (), "Nothing to report", "خبری نیست") \

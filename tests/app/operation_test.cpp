@@ -63,6 +63,24 @@ TEST(Operations, TheCauseOfAFailureIsOneSentenceThatNamesWhatFailed) {
         EXPECT_EQ(cause_sentence(error), sentence) << error.one_line();
 }
 
+// The title stands above the error, so an error of one message is still a cause to show under it.
+TEST(Operations, AToastedFailureShowsItsInnermostMessageUnderItsTitle) {
+    struct Saving {
+        std::string why;
+        void run(Context&) const { throw Error{why}; }
+        Reporting reporting() const { return {.toasts = {.error_title = "Failed to write launcher data"}}; }
+    };
+    test::AttendedApp app;
+    app.failure(Saving{"No space left on device"});
+    app.failure(Saving{"Failed to write launcher data"});
+    app.failure(Doing{[](Context&) { throw Error{"Why"}; }});
+    app.events.await<event::ErrorToast>(2);
+    std::vector<std::string> causes;
+    for (const auto& toast : app.events.all<event::ErrorToast>())
+        causes.push_back(toast.cause);
+    EXPECT_THAT(causes, ElementsAre("No space left on device", "", "Why"));
+}
+
 TEST(Operations, AFailingTaskIsLoggedForThePlayerWhetherItToastsOrNot) {
     struct Searching {
         void run(Context&) const { throw Error{"Cause"}.under("Outer"); }

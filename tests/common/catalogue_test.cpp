@@ -1,5 +1,6 @@
 #include "common/output.h"
 #include "common/translation.h"
+#include "common/window_text.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,18 @@ TEST(Catalogue, OutputTextsKeepTheirKeysAndBytes) {
     EXPECT_EQ(msg::PackagesInstalled.key, TranslationKey::PackagesInstalled);
     EXPECT_EQ(msg::PackagesInstalled.english, "Installed %count packages");
     EXPECT_TRUE(msg::PackagesInstalled.persian.empty());
+}
+
+// English stands in wherever the Persian catalogue has no text, so that no toast or line is ever blank.
+TEST(Catalogue, NoTextIsEmptyInEitherLanguage) {
+#define ZORV_CHECK_OUTPUT(name, ...) EXPECT_NE(default_text(TranslationKey::name), "") << #name;
+    ZORV_OUTPUT_MESSAGES(ZORV_CHECK_OUTPUT)
+#undef ZORV_CHECK_OUTPUT
+#define ZORV_CHECK_WINDOW(name, ...)                                                                         \
+    for (const bool persian : {false, true})                                                                 \
+        EXPECT_NE(window_text(WindowText::name, persian), "") << #name << (persian ? " in Persian" : "");
+    ZORV_WINDOW_MESSAGES(ZORV_CHECK_WINDOW)
+#undef ZORV_CHECK_WINDOW
 }
 
 TEST(Catalogue, FillsInOneGoOrInTurn) {

@@ -10,7 +10,9 @@
 namespace zorv {
 namespace {
 
+using testing::AllOf;
 using testing::EndsWith;
+using testing::HasSubstr;
 
 struct Folders : testing::Test {
     /// What joins the folder and a name in the paths that the scripts hold.
@@ -37,12 +39,36 @@ TEST_F(Folders, TheLaunchScriptQuotesThePathOfTheProgramThatRanLast) {
     for (const auto& started : {program, make("other"), program})
         register_executable(folder.path(), started, platform::windows_system);
     EXPECT_EQ(ExecutableRegistry::open(folder.path()).entries.size(), 2U);
+    // Run, not started, so that its status reaches whoever ran the script.
     EXPECT_EQ(read_file(folder / "launch_instance.bat"),
-              "@start \"\" /b \"" + to_utf8(folder.path()) + separator + "it's 100%% zorv\" --launch %*\n");
+              "\"" + to_utf8(folder.path()) + separator + "it's 100%% zorv\" --launch %*\n");
 
     register_executable(folder.path(), program, platform::linux_system);
     EXPECT_THAT(read_file(folder / "launch_instance.sh"),
                 EndsWith(separator + "it'\\''s 100% zorv' --launch \"$@\"\n"));
+}
+
+// cmd cuts a command at a blank and takes these characters as its own; any other path it runs as it stands.
+TEST_F(Folders, TheBatchScriptQuotesAPathOnlyWhereCmdWouldSplitIt) {
+    const auto folder_text = to_utf8(folder.path()) + separator;
+    const bool plain_folder = folder_text.find_first_of(" ,;=&|<>^()") == std::string::npos;
+    const std::pair<std::string_view, bool> cases[]{{"zorv.exe", false},
+                                                    {"it's+[zorv].exe", false},
+                                                    {"my zorv.exe", true},
+                                                    {"a,b.exe", true},
+                                                    {"a;b.exe", true},
+                                                    {"a=b.exe", true},
+                                                    {"R&D.exe", true},
+                                                    {"zorv (x86).exe", true},
+                                                    {"up^.exe", true}};
+    for (const auto& [name, quoted] : cases) {
+        const test::TemporaryFolder internal;
+        register_executable(internal.path(), make(name), platform::windows_system);
+        const auto path = folder_text + std::string{name};
+        EXPECT_EQ(read_file(internal / "launch_instance.bat"),
+                  (quoted || !plain_folder ? "\"" + path + "\"" : path) + " --launch %*\n")
+            << name;
+    }
 }
 
 TEST_F(Folders, ACommandLineClientIsPreferredWhileItExists) {
@@ -53,7 +79,7 @@ TEST_F(Folders, ACommandLineClientIsPreferredWhileItExists) {
     make("zorv_executables.json", "[[\"" + escaped + "\", 0]]");
     register_executable(folder.path(), make("gui"), platform::windows_system);
     EXPECT_THAT(read_file(folder / "launch_instance.bat"),
-                EndsWith(separator + "cli\" instance launch %*\n"));
+                AllOf(HasSubstr(separator + "cli"), EndsWith(" instance launch %*\n")));
 
     remove_path(cli);
     EXPECT_EQ(ExecutableRegistry::open(folder.path()).pick_launcher().value().client_id, "gui");

@@ -179,8 +179,8 @@ TEST_F(Program, SaysHowTheGameEndedAndEndsWithAStatusThatTellsIt) {
     EXPECT_EQ(failed.status, 3) << failed.error;
     EXPECT_THAT(failed.output + failed.error,
                 AllOf(HasSubstr("Stopped (exit code 1)\nThe game's last lines:\n"),
-                      HasSubstr("told to fail\n\tat standin.Game.failDeeply(Game.java:63)\n"
-                                "\tat standin.Game.failDeeply(Game.java:62)\n\t... 40 more\n")));
+                      HasSubstr("told to fail\n\tat standin.Game.failDeeply(Game.java:76)\n"
+                                "\tat standin.Game.failDeeply(Game.java:75)\n\t... 40 more\n")));
 
     launch_game();
     const auto quit = quit_game();
@@ -281,9 +281,17 @@ TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
     run(program({"--launch", "nothing"}));
     const auto script =
         to_utf8(paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh"));
-    // As a shortcut would run it. The program that it starts goes on after it, following the game.
-    Started started{is_windows ? platform::Command{.program = "cmd", .arguments = {"/c", script, "main"}}
-                               : platform::Command{.program = "sh", .arguments = {script, "main"}}};
+    // As a shortcut would run it.
+    const auto through_script = [&](const std::string& instance) {
+        return is_windows ? platform::Command{.program = "cmd", .arguments = {"/c", script, instance}}
+                          : platform::Command{.program = "sh", .arguments = {script, instance}};
+    };
+    // Its status and reason are the program's, which it waits for.
+    const auto failed = run(through_script("nosuch"));
+    EXPECT_EQ(failed.status, 1) << failed.error;
+    EXPECT_THAT(failed.error, HasSubstr("Instance 'nosuch' does not exist"));
+
+    Started started{through_script("main")};
     ASSERT_TRUE(eventually([&] { return !running().empty() || started.has_let_go(); }));
     const auto games = running();
     ASSERT_THAT(games, SizeIs(1)) << started.wait().error;

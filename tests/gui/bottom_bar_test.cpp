@@ -175,6 +175,32 @@ TEST(TaskIndicator, ShowsAndCancelsTheBusiestTask) {
               (QStringList{"Cancelled: Updating instance busy", "Cancelled: Updating instance quiet"}));
 }
 
+TEST(TaskIndicator, ShowsIdsWholeInItsPanel) {
+    TestApp ui;
+    ui.open();
+    const QString id = "river-valley-of-a-modpack-whose-name-runs-on-past-the-panel";
+    const QString message = "Downloaded addon another-very-long-package-id-of-the-same-modpack-1.20.4.jar";
+    ui.backend().run(
+        test::ScriptedTask{id.toStdString(), [message](LauncherOutput& output, const auto& stop) {
+                               output.display_message({MessageContents::simple(message.toStdString())});
+                               test::await_cancellation(stop);
+                           }});
+    ui.wait_for("Updating instance " + id);
+    ui.click("taskIndicator");
+    const auto& panel = ui.find("taskDetails");
+    for (const auto& text : {"Updating instance " + id, message}) {
+        const auto& item = ui.find("taskDetails > " + text);
+        EXPECT_FALSE(item.property("truncated").toBool()) << text.toStdString();
+        EXPECT_LE(item.property("contentWidth").toDouble(), item.width()) << text.toStdString();
+        EXPECT_TRUE(
+            panel.mapRectToScene(panel.boundingRect()).contains(item.mapRectToScene(item.boundingRect())))
+            << text.toStdString();
+    }
+    ui.screenshot("task-panel-ids");
+    ui.click("taskDetails > Cancel task");
+    ui.wait_for("No tasks running");
+}
+
 TEST(TaskIndicator, ShowsADownloadByItsFilesAndBytesUntilItIsCancelled) {
     TestApp ui;
     ui.write_config(signed_in_player);

@@ -1,6 +1,7 @@
 #include "base/json/value.h"
 #include "support/gui/test_window.h"
 
+#include <QDir>
 #include <QQuickItem>
 #include <gtest/gtest.h>
 
@@ -258,6 +259,24 @@ TEST(FileInput, ReportsOnlyAConfirmedPath) {
     QMetaObject::invokeMethod(dialog, "accepted");
     const auto second = std::filesystem::path{"/packs/new pack.zip"}.make_preferred().string();
     EXPECT_EQ(ui.json("log"), json::to_text(json::Array{json::Value{first}, json::Value{second}}));
+}
+
+TEST(FileInput, OpensItsDialogAtTheFolderOfItsPath) {
+    const auto folder = QDir::tempPath();
+    const std::tuple<const char*, QString, const char*> cases[]{
+        {"FileInput.Folder", folder, "folderDialog"},
+        {"FileInput.OpenFile", folder + "/pack.zip", "fileDialog"},
+        {"FileInput.SaveFile", folder + "/pack.zip", "fileDialog"},
+    };
+    for (const auto& [mode, path, dialog_name] : cases) {
+        TestWindow ui;
+        ui.show(QString{R"(FileInput { width: 300; mode: %1; path: "%2" })"}.arg(mode, path));
+        ui.click(path);
+        auto* dialog = ui.window().findChild<QObject*>(dialog_name);
+        ASSERT_TRUE(dialog) << mode;
+        EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder)) << mode;
+        QMetaObject::invokeMethod(dialog, "reject");
+    }
 }
 
 } // namespace

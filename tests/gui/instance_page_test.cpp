@@ -1,4 +1,6 @@
 #include "app/ops/launch.h"
+#include "base/archive.h"
+#include "base/digest.h"
 #include "base/files.h"
 #include "platform/file.h"
 #include "support/base/archive_builder.h"
@@ -109,43 +111,77 @@ TEST_F(InstancePage, TheTabsMoveWithTheArrowKeysAsTabBarsDo) {
 }
 
 TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed) {
-    write_file(game_folder / "logs" / "latest.log", "the last run's own words");
+    write_file(game_folder / "logs" / "latest.log", "an earlier run's words");
     open();
     ui.click("instanceTabs > Console");
     const QString failed = "Instance sky stopped with exit code 3";
-    // A game that the player ends, or that ends well, has not failed.
-    for (const QString ending : {"kill", "exit", "exit 3"}) {
+    const auto launch = [&] {
         const auto launched = ui.toasts().count("Launched!");
         ui.click("page > Launch");
         wait_for_running(true);
         test::wait_until([&] { return ui.toasts().count("Launched!") == launched + 1; });
+        wait_for_line("ready");
+    };
+    const auto say = [&](const QString& line) {
+        ui.fill("consoleInput", line);
+        ui.press(Qt::Key_Return);
+        wait_for_line("echo: " + line);
+    };
+    // A game that the player ends, or that ends well, has not failed.
+    for (const QString ending : {"kill", "exit", "exit 3"}) {
+        launch();
         if (ending == "kill") {
             kill();
         } else {
-            wait_for_line("ready");
-            // Once the game has ended, any look at the running games may remove its output file.
-            if (ending == "exit 3")
+            if (ending == "exit 3") {
+                say("log the failed run's own words");
+                // Once the game has ended, any look at the running games may remove its output file.
                 for (const auto& file : fs::directory_iterator{ui.paths().stdio})
                     if (file.path().filename().string().starts_with("stdout")) {
                         std::error_code kept_on_some_systems;
                         fs::remove(file.path(), kept_on_some_systems);
                     }
+            }
             ui.fill("consoleInput", ending);
             ui.press(Qt::Key_Return);
         }
         wait_for_running(false);
     }
     // Its last words tell why, and may be gone from the log, which can be an older run's.
-    EXPECT_TRUE(ui.wait_for_toast(failed).endsWith("ready\necho: exit 3"));
+    EXPECT_TRUE(
+        ui.wait_for_toast(failed).endsWith("ready\necho: log the failed run's own words\necho: exit 3"));
     EXPECT_EQ(ui.toasts().count("Launched!"), 3);
     EXPECT_EQ(ui.toasts().filter("stopped with exit code").size(), 1);
     ui.screenshot("game-failed");
 
+    // The next start archives the failed run's log, and its entry opens it there, not the newer run's.
+    launch();
+    say("log a later run's words");
+    ui.fill("consoleInput", "exit");
+    ui.press(Qt::Key_Return);
+    wait_for_running(false);
     ui.front().viewHome();
-    ui.click("Open log");
-    test::wait_until([&] { return ui.property("instanceConsole", "selectedLog") == "latest.log"; });
-    wait_for_line("the last run's own words");
+    ui.click("bell");
+    ui.click("notifications > Open log");
+    test::wait_until(
+        [&] { return ui.property("instanceConsole", "selectedLog").toString().endsWith(".log.gz"); });
+    wait_for_line("the failed run's own words");
     EXPECT_FALSE(ui.shows("Open log"));
+    const auto archive =
+        game_folder / "logs" / ui.property("instanceConsole", "selectedLog").toString().toStdString();
+
+    // A run that wrote none, and one whose log has since been removed, say so.
+    if (ui.shows("notifications"))
+        ui.click("bell");
+    ui.wait_until_gone("notifications");
+    ui.back().events.send(app::event::GameFailed{"sky", 3, "", std::nullopt});
+    ui.click("toasts > Open log");
+    ui.wait_for_toast("That run of sky wrote no log");
+    ui.back().events.send(
+        app::event::GameFailed{"sky", 3, "", hex_digest(DigestKind::Sha256, decompress_gzip_file(archive))});
+    remove_path(archive);
+    ui.click("toasts > Open log");
+    ui.wait_for_toast("The log of that run of sky is gone");
 }
 
 TEST_F(InstancePage, TheConsoleShowsStoredLogsAndWhyOneCannotBeRead) {

@@ -3,6 +3,8 @@
 #include "base/files.h"
 #include "base/json/value.h"
 #include "gui/qt_text.h"
+#include "gui/theme/appearance.h"
+#include "gui/theme/palette.h"
 #include "plugin/plugins_config.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -10,6 +12,7 @@
 #include <fmt/core.h>
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <gmock/gmock.h>
 
@@ -78,7 +81,7 @@ TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     EXPECT_TRUE(ui.shows("dialog"));
 }
 
-TEST(Toasts, CoverNoControlAtTheTopOfAPageOrDialogAndTheBellKeepsOneOfARepeatedSuccess) {
+TEST(Toasts, HangUnderTheBellOnEveryPageAndDialogAndTheBellKeepsOneOfARepeatedSuccess) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
     ui.open();
@@ -86,26 +89,67 @@ TEST(Toasts, CoverNoControlAtTheTopOfAPageOrDialogAndTheBellKeepsOneOfARepeatedS
         ui.front().push_toast(Toast::success("Launched!"));
     ui.front().push_toast(Toast::error("Failed to launch instance sky", "Instance does not exist"));
     EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 2);
-
-    const auto expect_uncovered = [&](const QString& where, const QStringList& controls) {
-        ui.settle();
-        const auto& first = *ui.find_all("toasts > Failed to launch instance sky").front();
-        const auto covered = first.mapRectToScene(first.boundingRect());
-        for (const auto& control : controls) {
-            const auto& item = ui.find(control);
-            EXPECT_FALSE(covered.intersects(item.mapRectToScene(item.boundingRect())))
-                << where.toStdString() << ": " << control.toStdString();
-        }
-    };
     ui.front().dismissToast(0);
     ui.front().dismissToast(1);
     ui.front().dismissToast(2);
-    expect_uncovered("home", {"New", "Search", "All", "Client"});
+
+    // 300 wide, its right edge at the bell's icon, its top a field's height and a gap below the bell's top.
+    const auto theme = theme_values(dark_palette());
+    const auto gap = theme["gap"].toDouble();
+    const auto field = theme["input_height"].toDouble();
+    const auto scene_rect = [&](const QString& name) {
+        const auto& item = ui.find(name);
+        return item.mapRectToScene(item.boundingRect());
+    };
+    const auto expect_under_bell = [&](const QString& where) {
+        ui.settle();
+        const auto bell = scene_rect("bell");
+        const auto panel = scene_rect("toasts");
+        const auto card = scene_rect("toasts > Failed to launch instance sky");
+        EXPECT_EQ(panel.width(), 300) << where.toStdString();
+        EXPECT_EQ(panel.right(), bell.left() + gap + 16) << where.toStdString();
+        EXPECT_EQ(panel.top(), bell.top() + field + gap) << where.toStdString();
+        EXPECT_TRUE(panel.contains(card)) << where.toStdString();
+    };
+    expect_under_bell("home");
     ui.front().navigate(route::Instance{"sky"});
-    expect_uncovered("instance", {"page > Launch", "page > Update", "page > Configure", "moreMenu"});
+    expect_under_bell("instance");
     ui.screenshot("toasts-instance");
+    ui.window().resize(800, 600);
+    expect_under_bell("instance, smallest window");
     ui.front().set_modal(modal::Settings{});
-    expect_uncovered("settings", {"dialog > Close", "General"});
+    expect_under_bell("settings, smallest window");
+    ui.window().resize(1400, 900);
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.wait_for("sidebar > خانه");
+    expect_under_bell("settings, Persian");
+    ui.screenshot("toasts-settings-persian");
+}
+
+TEST(Toasts, CountDownFromWhenTheyArePushedAndGoAtTheirTimeTheirDetailOpenOrNot) {
+    const std::pair<ToastKind, int> times[]{
+        {ToastKind::Info, 5}, {ToastKind::Success, 3}, {ToastKind::Warning, 8}, {ToastKind::Error, 8}};
+    for (const auto& [kind, seconds] : times)
+        EXPECT_EQ(display_time(kind), std::chrono::seconds{seconds}) << static_cast<int>(kind);
+
+    TestApp ui;
+    ui.open();
+    const auto pushed = QDateTime::currentMSecsSinceEpoch();
+    ui.front().push_toast(Toast::error("Failed to save", "The disk is full"));
+    ui.front().push_toast(Toast::success("Saved"));
+    const auto ends_at = [&](int row) {
+        return ui.front().toasts()->index(row).data(ToastList::EndsAt).toLongLong() - pushed;
+    };
+    EXPECT_NEAR(ends_at(0), 8000, 1000);
+    EXPECT_NEAR(ends_at(1), 3000, 1000);
+
+    ui.click("toasts > Failed to save");
+    ui.wait_for("toasts > The disk is full");
+    ui.wait_until_gone("toasts > Saved");
+    EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - pushed, 3000);
+    ui.wait_until_gone("toasts > Failed to save");
+    EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - pushed, 8000);
+    EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 2);
 }
 
 TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
@@ -119,6 +163,32 @@ TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
     ui.screenshot("toast-cause");
     ui.click("toasts > Details");
     ui.wait_for("toasts > Hide details");
+}
+
+TEST(Toasts, OfAWarningSayItsInnermostCauseWithItsReportBehindDetails) {
+    struct Case {
+        const char* report;
+        const char* text;
+        const char* cause;
+    };
+    const Case cases[]{
+        {"A plugin is needed to support fabric installation",
+         "A plugin is needed to support fabric installation",
+         ""},
+        {"Failed to create the game's input file\n\nCaused by:\n    Permission denied\n    twice",
+         "Failed to create the game's input file",
+         "Permission denied\ntwice"},
+        {"Failed to save\n\nCaused by:\n    0: Failed to write x.json\n    1: Disk full\n       of logs",
+         "Failed to save",
+         "Disk full\nof logs"},
+    };
+    for (const auto& [report, text, cause] : cases) {
+        const auto toast = Toast::warning(report);
+        EXPECT_EQ(toast.kind, ToastKind::Warning);
+        EXPECT_EQ(toast.text, text);
+        EXPECT_EQ(toast.cause, cause);
+        EXPECT_EQ(toast.detail, std::string_view{cause}.empty() ? "" : report);
+    }
 }
 
 TEST(Toasts, ThatTheWindowTranslatedFollowALanguageSwitchInTheBell) {

@@ -165,6 +165,8 @@ TEST(Environment, AValueThatIsNotUnicodeCountsAsNotSet) {
 
 TEST(System, KnowsItsVersion) {
     EXPECT_NE(system_version().version.find_first_of("123456789"), std::string::npos);
+    // A system whose registry names no major version is still some version.
+    EXPECT_FALSE(system_version().version.starts_with("0")) << system_version().version;
     EXPECT_NE(system_version().edition, "");
 }
 

@@ -4,6 +4,7 @@
 #include "app/game_folder.h"
 #include "app/ops/versions.h"
 #include "base/text.h"
+#include "launcher/instances/instance_logs.h"
 #include "launcher/lifecycle/launch.h"
 #include "platform/file.h"
 
@@ -83,6 +84,7 @@ launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& conte
 } // namespace
 
 void LaunchInstance::run(Context& context) const {
+    const auto started = std::chrono::system_clock::now();
     auto game = start_game(*this, context);
     context.forget_resolution_error(id);
     if (!follow)
@@ -110,8 +112,17 @@ void LaunchInstance::run(Context& context) const {
     // one, whose status would otherwise say that all went well.
     if (failure)
         throw *failure;
-    if (!was_killed && exit_code != 0)
-        context.back.events.send(event::GameFailed{id, exit_code, launcher::last_output_lines(output)});
+    if (!was_killed && exit_code != 0) {
+        // Taken now: the game's next start archives its log under a name that nothing here can foresee.
+        std::optional<std::string> log_digest;
+        ignore_failure("a crash whose log cannot be told apart says that its run wrote none", [&] {
+            const auto config = context.load_config();
+            if (const auto instance = config.instances.find(id); instance != config.instances.end())
+                log_digest = launcher::current_log_digest(instance->second, started);
+        });
+        context.back.events.send(
+            event::GameFailed{id, exit_code, launcher::last_output_lines(output), log_digest});
+    }
 }
 
 void LaunchVersion::run(Context& context) const {

@@ -26,6 +26,10 @@ BoundedText FetchInstanceLog::run(Context& context) const {
     return launcher::read_instance_log(load_instance(id, context), log, context.back.plugins, context.job);
 }
 
+std::optional<std::string> FindRunLog::run(Context& context) const {
+    return launcher::find_log_by_digest(load_instance(id, context), digest);
+}
+
 LiveOutput FetchInstanceOutput::run(Context& context) const {
     return context.back.instances.await_output(id, known, context.job.stop);
 }

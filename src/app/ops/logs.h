@@ -4,6 +4,9 @@
 #include "app/operation.h"
 #include "base/text_tail.h"
 
+#include <optional>
+#include <string>
+
 namespace zorv::app {
 
 /// The ids of an instance's logs, the current one first and then the archived ones oldest first, or those
@@ -23,6 +26,16 @@ struct FetchInstanceLog {
 
     BoundedText run(Context& context) const;
     bool operator==(const FetchInstanceLog&) const = default;
+};
+
+/// The log of one run of the instance's game, found by the digest that its end took: its id, or none once it
+/// is gone.
+struct FindRunLog {
+    std::string id;
+    std::string digest;
+
+    std::optional<std::string> run(Context& context) const;
+    bool operator==(const FindRunLog&) const = default;
 };
 
 /// Waits, until it is cancelled, for the instance's game to have written more than what is `known`, which

@@ -1,6 +1,7 @@
 #include "gui/shell/shell.h"
 
 #include "app/back_state.h"
+#include "app/ops/logs.h"
 #include "app/ops/plugins.h"
 #include "common/runtime_config.h"
 #include "gui/qt_text.h"
@@ -73,7 +74,7 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
         };
         auto toast = told(UiLanguage::instance().is_persian());
         toast.retold = told;
-        toast.action = [this, id = event.instance] { front_.navigate(route::Instance{id, "latest.log"}); };
+        toast.action = [this, id = event.instance, digest = event.log_digest] { open_run_log(id, digest); };
         front_.push_toast(std::move(toast));
     });
     connect(&UiLanguage::instance(), &UiLanguage::changed, &front_, [this] {
@@ -100,10 +101,26 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     backend_.on<app::event::Message>(&front_, [this](const app::event::Message& message) {
         if (const auto* warning = message.contents.text_if(TextKind::Warning);
             warning && launches_.contains(message.run))
-            front_.push_toast({ToastKind::Warning, to_qt(*warning)});
+            front_.push_toast(Toast::warning(*warning));
     });
     back.start_up();
     preferences_->start_in(*this);
+}
+
+void Shell::open_run_log(const std::string& id, const std::optional<std::string>& digest) {
+    const auto say = [this, id](const auto& message) {
+        front_.push_toast(Toast::said(ToastKind::Info, saying(message, ph::instance = id)));
+    };
+    if (!digest) {
+        say(window_msg::RunWroteNoLog);
+        return;
+    }
+    backend_.run(app::FindRunLog{id, *digest}, &front_, [this, id, say](const auto& found) {
+        if (found.value && *found.value)
+            front_.navigate(route::Instance{id, **found.value});
+        else
+            say(window_msg::RunLogGone);
+    });
 }
 
 Shell::~Shell() {

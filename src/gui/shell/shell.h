@@ -49,6 +49,9 @@ public:
 private:
     Shell(app::BackState& back, Outside outside, const FirstSettings& first);
 
+    /// Opens the instance's console on the log of the run that the digest tells, or says why there is none.
+    void open_run_log(const std::string& id, const std::optional<std::string>& digest);
+
     Backend backend_;
     FrontState front_;
     UiEngine engine_;

@@ -116,7 +116,7 @@ private:
     std::size_t current_ = 0;
     PageState page_state_;
     ModalKind modal_;
-    ToastList toasts_;
+    ToastList toasts_{true};
     ToastList kept_toasts_;
     std::map<std::string, PackageFailures, std::less<>> package_failures_;
     bool loading_ = true;

@@ -2,6 +2,8 @@
 
 #include "gui/theme/ui_language.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace zorv::gui {
@@ -17,14 +19,75 @@ Toast told_now(Toast toast) {
 
 } // namespace
 
+Toast Toast::warning(std::string_view text) {
+    const auto whole = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString causes = "\n\nCaused by:\n";
+    const auto at = whole.indexOf(causes);
+    if (at < 0)
+        return {ToastKind::Warning, whole};
+    const auto lines = whole.mid(at + causes.size()).split('\n');
+    // One cause is indented by four; several are numbered, "    0: ", and their next lines indented by seven.
+    const auto starts_cause = [](const QString& line) {
+        return line.size() > 7 && line[4].isDigit() && line.mid(5, 2) == ": ";
+    };
+    const bool numbered = starts_cause(lines.front());
+    auto first = numbered ? lines.size() - 1 : 0;
+    while (first > 0 && !starts_cause(lines[first]))
+        --first;
+    QStringList innermost;
+    for (auto line = first; line < lines.size(); ++line)
+        innermost.append(lines[line].mid(numbered ? 7 : 4));
+    Toast toast{ToastKind::Warning, whole.left(at)};
+    toast.cause = innermost.join('\n');
+    toast.detail = whole;
+    return toast;
+}
+
+std::chrono::milliseconds display_time(ToastKind kind) {
+    using namespace std::chrono_literals;
+    switch (kind) {
+    case ToastKind::Info: return 5s;
+    case ToastKind::Success: return 3s;
+    case ToastKind::Warning:
+    case ToastKind::Error: return 8s;
+    }
+    return 5s;
+}
+
+ToastList::ToastList(bool on_show) : on_show_{on_show} {
+    expiry_.setSingleShot(true);
+    expiry_.setTimerType(Qt::PreciseTimer);
+    connect(&expiry_, &QTimer::timeout, this, [this] { expire(); });
+}
+
 uint ToastList::push(Toast toast) {
     toast = told_now(std::move(toast));
     const auto id = next_id_++;
+    Entry entry{id, std::move(toast)};
+    if (on_show_) {
+        const auto time = display_time(entry.toast.kind);
+        entry.deadline = QDeadlineTimer{time, Qt::PreciseTimer};
+        entry.ends_at = QDateTime::currentMSecsSinceEpoch() + time.count();
+    }
     beginInsertRows({}, rowCount(), rowCount());
-    entries_.push_back({id, std::move(toast)});
+    entries_.push_back(std::move(entry));
     endInsertRows();
     Q_EMIT countChanged();
+    if (on_show_)
+        expire();
     return id;
+}
+
+void ToastList::expire() {
+    for (std::size_t at = entries_.size(); at-- > 0;)
+        if (entries_[at].deadline.hasExpired())
+            remove(entries_[at].id);
+    const auto next =
+        std::ranges::min_element(entries_, {}, [](const Entry& entry) { return entry.deadline.deadline(); });
+    if (next == entries_.end())
+        expiry_.stop();
+    else
+        expiry_.start(std::chrono::milliseconds{std::max<qint64>(0, next->deadline.remainingTime())});
 }
 
 void ToastList::keep(uint id, Toast toast) {
@@ -67,7 +130,7 @@ std::function<void()> ToastList::action_of(uint id) const {
 }
 
 void ToastList::retell(bool persian) {
-    for (auto& [id, toast] : entries_) {
+    for (auto& [id, toast, deadline, ends_at] : entries_) {
         if (toast.retold) {
             auto told = toast.retold(persian);
             toast.text = std::move(told.text);
@@ -101,7 +164,7 @@ int ToastList::rowCount(const QModelIndex& /*parent*/) const {
 }
 
 QVariant ToastList::data(const QModelIndex& index, int role) const {
-    const auto& [id, toast] = entries_.at(static_cast<std::size_t>(index.row()));
+    const auto& [id, toast, deadline, ends_at] = entries_.at(static_cast<std::size_t>(index.row()));
     switch (role) {
     case Id: return id;
     case Kind: return static_cast<int>(toast.kind);
@@ -109,6 +172,7 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case Detail: return toast.detail;
     case ActionLabel: return toast.action_label;
     case Cause: return toast.cause;
+    case EndsAt: return ends_at;
     default: return {};
     }
 }
@@ -119,7 +183,8 @@ QHash<int, QByteArray> ToastList::roleNames() const {
             {Text, "title"},
             {Detail, "detail"},
             {ActionLabel, "actionLabel"},
-            {Cause, "cause"}};
+            {Cause, "cause"},
+            {EndsAt, "endsAt"}};
 }
 
 } // namespace zorv::gui

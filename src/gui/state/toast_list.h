@@ -3,10 +3,14 @@
 #include "common/window_text.h"
 
 #include <QAbstractListModel>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zorv::gui {
@@ -38,12 +42,20 @@ struct Toast {
     static Toast error(QString text, QString detail = {}) {
         return {ToastKind::Error, std::move(text), std::move(detail)};
     }
+    /// A warning, which may be an error's report: its first line as its text, its innermost cause under it,
+    /// and the whole report behind Details.
+    static Toast warning(std::string_view text);
     static Toast unsaved_changes(QString detail = {}) {
         return {ToastKind::Warning, "You have unsaved changes", std::move(detail)};
     }
 };
 
+/// How long a toast of this kind stays on show.
+std::chrono::milliseconds display_time(ToastKind kind);
+
 /// Toasts: those on show, oldest first, or those the bell keeps, errors first and then the newest first.
+/// Those on show count down from when they were pushed, and go when their time is up, whatever their card
+/// shows meanwhile or however often it is made again.
 class ToastList : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
@@ -51,7 +63,10 @@ class ToastList : public QAbstractListModel {
     Q_PROPERTY(int errorCount READ error_count NOTIFY countChanged)
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel, Cause };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel, Cause, EndsAt };
+
+    /// `on_show`: its toasts count down; the bell's stay.
+    explicit ToastList(bool on_show = false);
 
     /// At the end; gives the toast's id.
     uint push(Toast toast);
@@ -77,10 +92,18 @@ private:
     struct Entry {
         uint id;
         Toast toast;
+        QDeadlineTimer deadline{QDeadlineTimer::Forever};
+        /// The same, as the milliseconds since the epoch by which the card draws what is left.
+        qint64 ends_at = 0;
     };
+
+    /// Takes the toasts whose time is up, and waits for the next.
+    void expire();
 
     std::vector<Entry> entries_;
     uint next_id_ = 0;
+    bool on_show_;
+    QTimer expiry_;
 };
 
 } // namespace zorv::gui

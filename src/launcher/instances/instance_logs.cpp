@@ -1,6 +1,7 @@
 #include "launcher/instances/instance_logs.h"
 
 #include "base/archive.h"
+#include "base/digest.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -9,6 +10,7 @@
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
 
+#include <algorithm>
 #include <set>
 
 namespace zorv::launcher {
@@ -88,6 +90,49 @@ BoundedText read_instance_log(const Instance& instance, const std::string& log_i
         });
         return std::move(tail).take();
     });
+}
+
+std::optional<std::string> current_log_digest(const Instance& instance,
+                                              std::chrono::system_clock::time_point started) {
+    if (instance.config.custom_logging_plugin || !instance.game_dir)
+        return std::nullopt;
+    const auto file = *instance.game_dir / "logs" / current_log;
+    std::optional<std::string> digest;
+    ignore_failure("a run whose log cannot be read is told to have written none", [&] {
+        // Some file systems keep modification times to two seconds.
+        constexpr auto granularity = std::chrono::seconds{2};
+        const auto written = std::chrono::file_clock::to_sys(fs::last_write_time(file));
+        if (platform::entry_kind(file) == platform::EntryKind::File && written + granularity >= started)
+            digest = hex_digest_of_file(DigestKind::Sha256, file);
+    });
+    return digest;
+}
+
+std::optional<std::string> find_log_by_digest(const Instance& instance, const std::string& digest) {
+    if (instance.config.custom_logging_plugin || !instance.game_dir)
+        return std::nullopt;
+    const auto folder = *instance.game_dir / "logs";
+    if (!path_exists(folder))
+        return std::nullopt;
+    auto names = list_archived_logs(folder);
+    // The newest are the likeliest.
+    std::ranges::reverse(names);
+    if (!names.empty() && names.back() == current_log)
+        std::ranges::rotate(names, names.end() - 1);
+    for (const auto& name : names) {
+        std::optional<std::string> found;
+        ignore_failure("a log that cannot be read is not the one looked for", [&] {
+            const auto file = folder / name;
+            const auto held = name == current_log
+                                  ? hex_digest_of_file(DigestKind::Sha256, file)
+                                  : hex_digest(DigestKind::Sha256, decompress_gzip_file(file));
+            if (held == digest)
+                found = name;
+        });
+        if (found)
+            return found;
+    }
+    return std::nullopt;
 }
 
 } // namespace zorv::launcher

@@ -3,8 +3,9 @@
 #include "base/text_tail.h"
 #include "common/job.h"
 
+#include <chrono>
 #include <cstdint>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,14 @@ inline constexpr std::uint64_t whole_log_bound = std::uint64_t{64} << 20;
 BoundedText read_instance_log(const Instance& instance, const std::string& log_id,
                               const plugin::PluginManager& plugins, const Job& job,
                               std::uint64_t most = whole_log_bound);
+
+/// What tells the game's current log from every other once the game has archived it on its next start: the
+/// digest of what it holds. None when the game has not written it since `started`, or keeps its logs through
+/// a plugin.
+std::optional<std::string> current_log_digest(const Instance& instance,
+                                              std::chrono::system_clock::time_point started);
+
+/// The id of the log whose text has that digest, the current one or an archived one; none once it is gone.
+std::optional<std::string> find_log_by_digest(const Instance& instance, const std::string& digest);
 
 } // namespace zorv::launcher

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace zorv::platform {
@@ -39,6 +41,18 @@ bool is_build_of_11(std::string_view build) {
            number >= first_build_of_11;
 }
 
+/// What Windows says it is, whatever the program's manifest claims, which the older calls answer to.
+std::optional<OSVERSIONINFOW> kernel_version() {
+    using GetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    static const auto get_version = reinterpret_cast<GetVersion>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (get_version == nullptr || get_version(&info) != 0)
+        return std::nullopt;
+    return info;
+}
+
 } // namespace
 
 const System& host_system() {
@@ -47,10 +61,25 @@ const System& host_system() {
 
 SystemVersion system_version() {
     // Windows 11 still calls itself 10; only the build tells them apart.
-    const auto build = version_text(L"CurrentBuildNumber");
-    const DWORD major =
-        is_build_of_11(build) ? 11 : version_value<DWORD>(L"CurrentMajorVersionNumber", RRF_RT_REG_DWORD);
-    return {.version = std::to_string(major) + " (" + build + ")", .edition = version_text(L"ProductName")};
+    auto build = version_text(L"CurrentBuildNumber");
+    const auto kernel = kernel_version();
+    if (build.empty() && kernel)
+        build = std::to_string(kernel->dwBuildNumber);
+    std::string major = "11";
+    if (!is_build_of_11(build)) {
+        const auto number = version_value<DWORD>(L"CurrentMajorVersionNumber", RRF_RT_REG_DWORD);
+        // Before 10 the registry holds no major version, and 7 and 8 are 6.1 and 6.2 to Windows itself.
+        if (number != 0)
+            major = std::to_string(number);
+        else if (kernel)
+            major = std::to_string(kernel->dwMajorVersion) +
+                    (kernel->dwMinorVersion == 0 ? "" : "." + std::to_string(kernel->dwMinorVersion));
+        else
+            major = version_text(L"CurrentVersion");
+        if (major.empty())
+            major = "0";
+    }
+    return {.version = major + " (" + build + ")", .edition = version_text(L"ProductName")};
 }
 
 bool runs_under_wine() {

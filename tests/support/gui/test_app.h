@@ -69,7 +69,7 @@ public:
     QString wait_for_toast(const QString& text) const;
     /// The texts of all toasts since the launcher was started.
     QStringList toasts() const;
-    /// Toasts cover the middle of the top of the page, and take the clicks that are meant for it.
+    /// Toasts cover the top right of the page, under the bell, and take the clicks that are meant for it.
     void dismiss_toasts();
     /// What would have gone to the browser.
     const std::vector<std::string>& opened_links() const { return opened_links_; }

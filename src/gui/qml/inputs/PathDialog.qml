@@ -7,9 +7,13 @@ Item {
 
     signal chosen(string path)
 
-    function open(mode: int) {
+    // At the folder of the path that the field holds.
+    function open(mode: int, path: string) {
         file.fileMode = mode === FileInput.SaveFile ? FileDialog.SaveFile : FileDialog.OpenFile
         const dialog = mode === FileInput.Folder ? folder : file
+        const start = Desktop.folderOf(path, mode === FileInput.Folder)
+        if (start.toString() !== "")
+            dialog.currentFolder = start
         dialog.open()
     }
 

@@ -24,7 +24,7 @@ RowLayout {
             readonly property bool isProgress: part.progress !== undefined
 
             implicitWidth: isProgress ? 240 : Math.ceil(label.implicitWidth)
-            implicitHeight: Theme.tagHeight
+            implicitHeight: isProgress ? Theme.tagHeight : Math.max(Theme.tagHeight, label.implicitHeight)
 
             // A bar keeps its length while the texts beside it change.
             Layout.fillWidth: !isProgress || root.parts.length === 1
@@ -35,12 +35,15 @@ RowLayout {
                 width: parent.width
                 value: cell.part.progress ?? 0
             }
-            Label {
+            // Whole, on as many lines as it takes: its ids are what the player reads it for.
+            Paragraph {
                 id: label
-                anchors.fill: parent
+                anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter }
                 text: cell.part.text ?? ""
                 color: root.colors[cell.part.style] ?? Theme.fg
                 font.bold: cell.part.style === "header"
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                lineHeight: 1
             }
         }
     }

@@ -39,13 +39,18 @@ IconButton {
     ScrollList {
         id: toasts
         objectName: "toasts"
-        // Above the dialogs, since it is toasts that say why one cannot be saved. From the middle of the header,
-        // where nothing is pressed, so that the first covers no control of a page or dialog, which keep theirs
-        // at the sides and at the bottom.
+        // Under the bell, its right edge at the icon's, above the dialogs, since it is toasts that say why one
+        // cannot be saved. The header is not mirrored, so the bell stays at its right end in either language.
+        readonly property point bellAt: {
+            // Again whenever the header is laid out again.
+            void [root.x, root.y, root.parent?.width, toasts.parent?.width]
+            return toasts.parent ? root.mapToItem(toasts.parent, 0, 0) : Qt.point(0, 0)
+        }
+
         parent: Layers.popovers
         visible: !history.open
-        x: Math.round(((parent?.width ?? 0) - width) / 2)
-        y: Theme.gap / 2
+        x: Math.round(bellAt.x + Theme.gap + root.iconSize - width)
+        y: Math.round(bellAt.y + Theme.inputHeight + Theme.gap)
         width: 300
         height: toasts.count > 0 ? Math.max(1, Math.min(350, toasts.contentHeight)) : 0
         interactive: toasts.contentHeight > toasts.height

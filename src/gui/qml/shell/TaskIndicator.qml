@@ -66,7 +66,7 @@ Pressable {
                 Layout.fillWidth: true
 
                 Spinner { size: 20; color: Theme.primaryText; Layout.alignment: Qt.AlignTop }
-                Paragraph { text: tasks.title; font.bold: true }
+                Paragraph { text: tasks.title; font.bold: true; wrapMode: Text.WrapAtWordBoundaryOrAnywhere }
             }
             ColumnLayout {
                 visible: tasks.progress >= 0
@@ -78,7 +78,7 @@ Pressable {
                     spacing: Theme.gap2
                     Layout.fillWidth: true
 
-                    Label { text: tasks.files; color: Theme.fg2; Layout.fillWidth: true }
+                    Paragraph { text: tasks.files; color: Theme.fg2; wrapMode: Text.WrapAtWordBoundaryOrAnywhere }
                     Label { text: tasks.megabytes; color: Theme.fg2 }
                 }
             }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Zorv
 
-// A toast that leaves the screen when its time is up, unless it is `lasting`, as in the bell. Pressed, it shows
-// its detail, and its time stands still.
+// A toast, whose bar shows what is left of its time, unless it is `lasting`, as in the bell. The list takes it
+// when its time is up, counted from when it was pushed, its detail open or not. Pressed, it shows its detail.
 Pressable {
     id: root
 
@@ -13,9 +13,12 @@ Pressable {
     required property string detail
     required property string actionLabel
     required property string cause
+    required property real endsAt
     property bool expanded
     property bool lasting
     property real timeLeft
+    // A card may be made again while its toast is on show.
+    readonly property real msLeft: Math.max(0, endsAt - Date.now())
 
     // By ToastKind.
     readonly property var look: [
@@ -114,10 +117,8 @@ Pressable {
 
     NumberAnimation on timeLeft {
         running: !root.lasting
-        from: 1
+        from: Math.min(1, root.msLeft / (1000 * root.look.seconds))
         to: 0
-        duration: 1000 * root.look.seconds
-        paused: running && root.expanded
-        onFinished: Front.toasts.remove(root.toastId)
+        duration: root.msLeft
     }
 }

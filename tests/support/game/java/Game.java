@@ -6,19 +6,25 @@ import java.io.FileDescriptor;
 import java.io.FileOutputStream;
 import java.io.IOException;
 import java.io.InputStreamReader;
+import java.io.OutputStream;
 import java.io.PrintStream;
 import java.lang.management.ManagementFactory;
+import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.StandardOpenOption;
+import java.time.LocalDate;
 import java.security.MessageDigest;
 import java.security.NoSuchAlgorithmException;
 import java.util.Arrays;
 import java.util.stream.Stream;
+import java.util.zip.GZIPOutputStream;
 
 /**
  * Stands in for the game: says how it was started, then echoes its console until told "exit" or "exit N".
  * With the argument "--exit" it does not wait for that. Told "fail", it dies of an exception deep in its calls,
- * whose trace goes to its standard error.
+ * whose trace goes to its standard error. Told "log TEXT", it adds the line to its log, logs/latest.log, which,
+ * as the game does, it archives when it starts again.
  */
 public final class Game {
     public static void main(String[] arguments) throws IOException {
@@ -41,6 +47,8 @@ public final class Game {
             if (option.startsWith("-Xms") || option.startsWith("-Xmx"))
                 out.println("memory: " + option);
         out.println("directory: " + directory);
+        Path logs = gameDir(arguments, directory).toPath().resolve("logs");
+        archiveLastLog(logs);
         reportResources(out, arguments, directory);
         out.println("ready");
         if (Arrays.asList(arguments).contains("--exit"))
@@ -52,6 +60,11 @@ public final class Game {
             out.println("echo: " + line);
             if (line.equals("fail"))
                 failDeeply(40);
+            if (line.startsWith("log ")) {
+                Files.createDirectories(logs);
+                Files.write(logs.resolve("latest.log"), (line.substring(4) + "\n").getBytes(StandardCharsets.UTF_8),
+                            StandardOpenOption.CREATE, StandardOpenOption.APPEND);
+            }
             if (line.matches("exit( \\d+)?"))
                 System.exit(line.equals("exit") ? 0 : Integer.parseInt(line.substring(5)));
         }
@@ -63,11 +76,31 @@ public final class Game {
         throw new IllegalStateException("told to fail");
     }
 
+    private static File gameDir(String[] arguments, File directory) {
+        int option = Arrays.asList(arguments).indexOf("--gameDir");
+        return option >= 0 && option + 1 < arguments.length ? new File(arguments[option + 1]) : directory;
+    }
+
+    /** The last run's log, compressed under the day's date and the first number free. */
+    private static void archiveLastLog(Path logs) throws IOException {
+        Path last = logs.resolve("latest.log");
+        if (!Files.isRegularFile(last))
+            return;
+        Path archive;
+        for (int number = 1;; ++number) {
+            archive = logs.resolve(LocalDate.now() + "-" + number + ".log.gz");
+            if (!Files.exists(archive))
+                break;
+        }
+        try (OutputStream packed = new GZIPOutputStream(Files.newOutputStream(archive))) {
+            Files.copy(last, packed);
+        }
+        Files.delete(last);
+    }
+
     /** Where versions before 1.6 read their sounds from: each file as "resource: NAME SHA1". */
     private static void reportResources(PrintStream out, String[] arguments, File directory) throws IOException {
-        int option = Arrays.asList(arguments).indexOf("--gameDir");
-        File gameDir = option >= 0 && option + 1 < arguments.length ? new File(arguments[option + 1]) : directory;
-        Path resources = gameDir.toPath().resolve("resources");
+        Path resources = gameDir(arguments, directory).toPath().resolve("resources");
         if (!Files.isDirectory(resources))
             return;
         try (Stream<Path> files = Files.walk(resources)) {

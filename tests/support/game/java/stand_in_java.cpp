@@ -129,10 +129,10 @@ bool is_known_vm_option(std::string_view name) {
 /// As Game.java's death when told "fail": an exception deep in its calls, whose trace goes to standard error.
 [[noreturn]] void fail_deeply() {
     std::string trace = "Exception in thread \"main\" java.lang.IllegalStateException: told to fail\n";
-    trace += "\tat standin.Game.failDeeply(Game.java:63)\n";
+    trace += "\tat standin.Game.failDeeply(Game.java:76)\n";
     for (int depth = 0; depth < 40; ++depth)
-        trace += "\tat standin.Game.failDeeply(Game.java:62)\n";
-    trace += "\tat standin.Game.main(Game.java:54)\n";
+        trace += "\tat standin.Game.failDeeply(Game.java:75)\n";
+    trace += "\tat standin.Game.main(Game.java:62)\n";
     write_standard_error(trace);
     std::_Exit(1);
 }
