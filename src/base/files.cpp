@@ -37,6 +37,11 @@ void discard(const fs::path& path) noexcept {
                    [&] { platform::remove_tree(path); });
 }
 
+void discard(const platform::OpenFolder& folder, const fs::path& name) noexcept {
+    ignore_failure("clean-up must not hide the outcome of the work itself",
+                   [&] { folder.remove_file(name); });
+}
+
 /// Most folders exist already, so they are created only once `create` has missed them.
 auto creating_parents(const fs::path& path, const auto& create) {
     try {
@@ -50,35 +55,38 @@ auto creating_parents(const fs::path& path, const auto& create) {
 }
 
 /// The same names for the same destination in every run, so that leftovers are found without a listing.
-fs::path work_file(const fs::path& destination, int slot) {
-    const auto name = std::hash<std::string>{}(to_utf8(destination.filename()));
-    return destination.parent_path() / to_path(fmt::format("{}{:016x}-{}.part", work_prefix, name, slot));
+fs::path work_name(const fs::path& destination, int slot) {
+    const auto name = std::hash<std::string>{}(to_utf8(destination));
+    return to_path(fmt::format("{}{:016x}-{}.part", work_prefix, name, slot));
 }
 
 /// Every live writer holds the lock of its work file, so a file that can be locked is a leftover.
 /// It is removed rather than reused: its permissions may be another writer's.
-bool remove_if_abandoned(const fs::path& path) {
+bool remove_if_abandoned(const platform::OpenFolder& folder, const fs::path& name) {
     bool abandoned = false;
     const auto failure = attempt([&] {
-        File file{path, OpenMode::Read};
-        abandoned = file.try_lock() && file.is_at(path);
+        auto file = folder.try_open_file(name);
+        abandoned = file && file->try_lock() && folder.holds(name, *file);
         if (abandoned)
-            platform::remove_tree(path);
+            folder.remove_file(name);
     });
     return abandoned && !failure;
 }
 
-std::optional<File> claim(const fs::path& path, Permissions permissions) {
-    const auto create = [&] { return File::try_open(path, OpenMode::CreateNew, permissions); };
-    auto file = creating_parents(path, create);
-    if (!file && remove_if_abandoned(path))
-        file = create();
+std::optional<File> claim(const platform::OpenFolder& folder, const fs::path& name, Permissions permissions) {
+    auto file = folder.try_create_file(name, permissions);
+    if (!file && remove_if_abandoned(folder, name))
+        file = folder.try_create_file(name, permissions);
     // Until it is locked, another writer may take the new file for a leftover.
     if (file)
         file->lock();
-    if (file && !file->is_at(path))
+    if (file && !folder.holds(name, *file))
         file.reset();
     return file;
+}
+
+fs::path folder_of(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path{"."};
 }
 
 fs::path followed_if_link(const fs::path& path) {
@@ -94,28 +102,34 @@ Permissions permissions_for(const fs::path& destination, WriteOptions options) {
     return options.permissions;
 }
 
-void replace_with_link(const fs::path& target, const fs::path& link, LinkMethod method) {
-    const auto create =
-        method == LinkMethod::Hard ? platform::create_hard_link : platform::create_symbolic_link;
+void replace_with_link(const fs::path& target, const platform::OpenFolder& folder, const fs::path& name,
+                       LinkMethod method) {
+    const auto create = [&](const fs::path& entry) {
+        if (method == LinkMethod::Hard)
+            folder.create_hard_link(target, entry);
+        else
+            folder.create_symbolic_link(target, entry);
+    };
     try {
-        return creating_parents(link, [&] { create(target, link); });
+        return create(name);
     } catch (const std::system_error& error) {
         if (error.code() != std::errc::file_exists)
             throw;
     }
     // Replacing a file with a link that leads to it would destroy it.
+    const auto link = folder.path() / name;
     if (path_exists(target) && path_exists(link) &&
         platform::real_path(target) == platform::real_path(link) &&
-        (platform::entry_kind(link) != EntryKind::Link || is_same_path(target, link)))
+        (folder.entry_kind(name) != EntryKind::Link || is_same_path(target, link)))
         return;
 
-    const StagedFile claimed{link};
-    const auto staged = fs::path{claimed.path()} += ".link";
-    discard(staged);
-    create(target, staged);
-    const auto failure = attempt([&] { platform::rename_over(staged, link); });
+    const StagedFile claimed{folder, name};
+    const auto staged = fs::path{claimed.path().filename()} += ".link";
+    discard(folder, staged);
+    create(staged);
+    const auto failure = attempt([&] { folder.rename_over(staged, folder, name); });
     // Renaming one hard link over another to the same file leaves both.
-    discard(staged);
+    discard(folder, staged);
     if (failure)
         throw Error{*failure};
 }
@@ -172,16 +186,42 @@ void copy_whole_file(const fs::path& from, const fs::path& to, WriteOptions opti
     });
 }
 
+void copy_whole_file(const fs::path& from, const platform::OpenFolder& folder, const fs::path& name,
+                     WriteOptions options) {
+    throwing_error([&] {
+        File source{from, OpenMode::Read};
+        if (options.permissions == Permissions::Normal)
+            options.permissions = source.permissions();
+        StagedFile staged{folder, name, options};
+        staged.copy_from(source);
+        staged.commit();
+    });
+}
+
 void link_file(const fs::path& target, const fs::path& link, LinkMethod method) {
+    link_file(target, open_folder_creating(folder_of(link)), link.filename(), method);
+}
+
+void link_file(const fs::path& target, const platform::OpenFolder& folder, const fs::path& name,
+               LinkMethod method) {
     if (method != LinkMethod::Copy) {
         try {
-            return replace_with_link(target, link, method);
+            return replace_with_link(target, folder, name, method);
         } catch (const std::system_error& error) {
             if (!platform::is_link_refusal(error.code()) && error.code() != std::errc::cross_device_link)
                 throw Error::current();
         }
     }
-    copy_whole_file(target, link);
+    copy_whole_file(target, folder, name);
+}
+
+platform::OpenFolder open_folder_creating(const fs::path& folder) {
+    return throwing_error([&] {
+        if (auto open = platform::OpenFolder::try_open(folder))
+            return std::move(*open);
+        create_folders(folder);
+        return platform::OpenFolder{folder};
+    });
 }
 
 void create_folders(const fs::path& folder) {
@@ -215,24 +255,44 @@ bool is_work_file(const fs::path& path) {
 
 StagedFile::StagedFile(const fs::path& destination, WriteOptions options) : precious_{options.precious} {
     throwing_error([&] {
-        destination_ = precious_ ? followed_if_link(destination) : destination;
-        const auto permissions = permissions_for(destination_, options);
-        for (int slot = 0; !file_; ++slot) {
-            path_ = work_file(destination_, slot);
-            file_ = claim(path_, permissions);
-        }
+        const auto followed = precious_ ? followed_if_link(destination) : destination;
+        stage_in(open_folder_creating(folder_of(followed)), followed.filename(), options);
     });
 }
 
+StagedFile::StagedFile(const platform::OpenFolder& folder, const fs::path& name, WriteOptions options)
+    : precious_{options.precious} {
+    throwing_error([&] {
+        const auto destination = folder.path() / name;
+        if (precious_ && folder.entry_kind(name) == EntryKind::Link) {
+            const auto followed = followed_if_link(destination);
+            return stage_in(open_folder_creating(folder_of(followed)), followed.filename(), options);
+        }
+        stage_in(folder.duplicate(), name, options);
+    });
+}
+
+void StagedFile::stage_in(platform::OpenFolder folder, const fs::path& name, WriteOptions options) {
+    folder_ = std::move(folder);
+    name_ = name;
+    const auto permissions = permissions_for(folder_->path() / name_, options);
+    for (int slot = 0; !file_; ++slot) {
+        const auto work = work_name(name_, slot);
+        path_ = folder_->path() / work;
+        file_ = claim(*folder_, work, permissions);
+    }
+}
+
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : destination_{std::move(other.destination_)},
+    : folder_{std::move(other.folder_)},
+      name_{std::move(other.name_)},
       path_{std::move(other.path_)},
       precious_{other.precious_},
       file_{std::exchange(other.file_, std::nullopt)} {}
 
 StagedFile::~StagedFile() {
     if (file_)
-        discard(path_);
+        discard(*folder_, path_.filename());
 }
 
 void StagedFile::write(std::string_view bytes) {
@@ -247,10 +307,10 @@ void StagedFile::commit() {
     throwing_error([&] {
         if (precious_)
             file_.value().flush();
-        platform::rename_over(path_, destination_);
+        folder_.value().rename_over(path_.filename(), *folder_, name_);
         file_.reset();
         if (precious_)
-            platform::flush_folder(destination_.parent_path());
+            folder_->flush();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/safe_paths.h"
 #include "platform/file.h"
+#include "platform/open_folder.h"
 
 #include <functional>
 #include <optional>
@@ -34,12 +35,21 @@ void write_file(const fs::path& path, std::string_view contents, WriteOptions op
 
 /// Makes `to` a copy of `from`, replacing any file there. (`fs::copy_file` is not whole-or-nothing.)
 void copy_whole_file(const fs::path& from, const fs::path& to, WriteOptions options = {});
+/// As above, into `name` in a folder held open.
+void copy_whole_file(const fs::path& from, const platform::OpenFolder& folder, const fs::path& name,
+                     WriteOptions options = {});
 
 enum class LinkMethod { Hard, Soft, Copy };
 
 /// Makes `link` show the file `target`, replacing any file there. A link that the user has no right to
 /// make, or that would cross drives, becomes a copy. A soft link stores `target` as it is given.
 void link_file(const fs::path& target, const fs::path& link, LinkMethod method);
+/// As above, at `name` in a folder held open: where many files are placed in one folder, it is opened once.
+void link_file(const fs::path& target, const platform::OpenFolder& folder, const fs::path& name,
+               LinkMethod method);
+
+/// The folder, held open, its missing parents created first.
+platform::OpenFolder open_folder_creating(const fs::path& folder);
 
 /// Creates the folder and its missing parents.
 void create_folders(const fs::path& folder);
@@ -60,9 +70,13 @@ bool is_work_file(const fs::path& path);
 
 /// A file written beside its place. Unless committed it is removed; what a killed process leaves is
 /// removed by the next write of the same file. Any number of writers may race: the last one wins.
+/// The folder is opened once, as the file is staged, and the file is written and renamed beneath it, so that
+/// the folder swapped for a link meanwhile leads no write elsewhere.
 class StagedFile {
 public:
     explicit StagedFile(const fs::path& destination, WriteOptions options = {});
+    /// Beside `name` in `folder`.
+    StagedFile(const platform::OpenFolder& folder, const fs::path& name, WriteOptions options = {});
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();
 
@@ -73,7 +87,11 @@ public:
     void commit();
 
 private:
-    fs::path destination_;
+    void stage_in(platform::OpenFolder folder, const fs::path& name, WriteOptions options);
+
+    std::optional<platform::OpenFolder> folder_;
+    /// The destination's name in the folder.
+    fs::path name_;
     fs::path path_;
     bool precious_;
     std::optional<platform::File> file_;

@@ -52,10 +52,16 @@ public:
     const Handle& handle() const { return handle_; }
 
 private:
+    /// Opens files beneath itself.
+    friend class OpenFolder;
+
     File(Handle handle, fs::path path) : handle_{std::move(handle)}, path_{std::move(path)} {}
 
     /// An empty handle on failure, with the system's error still set.
     static Handle open_handle(const fs::path& path, OpenMode mode, Permissions permissions);
+    /// As `open_handle`, for `name` in the open `folder`, never through a link.
+    static Handle open_handle_in(const Handle& folder, const fs::path& name, OpenMode mode,
+                                 Permissions permissions);
     /// False leaves the rest, from wherever both files now stand, to be read and written.
     bool copy_in_kernel(File& source);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/handle.h"
 #include "platform/utf8.h"
@@ -42,6 +43,23 @@ public:
     /// Renames `from` in this folder to `to` in `destination` in one step, replacing a file or link there.
     void rename_over(const fs::path& from, const OpenFolder& destination, const fs::path& to) const;
 
+    /// Creates the file `name`, open to read and write; nothing when something has that name already.
+    std::optional<File> try_create_file(const fs::path& name, Permissions permissions) const;
+    /// Opens the file `name` to read it; nothing when there is none. A link is not followed.
+    std::optional<File> try_open_file(const fs::path& name) const;
+    /// Whether `name` in this folder is `file` itself.
+    bool holds(const fs::path& name, const File& file) const;
+
+    /// Makes `name` here another name of the file `target`, following a link at `target`.
+    void create_hard_link(const fs::path& target, const fs::path& name) const;
+    /// Makes `name` here a link that stores `target` as it is given.
+    void create_symbolic_link(const fs::path& target, const fs::path& name) const;
+
+    /// Makes the renames in this folder survive a power cut, as far as the file system can.
+    void flush() const;
+    /// Another handle of this very folder, which stays with it as this one does.
+    OpenFolder duplicate() const;
+
 private:
     OpenFolder(fs::path path, Handle handle) : path_{std::move(path)}, handle_{std::move(handle)} {}
 
@@ -54,7 +72,7 @@ private:
 };
 
 /// The steps that an `OpenFolder` takes below itself.
-enum class FolderStep { Open, Remove, Rename };
+enum class FolderStep { Open, Remove, Rename, Create, Link };
 
 /// While it lives, `watch` is called before each step below an open folder, with the path that the step
 /// works on, so that a test can change the folders between two steps. One at a time; no program sets one.

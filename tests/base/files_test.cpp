@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/system.h"
 #include "support/base/failure_of.h"
+#include "support/platform/links.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 
@@ -159,6 +160,75 @@ TEST_F(Files, LinkingReplacesAFileButNeverTheTargetItself) {
     }
     EXPECT_THROW(link_file(folder / "missing", file, LinkMethod::Hard), Error);
     EXPECT_EQ(read_file(file), contents);
+}
+
+// Swapped for a link between two steps of a write or of placing a link, the folder that was opened first
+// still gets the file, and what the link leads to stays as it was.
+TEST_F(Files, AWriteOrALinkLandsInTheFolderItOpenedWhateverTakesItsPlace) {
+    using platform::FolderStep;
+    const auto outside = folder / "outside";
+    const auto stored = folder / "store/lamp";
+    write_file(outside / "lamp.jar", "theirs");
+    write_file(stored, "ours");
+    if (!test::try_link_folder(outside, folder / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    const auto link_with = [&](LinkMethod method) {
+        return [&, method](const fs::path& to) { link_file(stored, to, method); };
+    };
+    struct Case {
+        const char* what;
+        FolderStep step;
+        std::function<void(const fs::path&)> place;
+    };
+    const Case cases[]{
+        {"write", FolderStep::Create, [](const fs::path& to) { write_file(to, "ours", player_data); }},
+        {"write", FolderStep::Rename, [](const fs::path& to) { write_file(to, "ours"); }},
+        {"hard link", FolderStep::Create, link_with(LinkMethod::Hard)},
+        {"hard link", FolderStep::Link, link_with(LinkMethod::Hard)},
+        {"hard link", FolderStep::Rename, link_with(LinkMethod::Hard)},
+        {"soft link", FolderStep::Rename, link_with(LinkMethod::Soft)},
+        {"copy", FolderStep::Rename, link_with(LinkMethod::Copy)},
+    };
+    int number = 0;
+    for (const auto& [what, step, place] : cases) {
+        SCOPED_TRACE(testing::Message() << what << " " << static_cast<int>(step));
+        const auto game = folder / ("game-" + std::to_string(++number));
+        write_file(game / "mods/lamp.jar", "old");
+        bool is_swapped = false;
+        const platform::FolderStepWatch watch{[&](FolderStep taken, const fs::path& path) {
+            if (taken == step && path.parent_path() == game / "mods" && !std::exchange(is_swapped, true)) {
+                fs::rename(game / "mods", game / "moved");
+                test::try_link_folder(outside, game / "mods");
+            }
+        }};
+        place(game / "mods/lamp.jar");
+        EXPECT_TRUE(is_swapped);
+        EXPECT_THAT(files_below(outside), ElementsAre("lamp.jar"));
+        EXPECT_EQ(read_file(outside / "lamp.jar"), "theirs");
+        EXPECT_THAT(files_below(game / "moved"), ElementsAre("lamp.jar"));
+        EXPECT_EQ(read_file(game / "moved/lamp.jar"), "ours");
+    }
+}
+
+// A link that the player made before, to the folder or to a folder on the way, leads every write there.
+TEST_F(Files, WritesAndLinksFollowThePlayersLinksOnTheWay) {
+    const auto stored = folder / "store/lamp";
+    write_file(stored, "ours");
+    create_folders(folder / "my mods");
+    create_folders(folder / "game");
+    if (!test::try_link_folder(folder / "my mods", folder / "game/mods") ||
+        !test::try_link_folder(folder / "game", folder / "linked game"))
+        GTEST_SKIP() << test::no_folder_link;
+    write_file(folder / "linked game/mods/options.txt", "mine", player_data);
+    write_file(folder / "linked game/mods/servers.dat", "theirs");
+    link_file(stored, folder / "game/mods/hard.jar", LinkMethod::Hard);
+    link_file(stored, folder / "linked game/mods/soft.jar", LinkMethod::Soft);
+    link_file(stored, folder / "linked game/mods/new/copy.jar", LinkMethod::Copy);
+    EXPECT_THAT(files_below(folder / "my mods"),
+                ElementsAre("hard.jar", "new/copy.jar", "options.txt", "servers.dat", "soft.jar"));
+    EXPECT_EQ(read_file(folder / "my mods/soft.jar"), "ours");
+    EXPECT_EQ(read_file(folder / "my mods/options.txt"), "mine");
+    EXPECT_EQ(platform::entry_kind(folder / "game/mods"), platform::EntryKind::Link);
 }
 
 TEST_F(Files, AStagedFolderReplacesTheOldOneOnlyWhenCommitted) {

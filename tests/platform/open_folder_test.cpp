@@ -135,5 +135,51 @@ TEST_F(FoldersBeneathAHandle, ARenameLandsInTheFoldersItOpenedWhicheverIsSwapped
     }
 }
 
+// Swapped just before a file or a link is made in it, the folder held open is still where it lands.
+TEST_F(FoldersBeneathAHandle, AFileOrALinkIsMadeInTheFolderItOpenedWhateverTakesItsPlace) {
+    write(folder / "store/lamp", "our lamp");
+    struct Case {
+        std::string_view what;
+        std::function<void(const OpenFolder&)> make;
+    };
+    const Case cases[]{
+        {"file",
+         [](const OpenFolder& mods) {
+             auto file = mods.try_create_file("lamp.jar", Permissions::Normal);
+             ASSERT_TRUE(file);
+             file->write("our lamp");
+             EXPECT_TRUE(mods.holds("lamp.jar", *file));
+         }},
+        {"hard link",
+         [&](const OpenFolder& mods) { mods.create_hard_link(folder / "store/lamp", "lamp.jar"); }},
+        {"symbolic link",
+         [&](const OpenFolder& mods) { mods.create_symbolic_link(folder / "store/lamp", "lamp.jar"); }},
+    };
+    int number = 0;
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        const auto game = folder / ("game-" + std::to_string(++number));
+        fs::create_directories(game / "mods");
+        const OpenFolder mods{game / "mods"};
+        bool is_swapped = false;
+        const FolderStepWatch watch{[&](FolderStep step, const fs::path& path) {
+            if ((step == FolderStep::Create || step == FolderStep::Link) && path == game / "mods/lamp.jar" &&
+                !std::exchange(is_swapped, true))
+                swap_for_link(game / "mods", folder / "outside");
+        }};
+        try {
+            make(mods);
+        } catch (const std::system_error& error) {
+            // Windows lets only some users make a symbolic link to a file.
+            if (!is_link_refusal(error.code()))
+                throw;
+            continue;
+        }
+        EXPECT_TRUE(is_swapped);
+        expect_outside_as_it_was();
+        EXPECT_EQ(contents_of(game / "mods-moved/lamp.jar"), "our lamp");
+    }
+}
+
 } // namespace
 } // namespace zorv::platform

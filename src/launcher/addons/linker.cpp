@@ -72,25 +72,33 @@ void AddonLinker::link(const fs::path& stored, const fs::path& target, AddonKind
     if (game_ && !game_folder_)
         game_folder_ = platform::OpenFolder::try_open(*game_);
     Change change{target};
-    // What is in the way is set aside within the folder that was looked in, whatever takes its place.
-    const auto folder = platform::OpenFolder::try_open(target.parent_path());
+    // What is in the way is set aside, and the link made, within the folder that was looked in, whatever
+    // takes its place.
+    const auto& folder = held_folder(target.parent_path());
     const auto name = target.filename();
-    const auto in_the_way = folder ? folder->entry_kind(name) : platform::EntryKind::Missing;
+    const auto in_the_way = folder.entry_kind(name);
     if (in_the_way != platform::EntryKind::Missing) {
         change.was_the_players = in_the_way == platform::EntryKind::Folder || !is_recorded;
         // The journal never names a path at which a file of the player's may lie.
         if (change.was_the_players) {
-            change.set_aside = target.parent_path() / free_backup_name(*folder, name);
+            change.set_aside = target.parent_path() / free_backup_name(folder, name);
         } else {
             change.set_aside = target.parent_path() / fmt::format(".zorv-replaced-{}", changes_.size());
             journal_.note({to_utf8(*change.set_aside), kind, to_utf8(change.set_aside->filename())});
         }
-        folder->rename_over(name, *folder, change.set_aside->filename());
+        folder.rename_over(name, folder, change.set_aside->filename());
     } else {
         journal_.note({to_utf8(target), kind, to_utf8(target.filename())});
     }
     changes_.push_back(std::move(change));
-    link_file(stored, target, get_link_method());
+    link_file(stored, folder, name, get_link_method());
+}
+
+const platform::OpenFolder& AddonLinker::held_folder(const fs::path& folder) {
+    auto held = folders_.find(folder);
+    if (held == folders_.end())
+        held = folders_.emplace(folder, open_folder_creating(folder)).first;
+    return held->second;
 }
 
 void AddonLinker::commit(LauncherOutput& output) {

@@ -6,6 +6,7 @@
 #include "launcher/instances/lockfile.h"
 #include "platform/open_folder.h"
 
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -36,11 +37,15 @@ private:
         bool was_the_players = false;
     };
 
+    /// The folder, opened at its first link and held for the rest, which are all made beneath it.
+    const platform::OpenFolder& held_folder(const fs::path& folder);
+
     AddonJournal& journal_;
     std::optional<fs::path> game_;
     /// Opened before the first change, so that an undo is checked against the folder that was changed and not
     /// against whatever its path leads to by then.
     std::optional<platform::OpenFolder> game_folder_;
+    std::map<fs::path, platform::OpenFolder> folders_;
     std::unordered_set<std::string> own_files_;
     std::vector<Change> changes_;
     bool is_committed_ = false;

@@ -46,6 +46,17 @@ Handle File::open_handle(const fs::path& path, OpenMode mode, Permissions permis
         [&] { return ::open(path.c_str(), flags_for(mode) | O_CLOEXEC, mode_for(permissions)); })};
 }
 
+Handle File::open_handle_in(const Handle& folder, const fs::path& name, OpenMode mode,
+                            Permissions permissions) {
+    refuse_nul(name.native());
+    return Handle{uninterrupted([&] {
+        return ::openat(descriptor(folder),
+                        name.c_str(),
+                        flags_for(mode) | O_CLOEXEC | O_NOFOLLOW,
+                        mode_for(permissions));
+    })};
+}
+
 std::size_t File::read(std::span<char> buffer) {
     const auto count =
         uninterrupted([&] { return ::read(descriptor(handle_), buffer.data(), buffer.size()); });

@@ -135,4 +135,61 @@ void OpenFolder::rename_over(const fs::path& from, const OpenFolder& destination
         throw_last_error(destination.path_ / to);
 }
 
+std::optional<File> OpenFolder::try_create_file(const fs::path& name, Permissions permissions) const {
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Create, path_ / name);
+    if (auto handle = File::open_handle_in(handle_, name, OpenMode::CreateNew, permissions))
+        return File{std::move(handle), path_ / name};
+    if (errno != EEXIST)
+        throw_last_error(path_ / name);
+    return std::nullopt;
+}
+
+std::optional<File> OpenFolder::try_open_file(const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    if (auto handle = File::open_handle_in(handle_, name, OpenMode::Read, Permissions::Normal))
+        return File{std::move(handle), path_ / name};
+    if (errno != ENOENT)
+        throw_last_error(path_ / name);
+    return std::nullopt;
+}
+
+bool OpenFolder::holds(const fs::path& name, const File& file) const {
+    refuse_other_than_a_name(path_, name);
+    struct stat ours {};
+    if (::fstat(descriptor(file.handle()), &ours) != 0)
+        throw_last_error(path_ / name);
+    struct stat named {};
+    return ::fstatat(descriptor(handle_), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+           named.st_dev == ours.st_dev && named.st_ino == ours.st_ino;
+}
+
+void OpenFolder::create_hard_link(const fs::path& target, const fs::path& name) const {
+    refuse_nul(target.native());
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Link, path_ / name);
+    // A hard link to a relative symbolic link would lead nowhere from its new folder.
+    if (::linkat(AT_FDCWD, target.c_str(), descriptor(handle_), name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        throw_last_error(target);
+}
+
+void OpenFolder::create_symbolic_link(const fs::path& target, const fs::path& name) const {
+    refuse_nul(target.native());
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Link, path_ / name);
+    if (::symlinkat(target.c_str(), descriptor(handle_), name.c_str()) != 0)
+        throw_last_error(path_ / name);
+}
+
+void OpenFolder::flush() const {
+    ::fsync(descriptor(handle_));
+}
+
+OpenFolder OpenFolder::duplicate() const {
+    Handle copy{::fcntl(descriptor(handle_), F_DUPFD_CLOEXEC, 0)};
+    if (!copy)
+        throw_last_error(path_);
+    return OpenFolder{path_, std::move(copy)};
+}
+
 } // namespace zorv::platform

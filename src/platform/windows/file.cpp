@@ -2,8 +2,6 @@
 
 #include "platform/windows/win32.h"
 
-#include <tuple>
-
 namespace zorv::platform {
 namespace {
 
@@ -22,13 +20,6 @@ Opening opening_for(OpenMode mode) {
     case OpenMode::Update: return {read_write, OPEN_EXISTING};
     }
     return {GENERIC_READ, OPEN_EXISTING};
-}
-
-auto identity_of(const Handle& file, const fs::path& path) {
-    BY_HANDLE_FILE_INFORMATION facts{};
-    if (!GetFileInformationByHandle(raw(file), &facts))
-        throw_last_error(path);
-    return std::tuple{facts.dwVolumeSerialNumber, facts.nFileIndexHigh, facts.nFileIndexLow};
 }
 
 /// Windows' locks bar reading and writing their range, so ours is one byte far beyond any file's end.

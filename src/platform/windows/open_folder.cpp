@@ -47,13 +47,23 @@ void refuse_other_than_a_name(const fs::path& folder, const fs::path& name) {
                 to_utf8(path) + " was replaced while it was being removed, and is left as it is");
 }
 
-/// Win32 opens nothing relative to a folder's handle; the native call does. The entry itself is opened,
-/// never what a reparse point leads to. An empty handle on failure, with `status` and the last error set.
-Handle open_in_folder(const Handle& folder, const std::wstring& name, ACCESS_MASK access, ULONG options,
-                      NTSTATUS& status) {
-    using OpenFile =
-        NTSTATUS(NTAPI*)(PHANDLE, ACCESS_MASK, POBJECT_ATTRIBUTES, PIO_STATUS_BLOCK, ULONG, ULONG);
-    static const auto open_file = native_call<OpenFile>("NtOpenFile");
+/// Win32 opens and creates nothing relative to a folder's handle; the native call does. The entry itself is
+/// opened, never what a reparse point leads to. An empty handle on failure, with `status` and the last error
+/// set.
+Handle create_in_folder(const Handle& folder, const std::wstring& name, ACCESS_MASK access, ULONG disposition,
+                        ULONG options, NTSTATUS& status) {
+    using CreateFile = NTSTATUS(NTAPI*)(PHANDLE,
+                                        ACCESS_MASK,
+                                        POBJECT_ATTRIBUTES,
+                                        PIO_STATUS_BLOCK,
+                                        PLARGE_INTEGER,
+                                        ULONG,
+                                        ULONG,
+                                        ULONG,
+                                        ULONG,
+                                        PVOID,
+                                        ULONG);
+    static const auto create_file = native_call<CreateFile>("NtCreateFile");
     constexpr ULONG case_insensitive = 0x40;
     constexpr ULONG synchronous = 0x20;
     constexpr ULONG open_reparse_point = 0x00200000;
@@ -68,16 +78,30 @@ Handle open_in_folder(const Handle& folder, const std::wstring& name, ACCESS_MAS
     attributes.Attributes = case_insensitive;
     IO_STATUS_BLOCK io{};
     HANDLE opened = nullptr;
-    status = open_file(&opened,
-                       access | SYNCHRONIZE,
-                       &attributes,
-                       &io,
-                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                       synchronous | open_reparse_point | options);
+    status = create_file(&opened,
+                         access | SYNCHRONIZE,
+                         &attributes,
+                         &io,
+                         nullptr,
+                         FILE_ATTRIBUTE_NORMAL,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         disposition,
+                         synchronous | open_reparse_point | options,
+                         nullptr,
+                         0);
     if (status >= 0)
         return own(opened);
     set_last_error(status);
     return {};
+}
+
+constexpr ULONG open_existing = 1;
+constexpr ULONG create_new = 2;
+constexpr ULONG not_a_folder = 0x40;
+
+Handle open_in_folder(const Handle& folder, const std::wstring& name, ACCESS_MASK access, ULONG options,
+                      NTSTATUS& status) {
+    return create_in_folder(folder, name, access, open_existing, options, status);
 }
 
 /// As `open_in_folder`, repeated while the entry is held for a moment.
@@ -132,38 +156,38 @@ void delete_entry(const Handle& entry, const fs::path& subject) {
         throw_last_error(subject);
 }
 
-/// Gives the open entry the name `name` in `folder`, replacing a file or link there. The native call, since
+/// Gives the open entry the name `name` in `folder`, as the information `kind` says. The native call, since
 /// the name is taken relative to the folder's handle and not to the current folder.
-bool rename_into(const Handle& entry, const Handle& folder, const std::wstring& name) {
+NTSTATUS name_in(const Handle& entry, const Handle& folder, const std::wstring& name, ULONG kind,
+                 DWORD flags) {
     using SetInformation = NTSTATUS(NTAPI*)(HANDLE, PIO_STATUS_BLOCK, PVOID, ULONG, ULONG);
     static const auto set_information = native_call<SetInformation>("NtSetInformationFile");
+    // Every form shares the layout of `FILE_RENAME_INFO`: a flag word, the folder, the name.
+    const auto name_bytes = name.size() * sizeof(wchar_t);
+    std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t));
+    auto* information = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    std::memcpy(static_cast<void*>(information), &flags, sizeof flags);
+    information->RootDirectory = raw(folder);
+    information->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::memcpy(information->FileName, name.data(), name_bytes);
+    IO_STATUS_BLOCK io{};
+    const auto status =
+        set_information(raw(entry), &io, information, static_cast<ULONG>(buffer.size()), kind);
+    if (status < 0)
+        set_last_error(status);
+    return status;
+}
+
+/// Renames the open entry to `name` in `folder`, replacing a file or link there.
+bool rename_into(const Handle& entry, const Handle& folder, const std::wstring& name) {
     constexpr ULONG rename_information = 10;
     constexpr ULONG rename_information_ex = 65;
     constexpr DWORD replace_if_exists = 0x1;
     constexpr DWORD posix_semantics = 0x2;
-    // Both forms share the layout of `FILE_RENAME_INFO`: a flag word, the folder, the name.
-    const auto name_bytes = name.size() * sizeof(wchar_t);
-    std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->RootDirectory = raw(folder);
-    rename->FileNameLength = static_cast<DWORD>(name_bytes);
-    std::memcpy(rename->FileName, name.data(), name_bytes);
-    const auto size = static_cast<ULONG>(buffer.size());
-    IO_STATUS_BLOCK io{};
-
     // The POSIX form replaces a file that readers hold open; systems before Windows 10 know only the plain
     // one.
-    const DWORD flags = replace_if_exists | posix_semantics;
-    std::memcpy(static_cast<void*>(rename), &flags, sizeof flags);
-    if (set_information(raw(entry), &io, rename, size, rename_information_ex) >= 0)
-        return true;
-    const DWORD replace = TRUE;
-    std::memcpy(static_cast<void*>(rename), &replace, sizeof replace);
-    const auto status = set_information(raw(entry), &io, rename, size, rename_information);
-    if (status >= 0)
-        return true;
-    set_last_error(status);
-    return false;
+    return name_in(entry, folder, name, rename_information_ex, replace_if_exists | posix_semantics) >= 0 ||
+           name_in(entry, folder, name, rename_information, TRUE) >= 0;
 }
 
 } // namespace
@@ -303,6 +327,99 @@ void OpenFolder::rename_over(const fs::path& from, const OpenFolder& destination
         throw_last_error(path_ / from);
     if (!retry_while_busy([&] { return rename_into(entry, destination.handle_, to.native()); }))
         throw_last_error(destination.path_ / to);
+}
+
+Handle File::open_handle_in(const Handle& folder, const fs::path& name, OpenMode mode, Permissions) {
+    // Beneath a folder, files are only created new or read.
+    const bool creates = mode == OpenMode::CreateNew;
+    const ACCESS_MASK access = FILE_GENERIC_READ | (creates ? FILE_GENERIC_WRITE : 0);
+    NTSTATUS status = 0;
+    Handle file;
+    retry_while_busy([&] {
+        file = create_in_folder(
+            folder, name.native(), access, creates ? create_new : open_existing, not_a_folder, status);
+        return static_cast<bool>(file);
+    });
+    return file;
+}
+
+std::optional<File> OpenFolder::try_create_file(const fs::path& name, Permissions permissions) const {
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Create, path_ / name);
+    if (auto handle = File::open_handle_in(handle_, name, OpenMode::CreateNew, permissions))
+        return File{std::move(handle), path_ / name};
+    if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS)
+        throw_last_error(path_ / name);
+    return std::nullopt;
+}
+
+std::optional<File> OpenFolder::try_open_file(const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    if (auto handle = File::open_handle_in(handle_, name, OpenMode::Read, Permissions::Normal))
+        return File{std::move(handle), path_ / name};
+    if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+        throw_last_error(path_ / name);
+    return std::nullopt;
+}
+
+bool OpenFolder::holds(const fs::path& name, const File& file) const {
+    refuse_other_than_a_name(path_, name);
+    NTSTATUS status = 0;
+    const auto entry = open_entry(handle_, name.native(), FILE_READ_ATTRIBUTES, 0, status);
+    return entry && identity_of(entry, path_ / name) == identity_of(file.handle(), path_ / name);
+}
+
+void OpenFolder::create_hard_link(const fs::path& target, const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Link, path_ / name);
+    // The target is found by its path, links followed; the new name is given relative to this folder.
+    const auto file = own(CreateFileW(long_path(target).c_str(),
+                                      FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr,
+                                      OPEN_EXISTING,
+                                      0,
+                                      nullptr));
+    constexpr ULONG link_information = 11;
+    if (!file || name_in(file, handle_, name.native(), link_information, FALSE) < 0)
+        throw_last_error(target);
+}
+
+void OpenFolder::create_symbolic_link(const fs::path& target, const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    const auto subject = path_ / name;
+    FolderStepWatch::before(FolderStep::Link, subject);
+    // Only the privileged native call makes a link relative to a handle, so the link is made by its path, and
+    // what was made is then checked to lie in this folder.
+    platform::create_symbolic_link(target, subject);
+    const auto made = own(CreateFileW(long_path(subject).c_str(),
+                                      DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr,
+                                      OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
+    NTSTATUS status = 0;
+    const auto here = open_entry(handle_, name.native(), FILE_READ_ATTRIBUTES, 0, status);
+    if (made && here && identity_of(made, subject) == identity_of(here, subject))
+        return;
+    // Whatever the path led to, the link made there is not left behind.
+    if (made)
+        delete_on_close(made);
+    throw_error(std::errc::device_or_resource_busy,
+                to_utf8(subject) + ": its folder was replaced while the link was made, and no link is left");
+}
+
+void OpenFolder::flush() const {
+    // NTFS journals its renames.
+}
+
+OpenFolder OpenFolder::duplicate() const {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(
+            GetCurrentProcess(), raw(handle_), GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        throw_last_error(path_);
+    return OpenFolder{path_, own(copy)};
 }
 
 } // namespace zorv::platform

@@ -96,6 +96,13 @@ fs::path final_path_of(const Handle& entry, const fs::path& path) {
     return real.starts_with(network) ? LR"(\\)" + real.substr(network.size()) : real.substr(local.size());
 }
 
+std::tuple<DWORD, DWORD, DWORD> identity_of(const Handle& entry, const fs::path& path) {
+    BY_HANDLE_FILE_INFORMATION facts{};
+    if (!GetFileInformationByHandle(raw(entry), &facts))
+        throw_last_error(path);
+    return std::tuple{facts.dwVolumeSerialNumber, facts.nFileIndexHigh, facts.nFileIndexLow};
+}
+
 Handle create_event() {
     auto event = own(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stop_token>
 #include <string>
+#include <tuple>
 
 namespace zorv::platform {
 
@@ -50,6 +51,10 @@ fs::path system_folder();
 
 /// Where the open `entry` is now, every link followed. `path` names it in an error.
 fs::path final_path_of(const Handle& entry, const fs::path& path);
+
+/// What tells the open `entry` from every other file: its volume and its number there. `path` names it in an
+/// error.
+std::tuple<DWORD, DWORD, DWORD> identity_of(const Handle& entry, const fs::path& path);
 
 /// Opens a file or folder only to ask about it, which nobody else's use of it hinders.
 Handle open_for_query(const fs::path& path, DWORD flags = 0);

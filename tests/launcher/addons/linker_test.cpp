@@ -3,7 +3,9 @@
 #include "base/files.h"
 #include "launcher/instances/instance.h"
 #include "platform/open_folder.h"
+#include "support/common/recording_output.h"
 #include "support/platform/links.h"
+#include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -85,6 +87,79 @@ TEST_F(AddonLinking, AnUndoPutsAFileBackInTheFolderThatItCheckedWhateverTakesIts
     EXPECT_THAT(test::files_below(game / "moved"), ElementsAre("lamp.jar", "wire.jar"));
     EXPECT_EQ(read_file(game / "moved/lamp.jar"), "my own build");
     EXPECT_TRUE(path_exists(game / "zorv_lock.pending"));
+}
+
+// Swapped once the player's file is set aside, or just before a new addon's link is made: each link is made
+// in the folder that was looked in, and nothing outside is replaced by it.
+TEST_F(AddonLinking, ALinkIsMadeInTheFolderThatWasLookedInWhateverTakesItsPlace) {
+    const auto outside = root / "outside";
+    write_file(outside / "lamp.jar", "theirs");
+    write_file(outside / "wire.jar", "theirs too");
+    if (!test::try_link_folder(outside, root / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    struct Case {
+        const char* method;
+        platform::FolderStep step;
+        /// Empty for the first such step in the folder.
+        std::string_view at;
+    };
+    const Case cases[]{
+        {"hard", platform::FolderStep::Rename, "mods/lamp.jar"},
+        {"hard", platform::FolderStep::Link, "mods/lamp.jar"},
+        {"soft", platform::FolderStep::Link, "mods/wire.jar"},
+        {"copy", platform::FolderStep::Rename, "mods/lamp.jar"},
+        {"copy", platform::FolderStep::Create, ""},
+    };
+    write_file(stored, "lamp");
+    int number = 0;
+    for (const auto& [method, step, at] : cases) {
+        SCOPED_TRACE(testing::Message() << method << " " << at);
+        const test::ScopedVariable links{"ZORV_LINK_METHOD", method};
+        const auto game = root / ("game-" + std::to_string(++number));
+        write_file(game / "mods/lamp.jar", "my own build");
+        bool is_swapped = false;
+        const platform::FolderStepWatch watch{[&](platform::FolderStep taken, const fs::path& path) {
+            const bool is_due =
+                taken == step && (at.empty() ? path.parent_path() == game / "mods" : path == game / at);
+            if (is_due && !std::exchange(is_swapped, true)) {
+                fs::rename(game / "mods", game / "moved");
+                test::try_link_folder(outside, game / "mods");
+            }
+        }};
+        AddonJournal journal{game / "zorv_lock.json"};
+        {
+            AddonLinker linker{{}, Instance{.id = "main", .game_dir = game}, journal};
+            linker.link(stored, game / "mods/lamp.jar", AddonKind::Mod);
+            linker.link(stored, game / "mods/wire.jar", AddonKind::Mod);
+            test::RecordingOutput output;
+            linker.commit(output);
+        }
+        EXPECT_TRUE(is_swapped);
+        EXPECT_THAT(test::files_below(outside), ElementsAre("lamp.jar", "wire.jar"));
+        EXPECT_EQ(read_file(outside / "lamp.jar"), "theirs");
+        EXPECT_EQ(read_file(outside / "wire.jar"), "theirs too");
+        EXPECT_THAT(test::files_below(game / "moved"), ElementsAre("lamp.jar", "lamp.jar.bak", "wire.jar"));
+        EXPECT_EQ(read_file(game / "moved/lamp.jar"), "lamp");
+        EXPECT_EQ(read_file(game / "moved/lamp.jar.bak"), "my own build");
+    }
+}
+
+// The player's own links, made before, lead the links where the player keeps their mods.
+TEST_F(AddonLinking, APlayersLinkedModsFolderIsFollowed) {
+    write_file(root / "my mods/lamp.jar", "my own build");
+    create_folders(game);
+    if (!test::try_link_folder(root / "my mods", game / "mods"))
+        GTEST_SKIP() << test::no_folder_link;
+    write_file(stored, "lamp");
+    AddonJournal journal{game / "zorv_lock.json"};
+    AddonLinker linker{{}, instance, journal};
+    linker.link(stored, game / "mods/lamp.jar", AddonKind::Mod);
+    linker.link(stored, game / "mods/wire.jar", AddonKind::Mod);
+    test::RecordingOutput output;
+    linker.commit(output);
+    EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("lamp.jar", "lamp.jar.bak", "wire.jar"));
+    EXPECT_EQ(read_file(root / "my mods/wire.jar"), "lamp");
+    EXPECT_EQ(read_file(root / "my mods/lamp.jar.bak"), "my own build");
 }
 
 } // namespace
