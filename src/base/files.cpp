@@ -237,9 +237,16 @@ std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolde
         if (!is_same_path(real, top_real) && !is_inside(real, top_real))
             return std::nullopt;
         auto folder = top.duplicate();
-        for (const auto& name : real.lexically_relative(top_real))
-            if (name != ".")
-                folder = folder.folder(name);
+        try {
+            for (const auto& name : real.lexically_relative(top_real))
+                if (name != ".")
+                    folder = folder.folder(name);
+        } catch (const std::system_error& error) {
+            // A link swapped in on the way leads where `path` no longer did when it was checked.
+            if (error.code() == std::errc::not_a_directory)
+                return std::nullopt;
+            throw;
+        }
         return folder;
     });
 }
