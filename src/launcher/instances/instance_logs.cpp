@@ -123,9 +123,16 @@ std::optional<std::string> find_log_by_digest(const Instance& instance, const st
         std::optional<std::string> found;
         ignore_failure("a log that cannot be read is not the one looked for", [&] {
             const auto file = folder / name;
-            const auto held = name == current_log
-                                  ? hex_digest_of_file(DigestKind::Sha256, file)
-                                  : hex_digest(DigestKind::Sha256, decompress_gzip_file(file));
+            std::string held;
+            if (name == current_log) {
+                held = hex_digest_of_file(DigestKind::Sha256, file);
+            } else {
+                // Digested as it inflates, so that an archived log of any size is never held whole.
+                auto opened = throwing_error([&] { return platform::File{file, platform::OpenMode::Read}; });
+                Digest inflated{DigestKind::Sha256};
+                inflate_gzip(opened, [&](std::string_view piece) { inflated.update(piece); });
+                held = inflated.hex();
+            }
             if (held == digest)
                 found = name;
         });
