@@ -136,7 +136,7 @@ TEST_F(Services, ModrinthsNullIsNoneWhereAnAnswerMayLackIt) {
     EXPECT_THAT(versions[0].loaders, testing::IsEmpty());
     EXPECT_FALSE(versions[0].featured);
     EXPECT_THAT(versions[0].files,
-                ElementsAre(FieldsAre("u", "f", false, FieldsAre(std::nullopt, std::nullopt))));
+                ElementsAre(FieldsAre("u", "f", false, FieldsAre(std::nullopt, std::nullopt), std::nullopt)));
     EXPECT_THAT(versions[1].files, testing::IsEmpty());
 
     web.serve("https://api.modrinth.com/v2/search", R"({"hits": null, "total_hits": 0})");
