@@ -123,9 +123,15 @@ std::optional<std::string> find_log_by_digest(const Instance& instance, const st
         std::optional<std::string> found;
         ignore_failure("a log that cannot be read is not the one looked for", [&] {
             const auto file = folder / name;
-            const auto held = name == current_log
-                                  ? hex_digest_of_file(DigestKind::Sha256, file)
-                                  : hex_digest(DigestKind::Sha256, decompress_gzip_file(file));
+            const auto held = name == current_log ? hex_digest_of_file(DigestKind::Sha256, file) : [&] {
+                // Inflated as it is read, since an archived log may be larger than memory should hold.
+                auto archived = throwing_error([&] {
+                    return platform::File{file, platform::OpenMode::Read};
+                });
+                Digest inflated{DigestKind::Sha256};
+                inflate_gzip(archived, [&](std::string_view piece) { inflated.update(piece); });
+                return inflated.hex();
+            }();
             if (held == digest)
                 found = name;
         });
