@@ -6,7 +6,7 @@
 #include "base/text.h"
 #include "common/loader.h"
 #include "launcher/instances/instance_logs.h"
-#include "launcher/lifecycle/launch.h"
+#include "launcher/lifecycle/launch_instance.h"
 #include "platform/file.h"
 
 #include <fmt/format.h>
