@@ -280,6 +280,19 @@ TEST_F(Items, DeletingAnInstanceRemovesNothingThroughAnInstancesFolderSwappedAft
     EXPECT_EQ(read_file(app.paths().data / "moved/inside/options.txt"), "ours");
 }
 
+// An instance that never ran has no folder yet, and in a new profile there is no instances folder either.
+TEST_F(Items, DeletingAnInstanceWithoutAFolderKeepsNothing) {
+    app.write_config(R"({"instances": {"fresh": {"type": "client", "version": "9.1"},
+                                       "later": {"type": "client", "version": "9.1"}}})");
+    for (const auto* id : {"fresh", "later"}) {
+        EXPECT_EQ(app.perform(FetchKeptFolder{id}), std::nullopt) << id;
+        app.perform(DeleteInstance{id});
+        EXPECT_EQ(stored("instances", id), "none");
+        EXPECT_EQ(app.events.toasts().back(), "Instance deleted") << id;
+        create_folders(app.paths().data / "instances");
+    }
+}
+
 TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited) {
     app.write_config(R"({"templates": {"t": {"type": "client", "version": "9.1", "loader": "fabric"}},
                          "instances": {"i": {"from": "t"}, "plain": {"type": "client", "version": "9.1"}}})");

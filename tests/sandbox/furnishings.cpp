@@ -8,10 +8,10 @@
 #include "support/base/archive_builder.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/pkg/stand_in_repository.h"
+#include "support/plugin/stand_in_registry.h"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <set>
 
 namespace zorv::sandbox {
@@ -123,33 +123,13 @@ std::vector<test::Member> plugin_files(const std::string& id) {
     return files;
 }
 
-/// Returns its entry for the registry.
-json::Value publish_plugin(test::StandInWeb& web, const std::string& id) {
-    const auto files = plugin_files(id);
-    const auto zip_url = fmt::format("https://github.com/sandbox/{0}/{0}-universal.zip", id);
-    web.serve(zip_url, test::make_zip(files));
-    web.serve(
-        fmt::format("https://api.github.com/repos/sandbox/{}/releases", id),
-        fmt::format(
-            R"([{{"id": 1, "tag_name": "plugin-{0}-1.0.0", "name": "1.0.0", "published_at": "2026-01-01",
-                  "assets": [{{"name": "{0}-universal.zip", "content_type": "application/zip", "browser_download_url": "{1}"}}]}}])",
-            id,
-            zip_url));
-
-    auto entry = json::parse(std::ranges::find(files, "plugin.json", &test::Member::name)->contents);
-    entry.set("github_owner", "sandbox");
-    entry.set("github_repo", id);
-    return entry;
-}
-
 void publish_plugins(test::StandInWeb& web) {
     std::set<std::string> ids{app::default_plugins.begin(), app::default_plugins.end()};
     for (const auto& folder : fs::directory_iterator{to_path(ZORV_SANDBOX_PLUGINS)})
         ids.insert(to_utf8(folder.path().filename()));
-    json::Value registry;
+    test::StandInRegistry registry{web, registry_url};
     for (const auto& id : ids)
-        registry.set(id, publish_plugin(web, id));
-    web.serve(registry_url, json::to_text(registry));
+        registry.publish(id, "1.0.0", plugin_files(id));
 }
 
 } // namespace

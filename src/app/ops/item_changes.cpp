@@ -8,6 +8,7 @@
 #include "launcher/instances/data_lock.h"
 #include "launcher/lifecycle/import_export.h"
 #include "launcher/lifecycle/update.h"
+#include "platform/file_system.h"
 #include "platform/open_folder.h"
 #include "plugin/hooks.h"
 
@@ -66,6 +67,9 @@ FolderPlan plan_folder(const launcher::Instance& instance, const launcher::Confi
         return {};
     const auto folder =
         instance.config.dir ? *instance.game_dir : config::instance_dir(paths.data, instance.id);
+    // One that never ran has none yet, and a new profile has no instances folder to check it against.
+    if (platform::entry_kind(folder) == platform::EntryKind::Missing)
+        return {};
     const auto keep = [&](bool shared) { return FolderPlan{.kept = KeptFolder{path_text(folder), shared}}; };
     const auto real = real_path(folder);
     auto held = platform::OpenFolder::try_open(paths.data / "instances");

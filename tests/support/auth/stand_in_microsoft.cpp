@@ -4,8 +4,10 @@
 #include "base/text.h"
 #include "common/timestamp.h"
 
+#include <fmt/chrono.h>
 #include <fmt/core.h>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -29,32 +31,62 @@ WebAnswer answer(const json::Value& body, int status = 200) {
 }
 
 WebAnswer refusal(const std::string& code) {
-    const auto description = "AADSTS70000: Refused by the stand-in. Trace ID: 0f1e2d3c Correlation ID: "
-                             "4b5a6978 Timestamp: 2026-01-01 00:00:00Z";
+    constexpr auto trace_id = "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0";
+    constexpr auto correlation_id = "4b5a6978-0f1e-2d3c-a5b4-c3d2e1f08796";
+    const auto timestamp =
+        fmt::format("{:%Y-%m-%d %H:%M:%S}Z", floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     return answer(Object{{"error", code},
-                         {"error_description", description},
+                         {"error_description",
+                          fmt::format("AADSTS70000: Refused by the stand-in. Trace ID: {} Correlation ID: {} "
+                                      "Timestamp: {}",
+                                      trace_id,
+                                      correlation_id,
+                                      timestamp)},
                          {"error_codes", Array{70000}},
-                         {"trace_id", "0f1e2d3c"},
+                         {"timestamp", timestamp},
+                         {"trace_id", trace_id},
+                         {"correlation_id", correlation_id},
                          {"error_uri", "https://login.microsoftonline.com/error?code=70000"}},
                   400);
+}
+
+/// Xbox Live's refusal of a request it cannot take, with a code that names nothing a player can mend.
+WebAnswer xbox_refusal() {
+    return answer(Object{{"Identity", "0"}, {"XErr", 2148916239}, {"Message", ""}, {"Redirect", ""}}, 401);
+}
+
+/// The game services' refusal of a request without a token they gave.
+WebAnswer service_refusal(const WebRequest& request) {
+    const auto path = request.target.substr(0, request.target.find('?'));
+    constexpr auto type = "UnauthorizedOperationException";
+    return answer(Object{{"path", path},
+                         {"errorType", type},
+                         {"error", type},
+                         {"errorMessage", "Access token is missing or invalid"},
+                         {"developerMessage", "Access token is missing or invalid"}},
+                  401);
+}
+
+/// As Xbox Live writes a time: UTC, to a tenth of a microsecond.
+std::string xbox_time(std::chrono::hours from_now) {
+    using namespace std::chrono;
+    return fmt::format("{:%Y-%m-%dT%H:%M:%S}.0000000Z", floor<seconds>(system_clock::now() + from_now));
 }
 
 std::string value_in(const std::map<std::string, std::string>& values, const std::string& key) {
     return values.contains(key) ? values.at(key) : "";
 }
 
-/// `reply`, if the request posts exactly the `expected` document.
-WebAnswer if_posted(const WebRequest& request, const json::Value& expected, const json::Value& reply) {
-    const bool matches = request.method == "POST" &&
-                         value_in(request.headers, "content-type") == "application/json" &&
-                         json::parse(request.body).normalized() == expected.normalized();
-    return matches ? answer(reply) : WebAnswer{.status = 401};
+/// Whether the request posts exactly the `expected` document.
+bool posts(const WebRequest& request, const json::Value& expected) {
+    return request.method == "POST" && value_in(request.headers, "content-type") == "application/json" &&
+           json::parse(request.body).normalized() == expected.normalized();
 }
 
 WebAnswer if_authorized(const WebRequest& request, std::string_view method, const json::Value& reply) {
     const bool matches =
         request.method == method && value_in(request.headers, "authorization").starts_with("Bearer game-");
-    return matches ? answer(reply) : WebAnswer{.status = 401};
+    return matches ? answer(reply) : service_refusal(request);
 }
 
 WebAnswer xbox_step(const WebRequest& request, Object properties, const char* relying_party,
@@ -66,10 +98,16 @@ WebAnswer xbox_step(const WebRequest& request, Object properties, const char* re
                                               {"agg", "Adult"}}
                                      : Object{{"uhs", "user-hash"}};
     const Object claims{{"xui", Array{user}}};
-    return if_posted(
-        request,
-        Object{{"Properties", std::move(properties)}, {"RelyingParty", relying_party}, {"TokenType", "JWT"}},
-        Object{{"Token", secret(kind)}, {"DisplayClaims", claims}});
+    const Object expected{
+        {"Properties", std::move(properties)}, {"RelyingParty", relying_party}, {"TokenType", "JWT"}};
+    if (!posts(request, expected))
+        return xbox_refusal();
+    // A user token lasts a fortnight, an XSTS token a few hours.
+    const auto lasts = std::chrono::hours{kind == "xsts" ? 16 : 14 * 24};
+    return answer(Object{{"IssueInstant", xbox_time(std::chrono::hours{0})},
+                         {"NotAfter", xbox_time(lasts)},
+                         {"Token", secret(kind)},
+                         {"DisplayClaims", claims}});
 }
 
 WebAnswer authenticate_xbox_user(const WebRequest& request) {
@@ -157,6 +195,9 @@ struct StandInMicrosoft::State {
         if (const auto code = judge_grant(request.fields); !code.empty())
             return refusal(code);
         return answer(Object{{"token_type", "Bearer"},
+                             {"scope", scope},
+                             {"expires_in", 3600},
+                             {"ext_expires_in", 3600},
                              {"access_token", secret("microsoft")},
                              {"refresh_token", secret("refresh", ++refresh_tokens)}});
     }
@@ -166,12 +207,13 @@ struct StandInMicrosoft::State {
             --busy_logins;
             return {.status = 429, .content_type = ""};
         }
-        return if_posted(request,
-                         Object{{"identityToken", "XBL3.0 x=user-hash;" + secret("xsts")}},
-                         Object{{"username", login_username},
-                                {"access_token", secret("game", ++game_tokens)},
-                                {"token_type", "Bearer"},
-                                {"expires_in", 86400}});
+        if (!posts(request, Object{{"identityToken", "XBL3.0 x=user-hash;" + secret("xsts")}}))
+            return service_refusal(request);
+        return answer(Object{{"username", login_username},
+                             {"roles", Array{}},
+                             {"access_token", secret("game", ++game_tokens)},
+                             {"token_type", "Bearer"},
+                             {"expires_in", 86400}});
     }
 };
 
