@@ -35,8 +35,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_compile_options(-Wthread-safety "SHELL:-Xclang -fno-pch-timestamp")
 endif()
 
-# GCC 12's optimiser raises these three on correct uses of std::string, std::optional and std::variant.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+# GCC's optimiser, 12's and 14's alike, raises these three on correct uses of std::string, std::optional and
+# std::variant.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-restrict -Wno-maybe-uninitialized -Wno-free-nonheap-object)
 endif()
 

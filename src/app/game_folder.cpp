@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "common/identifier.h"
+#include "common/loader.h"
 #include "config/ids.h"
 #include "game/file_locations.h"
 #include "platform/file_system.h"
@@ -98,8 +99,9 @@ config::InstanceConfig instance_for_version(std::string name, std::string game_v
 }
 
 config::InstanceConfig instance_for_version(const MinecraftDirVersion& version) {
-    return instance_for_version(
-        version.name, version.inherits_from.value_or(version.name), version.loader.value_or("vanilla"));
+    return instance_for_version(version.name,
+                                version.inherits_from.value_or(version.name),
+                                version.loader.value_or(Loader{Loader::Vanilla}.id()));
 }
 
 std::optional<config::InstanceConfig> find_game_folder_instance(std::string_view id, const BackState& back,

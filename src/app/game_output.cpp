@@ -46,7 +46,7 @@ bool GameOutput::read_news(const fs::path& path) {
         const MutexLock lock{mutex_};
         if (followed_ && !is_behind())
             return false;
-        known = text_.size();
+        known = known_size();
         cuts = cuts_;
         followed = followed_;
     }
@@ -66,30 +66,37 @@ bool GameOutput::read_news(const fs::path& path) {
     // Cut short, which the follower is yet to see.
     if (size < start)
         return false;
-    std::string piece(size - start, '\0');
+    auto piece = std::make_shared<std::string>(size - start, '\0');
     source_->seek(start);
     std::size_t filled = 0;
-    while (const auto count = source_->read(std::span{piece}.subspan(filled)))
+    while (const auto count = source_->read(std::span{*piece}.subspan(filled)))
         filled += count;
-    piece.resize(filled);
+    piece->resize(filled);
 
     const MutexLock lock{mutex_};
     // Cut short meanwhile, by what the follower saw: this is of the text before.
     if (cuts != cuts_)
         return false;
-    add_at(start, piece, cut);
+    add_at(start, *piece, cut, piece);
     started_ = true;
     return true;
 }
 
-void GameOutput::add_at(std::uint64_t offset, std::string_view piece, bool restarted) {
+void GameOutput::add_at(std::uint64_t offset, std::string_view piece, bool restarted,
+                        const std::shared_ptr<const std::string>& whole) {
     if (restarted) {
-        text_.clear();
+        // The looks taken before keep the text that they were taken of.
+        text_ = GrowingText{};
         ++cuts_;
     }
     // What lies past a gap is read from the file once the gap has been.
-    if (offset <= text_.size() && text_.size() - offset < piece.size())
-        text_.append(piece.substr(text_.size() - offset));
+    if (offset > known_size() || known_size() - offset >= piece.size())
+        return;
+    const auto overlap = known_size() - offset;
+    if (whole && overlap == 0)
+        text_.append(whole);
+    else
+        text_.append(piece.substr(overlap));
 }
 
 void GameOutput::watch(int change) {
@@ -112,13 +119,13 @@ std::optional<LiveOutput> GameOutput::news_since(const LiveOutput& known) {
     const MutexLock lock{mutex_};
     if (!started_ || is_behind())
         return std::nullopt;
-    const bool continues = known.source.get() == this && known.cuts == cuts_ && known.size <= text_.size();
-    if (continues && known.size == text_.size())
+    const bool continues =
+        known.source.get() == this && known.cuts == cuts_ && known.text.size() <= known_size();
+    if (continues && known.text.size() == known_size())
         return std::nullopt;
-    const auto start = continues ? known.size : 0;
     return LiveOutput{.file = file_,
-                      .size = text_.size(),
-                      .news = std::make_shared<const std::string>(text_.substr(start)),
+                      .text = text_.text(),
+                      .news_from = continues ? known.text.size() : 0,
                       .restarted = !continues,
                       .cuts = cuts_};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/log_text.h"
 #include "base/safe_paths.h"
 #include "platform/file.h"
 #include "platform/mutex.h"
@@ -18,11 +19,12 @@ class GameOutput;
 /// What some game has written, byte for byte, read once: each look hands over what came after the one before.
 struct LiveOutput {
     std::string file{};
-    /// How much of the output this look and those before it have handed over.
-    std::uint64_t size = 0;
-    /// What this look handed over. All of the output when `restarted`, else what followed the look before.
-    /// Shared, since it may be all that a game has written in an evening.
-    std::shared_ptr<const std::string> news{};
+    /// All that this look and those before it have handed over. It is a look at the one text that the program
+    /// keeps of the output, not a copy, since it may be all that a game has written in an evening.
+    LogText text{};
+    /// Where what this look handed over starts in `text`: at the start when `restarted`, else where the look
+    /// before ended.
+    std::uint64_t news_from = 0;
     /// The file is another than the look before read, or has been cut short since.
     bool restarted = false;
     /// Kept: the file may be deleted the moment the game has ended, and the game forgotten, with its last
@@ -68,9 +70,12 @@ public:
 private:
     /// Whether it has added anything.
     bool read_news(const fs::path& path) ZORV_EXCLUDES(mutex_);
-    /// What has been read from `offset` on goes after what is known, which it may overlap.
-    void add_at(std::uint64_t offset, std::string_view piece, bool restarted) ZORV_REQUIRES(mutex_);
-    bool is_behind() const ZORV_REQUIRES(mutex_) { return followed_ && text_.size() < follower_read_; }
+    /// What has been read from `offset` on goes after what is known, which it may overlap. `whole`, when
+    /// given, holds the piece, and may be kept rather than copied.
+    void add_at(std::uint64_t offset, std::string_view piece, bool restarted,
+                const std::shared_ptr<const std::string>& whole = nullptr) ZORV_REQUIRES(mutex_);
+    std::uint64_t known_size() const ZORV_REQUIRES(mutex_) { return text_.text().size(); }
+    bool is_behind() const ZORV_REQUIRES(mutex_) { return followed_ && known_size() < follower_read_; }
 
     const std::string file_;
     const std::function<void()> changed_;
@@ -79,7 +84,8 @@ private:
     std::optional<platform::File> source_ ZORV_GUARDED_BY(reading_);
 
     mutable Mutex mutex_;
-    std::string text_ ZORV_GUARDED_BY(mutex_);
+    /// The only copy of the output in the program: the looks share it, and the console shows them.
+    GrowingText text_ ZORV_GUARDED_BY(mutex_);
     /// Whether anything is known, if only that the file is empty.
     bool started_ ZORV_GUARDED_BY(mutex_) = false;
     std::uint64_t cuts_ ZORV_GUARDED_BY(mutex_) = 0;

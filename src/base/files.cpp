@@ -224,6 +224,33 @@ platform::OpenFolder open_folder_creating(const fs::path& folder) {
     });
 }
 
+std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolder& top,
+                                                       const fs::path& path) {
+    return throwing_error([&]() -> std::optional<platform::OpenFolder> {
+        std::error_code error;
+        const auto real = fs::canonical(path, error);
+        if (error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory)
+            return std::nullopt;
+        if (error)
+            fail("{}: {}", to_utf8(path), error.message());
+        const auto top_real = top.real_path();
+        if (!is_same_path(real, top_real) && !is_inside(real, top_real))
+            return std::nullopt;
+        auto folder = top.duplicate();
+        try {
+            for (const auto& name : real.lexically_relative(top_real))
+                if (name != ".")
+                    folder = folder.folder(name);
+        } catch (const std::system_error& error) {
+            // A link swapped in on the way leads where `path` no longer did when it was checked.
+            if (error.code() == std::errc::not_a_directory)
+                return std::nullopt;
+            throw;
+        }
+        return folder;
+    });
+}
+
 void create_folders(const fs::path& folder) {
     std::error_code error;
     if (!folder.empty())

@@ -51,6 +51,11 @@ void link_file(const fs::path& target, const platform::OpenFolder& folder, const
 /// The folder, held open, its missing parents created first.
 platform::OpenFolder open_folder_creating(const fs::path& folder);
 
+/// The folder at `path`, reached from `top` one name at a time and never through a link, so that no folder
+/// swapped in meanwhile leads it elsewhere; the links that `path` takes count as where they lead now.
+/// Nothing where that is neither `top` nor inside it, or where there is nothing at `path`.
+std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolder& top, const fs::path& path);
+
 /// Creates the folder and its missing parents.
 void create_folders(const fs::path& folder);
 

@@ -46,7 +46,7 @@ bool breaks_stored_instance_rule(std::string_view id) {
 
 void check_stored_instance_id(std::string_view id, const platform::System& system) {
     if (breaks_stored_instance_rule(id))
-        fail("Invalid instance ID '{}': {}", id, id_rule);
+        fail("Invalid instance ID '{}': {}", id, stored_instance_id_rule);
     if (!can_hold_as_name(id, system))
         fail(
             "Invalid instance ID '{}': {} cannot hold it as a folder's name; give the instance another ID in "

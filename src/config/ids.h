@@ -20,6 +20,12 @@ inline constexpr std::string_view id_rule =
     "an ID holds only ASCII letters, digits, '-', '_' and '.', does not end in '.', and is no name that "
     "Windows keeps for a device, such as CON or nul.txt; give it another";
 
+/// The rule that instances have always had, which an instance already stored is still held to, and what to do
+/// when it breaks it.
+inline constexpr std::string_view stored_instance_id_rule =
+    "an instance's ID holds only ASCII letters, digits, '-', '.', ':' and '_', and no blanks; give the "
+    "instance another ID in zorv.json, and give its folder in 'instances', if it has one, that name too";
+
 /// Fails unless `id` may name a new instance: `is_valid_identifier`, and a plain name on Windows.
 void check_instance_id(std::string_view id);
 

@@ -4,6 +4,7 @@
 #include "base/json/json_file.h"
 #include "base/text.h"
 #include "common/io_settings.h"
+#include "common/side.h"
 #include "game/asset_installation.h"
 #include "game/file_locations.h"
 #include "game/library_install.h"
@@ -113,7 +114,7 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
     // its worker is also the likeliest to take the connection that fetched the version's document.
     assets.start(batch, job);
     if (jar_is_outdated) {
-        output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = "client");
+        output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = to_string(Side::Client));
         if (downloads) {
             // The largest file, whose bytes the bar follows as they arrive.
             const auto fetch = [&](const std::stop_token& stop, const FileBatch::Received& received) {

@@ -309,7 +309,10 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         sleep_for(pause, stop);
     };
 
-    const auto kind = reset_kind_.value_or(reset_kind_of(host));
+    // Read by the host that answered, which a redirect may have made another than the one asked.
+    const auto kind_of = [&](const Response& response) {
+        return reset_kind_.value_or(reset_kind_of(response.url().host));
+    };
     // A wait that is not waited, whatever bound it passed, holds the host until its time, so that nothing
     // more is sent to it before then, and whatever asks it meanwhile and cannot wait so long fails at once in
     // the words of the refusal.
@@ -352,7 +355,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         if (closed || is_hiccup(response->status())) {
             const bool may_retry = hiccup_retries_ && !request.body && ++hiccups < hiccup_retries_->tries;
             const auto backoff = may_retry ? hiccup_retries_->pause * (1 << (hiccups - 1)) : milliseconds{0};
-            const auto limit = response ? limit_of(*response, "", kind) : LimitReading{};
+            const auto limit = response ? limit_of(*response, "", kind_of(*response)) : LimitReading{};
             const auto pause = std::max(backoff, limit.wait.value_or(milliseconds{0}));
             if (!may_retry || pause > longest_hiccup || !may_wait(pause)) {
                 if (closed)
@@ -368,6 +371,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
 
         if (response->status() == 429 || response->status() == 403)
             response->read_ahead(most_read_ahead);
+        const auto kind = kind_of(*response);
         const auto limit = limit_of(*response, response->read_ahead_, kind);
         const auto hold_until = [&](milliseconds wait) {
             const auto now = steady_clock::now();

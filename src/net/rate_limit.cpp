@@ -119,8 +119,14 @@ std::optional<std::pair<milliseconds, sys_seconds>> retry_after(const LimitedAns
 
 } // namespace
 
+/// GitHub's API, its pages, and the hosts to which its release downloads redirect.
+bool is_github_host(std::string_view host) {
+    const auto name = to_ascii_lower(host);
+    return name == "github.com" || name.ends_with(".github.com") || name.ends_with(".githubusercontent.com");
+}
+
 ResetKind reset_kind_of(std::string_view host) {
-    if (host == "api.github.com")
+    if (is_github_host(host))
         return ResetKind::UnixTime;
     if (const auto modrinth = Url::parse(runtime_config().apis.modrinth_api);
         modrinth && modrinth->host == host)

@@ -22,6 +22,7 @@ enum class ResetKind {
     UnixTime,
 };
 
+bool is_github_host(std::string_view host);
 ResetKind reset_kind_of(std::string_view host);
 
 /// What one answer says of its host's limit on requests.

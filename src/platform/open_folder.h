@@ -17,7 +17,7 @@ namespace zorv::platform {
 class OpenFolder {
 public:
     /// Links on the way are followed: this is where an operation starts, and a link that the player made
-    /// leads there.
+    /// leads there. The watch sees it as an `Open` step.
     explicit OpenFolder(const fs::path& path);
     /// Nothing where there is no folder at `path`.
     static std::optional<OpenFolder> try_open(const fs::path& path);
@@ -33,6 +33,8 @@ public:
 
     /// The folder `name` in this one. A link or a file in its place is refused.
     OpenFolder folder(const fs::path& name) const;
+    /// As `folder`, creating it first where there is nothing of that name.
+    OpenFolder folder_creating(const fs::path& name) const;
 
     /// Removes the file or link of this name, never what a link leads to, and never a folder. Nothing happens
     /// if there is none.
@@ -63,8 +65,8 @@ public:
 private:
     OpenFolder(fs::path path, Handle handle) : path_{std::move(path)}, handle_{std::move(handle)} {}
 
-    /// `removable` also asks for the right to remove it.
-    OpenFolder child(const fs::path& name, bool removable) const;
+    /// `removable` also asks for the right to remove it; `creating` makes it where it is missing.
+    OpenFolder child(const fs::path& name, bool removable, bool creating = false) const;
     void remove_entry(const fs::path& name, EntryKind seen) const;
 
     fs::path path_;

@@ -1,6 +1,7 @@
 #include "app/ops/accounts.h"
 #include "app/ops/settings.h"
 #include "auth/database.h"
+#include "base/files.h"
 #include "support/app/attended_app.h"
 
 #include <gmock/gmock.h>
@@ -29,6 +30,25 @@ TEST(Accounts, AreAddedListedSignedInAndDeleted) {
     app.perform(DeleteAccount{"me"});
     EXPECT_THAT(auth::AuthDatabase::open(app.paths().auth).accounts, IsEmpty());
     EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, std::nullopt);
+}
+
+TEST(Accounts, OneWhoseLoginCannotBeErasedIsKeptWithItsLogin) {
+    test::AttendedApp app;
+    app.write_config("{}");
+    app.perform(LoginAccount{"me", "microsoft"});
+    // As when another writer holds the database: its lock cannot be taken, so nothing can be written.
+    const auto lock = app.paths().auth / ".zorv-db.json.lock";
+    create_folders(lock / "in the way");
+
+    EXPECT_THAT(app.failure(DeleteAccount{"me"}),
+                testing::AllOf(testing::HasSubstr("the account is kept"), testing::HasSubstr("db.json")));
+    EXPECT_THAT(app.perform(FetchAccounts{}), ElementsAre(testing::Field(&AccountInfo::id, "me")));
+    EXPECT_TRUE(auth::AuthDatabase::open(app.paths().auth).accounts.contains("me"));
+
+    remove_path(lock);
+    app.perform(DeleteAccount{"me"});
+    EXPECT_THAT(app.perform(FetchAccounts{}), IsEmpty());
+    EXPECT_THAT(auth::AuthDatabase::open(app.paths().auth).accounts, IsEmpty());
 }
 
 TEST(Accounts, ARefusedFirstSignInAddsNothing) {

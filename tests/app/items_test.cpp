@@ -10,6 +10,7 @@
 #include "game/file_locations.h"
 #include "launcher/instances/data_lock.h"
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 #include "support/app/attended_app.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -255,6 +256,28 @@ TEST_F(Items, DeletingAnInstanceKeepsAFolderOutsideTheInstancesFolderAndSaysSoBe
     EXPECT_EQ(app.events.toasts().back(), "Instance deleted");
     if (!links)
         GTEST_SKIP() << "This user may not make links, so no folder was reached through one";
+}
+
+// As another program may do once the folder was checked: the instances folder becomes a link to elsewhere.
+TEST_F(Items, DeletingAnInstanceRemovesNothingThroughAnInstancesFolderSwappedAfterTheCheck) {
+    const auto instances = app.paths().data / "instances";
+    const auto outside = app.profile.root() / "outside";
+    write_file(outside / "inside/options.txt", "theirs");
+    write_file(instances / "inside/options.txt", "ours");
+    if (!folder_link_made(outside, app.profile.root() / "probe"))
+        GTEST_SKIP() << "This user may not make links";
+    app.write_config(R"({"instances": {"inside": {"type": "client", "version": "9.1"}}})");
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (step == platform::FolderStep::Open && path == instances && !std::exchange(is_swapped, true)) {
+            fs::rename(instances, app.paths().data / "moved");
+            folder_link_made(outside, instances);
+        }
+    }};
+    app.perform(DeleteInstance{"inside"});
+    EXPECT_TRUE(is_swapped);
+    EXPECT_EQ(read_file(outside / "inside/options.txt"), "theirs");
+    EXPECT_EQ(read_file(app.paths().data / "moved/inside/options.txt"), "ours");
 }
 
 TEST_F(Items, InstallingAPackageChoosesAFittingReleaseAndStoresNothingInherited) {

@@ -5,6 +5,7 @@
 #include "app/logger.h"
 #include "base/files.h"
 #include "support/app/attended_app.h"
+#include "support/app/live_news.h"
 #include "support/base/failure_of.h"
 #include "support/platform/background.h"
 #include "support/platform/eventually.h"
@@ -35,13 +36,13 @@ TEST(LiveOutput, HasTheLastWordsOfAGameWhoseFileIsGone) {
     write_file(path, "hello");
     const auto game = register_game(app);
     const auto known = app.perform(FetchInstanceOutput{"i"});
-    EXPECT_EQ(*known.news, "hello");
+    EXPECT_EQ(test::news_of(known), "hello");
 
     platform::File{path, platform::OpenMode::Append}.write(", crash");
     launcher::unregister_running_instance(game, app.paths(), app.output);
     remove_path(path);
     const auto last = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(*last.news, ", crash");
+    EXPECT_EQ(test::news_of(last), ", crash");
     EXPECT_FALSE(last.restarted);
 }
 
@@ -60,12 +61,12 @@ TEST(LiveOutput, HandsOverOnlyWhatIsNew) {
                              }};
     platform::File{path, platform::OpenMode::Append}.write("two\n");
     known = waiting.get();
-    EXPECT_EQ(*known.news, "two\n");
-    EXPECT_EQ(known.size, 8U);
+    EXPECT_EQ(test::news_of(known), "two\n");
+    EXPECT_EQ(known.text.size(), 8U);
 
     platform::File{path, platform::OpenMode::Truncate}.write("new");
     known = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(*known.news, "new");
+    EXPECT_EQ(test::news_of(known), "new");
     EXPECT_TRUE(known.restarted);
 }
 
@@ -76,7 +77,7 @@ TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
     write_file(path, "early\n");
     const auto game = register_game(app);
     auto known = app.perform(FetchInstanceOutput{"i"});
-    ASSERT_EQ(*known.news, "early\n");
+    ASSERT_EQ(test::news_of(known), "early\n");
 
     // The follower starts at the beginning, and what a look has read already is not handed over again.
     auto sink = app.back().instances.follow_output(game);
@@ -86,18 +87,18 @@ TEST(LiveOutput, OfAFollowedGameComesFromItsFollowerAlone) {
                              }};
     sink("early\nla", false);
     known = waiting.get();
-    EXPECT_EQ(*known.news, "la");
+    EXPECT_EQ(test::news_of(known), "la");
     EXPECT_FALSE(known.restarted);
 
     sink("te\n", false);
     known = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(*known.news, "te\n");
-    EXPECT_EQ(known.size, 11U);
+    EXPECT_EQ(test::news_of(known), "te\n");
+    EXPECT_EQ(known.text.size(), 11U);
 
     sink({}, true);
     sink("again", false);
     known = app.perform(FetchInstanceOutput{"i", known});
-    EXPECT_EQ(*known.news, "again");
+    EXPECT_EQ(test::news_of(known), "again");
     EXPECT_TRUE(known.restarted);
 }
 
@@ -119,7 +120,46 @@ TEST(LiveOutput, OfAFollowedGameCutShortBeforeItsFollowerSeesItIsLeftToTheFollow
     output.add("01", false);
     const auto news = output.news_since({});
     ASSERT_TRUE(news);
-    EXPECT_EQ(*news->news, "01");
+    EXPECT_EQ(test::news_of(*news), "01");
+}
+
+// The looks are of the one text that the output keeps, not copies of it: each reads the bytes that the first
+// read, and only as far as it was taken, while the follower goes on writing beside them on its own thread.
+TEST(LiveOutput, LooksShareTheOneTextThatTheFollowerGoesOnWriting) {
+    GameOutput output{"stdout_1", [] {}};
+    output.follow();
+    output.watch(1);
+    // Small pieces that cut lines in two, and large ones that fill blocks past their ends.
+    std::vector<std::string> pieces;
+    std::string all;
+    for (int piece = 0; piece < 400; ++piece) {
+        std::string text;
+        for (int line = 0; line < (piece % 50 == 7 ? 40'000 : 100); ++line)
+            text += "line " + std::to_string(all.size() + text.size()) + '\n';
+        pieces.push_back(text.substr(0, text.size() - 3));
+        all += pieces.back();
+        pieces.push_back(text.substr(text.size() - 3));
+        all += pieces.back();
+    }
+    test::Background follower{"the follower", [&] {
+                                  for (const auto& piece : pieces)
+                                      output.add(piece, false);
+                              }};
+
+    std::vector<LiveOutput> looks;
+    ASSERT_TRUE(test::eventually([&] {
+        if (auto look = output.news_since(looks.empty() ? LiveOutput{} : looks.back()))
+            looks.push_back(*std::move(look));
+        return !looks.empty() && looks.back().text.size() == all.size();
+    }));
+    follower.get();
+    ASSERT_GT(looks.size(), 2U);
+    for (const auto& look : looks) {
+        if (look.text.size() > 0) {
+            EXPECT_EQ(look.text.line_from(0).data(), looks.back().text.line_from(0).data());
+        }
+        EXPECT_EQ(test::news_of({.text = look.text}), all.substr(0, look.text.size()));
+    }
 }
 
 TEST(LiveOutput, AWaitingLookEndsAtOnceWhenCancelled) {

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "game/file_locations.h"
 #include "support/app/attended_app.h"
+#include "support/app/live_news.h"
 #include "support/game/stand_in_game.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/background.h"
@@ -176,7 +177,7 @@ TEST_F(Play, ARunningGameHearsItsConsoleGetsTheWorldFilesAndCanBeKilled) {
                                    seen = app.back().instances.await_output("main", seen, stop);
                                    if (seen.restarted)
                                        console.clear();
-                                   console += *seen.news;
+                                   console += test::news_of(seen);
                                }
                            }};
     heard.get();
@@ -209,7 +210,7 @@ TEST_F(Play, TheConsoleReadsTheOutputOfAPluginsGameThatTheLaunchCouldNotOpen) {
     play_and_follow();
     const auto game = app.perform(FetchRunningInstances{}).at(0);
     write_file(app.paths().stdio / to_path(*game.stdout_file), "late words");
-    EXPECT_EQ(*app.perform(FetchInstanceOutput{"main"}).news, "late words");
+    EXPECT_EQ(test::news_of(app.perform(FetchInstanceOutput{"main"})), "late words");
     process.kill();
     launch->get();
 }

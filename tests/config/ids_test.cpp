@@ -68,6 +68,11 @@ TEST(Ids, AStoredIdIsRefusedOnlyWhereTheSystemCannotHoldItsFolder) {
         EXPECT_EQ(accepts(check_stored_template_id, id, windows_system), template_on_windows) << id;
     }
     EXPECT_EQ(
+        test::failure_of([] { check_stored_instance_id("a b", linux_system); }),
+        "Invalid instance ID 'a b': an instance's ID holds only ASCII letters, digits, '-', '.', ':' and "
+        "'_', and no blanks; give the instance another ID in zorv.json, and give its folder in "
+        "'instances', if it has one, that name too");
+    EXPECT_EQ(
         test::failure_of([] { check_stored_instance_id("CON", windows_system); }),
         "Invalid instance ID 'CON': Windows cannot hold it as a folder's name; give the instance another "
         "ID in zorv.json, and give its folder in 'instances', if it has one, that name too");

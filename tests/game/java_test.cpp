@@ -421,7 +421,8 @@ TEST_F(Java, IsNeverABuildForAnotherMachine) {
                                    {"c_lib", "musl"},
                                    {"architecture", "aarch64"},
                                    {"architecture", "x32"},
-                                   {"jvm_impl", "openj9"}};
+                                   {"jvm_impl", "openj9"},
+                                   {"heap_size", "large"}};
     for (const auto& [field, value] : adoptium_cases) {
         const auto url = fmt::format("https://github.com/adoptium/{}.tar.gz", value);
         json::Value binary = Object{
@@ -442,12 +443,13 @@ TEST_F(Java, IsNeverABuildForAnotherMachine) {
         EXPECT_THAT(web.requested_urls(), testing::Not(Contains(url))) << value;
     }
 
-    // A 64-bit ARM machine asks Azul for "arm" of 64 bits, and takes what Azul names so.
+    // A 64-bit ARM machine asks Azul for "arm", which takes no bitness in a query and lists 32-bit builds
+    // too, and takes what Azul names as of 64 bits.
     system.architecture = "aarch64";
     EXPECT_EQ(install("zulu").filename(), "zulu21.0.1-jre");
     const auto query = web.requests_to(StandInJavaVendors::azul_api).front().fields;
     EXPECT_EQ(query.at("arch"), "arm");
-    EXPECT_EQ(query.at("hw_bitness"), "64");
+    EXPECT_FALSE(query.contains("hw_bitness"));
     EXPECT_THAT(query.at("include_fields"), HasSubstr("hw_bitness"));
     use_system(platform::linux_system);
 

@@ -8,7 +8,7 @@
 
 #include <QRegularExpression>
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 namespace zorv::gui {
 namespace {
@@ -258,11 +258,22 @@ TEST(TaskIndicator, AStalledDownloadDoesNotKeepTheLauncherFromClosing) {
     ui.backend().run(app::LaunchInstance{"sky"});
     ui.wait_for("Launching instance sky");
     ui.web.wait_for_request(ui.mojang.game_jar_url());
+    const auto jar = game::game_jar_path(ui.paths(), "9.1");
+    const auto beside_jar = [&] {
+        std::vector<fs::path> files;
+        if (path_exists(jar.parent_path()))
+            for (const auto& entry : fs::directory_iterator{jar.parent_path()})
+                files.push_back(entry.path().filename());
+        return files;
+    };
+    // Half the JAR has come, and waits beside its place.
+    test::wait_until([&] { return !beside_jar().empty(); });
     ui.click("taskIndicator");
     ui.wait_for("taskDetails > Cancel task");
     ui.close();
-    // Closed halfway, it leaves no part of the file where a later launch would take it for whole.
-    EXPECT_FALSE(path_exists(game::game_jar_path(ui.paths(), "9.1")));
+    // Closed halfway, it leaves no part of the file behind, neither where a later launch would take it for
+    // whole nor beside it.
+    EXPECT_THAT(beside_jar(), testing::IsEmpty());
 }
 
 } // namespace

@@ -67,7 +67,7 @@ TEST_F(ConsoleTest, GrowingOutputCompletesItsLastLineWithoutAReset) {
 // the text and end past it, and a look taken earlier still reads what it held.
 TEST_F(ConsoleTest, FollowsAGrowingTextByItsNewLinesOnly) {
     const QAbstractItemModelTester tester{&lines, QAbstractItemModelTester::FailureReportingMode::Warning};
-    GrowingText output;
+    app::GrowingText output;
     const auto add = [&](std::string more) {
         return rows_after([&] {
             output.append(std::make_shared<const std::string>(std::move(more)));

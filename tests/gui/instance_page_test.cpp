@@ -177,8 +177,8 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
     ui.back().events.send(app::event::GameFailed{"sky", 3, "", std::nullopt});
     ui.click("toasts > Open log");
     ui.wait_for_toast("That run of sky wrote no log");
-    ui.back().events.send(
-        app::event::GameFailed{"sky", 3, "", hex_digest(DigestKind::Sha256, decompress_gzip_file(archive))});
+    ui.back().events.send(app::event::GameFailed{
+        "sky", 3, "", hex_digest(DigestKind::Sha256, decompress_gzip(read_file(archive)))});
     remove_path(archive);
     ui.click("toasts > Open log");
     ui.wait_for_toast("The log of that run of sky is gone");

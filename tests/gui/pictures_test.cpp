@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <mutex>
 
 namespace zorv::gui {
 namespace {
@@ -110,24 +111,41 @@ TEST(Picture, ADrawingFromTheWebMayEmbedPicturesButNotNameFiles) {
     EXPECT_THROW(load(drawing(embedded(drawing(":/images/logo.svg")))), Error);
 }
 
-TEST(Picture, StopsItsDownloadWhenTheWindowCloses) {
-    std::atomic<bool> started = false;
+TEST(Picture, IsDrawnOnceItsDownloadComesAndStopsItWhenTheWindowCloses) {
+    std::mutex mutex;
+    std::condition_variable_any let_through;
+    bool released = false;
+    std::atomic<int> started = 0;
     std::atomic<bool> stopped = false;
-    {
-        TestWindow ui{[&](const std::string&, std::stop_token stop) -> std::string {
-            started = true;
-            std::mutex mutex;
+    const auto stalling = [&](const std::string&, std::stop_token stop) -> std::string {
+        ++started;
+        {
             std::unique_lock lock{mutex};
-            std::condition_variable_any{}.wait(lock, std::move(stop), [] { return false; });
-            stopped = true;
-            throw Error::cancellation();
-        }};
+            if (let_through.wait(lock, stop, [&] { return released; }))
+                return red_png({8, 8});
+        }
+        stopped = true;
+        throw Error::cancellation();
+    };
+    const auto release = [&] {
+        const std::scoped_lock lock{mutex};
+        released = true;
+        let_through.notify_all();
+    };
+    {
+        TestWindow ui{stalling};
+        ui.show(R"(Picture { id: picture; width: 32; height: 32; source: "https://example.com/slow.png" })");
+        wait_until([&] { return started == 1; });
+        EXPECT_EQ(ui.evaluate("picture.status"), PictureItem::Loading);
+        release();
+        wait_until([&] { return has_pixel(ui.screenshot(), Qt::red); });
+    }
+    released = false;
+    {
+        TestWindow ui{stalling};
         ui.show(
             R"(Picture { id: picture; width: 32; height: 32; source: "https://example.com/stalls.png" })");
-        wait_until([&] { return started.load(); });
-        // Meanwhile the player sees a picture that is on its way, and nothing drawn in its place.
-        EXPECT_EQ(ui.evaluate("picture.status"), PictureItem::Loading);
-        EXPECT_FALSE(has_pixel(ui.screenshot(), Qt::red));
+        wait_until([&] { return started == 2; });
         EXPECT_FALSE(stopped);
     }
     wait_until([&] { return stopped.load(); });

@@ -203,6 +203,20 @@ TEST(Toasts, ThatTheWindowTranslatedFollowALanguageSwitchInTheBell) {
     EXPECT_TRUE(ui.shows("notifications > باز کردن لاگ"));
 }
 
+TEST(Toasts, OfferingToDisableAPluginLabelTheButtonInTheLanguageShown) {
+    TestApp ui;
+    ui.open();
+    ui.back().events.send(app::event::ErrorToast{
+        "Plugin faulty failed", "its hook broke", app::event::DisablePluginOffer{"faulty"}});
+    ui.wait_for_toast("Plugin faulty failed");
+    ui.wait_for("toasts > Disable");
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.wait_for("sidebar > خانه");
+    ui.click("bell");
+    ui.wait_for("notifications > غیرفعال کردن");
+    EXPECT_FALSE(ui.shows("notifications > Disable"));
+}
+
 TEST(Toasts, OfTasksAndOperationsFollowALanguageSwitchOnScreenAndInTheBell) {
     TestApp ui;
     ui.write_config(R"({"instances": {"river-valley": {"type": "client", "version": "9.1"}}})");

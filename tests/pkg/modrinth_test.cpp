@@ -323,8 +323,11 @@ TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) 
 
 TEST(ModrinthRepository, ReadsModrinthsNullAsNone) {
     test::StandInWeb web;
-    test::StandInModrinth{web}.add(
-        {.id = "AABB", .slug = "lamp", .versions = {{.number = "1", .game_versions = {}}, {.number = "2"}}});
+    test::StandInModrinth{web}.null_empty_hits().add(
+        {.id = "AABB",
+         .slug = "lamp",
+         .versions = {{.number = "1", .game_versions = {}, .nulls_no_game_versions = true},
+                      {.number = "2"}}});
     const auto repository = std::make_shared<ModrinthRepository>(net::HttpClient{});
     PkgRegistry registry{{repository}};
     test::RecordingOutput output;

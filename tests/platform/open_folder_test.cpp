@@ -88,6 +88,22 @@ TEST_F(FoldersBeneathAHandle, ARemovalNeverLeavesItsTreeWhateverIsSwappedAndWhen
     }
 }
 
+// The folder that a removal starts from is opened by its path, and what is swapped below it then is not
+// followed.
+TEST_F(FoldersBeneathAHandle, OpeningAFolderByItsPathIsAStepThatTheWatchSees) {
+    write(folder / "game/tree/one.txt", "ours");
+    bool is_swapped = false;
+    const FolderStepWatch watch{[&](FolderStep step, const fs::path& path) {
+        if (step == FolderStep::Open && path == folder / "game" && !std::exchange(is_swapped, true))
+            swap_for_link(folder / "game/tree", folder / "outside");
+    }};
+    remove_tree(folder / "game/tree");
+    EXPECT_TRUE(is_swapped);
+    expect_outside_as_it_was();
+    EXPECT_EQ(entry_kind(folder / "game/tree"), EntryKind::Missing);
+    EXPECT_EQ(contents_of(folder / "game/tree-moved/one.txt"), "ours");
+}
+
 TEST_F(FoldersBeneathAHandle, AFolderInAFoldersPlaceIsOpenedAndALinkIsNot) {
     write(folder / "game/mods/a.jar", "ours");
     ASSERT_TRUE(test::try_link_folder(folder / "outside", folder / "game/linked"));

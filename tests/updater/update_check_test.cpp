@@ -4,6 +4,7 @@
 #include "support/net/stand_in_web.h"
 #include "updater/update_server.h"
 
+#include <fmt/chrono.h>
 #include <gmock/gmock.h>
 
 namespace zorv::updater {
@@ -123,6 +124,25 @@ TEST_F(UpdateCheck, KeepsItsTimeLimitWhenTheServerAsksToWait) {
                         wait)));
         EXPECT_EQ(web.requests().size(), 1U);
     }
+}
+
+// GitHub's reset is the time at which its limit is given again, on the pages that releases are served from
+// too.
+TEST_F(UpdateCheck, ReadsGithubsResetAsTheTimeItIsAskedAgainFrom) {
+    using namespace std::chrono;
+    const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
+    config.updates.manifest_url = "https://github.com/o/r/releases/latest/download/manifest.json";
+    web.serve_answer(config.updates.manifest_url,
+                     {.status = 403,
+                      .headers = {{"x-ratelimit-remaining", "0"},
+                                  {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
+    const auto said = fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked "
+                                  "again from {:%Y-%m-%d %H:%M} UTC",
+                                  reset + seconds{40});
+    EXPECT_THAT(failure_of([&] { check(); }), StartsWith("Update server returned an error: HTTP status 403"));
+    EXPECT_THAT(failure_of([&] { check(); }), testing::HasSubstr(said));
+    // Held until then: the second check is told so without being sent.
+    EXPECT_EQ(web.requests().size(), 1U);
 }
 
 } // namespace

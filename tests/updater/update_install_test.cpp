@@ -10,6 +10,7 @@
 #include "support/updater/stand_in_launcher.h"
 #include "updater/hand_over.h"
 
+#include <fmt/chrono.h>
 #include <gmock/gmock.h>
 
 namespace zorv::updater {
@@ -126,6 +127,26 @@ TEST_F(UpdateInstall, LeavesNothingBehindOfABadDownload) {
         EXPECT_THAT(test::failure_of([&] { install(); }), testing::StartsWith(failure));
         expect_state(StandInLauncher::old_program, "1.0");
     }
+}
+
+// A release's download is sent on from GitHub to its download host, which counts its reset as GitHub does.
+TEST_F(UpdateInstall, ReadsGithubsResetOnItsDownloadHost) {
+    using namespace std::chrono;
+    const auto reset = floor<minutes>(system_clock::now()) + hours{2} + seconds{20};
+    manifest.download_url = "https://github.com/o/r/releases/download/v2.0/ZorvLauncher.exe";
+    const std::string stored = "https://objects.githubusercontent.com/github-production-release-asset/1";
+    web.serve_answer(manifest.download_url, test::WebAnswer::redirect(stored));
+    web.serve_answer(stored,
+                     {.status = 403,
+                      .headers = {{"x-ratelimit-remaining", "0"},
+                                  {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
+    EXPECT_EQ(test::failure_of([&] { install(); }),
+              fmt::format("Update download returned an error: HTTP status 403 for {}: GitHub's limit of "
+                          "requests without a sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} "
+                          "UTC",
+                          stored,
+                          reset + seconds{40}));
+    expect_state(StandInLauncher::old_program, "1.0");
 }
 
 /// What the script makes of a runtime configuration.

@@ -89,6 +89,11 @@ void LogoutAccount::run(Context& context) const {
 }
 
 void DeleteAccount::run(Context& context) const {
+    // The login goes first: an account whose login is gone only asks to sign in again, while a login whose
+    // account is gone would stay behind for good.
+    with_context("Failed to forget the account's login, so the account is kept",
+                 [&] { auth::DatabaseEdit{context.paths.auth}.remove_account(id); });
+    context.back.passkeys.forget(id);
     context.write_config({launcher::RemoveAccount{id}});
     const auto forget = [&](LauncherData& data) {
         if (data.current_account == id)
@@ -97,8 +102,6 @@ void DeleteAccount::run(Context& context) const {
     // A current account that is gone is passed over wherever it is read.
     ignore_failure("a current account that is gone is passed over wherever it is read",
                    [&] { context.back.change_launcher_data(forget, context.output); });
-    context.back.passkeys.forget(id);
-    auth::DatabaseEdit{context.paths.auth}.remove_account(id);
 }
 
 void OnboardAccount::run(Context& context) const {

@@ -8,6 +8,7 @@
 #include "launcher/instances/data_lock.h"
 #include "launcher/lifecycle/import_export.h"
 #include "launcher/lifecycle/update.h"
+#include "platform/open_folder.h"
 #include "plugin/hooks.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ bool holds(const fs::path& folder, const fs::path& path) {
 /// What deleting an instance would do to its folder.
 struct FolderPlan {
     std::optional<fs::path> deleted;
+    /// The instances folder that `deleted` was checked against, held so that it is removed beneath it.
+    std::optional<platform::OpenFolder> instances;
     std::optional<KeptFolder> kept;
 };
 
@@ -65,7 +68,8 @@ FolderPlan plan_folder(const launcher::Instance& instance, const launcher::Confi
         instance.config.dir ? *instance.game_dir : config::instance_dir(paths.data, instance.id);
     const auto keep = [&](bool shared) { return FolderPlan{.kept = KeptFolder{path_text(folder), shared}}; };
     const auto real = real_path(folder);
-    const auto instances = real_path(paths.data / "instances");
+    auto held = platform::OpenFolder::try_open(paths.data / "instances");
+    const auto instances = held ? std::optional{held->real_path()} : std::nullopt;
     if (!real || !instances || !is_inside(*real, *instances))
         return keep(false);
 
@@ -77,7 +81,7 @@ FolderPlan plan_folder(const launcher::Instance& instance, const launcher::Confi
     };
     if (std::ranges::any_of(config.instances, shares_it))
         return keep(true);
-    return {.deleted = folder};
+    return {.deleted = folder, .instances = std::move(held)};
 }
 
 std::optional<KeptFolder> delete_instance(const launcher::Instance& instance, const launcher::Config& config,
@@ -94,8 +98,14 @@ std::optional<KeptFolder> delete_instance(const launcher::Instance& instance, co
 
     const auto plan = plan_folder(instance, config, context.paths);
     with_context("Failed to delete files", [&] {
-        if (plan.deleted)
-            remove_path(*plan.deleted);
+        if (!plan.deleted)
+            return;
+        const auto parent = open_folder_inside(*plan.instances, plan.deleted->parent_path());
+        if (!parent)
+            fail("{} was moved out of the instances folder while it was being deleted, and is kept; delete "
+                 "it yourself if you no longer need it",
+                 path_text(*plan.deleted));
+        parent->remove_tree(plan.deleted->filename());
     });
     // The record only tells plugins what was deleted; the instance is gone either way.
     ignore_failure("the record only tells plugins what was deleted, and the instance is gone either way",

@@ -4,8 +4,9 @@
 #include "app/game_folder.h"
 #include "app/ops/versions.h"
 #include "base/text.h"
+#include "common/loader.h"
 #include "launcher/instances/instance_logs.h"
-#include "launcher/lifecycle/launch.h"
+#include "launcher/lifecycle/launch_instance.h"
 #include "platform/file.h"
 
 #include <fmt/format.h>
@@ -47,13 +48,13 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
             return std::nullopt;
         return instance_for_version(name, std::string{version}, std::string{loader});
     };
-    if (auto settings = without_loader("vanilla"))
+    if (auto settings = without_loader(Loader{Loader::Vanilla}.id()))
         return *settings;
     for (const auto loader : catalog_loaders)
         if (auto settings = without_loader(loader))
             return *settings;
     return find_game_folder_instance(instance_id_for_version(name), context.back, context.output)
-        .value_or(instance_for_version(name, name, "vanilla"));
+        .value_or(instance_for_version(name, name, Loader{Loader::Vanilla}.id()));
 }
 
 /// Opened while the game runs: once it has ended, any look at the running games may remove the file.

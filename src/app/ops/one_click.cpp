@@ -6,13 +6,13 @@ namespace zorv::app {
 namespace {
 
 void prepare_java(game::GameFiles& game_files, std::uint16_t major, const Job& job) {
-    const auto obtain = [&](const char* kind) {
-        return game_files.get_java_installation(
-            game::JavaInstallationKind::parse(kind), major, UpdateDepth::Full, job);
+    using Source = game::JavaInstallationKind::Source;
+    const auto obtain = [&](Source source) {
+        return game_files.get_java_installation({source}, major, UpdateDepth::Full, job);
     };
 
     game::JavaInstallation java;
-    if (const auto missing = attempt([&] { java = obtain("system"); })) {
+    if (const auto missing = attempt([&] { java = obtain(Source::System); })) {
         job.output.show(TextKind::Notice,
                         fmt::format("No usable system Java {} found ({}); downloading Azul Zulu",
                                     major,
@@ -29,7 +29,7 @@ void prepare_java(game::GameFiles& game_files, std::uint16_t major, const Job& j
     }
 
     java = with_context(fmt::format("Could not download the Azul Zulu Java {} runtime", major),
-                        [&] { return obtain("zulu"); });
+                        [&] { return obtain(Source::Zulu); });
     with_context(fmt::format("The Azul Zulu Java {} runtime failed its check", major),
                  [&] { game::check_java_executable(java.path); });
     job.output.show(TextKind::Success, fmt::format("Azul Zulu Java {} is ready", major));

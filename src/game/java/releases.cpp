@@ -23,6 +23,7 @@ struct Binary {
     std::optional<std::string> architecture;
     std::optional<std::string> os;
     std::optional<std::string> jvm_impl;
+    std::optional<std::string> heap_size;
     std::optional<std::string> c_lib;
 };
 
@@ -62,6 +63,7 @@ json::Form<Binary> describe(json::Tag<Binary>) {
                         json::defaulted("architecture", &Binary::architecture),
                         json::defaulted("os", &Binary::os),
                         json::defaulted("jvm_impl", &Binary::jvm_impl),
+                        json::defaulted("heap_size", &Binary::heap_size),
                         json::defaulted("c_lib", &Binary::c_lib));
 }
 
@@ -93,9 +95,10 @@ std::string_view adoptium_architecture(const platform::System& system) {
     return system.architecture == "x86_64" ? "x64" : system.architecture;
 }
 
-/// What Azul is asked for: it takes `x64` for x64 itself, but a 64-bit ARM build only as `arm` of 64 bits.
+/// What Azul is asked for: it takes `x64` for x64 itself, but a 64-bit ARM build only as `arm`. It takes no
+/// bitness in a query, so its 32-bit ARM builds are listed too, and left out by their `hw_bitness`.
 std::string_view azul_architecture_query(const platform::System& system) {
-    return system.architecture == "aarch64" ? "arm&hw_bitness=64" : adoptium_architecture(system);
+    return system.architecture == "aarch64" ? "arm" : adoptium_architecture(system);
 }
 
 /// Where an answer says nothing of a field, there is nothing to hold against it.
@@ -124,11 +127,12 @@ bool is_for_system(const ZuluPackage& package, const platform::System& system) {
            (!is_linux || absent_or(package.lib_c_type, "glibc")) && !contains(package.name, "_musl");
 }
 
-/// Whether an Adoptium build is for this system and processor; Adoptium gives musl builds an `os` of their
-/// own, but says so in `c_lib` too.
+/// Whether an Adoptium build is the plain one for this system and processor; Adoptium gives musl builds an
+/// `os` of their own, but says so in `c_lib` too, and lists a large-heap build beside the normal one.
 bool is_for_machine(const Binary& binary, const platform::System& system) {
     return absent_or(binary.os, system.name) &&
-           absent_or(binary.architecture, adoptium_architecture(system)) && absent_or(binary.c_lib, "glibc");
+           absent_or(binary.architecture, adoptium_architecture(system)) &&
+           absent_or(binary.c_lib, "glibc") && absent_or(binary.heap_size, "normal");
 }
 
 /// The plain build: JavaFX and CRaC builds are listed beside it unless the query leaves them out, and a

@@ -11,6 +11,10 @@
 #include <algorithm>
 
 namespace zorv::gui {
+
+using app::GrowingText;
+using app::LogText;
+
 namespace {
 
 bool line_matches_filter(std::string_view line, ConsoleModel::Filter filter) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/log_text.h"
 #include "base/text_tail.h"
 #include "gui/background_work.h"
-#include "gui/console/log_text.h"
 
 #include <QAbstractListModel>
 #include <QtQml/qqmlregistration.h>
@@ -39,12 +39,14 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     /// Null while there is nothing to show. Invalid UTF-8 is shown with replacement characters.
-    void set_text(LogText text);
+    void set_text(app::LogText text);
     void set_text(const std::shared_ptr<const std::string>& text) {
-        set_text(text ? LogText{text} : LogText{});
+        set_text(text ? app::LogText{text} : app::LogText{});
     }
     /// With a line above that says so when it is only the end of the log.
     void set_text(const std::shared_ptr<const BoundedText>& log);
+    /// The text that the rows are of, or will be once indexed: a look that it shares with whoever gave it.
+    const app::LogText& text() const { return text_; }
     bool has_text() const { return !shown_->text.is_null(); }
     Filter filter() const { return filter_; }
     void set_filter(Filter filter);
@@ -101,7 +103,7 @@ private:
     };
 
     struct Index {
-        LogText text;
+        app::LogText text;
         Filter filter = All;
         /// Of the lines that have ended, those that pass the filter.
         LineStarts ended{};
@@ -115,13 +117,13 @@ private:
         std::uint64_t start_of(std::size_t row) const { return row < ended.size() ? ended[row] : last_start; }
     };
 
-    static Index make_index(LogText text, Filter filter, const Index& before);
+    static Index make_index(app::LogText text, Filter filter, const Index& before);
     static std::string_view line_of(const Index& index, std::size_t row);
     void set_selection(int anchor, int current);
     void catch_up();
     void show(std::shared_ptr<const Index> next);
 
-    LogText text_;
+    app::LogText text_;
     Filter filter_ = All;
     std::shared_ptr<const Index> shown_ = std::make_shared<Index>();
     BackgroundWork indexing_;

@@ -1,5 +1,6 @@
 #include "gui/home/home_model.h"
 
+#include "common/side.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
 
@@ -22,7 +23,7 @@ QVariantMap card_of(const ItemInfo& item, bool selected, std::span<const Loader>
                      {"sourcePlugin", to_qt(item.source_plugin.value_or(""))},
                      {"selected", selected}};
     if (item.side)
-        card["gameSide"] = item.side == Side::Client ? "client" : "server";
+        card["gameSide"] = to_qt(to_string(*item.side));
     if (item.loader) {
         card["loaderName"] = to_qt(item.loader->display_name());
         // Until the plugins are known, a loader is not called missing.

@@ -29,11 +29,6 @@ void InstanceConsoleModel::follow_output() {
             if (!news.value)
                 return show();
             live_ = *news.value;
-            if (live_.restarted || !output_)
-                output_.emplace();
-            output_->append(live_.news);
-            // The next look need not keep what this one read.
-            live_.news.reset();
             follow_output();
         });
     }
@@ -44,7 +39,7 @@ void InstanceConsoleModel::show() {
     if (log_.input())
         lines_.set_text(log_.value());
     else
-        lines_.set_text(output_ ? output_->text() : LogText{});
+        lines_.set_text(live_.text);
     Q_EMIT changed();
 }
 
@@ -68,7 +63,7 @@ bool InstanceConsoleModel::is_loading() const {
     if (log_.input())
         return !log_.error();
     const auto running = running_.value();
-    return !live_error_ && (output_ || (running ? *running : running_.loading()));
+    return !live_error_ && (!live_.text.is_null() || (running ? *running : running_.loading()));
 }
 
 QString InstanceConsoleModel::error() const {

@@ -48,9 +48,9 @@ private:
     QString id_;
     QString wanted_log_;
     ConsoleModel lines_;
+    /// All that the game has written, for the rows and for copying them: a look at the back end's text, which
+    /// holds the output once for both.
     app::LiveOutput live_;
-    /// All that the game has written, for the rows and for copying them.
-    std::optional<GrowingText> output_;
     std::optional<Error> live_error_;
     app::RunId following_ = app::RunId::None;
     Query<app::FetchInstanceLogs> logs_{*this, [this] { logs_arrived(); }};

@@ -1,6 +1,7 @@
 #include "gui/versions/version_index.h"
 
 #include "base/text.h"
+#include "common/loader.h"
 
 #include <algorithm>
 #include <numeric>
@@ -55,7 +56,7 @@ bool has_installed_base(const app::VersionCatalogEntry& entry, const VersionStat
 VersionIndex::VersionIndex(std::vector<app::VersionCatalogEntry> catalog) : by_name_(catalog.size()) {
     std::vector<std::string> names;
     for (auto& entry : catalog) {
-        const auto loader = entry.loader.value_or("vanilla");
+        const auto loader = entry.loader.value_or(Loader{Loader::Vanilla}.id());
         auto text = searchable(entry.name + ' ' + loader + ' ' + entry.base_version.value_or(""));
         names.push_back(to_lower(entry.name));
         rows_.push_back({std::move(entry), Loader::from_str(loader), std::move(text)});

@@ -190,7 +190,7 @@ bool VersionsModel::is_installing(const VersionCatalogEntry& entry) const {
 VersionCell VersionsModel::cell_for(const VersionCatalogEntry& entry) const {
     return {.name = to_qt(entry.name),
             .base_version = to_qt(entry.base_version.value_or("")),
-            .loader = to_qt(entry.loader.value_or("vanilla")),
+            .loader = to_qt(entry.loader.value_or(Loader{Loader::Vanilla}.id())),
             .type = to_qt(entry.version_type),
             .state = is_installing(entry)                      ? Installing
                      : needs_plugin(entry, provided_loaders()) ? NeedsPlugin

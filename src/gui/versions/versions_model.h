@@ -129,7 +129,7 @@ struct VersionCell {
 public:
     QString name{};
     QString base_version{};
-    QString loader = "vanilla";
+    QString loader = QString::fromStdString(Loader{Loader::Vanilla}.id());
     QString type{};
     VersionsModel::Stage state = VersionsModel::Missing;
     bool local = false;

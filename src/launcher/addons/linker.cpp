@@ -37,22 +37,19 @@ AddonLinker::~AddonLinker() {
     bool is_undone = true;
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
         bool is_put_back = false;
-        // A folder that now leads outside the game folder is left as it is, and the journal with it. Once
-        // checked, the folder is held, so that the file is put back there whatever takes its place.
+        // Put back beneath the folder that was changed, held since, whatever has taken its place; left as it
+        // is, and the journal with it, where that folder has been moved out of the game folder.
         ignore_failure("what is not put back stays in the journal, for the next update", [&] {
-            if (!game_folder_)
+            const auto held = folders_.find(change->target.parent_path());
+            if (!game_folder_ || held == folders_.end())
                 return;
-            const auto folder = platform::OpenFolder::try_open(change->target.parent_path());
-            if (!folder) {
-                is_put_back = !change->set_aside;
-                return;
-            }
-            if (!lies_inside(*folder, *game_folder_))
+            const auto& folder = held->second;
+            if (!lies_inside(folder, *game_folder_))
                 return;
             const auto name = change->target.filename();
-            folder->remove_file(name);
+            folder.remove_file(name);
             if (change->set_aside)
-                folder->rename_over(change->set_aside->filename(), *folder, name);
+                folder.rename_over(change->set_aside->filename(), folder, name);
             is_put_back = true;
         });
         is_undone &= is_put_back;

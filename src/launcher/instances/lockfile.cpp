@@ -1,6 +1,7 @@
 #include "launcher/instances/lockfile.h"
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/json/json_file.h"
 #include "base/json/record.h"
 #include "base/text.h"
@@ -131,10 +132,10 @@ bool lies_inside(const platform::OpenFolder& folder, const platform::OpenFolder&
 }
 
 bool remove_inside(const fs::path& file, const platform::OpenFolder& game) {
-    const auto folder = platform::OpenFolder::try_open(file.parent_path());
-    if (!folder)
+    if (!path_exists(file.parent_path()))
         return true;
-    if (!lies_inside(*folder, game))
+    const auto folder = open_folder_inside(game, file.parent_path());
+    if (!folder)
         return false;
     folder->remove_file(file.filename());
     return true;

@@ -65,6 +65,38 @@ std::optional<fs::path> outward_link_on(const fs::path& folder, const fs::path& 
     return std::nullopt;
 }
 
+/// The folder `name` in `folder`, reached beneath the game folder: a link counts as what it leads to, and one
+/// that leads outside as none.
+std::optional<platform::OpenFolder> folder_below(const platform::OpenFolder& folder, const fs::path& name,
+                                                 const platform::OpenFolder& game, bool creating) {
+    if (folder.entry_kind(name) != platform::EntryKind::Link)
+        return creating ? folder.folder_creating(name) : folder.folder(name);
+    const auto link = folder.path() / name;
+    return leads_inside(link, game.path()) ? open_folder_inside(game, link) : std::nullopt;
+}
+
+/// Links `file` at `relative` in `world`, every folder on the way reached beneath the one above it, so that
+/// none swapped for a link meanwhile leads the link elsewhere. False where a link on the way leads outside.
+bool share_into(const platform::OpenFolder& world, const fs::path& relative, const fs::path& file,
+                const platform::OpenFolder& game, bool replaces) {
+    auto folder = world.duplicate();
+    for (const auto& part : relative.parent_path()) {
+        auto below = folder_below(folder, part, game, true);
+        if (!below)
+            return false;
+        folder = std::move(*below);
+    }
+    const auto name = relative.filename();
+    const auto target = folder.path() / name;
+    // Not even a link at the target itself is replaced: it is the player's.
+    if (folder.entry_kind(name) == platform::EntryKind::Link && !leads_inside(target, game.path()))
+        return false;
+    // A shared file may itself lead into this world, and must not be replaced by a link to itself.
+    if (!path_exists(target) || (replaces && !fs::equivalent(file, target)))
+        link_file(platform::real_path(file), folder, name, get_link_method());
+    return true;
+}
+
 } // namespace
 
 WorldFiles::WorldFiles(const fs::path& game_dir)
@@ -81,6 +113,8 @@ bool WorldFiles::has_new_worlds() {
 
 void WorldFiles::share(LauncherOutput& output) {
     const bool replaces = !std::exchange(has_shared_, true);
+    // Opened once for the whole share, and every world and every folder in one reached beneath it.
+    const platform::OpenFolder game{game_};
     std::set<fs::path> outward;
     std::vector<fs::path> files;
     std::vector<fs::path> worlds;
@@ -93,23 +127,26 @@ void WorldFiles::share(LauncherOutput& output) {
     else
         collect_world_files(shared_, game_, {}, files, outward);
 
-    for (const auto& file : files) {
-        for (const auto& world : worlds) {
-            ignore_failure(
-                "each world gets each shared file on its own, and is tried again when a world is added", [&] {
+    const auto saves = worlds.empty() ? std::nullopt : open_folder_inside(game, saves_);
+    for (const auto& world : worlds) {
+        ignore_failure(
+            "each world gets each shared file on its own, and is tried again when a world is added", [&] {
+                // A world that is gone is not made again.
+                const auto held = folder_below(saves.value(), world.filename(), game, false);
+                if (!held) {
+                    outward.insert(world);
+                    return;
+                }
+                for (const auto& file : files) {
                     const auto relative = file.lexically_relative(shared_);
-                    // Not even a link at the target itself is replaced: it is the player's.
-                    if (const auto link = outward_link_on(world, relative, game_)) {
-                        outward.insert(*link);
-                        return;
-                    }
-                    const auto target = world / relative;
-                    // A shared file may itself lead into this world, and must not be replaced by a link to
-                    // itself.
-                    if (!path_exists(target) || (replaces && !fs::equivalent(file, target)))
-                        link_file(platform::real_path(file), target, get_link_method());
-                });
-        }
+                    ignore_failure("each world gets each shared file on its own", [&] {
+                        if (const auto link = outward_link_on(world, relative, game_))
+                            outward.insert(*link);
+                        else if (!share_into(*held, relative, file, game, replaces))
+                            outward.insert(world / relative);
+                    });
+                }
+            });
     }
 
     for (const auto& link : outward)

@@ -29,6 +29,7 @@ void refuse_other_than_a_name(const fs::path& folder, const fs::path& name) {
 
 OpenFolder::OpenFolder(const fs::path& path) : path_{path} {
     refuse_nul(path.native());
+    FolderStepWatch::before(FolderStep::Open, path);
     handle_ = Handle{uninterrupted([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); })};
     if (!handle_)
         throw_last_error(path);
@@ -80,9 +81,19 @@ OpenFolder OpenFolder::folder(const fs::path& name) const {
     return child(name, false);
 }
 
-OpenFolder OpenFolder::child(const fs::path& name, bool) const {
+OpenFolder OpenFolder::folder_creating(const fs::path& name) const {
+    return child(name, false, true);
+}
+
+OpenFolder OpenFolder::child(const fs::path& name, bool, bool creating) const {
     refuse_other_than_a_name(path_, name);
     const auto path = path_ / name;
+    // Whatever is in the way stays, and is refused below like any other entry that is no folder.
+    if (creating) {
+        FolderStepWatch::before(FolderStep::Create, path);
+        if (::mkdirat(descriptor(handle_), name.c_str(), 0777) != 0 && errno != EEXIST)
+            throw_last_error(path);
+    }
     FolderStepWatch::before(FolderStep::Open, path);
     Handle handle{uninterrupted([&] {
         return ::openat(descriptor(handle_), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -192,12 +192,15 @@ bool rename_into(const Handle& entry, const Handle& folder, const std::wstring& 
 
 } // namespace
 
-OpenFolder::OpenFolder(const fs::path& path)
-    : path_{path},
-      handle_{
-          own(CreateFileW(long_path(path).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_BACKUP_SEMANTICS, nullptr))} {
+OpenFolder::OpenFolder(const fs::path& path) : path_{path} {
+    FolderStepWatch::before(FolderStep::Open, path);
+    handle_ = own(CreateFileW(long_path(path).c_str(),
+                              FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr,
+                              OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS,
+                              nullptr));
     FILE_BASIC_INFO facts{};
     if (!handle_ || !GetFileInformationByHandleEx(raw(handle_), FileBasicInfo, &facts, sizeof facts))
         throw_last_error(path);
@@ -253,14 +256,31 @@ OpenFolder OpenFolder::folder(const fs::path& name) const {
     return child(name, false);
 }
 
-OpenFolder OpenFolder::child(const fs::path& name, bool removable) const {
+OpenFolder OpenFolder::folder_creating(const fs::path& name) const {
+    return child(name, false, true);
+}
+
+OpenFolder OpenFolder::child(const fs::path& name, bool removable, bool creating) const {
     refuse_other_than_a_name(path_, name);
     const auto path = path_ / name;
+    if (creating)
+        FolderStepWatch::before(FolderStep::Create, path);
     FolderStepWatch::before(FolderStep::Open, path);
     constexpr ULONG directory_only = 0x1;
+    constexpr ULONG open_or_create = 3;
     const ACCESS_MASK access = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | (removable ? DELETE : 0);
     NTSTATUS status = 0;
-    auto handle = open_entry(handle_, name.native(), access, directory_only, status);
+    Handle handle;
+    // Whatever is in the way stays, and is refused below like any other entry that is no folder.
+    retry_while_busy([&] {
+        handle = create_in_folder(handle_,
+                                  name.native(),
+                                  access,
+                                  creating ? open_or_create : open_existing,
+                                  directory_only,
+                                  status);
+        return static_cast<bool>(handle);
+    });
     if (!handle) {
         if (status == not_a_directory)
             throw_not_a_folder(path);

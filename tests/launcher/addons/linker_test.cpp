@@ -57,7 +57,16 @@ TEST_F(AddonLinking, AnUndoRemovesNothingThroughAFolderSwappedForALink) {
     EXPECT_THAT(test::files_below(outside), ElementsAre("lamp.jar", "lamp.jar.bak", "wire.jar/inside.txt"));
     EXPECT_EQ(read_file(outside / "lamp.jar"), "theirs");
     EXPECT_EQ(read_file(outside / "lamp.jar.bak"), "theirs too");
-    EXPECT_EQ(read_file(game / "moved/lamp.jar.bak"), "my own build");
+    // Everything is put back in the folder that was changed, which is still in the game folder.
+    EXPECT_THAT(test::files_below(game / "moved"), ElementsAre("lamp.jar"));
+    EXPECT_EQ(read_file(game / "moved/lamp.jar"), "my own build");
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
+}
+
+TEST_F(AddonLinking, AnUndoLeavesAFolderMovedOutOfTheGameFolderAsItIs) {
+    link_and_undo([&] { fs::rename(game / "mods", root / "away"); });
+    EXPECT_THAT(test::files_below(root / "away"), ElementsAre("lamp.jar", "lamp.jar.bak", "wire.jar"));
+    EXPECT_EQ(read_file(root / "away/lamp.jar.bak"), "my own build");
     // What was left undone is the next update's to clear.
     EXPECT_TRUE(path_exists(game / "zorv_lock.pending"));
 }
@@ -83,10 +92,10 @@ TEST_F(AddonLinking, AnUndoPutsAFileBackInTheFolderThatItCheckedWhateverTakesIts
     EXPECT_THAT(test::files_below(outside), ElementsAre("lamp.jar", "lamp.jar.bak"));
     EXPECT_EQ(read_file(outside / "lamp.jar"), "theirs");
     EXPECT_EQ(read_file(outside / "lamp.jar.bak"), "theirs too");
-    // The other file was looked for where the folder now leads, and is left for the next update.
-    EXPECT_THAT(test::files_below(game / "moved"), ElementsAre("lamp.jar", "wire.jar"));
+    // The other file is taken out of the folder that it was placed in, too.
+    EXPECT_THAT(test::files_below(game / "moved"), ElementsAre("lamp.jar"));
     EXPECT_EQ(read_file(game / "moved/lamp.jar"), "my own build");
-    EXPECT_TRUE(path_exists(game / "zorv_lock.pending"));
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
 }
 
 // Swapped once the player's file is set aside, or just before a new addon's link is made: each link is made

@@ -68,7 +68,7 @@ TEST_F(ConfigLoading, EachBadItemIsReportedAndLeftOut) {
             StartsWith("Error: Failed to add instances from plugin: "),
             "Error: Parent template 'gone' does not exist",
             "Error: Configuration for instance 'a b' is invalid:\nInvalid instance ID 'a b': " +
-                std::string{config::id_rule},
+                std::string{config::stored_instance_id_rule},
             "Error: Configuration for instance 'bad' is invalid:\nDerived template 'orphan' does not exist",
             "Error: Invalid ID for instance group 'a/b'"));
     // An instance whose id is refused is the player's still.

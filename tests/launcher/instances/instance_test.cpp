@@ -92,7 +92,7 @@ TEST(Instance, IsRefusedWithTheFirstReason) {
     // Ids keep to the rule that instances have always had, and name folders that this system can hold.
     for (const std::string id : {"a b", "a/b", "a\\b", "a!", "é"})
         EXPECT_EQ(test::failure_of([&] { build(R"({"from": "base", "dir": "x"})", id); }),
-                  fmt::format("Invalid instance ID '{}': {}", id, config::id_rule));
+                  fmt::format("Invalid instance ID '{}': {}", id, config::stored_instance_id_rule));
     const auto& system = platform::host_system();
     for (const std::string id : {"", ".", ".."})
         EXPECT_THAT(

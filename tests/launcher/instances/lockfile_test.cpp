@@ -190,6 +190,29 @@ TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
     EXPECT_THAT(kept, ElementsAre(released[2].path));
 }
 
+// Swapped between the check of the file's folder and the removal: the file is kept, and nothing outside goes.
+TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
+    write_file(root / "game/mods/a.jar", "ours");
+    write_file(root / "outside/a.jar", "theirs");
+    if (!test::try_link_folder(root / "outside", root / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    const std::vector<ReleasedFile> released{{to_utf8(root / "game/mods/a.jar"), AddonKind::Mod, "a.jar"}};
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (step == platform::FolderStep::Open && path == root / "game/mods" &&
+            !std::exchange(is_swapped, true)) {
+            fs::rename(root / "game/mods", root / "game/moved");
+            test::try_link_folder(root / "outside", root / "game/mods");
+        }
+    }};
+    std::vector<std::string> kept;
+    remove_released_files(released, {}, instance, kept);
+    EXPECT_TRUE(is_swapped);
+    EXPECT_EQ(read_file(root / "outside/a.jar"), "theirs");
+    EXPECT_EQ(read_file(root / "game/moved/a.jar"), "ours");
+    EXPECT_THAT(kept, ElementsAre(released[0].path));
+}
+
 TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     using enum AddonKind;
     // A folder that leads outside the game folder is none of the game's.

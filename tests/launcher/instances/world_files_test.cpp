@@ -1,6 +1,8 @@
 #include "launcher/instances/world_files.h"
 
 #include "base/files.h"
+#include "platform/file_system.h"
+#include "platform/open_folder.h"
 #include "support/common/recording_output.h"
 #include "support/platform/links.h"
 #include "support/platform/scoped_variable.h"
@@ -112,6 +114,37 @@ TEST(WorldFiles, NeverComeFromOrGoThroughALinkThatLeadsOutsideTheGameFolder) {
     EXPECT_TRUE(output.has_shown(to_utf8(game / "world_files") + "' leads outside"));
     if (!links_files)
         GTEST_SKIP() << test::no_file_link;
+}
+
+TEST(WorldFiles, GoIntoNoWorldSwappedForALinkWhileTheyAreShared) {
+    test::RecordingOutput output;
+    const test::TemporaryFolder root;
+    const auto game = root / "game";
+    WorldFiles files{game};
+    write_file(game / "world_files/data/x.txt", "shared");
+    create_folders(game / "saves/w1");
+    create_folders(game / "saves/w2");
+    write_file(root / "outside/data/x.txt", "theirs");
+
+    // As the first file is placed, by a link or a copy, the other world becomes a link to outside.
+    std::optional<fs::path> swapped;
+    bool is_linked = true;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        const bool places = step == platform::FolderStep::Link || step == platform::FolderStep::Create;
+        if (!places || swapped || path.parent_path().filename() != "data")
+            return;
+        swapped = game / "saves" / (path.parent_path().parent_path().filename() == "w1" ? "w2" : "w1");
+        fs::rename(*swapped, root / "moved");
+        is_linked = test::try_link_folder(root / "outside", *swapped);
+    }};
+    files.share(output);
+    if (!is_linked)
+        GTEST_SKIP() << test::no_folder_link;
+
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(platform::entry_kind(root / "outside/data/x.txt"), platform::EntryKind::File);
+    EXPECT_EQ(read_file(root / "outside/data/x.txt"), "theirs");
+    EXPECT_THAT(test::files_below(root / "moved"), testing::IsEmpty());
 }
 
 } // namespace

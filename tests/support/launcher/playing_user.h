@@ -1,6 +1,6 @@
 #pragma once
 
-#include "launcher/lifecycle/launch.h"
+#include "launcher/lifecycle/launch_instance.h"
 #include "launcher/lifecycle/update.h"
 #include "plugin/manager.h"
 #include "support/auth/stand_in_microsoft.h"

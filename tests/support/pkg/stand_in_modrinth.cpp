@@ -93,8 +93,7 @@ Value version_document(const ModrinthProject& project, std::size_t index) {
                             {"featured", false},
                             {"downloads", 12345678901LL},
                             {"date_published", fmt::format("2024-01-01T00:00:00.{:06}Z", index)}};
-    // Modrinth sends no game versions as null.
-    if (version.game_versions.empty())
+    if (version.game_versions.empty() && version.nulls_no_game_versions)
         document.set("game_versions", nullptr);
     if (version.lists_dependencies)
         document.set("dependencies", dependencies);
@@ -198,7 +197,7 @@ Value hit_document(const ModrinthProject& project) {
     Value document = shared_fields(project);
     document.set("project_id", project.id);
     document.set("author", project.authors.empty() ? "" : project.authors.front());
-    document.set("categories", json::write(project.categories));
+    document.set("categories", json::write(search_categories(project)));
     document.set("display_categories", json::write(search_categories(project)));
     document.set("versions", json::write(of_all_versions(project, &ModrinthVersion::game_versions)));
     document.set("follows", 3);
@@ -260,6 +259,7 @@ struct StandInModrinth::Catalogue {
     std::vector<ModrinthProject> projects;
     std::optional<ModrinthLimiter> limiter;
     std::size_t requests = 0;
+    bool nulls_empty_hits = false;
 
     StandInModrinth::Gate gate;
 
@@ -281,6 +281,10 @@ struct StandInModrinth::Catalogue {
         ++requests;
         if (auto refused = limiter ? limiter->admit(headers) : std::nullopt)
             return *std::move(refused);
+        // Every answer says how full the bucket is; without a limiter of the test's own, it is all but empty.
+        headers.try_emplace("X-Ratelimit-Limit", "300");
+        headers.try_emplace("X-Ratelimit-Remaining", "299");
+        headers.try_emplace("X-Ratelimit-Reset", "0");
         auto answered = answer_unlimited(request);
         answered.headers.merge(headers);
         return answered;
@@ -338,9 +342,10 @@ struct StandInModrinth::Catalogue {
             if (matches(project, field(request, "query", ""), facets) && total++ >= offset &&
                 hits.size() < limit)
                 hits.push_back(hit_document(project));
-        // A search that finds nothing has null hits.
-        return answer_with(
-            Object{{"hits", hits.empty() ? Value{nullptr} : Value{hits}}, {"total_hits", total}});
+        return answer_with(Object{{"hits", hits.empty() && nulls_empty_hits ? Value{nullptr} : Value{hits}},
+                                  {"offset", offset},
+                                  {"limit", limit},
+                                  {"total_hits", total}});
     }
 };
 
@@ -356,6 +361,12 @@ StandInModrinth::StandInModrinth(StandInWeb& web, std::optional<ModrinthRateLimi
 void StandInModrinth::set_gate(Gate gate) {
     const std::lock_guard lock{catalogue_->mutex};
     catalogue_->gate = std::move(gate);
+}
+
+StandInModrinth& StandInModrinth::null_empty_hits() {
+    const std::lock_guard lock{catalogue_->mutex};
+    catalogue_->nulls_empty_hits = true;
+    return *this;
 }
 
 StandInModrinth& StandInModrinth::add(ModrinthProject project) {

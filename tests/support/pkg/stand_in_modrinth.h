@@ -24,8 +24,9 @@ struct ModrinthDependency {
 struct ModrinthVersion {
     std::string number = "1.0";
     std::vector<ModrinthDependency> dependencies{};
-    /// None is sent as null, as Modrinth does.
     std::vector<std::string> game_versions{"1.21"};
+    /// None is sent as null, which an answer may hold, rather than as an empty list.
+    bool nulls_no_game_versions = false;
     std::vector<std::string> loaders{"fabric"};
     std::string type = "release";
     /// The file's bytes. By default its name, which is `<slug>-<number>.jar`, or `.zip` or `.mrpack`.
@@ -72,6 +73,9 @@ public:
     /// through. Either way it may add headers. For a limiter of the caller's own.
     using Gate = std::function<std::optional<WebAnswer>(std::map<std::string, std::string>& headers)>;
     void set_gate(Gate gate);
+
+    /// A search that finds nothing answers null hits, which an answer may hold, rather than an empty list.
+    StandInModrinth& null_empty_hits();
 
     /// Replaces a project with the same id.
     StandInModrinth& add(ModrinthProject project);

@@ -42,11 +42,13 @@ StandInRepository& StandInRepository::add_mod(const std::string& id, const std::
                                               pkg::PackageFlags flags) {
     pkg::DeclarativePackage package{.meta = {.name = id}, .properties = {.types = {PackageType::Mod}}};
     auto& content_versions = package.properties.content_versions.emplace();
-    for (const auto& [version, relations] : releases) {
+    for (const auto& [version, relations, conditions] : releases) {
         const auto name = fmt::format("{}-{}.jar", id, version);
         content_versions.push_back(version);
+        auto own_conditions = conditions;
+        own_conditions.content_versions = DeserListOrSingle<std::string>{version};
         package.addons["mod"].versions.push_back(
-            {.conditions = {.content_versions = DeserListOrSingle<std::string>{version}},
+            {.conditions = std::move(own_conditions),
              .relations = relations,
              .filename = name,
              .url = add_file(name, name),

@@ -12,6 +12,8 @@ namespace zorv::test {
 struct ModRelease {
     std::string version = "1.0";
     pkg::DeclarativeRelations relations{};
+    /// Besides its own content version, which is always one.
+    pkg::DeclarativeConditionSet conditions{};
 };
 
 /// A basic repository on the stand-in web. Every change is published at once, but a launcher that has cached

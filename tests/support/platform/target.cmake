@@ -23,3 +23,6 @@ else()
     target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/processes.cpp"
                                                       "${CMAKE_CURRENT_LIST_DIR}/posix/resident_peak.cpp")
 endif()
+
+# A guard that the tests leave the system's folders as they found them reports through the test.
+target_link_libraries(zorv_platform_test_support PUBLIC GTest::gtest)

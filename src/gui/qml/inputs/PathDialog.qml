@@ -11,9 +11,8 @@ Item {
     function open(mode: int, path: string) {
         file.fileMode = mode === FileInput.SaveFile ? FileDialog.SaveFile : FileDialog.OpenFile
         const dialog = mode === FileInput.Folder ? folder : file
-        const start = Desktop.folderOf(path, mode === FileInput.Folder)
-        if (start.toString() !== "")
-            dialog.currentFolder = start
+        if (path !== "")
+            dialog.currentFolder = Desktop.folderOf(path, mode === FileInput.Folder)
         dialog.open()
     }
 

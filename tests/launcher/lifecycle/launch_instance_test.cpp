@@ -83,7 +83,15 @@ TEST_F(Launch, TakesAnEmptyFolderToARunningGameAndNeedsNoWebTheSecondTime) {
 // its way from the file fails here.
 TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
     test::StandInRepository shop{web};
-    shop.add_mod("lamp", {{.relations = {.dependencies = {"wire"}}}}).add_mod("wire");
+    // Only forcing it gives lamp 1.0, which is not for this loader, and only the stable setting keeps bulb
+    // off its test release.
+    const pkg::DeclarativeRelations needs_wire{.dependencies = {"wire"}};
+    shop.add_mod("lamp",
+                 {{.relations = needs_wire,
+                   .conditions = {.loaders = DeserListOrSingle<LoaderMatch>{Loader::Forge}}},
+                  {.version = "2.0", .relations = needs_wire}})
+        .add_mod("wire")
+        .add_mod("bulb", {{}, {.version = "2.0", .conditions = {.stability = PackageStability::Latest}}});
     const auto file_of = [&](std::string_view kind, const std::string& name) {
         return fmt::format(
             R"({{"addons": {{"{}": {{"kind": "{}", {} "versions": [
@@ -112,7 +120,7 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
                         "wrapper": {{"cmd": {}, "args": ["env", "STAND_IN_WRAPPED=1"]}},
                         "quick_play": {{"type": "realm", "realm": "far"}}, "use_log4j_config": true}},
             "window": {{"resolution": {{"width": 640, "height": 480}}}}, "modpack": "shop:pack",
-            "packages": ["shop:lamp@1.0", "shop:map"], "datapack_folder": "packs", "package_stability": "stable",
+            "packages": ["shop:lamp@1.0", "shop:map", "shop:bulb"], "datapack_folder": "packs", "package_stability": "stable",
             "overrides": {{"suppress": ["shop:wire"], "force": ["shop:lamp"]}}, "dir": {},
             "source_plugin": "every", "is_editable": true, "is_deletable": true, "custom_launch": false,
             "custom_logging_plugin": "every", "imported": true, "banner": {{"kept": [1]}}}})",
@@ -140,7 +148,10 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
     EXPECT_THAT(report.all("directory"), ElementsAre(to_utf8(game)));
     EXPECT_TRUE(output.has_shown("A plugin is needed to support fabric installation"));
     EXPECT_TRUE(path_exists(game / "mods/lamp-1.0.jar"));
+    EXPECT_FALSE(path_exists(game / "mods/lamp-2.0.jar"));
     EXPECT_FALSE(path_exists(game / "mods/wire-1.0.jar"));
+    EXPECT_TRUE(path_exists(game / "mods/bulb-1.0.jar"));
+    EXPECT_FALSE(path_exists(game / "mods/bulb-2.0.jar"));
     EXPECT_TRUE(path_exists(game / "packs/map.zip"));
     EXPECT_THAT(plugin.calls("install_modpack"), SizeIs(1));
     quit(std::move(played));

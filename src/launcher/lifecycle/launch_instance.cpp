@@ -1,4 +1,4 @@
-#include "launcher/lifecycle/launch.h"
+#include "launcher/lifecycle/launch_instance.h"
 
 #include "base/error.h"
 #include "game/game_process.h"

@@ -1,9 +1,9 @@
-#include "gui/console/log_text.h"
+#include "app/log_text.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace zorv::gui {
+namespace zorv::app {
 namespace {
 
 // Large enough that a game's output of an evening is a few hundred of them.
@@ -58,7 +58,16 @@ GrowingText::GrowingText() {
 }
 
 void GrowingText::append(const std::shared_ptr<const std::string>& more) {
-    if (!more || more->empty())
+    if (more)
+        add(*more, more);
+}
+
+void GrowingText::append(std::string_view more) {
+    add(more, nullptr);
+}
+
+void GrowingText::add(std::string_view more, const std::shared_ptr<const std::string>& whole) {
+    if (more.empty())
         return;
     auto pieces = std::make_shared<LogText::Pieces>(*text_.pieces_);
     // The line that is being written, at the end of the last piece.
@@ -67,32 +76,32 @@ void GrowingText::append(const std::shared_ptr<const std::string>& more) {
         const std::string_view last{pieces->back().data, pieces->back().size};
         unfinished = last.substr(last.rfind('\n') + 1);
     }
-    if (block_ && block_->capacity - block_used_ >= more->size()) {
-        std::memcpy(block_->bytes.get() + block_used_, more->data(), more->size());
-        block_used_ += more->size();
-        pieces->back().size += more->size();
-    } else if (unfinished.empty() && more->size() >= block_size / 2) {
-        // Taken as it is, as when a console opens on a game that has written for a while: copying it would
-        // hold the window's thread.
-        pieces->push_back({more, more->data(), text_.size_, more->size()});
+    if (block_ && block_->capacity - block_used_ >= more.size()) {
+        std::memcpy(block_->bytes.get() + block_used_, more.data(), more.size());
+        block_used_ += more.size();
+        pieces->back().size += more.size();
+    } else if (whole && unfinished.empty() && more.size() >= block_size / 2) {
+        // Taken as it is, as when a console opens on a game that has written for a while: a copy would be
+        // held twice while it is made.
+        pieces->push_back({whole, more.data(), text_.size_, more.size()});
         block_.reset();
     } else {
         // The unfinished line moves to the new block whole, so that it can be shown in one piece; the piece
         // before keeps it for the looks that have it there.
-        auto block = std::make_shared<Block>(std::max(block_size, 2 * (unfinished.size() + more->size())));
+        auto block = std::make_shared<Block>(std::max(block_size, 2 * (unfinished.size() + more.size())));
         std::memcpy(block->bytes.get(), unfinished.data(), unfinished.size());
         if (!unfinished.empty()) {
             pieces->back().size -= unfinished.size();
             if (pieces->back().size == 0)
                 pieces->pop_back();
         }
-        std::memcpy(block->bytes.get() + unfinished.size(), more->data(), more->size());
-        block_used_ = unfinished.size() + more->size();
+        std::memcpy(block->bytes.get() + unfinished.size(), more.data(), more.size());
+        block_used_ = unfinished.size() + more.size();
         pieces->push_back({block, block->bytes.get(), text_.size_ - unfinished.size(), block_used_});
         block_ = std::move(block);
     }
-    text_.size_ += more->size();
+    text_.size_ += more.size();
     text_.pieces_ = std::move(pieces);
 }
 
-} // namespace zorv::gui
+} // namespace zorv::app

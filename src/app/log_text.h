@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zorv::gui {
+namespace zorv::app {
 
 /// A look at a text that may grow while it is shown: it sees what was there when it was taken, while more is
 /// added beside it without copying what it holds. No line runs from one of its pieces into the next.
@@ -49,16 +49,22 @@ private:
     std::uint64_t size_ = 0;
 };
 
-/// Adds to a text, of which it hands out looks. Used from one thread.
+/// Adds to a text, of which it hands out looks. One thread at a time adds, while its looks may be read on any
+/// thread: what a look holds is never written again.
 class GrowingText {
 public:
     GrowingText();
     /// Copies what is small; what is large may be kept as it is, which is why it is shared.
     void append(const std::shared_ptr<const std::string>& more);
+    /// Copies it.
+    void append(std::string_view more);
     const LogText& text() const { return text_; }
 
 private:
     struct Block;
+
+    /// `whole`, when given, holds `more`, and may be kept instead of a copy.
+    void add(std::string_view more, const std::shared_ptr<const std::string>& whole);
 
     /// The block that is being written, which earlier looks share: they see only what it held then.
     std::shared_ptr<Block> block_;
@@ -75,4 +81,4 @@ void LogText::for_each_run(std::uint64_t start, F&& take) const {
     }
 }
 
-} // namespace zorv::gui
+} // namespace zorv::app
