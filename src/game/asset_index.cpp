@@ -58,12 +58,13 @@ AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, c
     const auto failure = attempt([&] { index = outdated() ? download() : read_stored(); });
     if (!failure)
         return index;
-    if (failure->is_lasting())
-        throw failure->under("Failed to obtain asset index");
 
     job.output.show(TextKind::Error, msg::AssetIndexFailed);
     job.output.show(TextKind::Error, failure->message());
     job.output.show(TextKind::StartProcess, msg::Redownloading);
+    // What would only be met again fails the second try at once, in the words of the first.
+    if (failure->is_lasting())
+        throw failure->under("Failed to obtain asset index");
     return with_context("Failed to obtain asset index", download);
 }
 

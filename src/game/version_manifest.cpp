@@ -40,13 +40,15 @@ VersionManifest download_or_fall_back(const InstallContext& context, const Job& 
     VersionManifest manifest;
     const auto try_download = [&] { return attempt([&] { manifest = download(context, job); }); };
 
-    // A server that stopped answering, or a refused redirect, would only be met again.
     auto failure = try_download();
-    if (failure && !failure->is_lasting()) {
+    if (failure) {
         job.output.show(TextKind::Error, "Failed to obtain version manifest");
         job.output.show(TextKind::Error, failure->message());
         job.output.show(TextKind::StartProcess, "Redownloading");
-        failure = try_download();
+        // A server that stopped answering, a refused redirect or a held host would only be met again, so the
+        // second try fails at once in the words of the first.
+        if (!failure->is_lasting())
+            failure = try_download();
     }
     if (!failure)
         return manifest;

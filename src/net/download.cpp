@@ -45,15 +45,25 @@ std::string size_text(std::uint64_t bytes) {
 }
 
 /// Holds a body to what is known of it: its size when its source states it, else the most that its kind may
-/// be.
+/// be, in bytes and in time.
 class BodyBound {
 public:
+    /// A document of any size is held to the bound of a document.
     BodyBound(std::string_view url, std::optional<std::uint64_t> size, std::uint64_t most,
-              const HttpClient& client, bool is_document = false)
-        : url_{url}, size_{size}, most_{most}, client_{client}, is_document_{is_document} {}
+              const HttpClient& client)
+        : BodyBound{url, size, most, client.timeouts().document, client} {}
+
+    /// A file of unknown size is held to what its kind may be.
+    BodyBound(const FileDownload& file, const HttpClient& client)
+        : BodyBound{file.url,
+                    file.size,
+                    file.kind == FileKind::Small ? most_document_size : most_file_size,
+                    file.kind == FileKind::Small ? client.timeouts().document
+                                                 : client.timeouts().unsized_file,
+                    client} {}
 
     std::chrono::milliseconds time_limit() const {
-        return time_bound(client_, is_document_ ? std::nullopt : std::optional{size_.value_or(most_)});
+        return size_ ? time_bound(client_, size_) : unsized_time_;
     }
 
     /// What the whole body will be, once the head has been checked.
@@ -94,11 +104,15 @@ private:
              size_text(most_));
     }
 
+    BodyBound(std::string_view url, std::optional<std::uint64_t> size, std::uint64_t most,
+              std::chrono::milliseconds unsized_time, const HttpClient& client)
+        : url_{url}, size_{size}, most_{most}, unsized_time_{unsized_time}, client_{client} {}
+
     std::string url_;
     std::optional<std::uint64_t> size_;
     std::uint64_t most_;
+    std::chrono::milliseconds unsized_time_;
     const HttpClient& client_;
-    bool is_document_;
     std::optional<std::uint64_t> announced_{};
     std::uint64_t received_ = 0;
 };
@@ -213,10 +227,8 @@ Response download_request(std::string_view url, const HttpClient& client, const 
 std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                            const AddressCheck& check, std::optional<std::uint64_t> size) {
     BodyBound bound{url, size, client.most_held(), client};
-    auto response = with_context("Failed to download", [&] {
-        return download_request(
-            url, client, stop, check, size ? std::optional{bound.time_limit()} : std::nullopt);
-    });
+    auto response = with_context(
+        "Failed to download", [&] { return download_request(url, client, stop, check, bound.time_limit()); });
     return with_context("Failed to convert download to raw bytes",
                         [&] { return read_bounded(response, bound); });
 }
@@ -228,9 +240,10 @@ std::string download_text(std::string_view url, const HttpClient& client, const 
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
-                   const std::stop_token& stop) {
+                   const std::stop_token& stop, FileKind kind) {
     // Without a digest there is none to differ.
-    std::ignore = download_verified({std::string{url}, path}, client, stop, plain_download);
+    std::ignore = download_verified(
+        {.url = std::string{url}, .path = path, .kind = kind}, client, stop, plain_download);
 }
 
 bool download_verified(const FileDownload& file, const HttpClient& client, const std::stop_token& stop,
@@ -241,7 +254,7 @@ bool download_verified(const FileDownload& file, const HttpClient& client, const
     const auto fetching = [&](std::string_view failure, const auto& step) {
         return in_words([&] { return with_context(failure, step); });
     };
-    BodyBound bound{file.url, file.size, most_file_size, client};
+    BodyBound bound{file, client};
     auto response = fetching("Failed to download", [&] {
         return download_request(file.url, client, stop, {}, bound.time_limit());
     });
@@ -271,7 +284,7 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
     constexpr FileFailures failures{.open = "Failed to open file",
                                     .write = "Failed to write downloaded bytes",
                                     .commit = "Failed to flush downloaded file"};
-    BodyBound bound{file.url, file.size, most_file_size, client};
+    BodyBound bound{file, client};
     return save_verified(file, failures, [&](const ByteSink& sink) {
         stream_with_progress(file.url, bound, label, client, job, sink);
     });
@@ -279,7 +292,7 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
 
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
                                     const Job& job) {
-    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client, true};
+    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client};
     GatheredBytes bytes;
     stream_with_progress(
         url, bound, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); });

@@ -24,15 +24,12 @@
 
 namespace zorv::net {
 
-/// The most of a document, such as a manifest, metadata, a checksum file or a service's answer: the largest
-/// real one, the version manifest, is about a megabyte.
-inline constexpr std::uint64_t most_document_size = std::uint64_t{64} << 20;
 /// The most of a file whose size its source does not state: far above any game file, runtime, mod or modpack.
 inline constexpr std::uint64_t most_file_size = std::uint64_t{4} << 30;
 
 /// How long a transfer may take in all: a document the client's fixed bound, and a file of `size` bytes that
 /// and the time that the client's slowest pace takes for it, so that a server that keeps the pace is never
-/// cut off.
+/// cut off. A file whose size is not stated is bounded by its kind instead.
 std::chrono::milliseconds time_bound(const HttpClient& client, std::optional<std::uint64_t> size = {});
 
 std::string user_agent();
@@ -60,8 +57,18 @@ T download_json(std::string_view url, const HttpClient& client, const std::stop_
                         [&] { return json::read_text<T>(response.read_body(most_document_size)); });
 }
 
+/// What a file whose size its source does not state may be, which bounds it in size and in time.
+enum class FileKind {
+    /// An addon, a runtime, a plugin's download: up to `most_file_size`, within the client's bound for a
+    /// large
+    /// file of unknown size.
+    Large,
+    /// A picture, such as an icon: no more than a document, and as quickly.
+    Small,
+};
+
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
-                   const std::stop_token& stop);
+                   const std::stop_token& stop, FileKind kind = FileKind::Large);
 
 struct ExpectedDigest {
     DigestKind kind;
@@ -73,8 +80,9 @@ struct FileDownload {
     std::string url{};
     fs::path path{};
     std::vector<ExpectedDigest> digests{};
-    /// As its source states it; without it, the file may be up to `most_file_size`.
+    /// As its source states it; without it, the file is bounded by its `kind`.
     std::optional<std::uint64_t> size{};
+    FileKind kind = FileKind::Large;
 };
 
 /// A caller's own words for the two ways in which a download into a file fails.

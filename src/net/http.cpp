@@ -83,31 +83,52 @@ LimitReading limit_of(const Response& response, std::string_view read_ahead, std
                        .reset_kind = kind});
 }
 
-/// The minute after `wait`, not the one that it falls in: asked then, the server would still refuse.
-std::string time_after(milliseconds wait) {
-    return fmt::format("{:%Y-%m-%d %H:%M} UTC", ceil<minutes>(system_clock::now() + wait));
+/// The minute after `time`, not the one that it falls in: asked then, the server would still refuse. Written
+/// out here, since the system's calendar may end long before a server's dates do; nothing for a time past any
+/// calendar's years.
+std::optional<std::string> minute_after(sys_seconds time) {
+    constexpr sys_days last_day = std::chrono::year{9999} / 12 / 31;
+    const auto minute = ceil<minutes>(time);
+    if (minute >= last_day)
+        return std::nullopt;
+    const auto day = floor<days>(minute);
+    const year_month_day date{day};
+    const hh_mm_ss clock{minute - day};
+    return fmt::format("{:04}-{:02}-{:02} {:02}:{:02} UTC",
+                       static_cast<int>(date.year()),
+                       static_cast<unsigned>(date.month()),
+                       static_cast<unsigned>(date.day()),
+                       clock.hours().count(),
+                       clock.minutes().count());
 }
 
-/// Why a refusal for the server's limit is handed to the caller instead of being waited out.
+/// Why a refusal for the server's limit is handed to the caller instead of being waited out. A wait of a
+/// minute or more names the time from which the host may be asked again, as the server put it.
 std::string refusal_text(const LimitReading& limit, std::string_view host, milliseconds waited,
                          bool is_over_bound) {
+    const auto again =
+        limit.wait_ends && limit.wait >= minutes{1} ? minute_after(*limit.wait_ends) : std::nullopt;
+    const auto far_off =
+        fmt::format("for more than {} years", floor<days>(longest_readable_wait).count() / 365);
     if (limit.spent_until && limit.wait)
-        return fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked again "
-                           "from {}",
-                           time_after(*limit.wait));
+        return "GitHub's limit of requests without a sign-in is spent; " +
+               (again ? "it can be asked again from " + *again : "it cannot be asked again " + far_off);
     if (!limit.wait || *limit.wait == milliseconds{0})
         return "the server takes no more requests for now";
-    auto text = fmt::format("the server takes no more requests for {} seconds", seconds_text(*limit.wait));
+    // A figure past those that are read is not the server's own, so its date stands instead.
+    const bool is_clamped = *limit.wait >= longest_readable_wait;
+    auto text = !is_clamped ? fmt::format("the server takes no more requests for {} seconds",
+                                          seconds_text(*limit.wait))
+                : again     ? "the server takes no more requests before " + *again
+                            : "the server takes no more requests " + far_off;
+    const auto from =
+        again && !is_clamped ? fmt::format("; {} can be asked again from {}", host, *again) : std::string{};
     if (!is_over_bound)
-        return text;
-    // A time is named to the minute, which says nothing of a shorter wait.
-    const auto again = *limit.wait < minutes{1}
-                           ? std::string{}
-                           : fmt::format("; {} can be asked again from {}", host, time_after(*limit.wait));
+        return text + from;
     if (waited == milliseconds{0})
-        return text + ", longer than the launcher waits for it here" + again;
+        return text + ", longer than the launcher waits for it here" + from;
     return fmt::format(
-        "{}, and the launcher gave up waiting for it after {} seconds{}", text, seconds_text(waited), again);
+        "{}, and the launcher gave up waiting for it after {} seconds{}", text, seconds_text(waited), from);
 }
 
 /// Takes from the request what must not follow a redirect to `next`.
@@ -184,7 +205,8 @@ void Response::read_ahead(std::size_t most) {
     }
 }
 
-std::string Response::read_body(std::optional<std::uint64_t> most) {
+std::string Response::read_body(std::optional<std::uint64_t> bound) {
+    const auto most = bound.value_or(most_document_size);
     const auto announced = content_length();
     require_holdable(announced.value_or(0), most);
     // A length that is announced is held at once; one that is not is gathered within the bound.
@@ -272,12 +294,12 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     const std::string host = url ? url->host : "";
     auto& host_limits = pool_->host_limits();
     milliseconds waited{0};
+    // No request goes without a bound in time: one that names none is a document's.
+    const auto time_limit = request.time_limit.value_or(timeouts().document);
+    const auto time_left = [&] { return time_limit - floor<milliseconds>(steady_clock::now() - start); };
     // Whether a pause fits the request's own bounds and the operation's, which it is then taken from.
     const auto may_wait = [&](milliseconds pause) {
-        const bool fits_request =
-            waited + pause <= longest_wait &&
-            (!request.time_limit ||
-             pause < *request.time_limit - floor<milliseconds>(steady_clock::now() - start));
+        const bool fits_request = waited + pause <= longest_wait && pause < time_left();
         return fits_request && (!wait_budget_ || wait_budget_->take(pause));
     };
     const auto pause_for = [&](milliseconds pause, bool is_limit) {
@@ -291,11 +313,12 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     const auto kind_of = [&](const Response& response) {
         return reset_kind_.value_or(reset_kind_of(response.url().host));
     };
-    // A host that asks for more than any request waits is held, so that nothing more is sent to it before
-    // then, and whatever asks it meanwhile fails at once in the words of the refusal.
+    // A wait that is not waited, whatever bound it passed, holds the host until its time, so that nothing
+    // more is sent to it before then, and whatever asks it meanwhile and cannot wait so long fails at once in
+    // the words of the refusal.
     const auto give_up = [&](Response& response, const LimitReading& limit, bool is_over_bound) {
         response.gave_up_ = refusal_text(limit, host, waited, is_over_bound);
-        if (limit.wait && *limit.wait > longest_wait)
+        if (limit.wait && *limit.wait > milliseconds{0})
             host_limits.hold(
                 host,
                 steady_clock::now() + *limit.wait,
@@ -322,8 +345,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         std::optional<Error> closed;
         // Each try has what is left of the request's time, so that its waits and tries together keep to it.
         Request attempt = request;
-        if (request.time_limit)
-            attempt.time_limit = *request.time_limit - floor<milliseconds>(steady_clock::now() - start);
+        attempt.time_limit = time_left();
         try {
             response = send_once(attempt, stop);
             response->reset_kind_ = reset_kind_;
@@ -338,7 +360,8 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             if (!may_retry || pause > longest_hiccup || !may_wait(pause)) {
                 if (closed)
                     throw *closed;
-                if (limit.wait && *limit.wait > longest_hiccup)
+                // A client that asks again after a hiccup would have waited for a shorter one.
+                if (limit.wait && (*limit.wait > longest_hiccup || may_retry))
                     give_up(*response, limit, true);
                 return *std::move(response);
             }

@@ -30,8 +30,8 @@ struct Request {
     /// A request with a body, even an empty one, is a POST; any other is a GET.
     std::optional<std::string> body{};
     std::vector<Header> headers{};
-    /// Bounds the whole request, body and every wait for the server's limit included. Without it only
-    /// connecting, stalls and waits are bounded.
+    /// Bounds the whole request, body and every wait for the server's limit included. Without it, the
+    /// client's bound for a document does, so that no request goes unbounded.
     std::optional<std::chrono::milliseconds> time_limit{};
     /// Sees the first address and every redirect before it is contacted, and throws to refuse it.
     std::function<void(const Url&)> check_address{};
@@ -62,7 +62,8 @@ public:
 
     /// Waits for the next piece of the body, which stays valid until the next call. Empty at the end.
     std::string_view next_chunk();
-    /// Waits for all the rest of the body, and fails as soon as it is more than the client holds, or `most`.
+    /// Waits for all the rest of the body, and fails as soon as it is more than the client holds, or `most`,
+    /// which is a document's most unless given.
     std::string read_body(std::optional<std::uint64_t> most = {});
     /// Fails, naming the address, when a body of `size` bytes is more than the client holds in memory, or
     /// `most`.
@@ -111,6 +112,10 @@ struct Timeouts {
     /// The whole of a document's transfer: a few minutes, in which a version manifest of a megabyte needs
     /// only a few kilobytes a second. A file of known size has this and the time that `slowest` takes for it.
     std::chrono::milliseconds document = std::chrono::minutes{5};
+    /// The whole of a large file's transfer, an addon's or a plugin's, whose size its source does not state:
+    /// far more than a runtime of a few hundred megabytes takes on a slow line, and far less than the days
+    /// that the slowest pace would allow for the largest file.
+    std::chrono::milliseconds unsized_file = std::chrono::hours{1};
 };
 
 /// How a client asks again after a hiccup: a server error 500 to 599 but 501, or a connection that was closed
@@ -121,6 +126,10 @@ struct HiccupRetries {
     /// The pause before the first try again, doubled before each one after it.
     std::chrono::milliseconds pause = std::chrono::milliseconds{500};
 };
+
+/// The most of a document, such as a manifest, metadata, a checksum file or a service's answer: the largest
+/// real one, the version manifest, is about a megabyte.
+inline constexpr std::uint64_t most_document_size = std::uint64_t{64} << 20;
 
 /// The most of one body that is held in memory: far above any document, index or answer, so that only a
 /// hostile or broken server meets it. Files are streamed to disk and not bounded by it.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <tuple>
+#include <utility>
 
 namespace zorv::net {
 namespace {
@@ -95,15 +97,23 @@ std::optional<milliseconds> wait_in_text(std::string_view body) {
     return std::nullopt;
 }
 
-std::optional<milliseconds> retry_after(const LimitedAnswer& answer, system_clock::time_point now) {
+/// A wait of `figure` seconds from now, and when it ends.
+std::pair<milliseconds, sys_seconds> wait_of(std::uint64_t figure, system_clock::time_point now) {
+    const seconds wait{static_cast<std::int64_t>(figure)};
+    return {
+        readable(duration_cast<milliseconds>(std::min(wait, duration_cast<seconds>(longest_readable_wait)))),
+        ceil<seconds>(now) + wait};
+}
+
+std::optional<std::pair<milliseconds, sys_seconds>> retry_after(const LimitedAnswer& answer,
+                                                                system_clock::time_point now) {
     const auto text = answer.header("Retry-After");
     if (!text)
         return std::nullopt;
     if (const auto wait = whole_number(text))
-        return readable(duration_cast<milliseconds>(std::min(seconds{static_cast<std::int64_t>(*wait)},
-                                                             duration_cast<seconds>(longest_readable_wait))));
+        return wait_of(*wait, now);
     if (const auto date = http_date(*text))
-        return until(*date, now);
+        return std::pair{until(*date, now), *date};
     return std::nullopt;
 }
 
@@ -133,10 +143,14 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
                       (answer.status == 403 && (is_spent || answer.header("Retry-After").has_value()));
 
     std::optional<milliseconds> reset_wait;
+    std::optional<sys_seconds> reset_ends;
     if (reset) {
         const auto reset_seconds = readable(seconds{static_cast<std::int64_t>(*reset)});
         switch (answer.reset_kind.value_or(reset_kind_of(answer.host))) {
-        case ResetKind::WindowSeconds: reading.window = reset_wait = reset_seconds; break;
+        case ResetKind::WindowSeconds:
+            reading.window = reset_wait = reset_seconds;
+            reset_ends = wait_of(*reset, now).second;
+            break;
         case ResetKind::BucketSeconds: {
             // The bucket empties at an even pace, so with it full one request's room frees in a share of the
             // time until it is empty, which is up to a second more than the rounded figure says.
@@ -144,10 +158,12 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
                 std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
             reading.window = reset_seconds + seconds{1};
             reset_wait = *reading.window / static_cast<std::int64_t>(limit);
+            reset_ends = ceil<seconds>(now + *reset_wait);
             break;
         }
         case ResetKind::UnixTime: {
-            reading.window = reset_wait = until(sys_seconds{seconds{static_cast<std::int64_t>(*reset)}}, now);
+            reset_ends = sys_seconds{seconds{static_cast<std::int64_t>(*reset)}};
+            reading.window = reset_wait = until(*reset_ends, now);
             if (reading.refuses || is_spent)
                 reading.spent_until = now + *reset_wait;
             break;
@@ -156,17 +172,21 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
     }
 
     if (auto wait = retry_after(answer, now); wait && (reading.refuses || answer.status == 503)) {
-        reading.wait = wait;
+        std::tie(reading.wait, reading.wait_ends) = *wait;
         reading.spent_until.reset();
         return reading;
     }
     if (reading.refuses)
-        if (const auto wait = wait_in_text(answer.body))
+        if (const auto wait = wait_in_text(answer.body)) {
             reading.wait = readable(*wait);
-    if (reset_wait && (reading.refuses || is_spent) && !reading.wait)
+            reading.wait_ends = ceil<seconds>(now + *reading.wait);
+        }
+    if (reset_wait && (reading.refuses || is_spent) && !reading.wait) {
         reading.wait = reset_wait;
-    else
+        reading.wait_ends = reset_ends;
+    } else {
         reading.spent_until.reset();
+    }
     return reading;
 }
 

@@ -29,8 +29,12 @@ ResetKind reset_kind_of(std::string_view host);
 struct LimitReading {
     /// The answer refuses the request for the limit: a 429, or a 403 that says that the limit is spent.
     bool refuses = false;
-    /// How long to wait before the next request, when the server says.
+    /// How long to wait before the next request, when the server says; a wait past `longest_readable_wait`
+    /// is read as that.
     std::optional<std::chrono::milliseconds> wait{};
+    /// When the wait ends, as the server put it, however far off: the date that it named, or now and the
+    /// figure that it gave.
+    std::optional<std::chrono::sys_seconds> wait_ends{};
     /// How long the host's window of requests lasts from now, when it says.
     std::optional<std::chrono::milliseconds> window{};
     /// The limit is spent until then: GitHub's own words for it.

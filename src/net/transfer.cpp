@@ -3,6 +3,7 @@
 #include "base/error.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace zorv::net {
 namespace {
@@ -50,11 +51,9 @@ Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& r
             handle(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
         curl_easy_setopt(handle(), CURLOPT_COPYPOSTFIELDS, request.body->c_str());
     }
-    // To curl, zero would mean no limit.
     time_limit_ = request.time_limit;
     if (request.time_limit)
-        curl_easy_setopt(
-            handle(), CURLOPT_TIMEOUT_MS, std::max(static_cast<long>(request.time_limit->count()), 1L));
+        curl_easy_setopt(handle(), CURLOPT_TIMEOUT_MS, curl_milliseconds(*request.time_limit));
     check(curl_multi_add_handle(channel_.multi.get(), handle()));
 }
 
@@ -104,11 +103,12 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
         perform();
         if (!is_over()) {
             const auto patience = ceil<milliseconds>(pool_->timeouts().stall - waited_).count();
-            check(curl_multi_poll(channel_.multi.get(),
-                                  nullptr,
-                                  0,
-                                  static_cast<int>(std::max<std::int64_t>(patience, 0)),
-                                  nullptr));
+            check(curl_multi_poll(
+                channel_.multi.get(),
+                nullptr,
+                0,
+                static_cast<int>(std::clamp<std::int64_t>(patience, 0, std::numeric_limits<int>::max())),
+                nullptr));
         }
         check_pace(steady_clock::now() - began);
     }

@@ -64,7 +64,7 @@ Channel TransferPool::take() {
     // Or else cancelling would wait for a name lookup that is under way.
     curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connect.count()));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, curl_milliseconds(timeouts_.connect));
     curl_easy_setopt(handle, CURLOPT_SHARE, shared_.get());
     trust_.attach(handle);
     return channel;

@@ -7,12 +7,25 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 namespace zorv::net {
+
+/// A span as curl's options take it: milliseconds in a `long`, which is 32 bits on Windows, so that a longer
+/// span is held to the most that it holds (some 24 days) instead of wrapping; and never zero, which to curl
+/// means no bound at all.
+template <class Long = long>
+Long curl_milliseconds(std::chrono::milliseconds span) {
+    return static_cast<Long>(
+        std::clamp<std::int64_t>(span.count(), 1, std::int64_t{std::numeric_limits<Long>::max()}));
+}
 
 /// What carries one transfer at a time, and keeps its connections open for the next.
 struct Channel {

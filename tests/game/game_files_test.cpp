@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace zorv::game {
 namespace {
 
@@ -187,6 +189,24 @@ TEST_F(GameFiles, AreFetchedWhileTheAssetIndexIsOnItsWayAndLeaveNoHalfOnCancelli
     install(new_version, Shallow);
     EXPECT_THAT(files_below(asset_objects_dir(paths())), SizeIs(3));
     EXPECT_TRUE(path_exists(game_jar_path(paths(), new_version)));
+}
+
+// An index that would only be met again is asked for once: its second try is shown as ever, and fails at once
+// in the words of the first.
+TEST_F(GameFiles, AnAssetIndexThatWouldFailAgainIsAskedForOnce) {
+    const auto index_url = json::read<std::string>(*mojang.new_metadata().find("assetIndex")->find("url"));
+    web.serve_answer(index_url, {.status = 429, .headers = {{"Retry-After", "100000"}}});
+    const auto failure = attempt([&] { install(new_version, Force); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(web.requests_to(index_url).size(), 1U);
+    const auto& chain = failure->chain();
+    const auto retried = std::ranges::find(chain, "Failed to obtain asset index");
+    ASSERT_LT(retried + 1, chain.end());
+    const auto lines = output.lines();
+    const auto shown = std::ranges::find(lines, "Error: Failed to obtain asset index");
+    ASSERT_LE(shown + 3, lines.end()) << testing::PrintToString(lines);
+    EXPECT_EQ(shown[1], "Error: " + retried[1]);
+    EXPECT_EQ(shown[2], "Redownloading...");
 }
 
 TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {

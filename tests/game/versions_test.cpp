@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace zorv::game {
 namespace {
 
@@ -63,7 +65,8 @@ TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
                            "Failed to download manifest contents: "));
 }
 
-// Asking again would only wait as long again before the player hears why.
+// Asking again would only wait as long again before the player hears why: the second try is shown as ever,
+// and fails at once in the words of the first.
 TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
     const auto list = [&] {
         return GameFiles{paths(), net::HttpClient{{.stall = test::short_stall}}, platform::host_system()}
@@ -77,9 +80,17 @@ TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
         web.serve_answer(StandInMojang::manifest_url, answer);
         web.forget_requests();
         output.clear();
-        EXPECT_THAT(failure_of([&] { list(); }), HasSubstr("Failed to download manifest contents"));
+        const auto failure = attempt([&] { list(); });
+        ASSERT_TRUE(failure);
+        const auto& chain = failure->chain();
+        const auto retried = std::ranges::find(chain, "Failed to download manifest contents");
+        ASSERT_LT(retried + 1, chain.end());
         EXPECT_EQ(web.requests_to(StandInMojang::manifest_url).size(), 1U);
-        EXPECT_FALSE(output.has_shown("Redownloading"));
+        const auto lines = output.lines();
+        const auto shown = std::ranges::find(lines, "Error: Failed to obtain version manifest");
+        ASSERT_LE(shown + 3, lines.end()) << testing::PrintToString(lines);
+        EXPECT_EQ(shown[1], "Error: " + retried[1]);
+        EXPECT_EQ(shown[2], "Redownloading...");
     }
 }
 

@@ -205,24 +205,39 @@ TEST_F(Download, AFileIsHeldToTheSizeThatItsSourceStates) {
 
 // A bound on stalls alone holds a document for as long as a server keeps just above its floor.
 TEST_F(Download, ATransferEndsWithinItsBoundHoweverSteadyItsPace) {
-    const HttpClient paced{{.stall = test::short_stall, .slowest = 10, .document = 300ms}};
+    const HttpClient paced{
+        {.stall = test::short_stall, .slowest = 10, .document = 300ms, .unsized_file = 600ms}};
     // A byte every 20 ms, five times the floor, for ever.
     const test::WebAnswer endless{
         .body = "7", .announces_length = false, .fault = Fault::Trickle, .repeats = 1'000'000};
     web.serve_answer(url, endless);
-    const std::function<void()> documents[] = {
-        [&] { download_bytes_streamed(url, "", paced, output.job()); },
-        [&] { download_text(url, paced, {}); },
-        [&] { download_json<int>(url, paced, {}); },
+    // Whatever asks, and whatever it asks for: a request that names no bound, and a file of no stated size,
+    // are held to what their kind may take.
+    const struct {
+        std::function<void()> read;
+        std::string_view bound;
+    } transfers[] = {
+        {[&] { download_bytes_streamed(url, "", paced, output.job()); }, "0.3"},
+        {[&] { download_text(url, paced, {}); }, "0.3"},
+        {[&] { download_json<int>(url, paced, {}); }, "0.3"},
+        {[&] { download_bytes(url, paced, {}); }, "0.3"},
+        {[&] { paced.send({url}, {}).read_body(); }, "0.3"},
+        {[&] { download_file(url, path, paced, {}, FileKind::Small); }, "0.3"},
+        {[&] { download_file(url, path, paced, {}); }, "0.6"},
+        {[&] {
+             std::ignore = download_file_streamed({url, path}, "", paced, output.job());
+         },
+         "0.6"},
     };
-    for (const auto& read : documents) {
+    for (const auto& [read, bound] : transfers) {
         const auto failure = attempt(read);
         ASSERT_TRUE(failure);
-        EXPECT_THAT(
-            failure->one_line(),
-            testing::AllOf(testing::HasSubstr("The transfer from files.example took more than the 0.3 "
-                                              "seconds that the launcher gives it, and timed out: "),
-                           EndsWith(" bytes a second")));
+        EXPECT_THAT(failure->one_line(),
+                    testing::AllOf(testing::HasSubstr(
+                                       fmt::format("The transfer from files.example took more than the {} "
+                                                   "seconds that the launcher gives it, and timed out: ",
+                                                   bound)),
+                                   EndsWith(" bytes a second")));
         EXPECT_TRUE(failure->is_lasting());
     }
 

@@ -1,4 +1,5 @@
 #include "net/http.h"
+#include "net/transfer_pool.h"
 
 #include "base/files.h"
 #include "base/parallel.h"
@@ -15,6 +16,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 namespace zorv::net {
 namespace {
@@ -298,6 +301,16 @@ TEST_F(Http, ATimeLimitCoversTheBody) {
     EXPECT_THAT(failure_of_sending({.url = url, .time_limit = 100ms}), HasSubstr("timed out"));
 }
 
+// curl takes milliseconds in a `long`, which Windows keeps in 32 bits: a bound of weeks, such as a large
+// file's, must stay weeks there and not wrap to a millisecond.
+TEST_F(Http, ABoundOfWeeksIsNotCutToAMoment) {
+    EXPECT_EQ(curl_milliseconds<std::int32_t>(4'194'604'000ms), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(curl_milliseconds<std::int32_t>(0ms), 1);
+    const auto url = web.local_url("/far");
+    web.serve_answer(url, {.body = "arrived"});
+    EXPECT_EQ(client.send({.url = url, .time_limit = std::chrono::days{50}}, {}).read_body(), "arrived");
+}
+
 TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
     using Headers = std::map<std::string, std::string>;
     // Waits longer than a pause come straight back, so that none of these is waited out.
@@ -360,10 +373,16 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
         bool is_held;
     } cases[] = {
         {"100000", "the server takes no more requests for 100000 seconds, " + over_bound, true},
+        // Past what is read as a wait, the server's own date is named, or else no figure at all.
         {"99999999999999999999999",
-         "the server takes no more requests for 3153600000 seconds, " + over_bound,
+         "the server takes no more requests for more than 100 years, longer than the launcher waits for it "
+         "here",
          true},
-        {"Fri, 01 Jan 2300 00:00:00 GMT", "the server takes no more requests for 3153600000 seconds", true},
+        {"Fri, 01 Jan 2300 00:00:00 GMT",
+         "the server takes no more requests before 2300-01-01 00:00 UTC, longer than the launcher waits for "
+         "it "
+         "here",
+         true},
         {"Sat, 01 Jan 2000 00:00:00 GMT", "the server takes no more requests for now", false},
         {"0", "the server takes no more requests for now", false},
     };
@@ -402,7 +421,8 @@ TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {
     EXPECT_EQ(limits.claim_turn("b.example").wait, 0ms);
 }
 
-// The waits of one request, and of one operation's, end where their bounds do, and the failure says so.
+// The waits of one request, and of one operation's, end where their bounds do, and the failure says so. A
+// wait that is not waited, however short, holds the host: asked again before its time, it is sent nothing.
 TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     const std::string url = "https://a.example/busy";
     const auto refusal = [](int milliseconds) {
@@ -413,27 +433,38 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     web.serve_in_turn(url, {refusal(30), refusal(30), {.body = "done"}});
     EXPECT_EQ(client.send({url}, {}).read_body(), "done");
 
-    web.serve_answer(url, {.status = 429, .headers = {{"Retry-After", "300"}}});
-    web.forget_requests();
+    const std::string limited = "https://b.example/busy";
+    web.serve_answer(limited, {.status = 429, .headers = {{"Retry-After", "300"}}});
+    const auto within_12s = [&] {
+        return failure_of([&] { client.send({.url = limited, .time_limit = 12s}, {}).require_success(); });
+    };
+    const auto over_limit = within_12s();
     EXPECT_THAT(
-        failure_of([&] { client.send({.url = url, .time_limit = 12s}, {}).require_success(); }),
-        StartsWith("HTTP status 429 for " + url +
+        over_limit,
+        StartsWith("HTTP status 429 for " + limited +
                    ": the server takes no more requests for 300 seconds, longer than the launcher waits "
-                   "for it here; a.example can be asked again from "));
-    EXPECT_EQ(web.requests().size(), 1U);
+                   "for it here; b.example can be asked again from "));
+    EXPECT_EQ(within_12s(), over_limit);
+    EXPECT_EQ(web.requests_to(limited).size(), 1U);
 
     const auto operation = client.bounding_waits(100ms);
-    web.serve_answer(url, refusal(60));
+    web.serve_in_turn(url, {refusal(60), refusal(2000)});
     web.forget_requests();
+    const auto over_budget = failure_of([&] { operation.send({url}, {}).require_success(); });
     EXPECT_EQ(
-        failure_of([&] { operation.send({url}, {}).require_success(); }),
+        over_budget,
         "HTTP status 429 for " + url +
-            ": the server takes no more requests for 0.06 seconds, and the launcher gave up waiting for it "
+            ": the server takes no more requests for 2 seconds, and the launcher gave up waiting for it "
             "after 0.06 seconds");
-    // Its copies share what is left.
-    EXPECT_THAT(failure_of([&] { operation.reporting_waits({}).send({url}, {}).require_success(); }),
+    // Its copies share what is left, and the host that it could not wait for.
+    EXPECT_EQ(failure_of([&] { operation.reporting_waits({}).send({url}, {}).require_success(); }),
+              over_budget);
+    const std::string other = "https://c.example/busy";
+    web.serve_answer(other, refusal(60));
+    EXPECT_THAT(failure_of([&] { operation.reporting_waits({}).send({other}, {}).require_success(); }),
                 HasSubstr("longer than the launcher waits for it here"));
-    EXPECT_EQ(web.requests().size(), 3U);
+    EXPECT_EQ(web.requests_to(url).size(), 2U);
+    EXPECT_EQ(web.requests_to(other).size(), 1U);
 }
 
 // Modrinth's bucket drains a request at a time: its room for the next comes in a share of the reset.

@@ -111,6 +111,8 @@ TEST_F(UpdateCheck, SaysWhatIsWrongWithAnAnswer) {
 // The check at start-up has its own time limit, which a busy server's waits do not stretch.
 TEST_F(UpdateCheck, KeepsItsTimeLimitWhenTheServerAsksToWait) {
     for (const char* wait : {"300", "13"}) {
+        // Each its own client, since one holds a host whose wait it did not wait for.
+        client = net::HttpClient{};
         web.serve_answer(address, {.status = 429, .headers = {{"retry-after", wait}}});
         web.forget_requests();
         // A wait of minutes also says from when the server can be asked again.
