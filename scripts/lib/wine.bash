@@ -6,14 +6,15 @@
 export LC_ALL=C.UTF-8 WINEDEBUG=-all QT_FORCE_STDERR_LOGGING=1
 export WINEDLLOVERRIDES='mscoree,mshtml,winemenubuilder.exe,winedbg.exe='
 
-# A new prefix, made whole or not at all. Node.js refuses to start on the Windows 7 that it first reports.
+# A new prefix, made whole or not at all. Node.js refuses to start on the Windows 7 that it first reports, so the
+# whole machine is made Windows 10, as its registry tells every program that asks.
 # Under load, Wine has failed to make one without a word; its errors, which the tests leave out, are kept to
 # be told then, and it is made once more.
 make_prefix() {
     local log=$WINEPREFIX.log
     rm -rf "$WINEPREFIX"
     if WINEDEBUG=fixme-all wineboot --init >"$log" 2>&1 &&
-        WINEDEBUG=fixme-all wine reg add 'HKCU\Software\Wine' /v Version /d win10 /f >>"$log" 2>&1 &&
+        WINEDEBUG=fixme-all wine winecfg /v win10 >>"$log" 2>&1 &&
         wineserver --wait >>"$log" 2>&1; then
         touch "$WINEPREFIX/windows-10"
         return 0
