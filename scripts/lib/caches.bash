@@ -10,11 +10,26 @@ key_of() {
     { cat "$@" && cat; } | sha256sum | cut -c1-16
 }
 
-# use_cache ENTRY: holds a shared lock on ENTRY for as long as the calling shell lives.
+# use_cache ENTRY: holds a shared lock on ENTRY for as long as the calling shell lives, and fails unless ENTRY is
+# complete once it is held, since a prune may have taken it between a look and the lock. The descriptors are
+# kept in cache_locks, for what starts a program that outlives this shell to close.
+cache_locks=()
 use_cache() {
     local fd
     exec {fd}>>"$1.lock"
     flock --shared "$fd"
+    cache_locks+=("$fd")
+    [[ -f $1/.complete ]]
+}
+
+# Closes this shell's own descriptors of the locks, which the shell that took them keeps holding: a lock lasts
+# while any descriptor of it is open, and a server left running would hold it for ever.
+close_cache_locks() {
+    local fd
+    for fd in "${cache_locks[@]}"; do
+        exec {fd}>&-
+    done
+    cache_locks=()
 }
 
 # prune_cache FOLDER ENTRY [COMMAND...]: removes, with COMMAND before rm where given, each entry of FOLDER that
@@ -38,14 +53,18 @@ prune_cache() {
     find "$folder" -maxdepth 1 -name '.making-*' -mmin +1440 -exec "$@" rm -rf {} +
 }
 
-# Ends every process of the groups named, and waits for them: a build's own children included.
+# Ends every process of the groups named, a build's own children included, and waits for them: 10 s, after which
+# what is left is killed.
 end_groups() {
-    local group
+    local group waited=0
     for group; do
         kill -- -"$group" 2>/dev/null || true
     done
     for group; do
         while kill -0 -- -"$group" 2>/dev/null; do
+            if ((waited++ == 100)); then
+                kill -KILL -- "${@/#/-}" 2>/dev/null || true
+            fi
             sleep 0.1
         done
     done

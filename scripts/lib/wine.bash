@@ -16,7 +16,7 @@ make_prefix() {
     if WINEDEBUG=fixme-all wineboot --init >"$log" 2>&1 &&
         WINEDEBUG=fixme-all wine winecfg /v win10 >>"$log" 2>&1 &&
         wineserver --wait >>"$log" 2>&1; then
-        touch "$WINEPREFIX/windows-10-machine"
+        wine --version >"$WINEPREFIX/made-for"
         return 0
     fi
     echo "Making Wine's prefix $WINEPREFIX failed; what Wine said:" >&2
@@ -28,6 +28,7 @@ make_prefix() {
 
 # Makes the prefix unless it is there.
 ensure_prefix() {
-    [[ -f $WINEPREFIX/windows-10-machine ]] && return 0
+    # One made by another version of Wine would be brought up to date by each program that it is copied for.
+    [[ $(cat "$WINEPREFIX/made-for" 2>/dev/null) == "$(wine --version)" ]] && return 0
     make_prefix || { echo "Making it again, once." >&2 && make_prefix; }
 }
