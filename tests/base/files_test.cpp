@@ -195,7 +195,7 @@ TEST_F(Files, AWriteOrALinkLandsInTheFolderItOpenedWhateverTakesItsPlace) {
         const auto game = folder / ("game-" + std::to_string(++number));
         write_file(game / "mods/lamp.jar", "old");
         bool is_swapped = false;
-        const platform::FolderStepWatch watch{[&](FolderStep taken, const fs::path& path) {
+        const platform::FolderStepWatch watch{[&, step = step](FolderStep taken, const fs::path& path) {
             if (taken == step && path.parent_path() == game / "mods" && !std::exchange(is_swapped, true)) {
                 fs::rename(game / "mods", game / "moved");
                 test::try_link_folder(outside, game / "mods");

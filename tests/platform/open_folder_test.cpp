@@ -73,10 +73,11 @@ TEST_F(FoldersBeneathAHandle, ARemovalNeverLeavesItsTreeWhateverIsSwappedAndWhen
         for (const auto* name : {"tree/a/one.txt", "tree/b/two.txt", "tree/b/deep/three.txt", "tree/c.txt"})
             write(game / name, "ours");
         bool is_swapped = false;
-        const FolderStepWatch watch{[&](FolderStep taken, const fs::path& path) {
-            if (taken == step && path == game / at && !std::exchange(is_swapped, true))
-                swap_for_link(game / swapped, folder / "outside");
-        }};
+        const FolderStepWatch watch{
+            [&, step = step, at = at, swapped = swapped](FolderStep taken, const fs::path& path) {
+                if (taken == step && path == game / at && !std::exchange(is_swapped, true))
+                    swap_for_link(game / swapped, folder / "outside");
+            }};
         try {
             remove_tree(game / "tree");
         } catch (const std::system_error&) {

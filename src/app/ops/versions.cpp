@@ -41,7 +41,10 @@ bool is_usable_jar(const fs::path& jar) {
 /// the lock file of an instance named as a variant of an installed version is read, and one that cannot be
 /// read marks that variant alone as needing repair: playing it says why.
 void add_installed_loader_variants(std::map<std::string, VersionStatus>& statuses, Context& context) {
-    for (const auto& [id, instance] : context.load_config().instances) {
+    for (const auto& entry : context.load_config().instances) {
+        // Not a structured binding, which a lambda cannot capture under every compiler.
+        const auto& id = entry.first;
+        const auto& instance = entry.second;
         const auto suffix = fmt::format("-{}", instance.loader.id());
         const auto base = without_suffix(id, suffix);
         if (instance.loader == Loader::Vanilla || base.size() == id.size() ||

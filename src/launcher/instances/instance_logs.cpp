@@ -118,7 +118,7 @@ std::optional<std::string> find_log_by_digest(const Instance& instance, const st
     // The newest are the likeliest.
     std::ranges::reverse(names);
     if (!names.empty() && names.back() == current_log)
-        std::ranges::rotate(names, names.end() - 1);
+        std::rotate(names.begin(), names.end() - 1, names.end());
     for (const auto& name : names) {
         std::optional<std::string> found;
         ignore_failure("a log that cannot be read is not the one looked for", [&] {

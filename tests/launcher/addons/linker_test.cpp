@@ -127,14 +127,15 @@ TEST_F(AddonLinking, ALinkIsMadeInTheFolderThatWasLookedInWhateverTakesItsPlace)
         const auto game = root / ("game-" + std::to_string(++number));
         write_file(game / "mods/lamp.jar", "my own build");
         bool is_swapped = false;
-        const platform::FolderStepWatch watch{[&](platform::FolderStep taken, const fs::path& path) {
-            const bool is_due =
-                taken == step && (at.empty() ? path.parent_path() == game / "mods" : path == game / at);
-            if (is_due && !std::exchange(is_swapped, true)) {
-                fs::rename(game / "mods", game / "moved");
-                test::try_link_folder(outside, game / "mods");
-            }
-        }};
+        const platform::FolderStepWatch watch{
+            [&, step = step, at = at](platform::FolderStep taken, const fs::path& path) {
+                const bool is_due =
+                    taken == step && (at.empty() ? path.parent_path() == game / "mods" : path == game / at);
+                if (is_due && !std::exchange(is_swapped, true)) {
+                    fs::rename(game / "mods", game / "moved");
+                    test::try_link_folder(outside, game / "mods");
+                }
+            }};
         AddonJournal journal{game / "zorv_lock.json"};
         {
             AddonLinker linker{{}, Instance{.id = "main", .game_dir = game}, journal};

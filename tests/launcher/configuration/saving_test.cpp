@@ -90,7 +90,7 @@ TEST_F(ConfigSaving, AStoredIdThatTheSystemCanHoldCanBeSavedAgainButNotMadeAnew)
         std::pair<ConfigModification, std::string_view>{ModifyInstance{"CON", {.name = "N"}}, "CON"},
         {ModifyTemplate{"my:tmpl", {}}, "my:tmpl"}};
     for (const auto& [modification, id] : cases) {
-        const auto failure = test::failure_of([&] { save({modification}); });
+        const auto failure = test::failure_of([&, modification = modification] { save({modification}); });
         if (platform::host_system().windows_names)
             EXPECT_THAT(failure, testing::HasSubstr("Windows cannot hold it as a folder's name")) << id;
         else
