@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 namespace zorv::app {
 namespace {
 
@@ -141,19 +143,31 @@ TEST(LiveOutput, LooksShareTheOneTextThatTheFollowerGoesOnWriting) {
         pieces.push_back(text.substr(text.size() - 3));
         all += pieces.back();
     }
+    // Halfway, the follower waits for a look at what it wrote, so that looks are taken while it writes.
+    const auto half = pieces.size() / 2;
+    std::size_t half_size = 0;
+    for (std::size_t piece = 0; piece < half; ++piece)
+        half_size += pieces[piece].size();
+    std::atomic<bool> half_seen = false;
     test::Background follower{"the follower", [&] {
-                                  for (const auto& piece : pieces)
-                                      output.add(piece, false);
+                                  for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+                                      if (piece == half &&
+                                          !test::eventually([&] { return half_seen.load(); }))
+                                          return;
+                                      output.add(pieces[piece], false);
+                                  }
                               }};
 
     std::vector<LiveOutput> looks;
     ASSERT_TRUE(test::eventually([&] {
         if (auto look = output.news_since(looks.empty() ? LiveOutput{} : looks.back()))
             looks.push_back(*std::move(look));
+        if (!looks.empty() && looks.back().text.size() >= half_size)
+            half_seen = true;
         return !looks.empty() && looks.back().text.size() == all.size();
     }));
     follower.get();
-    ASSERT_GT(looks.size(), 2U);
+    ASSERT_GE(looks.size(), 2U);
     for (const auto& look : looks) {
         if (look.text.size() > 0) {
             EXPECT_EQ(look.text.line_from(0).data(), looks.back().text.line_from(0).data());

@@ -14,8 +14,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <regex>
 #include <string>
@@ -198,11 +200,67 @@ std::string sha1(const std::string& bytes) {
 }
 
 /// Where versions before 1.6 read their sounds from: each file as "resource: NAME SHA1".
-void report_resources(const std::vector<std::string>& game_arguments, const fs::path& directory) {
+/// The game's folder, as its arguments name it.
+fs::path game_dir_of(const std::vector<std::string>& game_arguments, const fs::path& directory) {
     const auto option = std::find(game_arguments.begin(), game_arguments.end(), "--gameDir");
-    const auto game_dir =
-        option != game_arguments.end() && option + 1 != game_arguments.end() ? to_path(option[1]) : directory;
-    const auto resources = game_dir / "resources";
+    return option != game_arguments.end() && option + 1 != game_arguments.end() ? to_path(option[1])
+                                                                                : directory;
+}
+
+std::uint32_t crc32_of(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFF'FFFF;
+    for (const unsigned char byte : bytes) {
+        crc ^= byte;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB8'8320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+void append_little_endian(std::string& bytes, std::uint32_t value, int count) {
+    for (int byte = 0; byte < count; ++byte)
+        bytes += static_cast<char>((value >> (8 * byte)) & 0xFF);
+}
+
+/// A gzip stream of stored blocks, which any reader inflates: no compressor is needed to stand in.
+std::string stored_gzip(std::string_view text) {
+    std::string packed{"\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10};
+    std::size_t at = 0;
+    do {
+        const auto size = std::min<std::size_t>(text.size() - at, 0xFFFF);
+        packed += static_cast<char>(at + size == text.size() ? 1 : 0);
+        append_little_endian(packed, static_cast<std::uint32_t>(size), 2);
+        append_little_endian(packed, static_cast<std::uint32_t>(~size), 2);
+        packed.append(text.substr(at, size));
+        at += size;
+    } while (at < text.size());
+    append_little_endian(packed, crc32_of(text), 4);
+    append_little_endian(packed, static_cast<std::uint32_t>(text.size()), 4);
+    return packed;
+}
+
+/// As Game.java's: the last run's log, compressed under the day's date and the first number free.
+void archive_last_log(const fs::path& logs) {
+    const auto last = logs / "latest.log";
+    if (!fs::is_regular_file(last))
+        return;
+    std::ifstream read{last, std::ios::binary};
+    const std::string text{std::istreambuf_iterator<char>{read}, {}};
+    read.close();
+    const auto now = std::time(nullptr);
+    std::array<char, 16> day{};
+    std::strftime(day.data(), day.size(), "%Y-%m-%d", std::localtime(&now));
+    fs::path archive;
+    for (int number = 1;
+         fs::exists(archive = logs / (std::string{day.data()} + "-" + std::to_string(number) + ".log.gz"));
+         ++number) {
+    }
+    std::ofstream{archive, std::ios::binary} << stored_gzip(text);
+    fs::remove(last);
+}
+
+void report_resources(const std::vector<std::string>& game_arguments, const fs::path& directory) {
+    const auto resources = game_dir_of(game_arguments, directory) / "resources";
     if (!fs::is_directory(resources))
         return;
     std::vector<std::string> lines;
@@ -267,7 +325,10 @@ int main(int argc, char** argv) {
     for (const auto& option : memory)
         say("memory", option);
     say("directory", to_utf8(directory));
-    report_resources({argument, arguments.end()}, directory);
+    const std::vector<std::string> game_arguments{argument, arguments.end()};
+    const auto logs = game_dir_of(game_arguments, directory) / "logs";
+    archive_last_log(logs);
+    report_resources(game_arguments, directory);
     write_standard_output("ready\n");
     if (std::find(argument, arguments.end(), "--exit") != arguments.end())
         return 0;
@@ -280,6 +341,10 @@ int main(int argc, char** argv) {
         say("echo", line);
         if (line == "fail")
             fail_deeply();
+        if (line.starts_with("log ")) {
+            fs::create_directories(logs);
+            std::ofstream{logs / "latest.log", std::ios::binary | std::ios::app} << line.substr(4) << '\n';
+        }
         if (std::smatch found; std::regex_match(line, found, exit_line))
             return found[2].matched ? std::stoi(found[2].str()) : 0;
     }
