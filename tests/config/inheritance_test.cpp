@@ -172,6 +172,7 @@ TEST_F(Inheritance, ATemplateWhoseIdTheSystemCannotHoldIsReportedAndStillInherit
     if (platform::host_system().windows_names)
         refused.insert(refused.end(), {"CON", "my:tmpl"});
     std::vector<std::string> reports;
+    reports.reserve(refused.size());
     for (const auto id : refused)
         reports.push_back("Error: " + test::failure_of([&] { check_stored_template_id(id); }));
     EXPECT_THAT(output.lines(), ElementsAreArray(reports));
