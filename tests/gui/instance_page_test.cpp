@@ -177,6 +177,8 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
     ui.back().events.send(app::event::GameFailed{"sky", 3, "", std::nullopt});
     ui.click("toasts > Open log");
     ui.wait_for_toast("That run of sky wrote no log");
+    // The next failure's entry is the only one to offer its log.
+    ui.wait_until_gone("toasts > Open log");
     ui.back().events.send(app::event::GameFailed{
         "sky", 3, "", hex_digest(DigestKind::Sha256, decompress_gzip(read_file(archive)))});
     remove_path(archive);
