@@ -117,7 +117,7 @@ TEST(Picture, IsDrawnOnceItsDownloadComesAndStopsItWhenTheWindowCloses) {
     bool released = false;
     std::atomic<int> started = 0;
     std::atomic<bool> stopped = false;
-    const auto stalling = [&](const std::string&, std::stop_token stop) -> std::string {
+    const auto stalling = [&](const std::string&, const std::stop_token& stop) -> std::string {
         ++started;
         {
             std::unique_lock lock{mutex};

@@ -168,6 +168,7 @@ TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
     if (!test::try_link_folder(root / "real-game", root / "game"))
         GTEST_SKIP() << test::no_folder_link;
     std::vector<ReleasedFile> released;
+    released.reserve(std::size(names));
     for (const auto* name : names)
         released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
     std::vector<std::string> kept;

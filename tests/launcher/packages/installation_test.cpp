@@ -281,10 +281,11 @@ TEST_F(PackageInstallation, HoldsAModrinthFileToTheSizeThatModrinthStates) {
     for (const auto& [answer, what_came] : cases) {
         web.serve_answer(url, answer);
         EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
-                    HasSubstr("Failed to acquire addon addon of package modrinth:lamp: Failed to download "
-                              "addon: The file at " +
-                              url + " should be 12 bytes, as its source says, but " + what_came +
-                              ": Bytes downloaded did not equal the amount expected"));
+                    HasSubstr(fmt::format("Failed to acquire addon addon of package modrinth:lamp: Failed to "
+                                          "download addon: The file at {} should be 12 bytes, as its source "
+                                          "says, but {}: Bytes downloaded did not equal the amount expected",
+                                          url,
+                                          what_came)));
         EXPECT_THAT(test::files_below(paths.addons), IsEmpty()) << what_came;
         EXPECT_THAT(files_in("mods"), IsEmpty());
     }

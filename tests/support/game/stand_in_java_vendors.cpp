@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace zorv::test {
 namespace {
@@ -42,7 +43,7 @@ Served serve_runtime(StandInWeb& web, const std::string& folder, const std::stri
 std::vector<std::string> asked_or_each(const WebRequest& request, const std::string& field,
                                        std::vector<std::string> each) {
     const auto found = request.fields.find(field);
-    return found == request.fields.end() ? each : std::vector<std::string>{found->second};
+    return found == request.fields.end() ? std::move(each) : std::vector<std::string>{found->second};
 }
 
 const platform::System& system_named(std::string_view os) {
