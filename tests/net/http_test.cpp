@@ -489,7 +489,6 @@ TEST_F(Http, AHostWhoseLimitIsSpentIsGivenItsTimeBeforeTheNextRequest) {
 
 TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
     const std::string url = "https://a.example/api";
-    const auto patient = client.retrying_hiccups({.tries = 3, .pause = 10ms});
     const struct {
         std::vector<WebAnswer> answers;
         std::size_t drops;
@@ -505,6 +504,8 @@ TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
         {{{.status = 404}, {.body = "done"}}, 0, "404", 1},
     };
     for (const auto& [answers, drops, result, requests] : cases) {
+        // A client of its own for each, since a wait that is not waited holds the host for the client.
+        const auto patient = HttpClient{}.retrying_hiccups({.tries = 3, .pause = 10ms});
         web.serve_in_turn(url, answers);
         web.spoil(url, test::Fault::Drop, drops);
         web.forget_requests();
@@ -517,10 +518,12 @@ TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
         }
     }
     // A request with a body may have been acted on, and a client that is not told asks once.
+    const HttpClient plain;
+    const auto patient = plain.retrying_hiccups({.tries = 3, .pause = 10ms});
     for (const auto& request : {Request::post_json(url, "{}"), Request{url}}) {
         web.serve_in_turn(url, {{.status = 503}, {.body = "done"}});
         web.forget_requests();
-        const auto& sender = request.body ? patient : client;
+        const auto& sender = request.body ? patient : plain;
         EXPECT_EQ(sender.send(request, {}).status(), 503);
         EXPECT_EQ(web.requests().size(), 1U);
     }
