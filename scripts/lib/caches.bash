@@ -46,11 +46,16 @@ prune_cache() {
             exec {lock}>>"$other.lock"
             flock --exclusive --nonblock "$lock" || exit 0
             echo "Removing the superseded cache $other" >&2
-            "$@" rm -rf "$other"
-            rm -f "$other.lock"
+            # The cache just made or reused stands whether or not the old one could go.
+            if "$@" rm -rf "$other"; then
+                rm -f "$other.lock"
+            else
+                echo "Could not remove all of $other; remove it by hand to free its room." >&2
+            fi
         )
     done
-    find "$folder" -maxdepth 1 -name '.making-*' -mmin +1440 -exec "$@" rm -rf {} +
+    find "$folder" -maxdepth 1 -name '.making-*' -mmin +1440 -exec "$@" rm -rf {} + ||
+        echo "Could not remove all of the old scratch folders in $folder; remove them by hand." >&2
 }
 
 # Ends every process of the groups named, a build's own children included, and waits for them: 10 s, after which

@@ -16,7 +16,8 @@ make_prefix() {
     if WINEDEBUG=fixme-all wineboot --init >"$log" 2>&1 &&
         WINEDEBUG=fixme-all wine winecfg /v win10 >>"$log" 2>&1 &&
         wineserver --wait >>"$log" 2>&1; then
-        wine --version >"$WINEPREFIX/made-for"
+        own_user_folders
+        prefix_recipe >"$WINEPREFIX/made-for"
         return 0
     fi
     echo "Making Wine's prefix $WINEPREFIX failed; what Wine said:" >&2
@@ -26,9 +27,26 @@ make_prefix() {
     return 1
 }
 
+# Wine links the user's Desktop, Documents, Downloads and the like to the Unix user's own folders, which every
+# prefix would then share with the others and with the person at the machine: each gets folders of its own.
+own_user_folders() {
+    local link
+    for link in "$WINEPREFIX"/drive_c/users/*/*; do
+        [[ -L $link ]] || continue
+        rm "$link"
+        mkdir "$link"
+    done
+}
+
+# What a prefix is made by: the version of Wine, and how this file makes it.
+prefix_recipe() {
+    wine --version
+    sha256sum <"${BASH_SOURCE[0]}"
+}
+
 # Makes the prefix unless it is there.
 ensure_prefix() {
-    # One made by another version of Wine would be brought up to date by each program that it is copied for.
-    [[ $(cat "$WINEPREFIX/made-for" 2>/dev/null) == "$(wine --version)" ]] && return 0
+    # One made otherwise would be brought up to date by each program that it is copied for, or lack a step.
+    [[ $(cat "$WINEPREFIX/made-for" 2>/dev/null) == "$(prefix_recipe)" ]] && return 0
     make_prefix || { echo "Making it again, once." >&2 && make_prefix; }
 }
