@@ -1,7 +1,7 @@
 #include "base/error.h"
 #include "base/json/form.h"
-#include "config/config_deser.h"
 #include "config/instance_config.h"
+#include "config/written_config.h"
 #include "game/client_meta.h"
 #include "pkg/declarative.h"
 #include "pkg/modrinth/records.h"

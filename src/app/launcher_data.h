@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/json/json_file.h"
+#include "base/json/record_file.h"
 #include "pkg/resolution_error.h"
 #include "plugin/documents/controls.h"
 

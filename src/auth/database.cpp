@@ -1,8 +1,8 @@
 #include "auth/database.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 #include "common/timestamp.h"
 
 namespace zorv::auth {

@@ -1,7 +1,7 @@
 #include "common/io_settings.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/environment.h"

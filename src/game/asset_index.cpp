@@ -1,7 +1,7 @@
 #include "game/asset_index.h"
 
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "net/download.h"
 

@@ -1,7 +1,7 @@
 #include "game/version_files.h"
 
 #include "base/archive.h"
-#include "base/json/json_file.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "common/io_settings.h"
 #include "common/side.h"

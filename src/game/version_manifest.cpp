@@ -1,8 +1,8 @@
 #include "game/version_manifest.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 #include "common/runtime_config.h"
 #include "game/file_locations.h"
 #include "net/download.h"

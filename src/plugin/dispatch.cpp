@@ -3,7 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "base/text.h"
-#include "plugin/executable/executable_run.h"
+#include "plugin/executable/process_hook_run.h"
 #include "plugin/plugin.h"
 #include "plugin/wasm/wasm_loader.h"
 

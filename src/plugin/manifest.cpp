@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/json/choice.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 
 namespace zorv::plugin {
 

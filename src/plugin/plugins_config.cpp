@@ -1,8 +1,8 @@
 #include "plugin/plugins_config.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 
 namespace zorv::plugin {
 namespace {

@@ -1,7 +1,7 @@
 #include "base/files.h"
 
 #include "base/damaged_file.h"
-#include "base/json/json_file.h"
+#include "base/json/record_file.h"
 #include "platform/file_system.h"
 #include "platform/system.h"
 #include "support/base/failure_of.h"

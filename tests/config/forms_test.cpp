@@ -1,4 +1,4 @@
-#include "config/config_deser.h"
+#include "config/written_config.h"
 
 #include "support/base/failure_of.h"
 

@@ -1,8 +1,8 @@
 #include "game/java/persistent_data.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 
 #include <map>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "auth/account_manager.h"
 #include "common/job.h"
 #include "common/paths.h"
-#include "config/config_deser.h"
+#include "config/written_config.h"
 #include "launcher/instances/instance.h"
 #include "net/http.h"
 

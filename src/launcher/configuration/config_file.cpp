@@ -1,7 +1,7 @@
 #include "launcher/configuration/config_file.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
+#include "base/json/record_file.h"
 #include "platform/mutex.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "base/safe_paths.h"
 #include "common/paths.h"
-#include "config/config_deser.h"
+#include "config/written_config.h"
 
 #include <functional>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "common/job.h"
 #include "common/paths.h"
-#include "config/config_deser.h"
+#include "config/written_config.h"
 
 #include <string>
 #include <variant>

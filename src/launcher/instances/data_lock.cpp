@@ -1,8 +1,8 @@
 #include "launcher/instances/data_lock.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 
 #include <set>
 

@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/files.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"

@@ -1,8 +1,8 @@
 #include "launcher/instances/running.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
 #include "base/json/record.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "platform/input_pipe.h"
 

@@ -1,7 +1,7 @@
 #include "launcher/lifecycle/launch_instance.h"
 
 #include "base/error.h"
-#include "game/game_process.h"
+#include "game/launch_game.h"
 #include "launcher/lifecycle/update.h"
 #include "launcher/plugin_services/hook_arguments.h"
 #include "plugin/hooks.h"

@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/text.h"
-#include "pkg/modrinth/modrinth_metadata.h"
+#include "pkg/modrinth/project_metadata.h"
 
 #include <algorithm>
 #include <functional>

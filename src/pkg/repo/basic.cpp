@@ -1,7 +1,7 @@
 #include "pkg/repo/basic.h"
 
 #include "base/error.h"
-#include "base/json/json_file.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "net/download.h"

@@ -1,7 +1,7 @@
 #include "plugin/wasm/wasm_loader.h"
 
+#include "plugin/wasm/component_hook_run.h"
 #include "plugin/wasm/node_runtime.h"
-#include "plugin/wasm/wasm_run.h"
 
 namespace zorv::plugin {
 

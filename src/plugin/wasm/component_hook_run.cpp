@@ -1,4 +1,4 @@
-#include "plugin/wasm/wasm_run.h"
+#include "plugin/wasm/component_hook_run.h"
 
 #include "base/error.h"
 #include "platform/console.h"

@@ -1,4 +1,4 @@
-#include "config/config_deser.h"
+#include "config/written_config.h"
 
 #include "base/json/choice.h"
 #include "base/json/record.h"

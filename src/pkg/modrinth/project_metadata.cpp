@@ -1,4 +1,4 @@
-#include "pkg/modrinth/modrinth_metadata.h"
+#include "pkg/modrinth/project_metadata.h"
 
 #include "base/text.h"
 #include "config/ids.h"

@@ -1,4 +1,4 @@
-#include "game/game_process.h"
+#include "game/launch_game.h"
 
 #include "auth/account_manager.h"
 #include "base/digest.h"

@@ -1,4 +1,4 @@
-#include "plugin/executable/executable_run.h"
+#include "plugin/executable/process_hook_run.h"
 
 #include "base/error.h"
 #include "plugin/diagnostics.h"
