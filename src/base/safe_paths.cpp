@@ -95,8 +95,6 @@ bool is_plain_name(std::string_view text, const platform::System& system) {
 }
 
 bool can_hold_as_name(std::string_view name, const platform::System& system) {
-    // The longest name of either system's file systems, in bytes or in UTF-16 units.
-    constexpr std::size_t longest_name = 255;
     if (name.empty() || name == "." || name == ".." || name.size() > longest_name ||
         name.find_first_of({"/\0", 2}) != std::string_view::npos)
         return false;

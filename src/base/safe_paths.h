@@ -33,6 +33,9 @@ fs::path safe_join(const fs::path& folder, std::string_view relative);
 /// Whether `text` names exactly one entry of a folder: safe, without separators, not "." or "..".
 bool is_plain_name(std::string_view text, const platform::System& system = platform::host_system());
 
+/// The longest name of either system's file systems, in bytes or in UTF-16 units.
+inline constexpr std::size_t longest_name = 255;
+
 /// Whether `system` can hold `name` as the name of an entry of its own in a folder, where the name comes from
 /// the player and not from outside: unlike `is_plain_name`, "d:e" is a name on Linux.
 bool can_hold_as_name(std::string_view name, const platform::System& system = platform::host_system());

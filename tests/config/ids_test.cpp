@@ -32,6 +32,20 @@ TEST(Ids, ANewIdIsOneThatWindowsCanHold) {
     }
 }
 
+// Whatever makes it, a plugin or an import as well as the window, so that it is not refused at the next load.
+TEST(Ids, ANewIdIsNoLongerThanAFolderNameCanBe) {
+    const std::string longest(255, 'a');
+    EXPECT_NO_THROW(check_instance_id(longest));
+    EXPECT_NO_THROW(check_template_id(longest));
+    const auto too_long = longest + "a";
+    EXPECT_EQ(
+        test::failure_of([&] { check_instance_id(too_long); }),
+        fmt::format("Invalid instance ID '{}': an instance ID may be at most 255 characters long", too_long));
+    EXPECT_EQ(
+        test::failure_of([&] { check_template_id(too_long); }),
+        fmt::format("Invalid template ID '{}': a template ID may be at most 255 characters long", too_long));
+}
+
 // What a player stored under an older rule, or on the other system, loads wherever it can have its folder.
 TEST(Ids, AStoredIdIsRefusedOnlyWhereTheSystemCannotHoldItsFolder) {
     using platform::linux_system;

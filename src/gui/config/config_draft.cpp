@@ -9,8 +9,6 @@ namespace {
 
 using config::InstanceConfig;
 
-constexpr std::size_t max_folder_name = 255;
-
 void check_instance(const ConfigDraft& draft) {
     if (!draft.effective(&InstanceConfig::version))
         fail("Version is missing");
@@ -19,9 +17,6 @@ void check_instance(const ConfigDraft& draft) {
     if (!draft.target.creating)
         return;
     config::check_instance_id(draft.id);
-    // The id names the instance's folder, and no file system takes a longer name.
-    if (draft.id.size() > max_folder_name)
-        fail("An instance ID may be at most {} characters long", max_folder_name);
 }
 
 /// A resolved template's `from` names its ancestors too.

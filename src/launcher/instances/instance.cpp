@@ -32,7 +32,8 @@ game::LaunchOptions launch_options(const config::InstanceConfig& settings) {
             .game_args = config::split_args(launch.args.game),
             .min_memory = min_memory,
             .max_memory = max_memory,
-            .java = game::JavaInstallationKind::parse(launch.java.value_or("auto")),
+            .java =
+                launch.java ? game::JavaInstallationKind::parse(*launch.java) : game::JavaInstallationKind{},
             .env = launch.env,
             .wrapper = launch.wrapper,
             .quick_play = launch.quick_play,
