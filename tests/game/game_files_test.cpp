@@ -294,6 +294,17 @@ TEST_F(GameFiles, LackingAnAssetAfterThreeAttemptsStillCountAsInstalled) {
     EXPECT_EQ(read_file(object_path(music)), music);
 }
 
+// A failure that would only come again is not asked again, yet it reads as the three attempts do.
+TEST_F(GameFiles, LackingAnAssetWhoseHostIsHeldAreAskedForOnce) {
+    const auto tap = StandInMojang::asset_url("tap");
+    web.serve_answer(tap, {.status = 429, .headers = {{"Retry-After", "100000"}}});
+    install(new_version, Shallow);
+    EXPECT_EQ(web.requests_to(tap).size(), 1U);
+    EXPECT_FALSE(path_exists(object_path("tap")));
+    EXPECT_TRUE(output.has_shown("Failed three times to download asset"));
+    EXPECT_FALSE(output.has_shown("Failed to download asset"));
+}
+
 TEST_F(GameFiles, LocatedByMavenNameAreFetchedSecurelyAndOnlyOnce) {
     const std::string path = "org/example/extra/1.2+b7/extra-1.2+b7-all.jar";
     web.serve("https://maven.example/repository/" + path, "jar");
