@@ -416,6 +416,23 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
     }
 }
 
+// The host that asked for the wait is the one held and named, and so is the one that sent the request there,
+// since asking it again would lead there again.
+TEST_F(Http, AWaitAskedAfterARedirectHoldsTheHostThatAskedIt) {
+    web.serve_answer("https://a.example/busy", test::WebAnswer::redirect("https://b.example/busy"));
+    web.serve_answer("https://b.example/busy", {.status = 429, .headers = {{"Retry-After", "100000"}}});
+    const auto failure = failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); });
+    EXPECT_THAT(
+        failure,
+        testing::AllOf(StartsWith("HTTP status 429 for https://b.example/busy: the server takes no more "
+                                  "requests for 100000 seconds"),
+                       HasSubstr("; b.example can be asked again from ")));
+    web.forget_requests();
+    for (const auto* url : {"https://b.example/other", "https://a.example/busy"})
+        EXPECT_EQ(failure_of([&] { client.send({url}, {}).require_success(); }), failure) << url;
+    EXPECT_THAT(web.requested_urls(), testing::IsEmpty());
+}
+
 TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {
     HostLimits limits;
     const auto now = HostLimits::Clock::now();
