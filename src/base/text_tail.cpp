@@ -50,11 +50,9 @@ bool make_valid_within(std::string& text, std::size_t most) {
     std::string_view rest{text.data() + (room - size), size};
     while (!rest.empty()) {
         const auto* const from = rest.data();
-        const bool is_valid =
-            take_character(rest) != U'\uFFFD' ||
-            std::string_view{from, static_cast<std::size_t>(rest.data() - from)} == replacement;
+        const bool is_replaced = take_character(rest) == U'\uFFFD';
         const auto piece =
-            is_valid ? std::string_view{from, static_cast<std::size_t>(rest.data() - from)} : replacement;
+            is_replaced ? replacement : std::string_view{from, static_cast<std::size_t>(rest.data() - from)};
         std::copy(piece.begin(), piece.end(), text.begin() + static_cast<std::ptrdiff_t>(written));
         written += piece.size();
     }

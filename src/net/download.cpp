@@ -90,9 +90,8 @@ public:
     /// Before room is made for the whole body: a size that its source states may be past what may be held.
     void check_held() const {
         if (size_ > most_)
-            fail("The file at {} is {} bytes, as its source says, more than the {} that the launcher holds, "
-                 "and "
-                 "was refused",
+            fail("The file at {} is {} bytes, as its source says, more than the {} that the launcher "
+                 "holds, and was refused",
                  url_,
                  *size_,
                  size_text(most_));

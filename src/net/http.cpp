@@ -315,7 +315,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     };
     // A wait is the host's that answered; the one asked is held with it, since it would send the request
     // there again.
-    const auto hold = [&](const Response& response, auto&&... arguments) {
+    const auto hold = [&](const Response& response, const auto&... arguments) {
         const auto& answered = response.url().host;
         host_limits.hold(answered, arguments...);
         if (answered != host)
