@@ -7,6 +7,60 @@
 #include <vector>
 
 namespace zorv {
+namespace {
+
+constexpr std::string_view replacement = "\uFFFD";
+
+/// The length of the first character of `text` once it is valid UTF-8: a stray byte is shown as three.
+std::size_t shown_length(std::string_view& text) {
+    const auto before = text.size();
+    return take_character(text) == U'\uFFFD' ? replacement.size() : before - text.size();
+}
+
+std::size_t shown_length_of_all(std::string_view text) {
+    std::size_t length = 0;
+    while (!text.empty())
+        length += shown_length(text);
+    return length;
+}
+
+/// The end of `text` as valid UTF-8 within `most` bytes, from the first line that starts within them; false
+/// when some of it was left out. Turned in place, from the back of its room, since a copy would hold the
+/// bound twice and more.
+bool make_valid_within(std::string& text, std::size_t most) {
+    auto length = shown_length_of_all(text);
+    const bool fits = length <= most;
+    if (!fits) {
+        std::string_view rest{text};
+        for (std::size_t left_out = 0; left_out < length - most;)
+            left_out += shown_length(rest);
+        auto start = text.size() - rest.size();
+        if (const auto line = text.find('\n', start); line != std::string::npos && line + 1 < text.size())
+            start = line + 1;
+        text.erase(0, start);
+        length = shown_length_of_all(text);
+    }
+    // The bytes wait at the back while their characters are written from the front, which never passes them:
+    // no character is shown shorter than it came.
+    const auto size = text.size();
+    const auto room = std::max(length, size);
+    text.resize(room);
+    std::copy_backward(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size), text.end());
+    std::size_t written = 0;
+    std::string_view rest{text.data() + (room - size), size};
+    while (!rest.empty()) {
+        const auto* const from = rest.data();
+        const bool is_replaced = take_character(rest) == U'\uFFFD';
+        const auto piece =
+            is_replaced ? replacement : std::string_view{from, static_cast<std::size_t>(rest.data() - from)};
+        std::copy(piece.begin(), piece.end(), text.begin() + static_cast<std::ptrdiff_t>(written));
+        written += piece.size();
+    }
+    text.resize(written);
+    return fits;
+}
+
+} // namespace
 
 TextTail::TextTail(std::uint64_t most, std::uint64_t expected)
     : most_{static_cast<std::size_t>(std::max<std::uint64_t>(most, 1))} {
@@ -25,6 +79,9 @@ void TextTail::append(std::string_view bytes) {
         return;
     }
     const auto room = std::min(bytes.size(), most_ - held_.size());
+    // Grown by hand, since a string left to itself may grow past the bound.
+    if (held_.size() + room > held_.capacity())
+        held_.reserve(std::min(most_, std::max(held_.capacity() * 2, held_.size() + room)));
     held_.append(bytes.substr(0, room));
     bytes.remove_prefix(room);
     while (!bytes.empty()) {
@@ -50,9 +107,8 @@ BoundedText TextTail::take() && {
                 ++start;
         held_.erase(0, start);
     }
-    if (!is_valid_utf8(held_))
-        held_ = to_valid_utf8(held_);
-    return {std::move(held_), size_, whole};
+    const bool fits = is_valid_utf8(held_) || make_valid_within(held_, most_);
+    return {std::move(held_), size_, whole && fits};
 }
 
 BoundedText read_text_tail(platform::File& file, std::uint64_t most) {

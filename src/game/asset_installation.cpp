@@ -98,10 +98,9 @@ public:
             });
             if (!object.failure)
                 return;
-            if (object.failure->is_lasting()) {
-                object.failure = object.failure->under("Failed to download asset");
-                return;
-            }
+            // Asked again, it would fail again, but it reads as the attempts that it spares.
+            if (object.failure->is_lasting())
+                break;
         }
         object.failure = object.failure->under("Failed three times to download asset");
     }

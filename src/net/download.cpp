@@ -87,6 +87,16 @@ public:
             refuse_as_too_large();
     }
 
+    /// Before room is made for the whole body: a size that its source states may be past what may be held.
+    void check_held() const {
+        if (size_ > most_)
+            fail("The file at {} is {} bytes, as its source says, more than the {} that the launcher "
+                 "holds, and was refused",
+                 url_,
+                 *size_,
+                 size_text(most_));
+    }
+
     void check_end() const {
         if (size_ && received_ != *size_)
             refuse(fmt::format("only {} bytes came", received_));
@@ -119,6 +129,7 @@ private:
 
 /// The whole body in memory, within its bound.
 std::string read_bounded(Response& response, BodyBound& bound) {
+    bound.check_held();
     bound.check_head(response);
     // A length that is known is held at once; one that is not is gathered within the bound.
     const auto expected = bound.expected();

@@ -313,19 +313,26 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     const auto kind_of = [&](const Response& response) {
         return reset_kind_.value_or(reset_kind_of(response.url().host));
     };
+    // A wait is the host's that answered; the one asked is held with it, since it would send the request
+    // there again.
+    const auto hold = [&](const Response& response, const auto&... arguments) {
+        const auto& answered = response.url().host;
+        host_limits.hold(answered, arguments...);
+        if (answered != host)
+            host_limits.hold(host, arguments...);
+    };
     // A wait that is not waited, whatever bound it passed, holds the host until its time, so that nothing
     // more is sent to it before then, and whatever asks it meanwhile and cannot wait so long fails at once in
     // the words of the refusal.
     const auto give_up = [&](Response& response, const LimitReading& limit, bool is_over_bound) {
-        response.gave_up_ = refusal_text(limit, host, waited, is_over_bound);
+        response.gave_up_ = refusal_text(limit, response.url().host, waited, is_over_bound);
         if (limit.wait && *limit.wait > milliseconds{0})
-            host_limits.hold(
-                host,
-                steady_clock::now() + *limit.wait,
-                {},
-                {},
-                fmt::format(
-                    "HTTP status {} for {}: {}", response.status(), response.url().text, response.gave_up_));
+            hold(response,
+                 steady_clock::now() + *limit.wait,
+                 steady_clock::duration{},
+                 std::optional<steady_clock::time_point>{},
+                 fmt::format(
+                     "HTTP status {} for {}: {}", response.status(), response.url().text, response.gave_up_));
     };
 
     int hiccups = 0;
@@ -375,10 +382,11 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         const auto limit = limit_of(*response, response->read_ahead_, kind);
         const auto hold_until = [&](milliseconds wait) {
             const auto now = steady_clock::now();
-            host_limits.hold(host,
-                             now + wait,
-                             kind == ResetKind::BucketSeconds ? wait : milliseconds{0},
-                             now + std::max(wait, limit.window.value_or(wait)));
+            hold(*response,
+                 now + wait,
+                 steady_clock::duration{kind == ResetKind::BucketSeconds ? wait : milliseconds{0}},
+                 std::optional<steady_clock::time_point>{now + std::max(wait, limit.window.value_or(wait))},
+                 std::string{});
         };
         if (!limit.refuses) {
             if (limit.wait)

@@ -72,11 +72,18 @@ std::optional<sys_seconds> http_date(std::string text) {
     }
     if (!month || !time_of_day || numbers.size() != 2)
         return std::nullopt;
-    auto year = static_cast<int>(numbers[1]);
+    // The calendar's fields are narrow, and would wrap what is past them.
+    if (numbers[0] < 1 || numbers[0] > 31)
+        return std::nullopt;
+    auto year = numbers[1];
     if (year < 100)
         year += year < 70 ? 2000 : 1900;
-    const year_month_day date{
-        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(*month)}, day{numbers[0]}};
+    // Past what the calendar holds is as late as it holds, which no wait reaches.
+    if (year > static_cast<unsigned>(static_cast<int>(std::chrono::year::max())))
+        return sys_seconds{sys_days{std::chrono::year::max() / December / 31}};
+    const year_month_day date{std::chrono::year{static_cast<int>(year)},
+                              std::chrono::month{static_cast<unsigned>(*month)},
+                              day{numbers[0]}};
     if (!date.ok())
         return std::nullopt;
     return sys_seconds{sys_days{date}} + *time_of_day;

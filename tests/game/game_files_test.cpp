@@ -229,6 +229,34 @@ TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     }
 }
 
+// Whatever the server says or sends, the disk holds no more of a file than the version says it is.
+TEST_F(GameFiles, AreHeldToTheSizeThatTheVersionStates) {
+    install(new_version, Shallow);
+    const std::tuple<std::string, fs::path, std::string> files[] = {
+        {StandInMojang::game_jar_url(),
+         game_jar_path(paths(), new_version),
+         "Failed to get the game JAR file"},
+        {StandInMojang::library_url(logger), paths().libraries / logger, "Failed to get game libraries"},
+    };
+    for (const auto& [url, path, failure] : files) {
+        const auto good = read_file(path);
+        const auto before = files_below(paths().internal);
+        // A length past any bound, and a body that runs on long past the file; one without end would, were
+        // the size lost, fill the disk before it failed.
+        for (const auto& answer :
+             {test::WebAnswer{.body = good, .claimed_length = std::uint64_t{10} << 30},
+              test::WebAnswer{.body = good, .announces_length = false, .repeats = 1'000}}) {
+            web.serve_answer(url, answer);
+            EXPECT_THAT(failure_of([&] { install(new_version, Force); }),
+                        testing::AllOf(testing::StartsWith(failure),
+                                       EndsWith("Bytes downloaded did not equal the amount expected")));
+            EXPECT_EQ(read_file(path), good);
+            EXPECT_EQ(files_below(paths().internal), before);
+        }
+        web.serve(url, good);
+    }
+}
+
 // A JSON asset waits on disk for its turn to be normalised.
 TEST_F(GameFiles, KeepTheirStoredJsonAssetAndNoWorkFileOnAWrongOne) {
     install(new_version, Shallow);
@@ -264,6 +292,17 @@ TEST_F(GameFiles, LackingAnAssetAfterThreeAttemptsStillCountAsInstalled) {
     install(new_version, Shallow);
     EXPECT_TRUE(output.has_shown("Failed to read asset index contents from file"));
     EXPECT_EQ(read_file(object_path(music)), music);
+}
+
+// A failure that would only come again is not asked again, yet it reads as the three attempts do.
+TEST_F(GameFiles, LackingAnAssetWhoseHostIsHeldAreAskedForOnce) {
+    const auto tap = StandInMojang::asset_url("tap");
+    web.serve_answer(tap, {.status = 429, .headers = {{"Retry-After", "100000"}}});
+    install(new_version, Shallow);
+    EXPECT_EQ(web.requests_to(tap).size(), 1U);
+    EXPECT_FALSE(path_exists(object_path("tap")));
+    EXPECT_TRUE(output.has_shown("Failed three times to download asset"));
+    EXPECT_FALSE(output.has_shown("Failed to download asset"));
 }
 
 TEST_F(GameFiles, LocatedByMavenNameAreFetchedSecurelyAndOnlyOnce) {

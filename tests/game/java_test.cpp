@@ -6,6 +6,7 @@
 #include "game/java/runtime_version.h"
 #include "game/java/system_java.h"
 #include "game/launchable_instance.h"
+#include "net/download.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure_of.h"
 #include "support/game/game_services.h"
@@ -507,6 +508,30 @@ TEST_F(Java, FromAdoptiumIsCheckedByTheDigestBehindItsLink) {
     web.serve(link, digest + "  OpenJDK21U-jre_x64_linux_hotspot_21.0.7_6.tar.gz\n");
     EXPECT_EQ(install("adoptium", Full), paths().java / "adoptium/jdk-21.0.7-jre");
     EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, link, url));
+}
+
+// Whatever the server says or sends, the disk holds no more of a runtime than its vendor says it is.
+TEST_F(Java, IsHeldToTheSizeThatItsVendorStates) {
+    const auto url = std::string{StandInJavaVendors::archive_url("jdk-21.0.7-jre")};
+    const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
+    const auto archive = net::download_bytes(url, net::HttpClient{}, {});
+    web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+              fmt::format(R"([{{"binary": {{"package": {{"link": "{}", "checksum": "{}", "size": {}}}}},
+                  "release_name": "jdk-21.0.7"}}])",
+                          url,
+                          digest,
+                          archive.size()));
+    for (const auto& answer :
+         {test::WebAnswer{.body = archive, .claimed_length = std::uint64_t{10} << 30},
+          test::WebAnswer{.body = archive, .announces_length = false, .repeats = 1'000}}) {
+        web.serve_answer(url, answer);
+        EXPECT_THAT(failure_of([&] { install("adoptium"); }),
+                    testing::AllOf(HasSubstr("Failed to download JRE binaries"),
+                                   EndsWith("Bytes downloaded did not equal the amount expected")));
+        EXPECT_THAT(files_below(paths().java), IsEmpty());
+    }
+    web.serve(url, archive);
+    EXPECT_EQ(install("adoptium"), paths().java / "adoptium/jdk-21.0.7-jre");
 }
 
 // A runtime runs with the player's rights, so an answer cannot send it to be fetched where a hop could change

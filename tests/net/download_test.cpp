@@ -132,6 +132,20 @@ TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
     web.serve(url, std::string(999, ' ') + '1');
     EXPECT_EQ(download_json<int>(url, small, {}), 1);
     EXPECT_TRUE(download_verified({url, path}, small, {}));
+
+    // Nor is room made for a size that a source states past the bound, however the server answers.
+    for (const auto stated : {std::uint64_t{1001}, std::uint64_t{1} << 62}) {
+        for (const auto& answer : {test::WebAnswer{.body = "1", .announces_length = false},
+                                   test::WebAnswer{.body = "1", .claimed_length = stated}}) {
+            web.serve_answer(url, answer);
+            EXPECT_EQ(failure_of([&] { download_bytes(url, small, {}, {}, stated); }),
+                      fmt::format("Failed to convert download to raw bytes: The file at {} is {} bytes, as "
+                                  "its source says, more than the 1000 bytes that the launcher holds, and "
+                                  "was refused",
+                                  url,
+                                  stated));
+        }
+    }
 }
 
 // A text that grows by itself holds its old buffer beside one twice as large, which is half as much again. A
@@ -205,6 +219,13 @@ TEST_F(Download, AFileIsHeldToTheSizeThatItsSourceStates) {
 
 // A bound on stalls alone holds a document for as long as a server keeps just above its floor.
 TEST_F(Download, ATransferEndsWithinItsBoundHoweverSteadyItsPace) {
+    // A document has a few minutes at most, and a file the time that a slow but steady line of a kilobyte a
+    // second takes for it.
+    EXPECT_LE(Timeouts{}.document, 5min);
+    EXPECT_GE(Timeouts{}.document, 1min);
+    EXPECT_GE(Timeouts{}.slowest, 256U);
+    EXPECT_LE(Timeouts{}.slowest, 1024U);
+    EXPECT_LE(Timeouts{}.unsized_file, 1h);
     const HttpClient paced{
         {.stall = test::short_stall, .slowest = 10, .document = 300ms, .unsized_file = 600ms}};
     // A byte every 20 ms, five times the floor, for ever.

@@ -316,6 +316,7 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
     // Waits longer than a pause come straight back, so that none of these is waited out.
     const auto until_2060 =
         std::chrono::sys_days{std::chrono::year{2060} / 1 / 1} - std::chrono::system_clock::now();
+    const auto longest = std::chrono::duration_cast<std::chrono::seconds>(longest_readable_wait);
     const struct {
         int status;
         Headers headers;
@@ -335,6 +336,10 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
          R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})",
          900s},
         {429, {{"X-Ratelimit-Reset", "59"}}, "Please wait 600000 milliseconds. 0/300 remaining.", 600s},
+        // A date past what a calendar holds is the longest wait, and one that no calendar has is none.
+        {429, {{"Retry-After", "Sat, 01 Jan 40000 00:00:00 GMT"}}, "", longest},
+        {429, {{"Retry-After", "Sat, 01 Jan 4000000000000 00:00:00 GMT"}}, "", longest},
+        {429, {{"Retry-After", "Sat, 257 Jan 2030 00:00:00 GMT"}}, "", std::nullopt},
         {429, {{"Retry-After", "-1"}}, "", std::nullopt},
         {429, {}, "", std::nullopt},
         {403, {{"X-Ratelimit-Remaining", "1"}, {"X-Ratelimit-Reset", "800"}}, "", std::nullopt},
@@ -409,6 +414,23 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
             }
         }
     }
+}
+
+// The host that asked for the wait is the one held and named, and so is the one that sent the request there,
+// since asking it again would lead there again.
+TEST_F(Http, AWaitAskedAfterARedirectHoldsTheHostThatAskedIt) {
+    web.serve_answer("https://a.example/busy", test::WebAnswer::redirect("https://b.example/busy"));
+    web.serve_answer("https://b.example/busy", {.status = 429, .headers = {{"Retry-After", "100000"}}});
+    const auto failure = failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); });
+    EXPECT_THAT(
+        failure,
+        testing::AllOf(StartsWith("HTTP status 429 for https://b.example/busy: the server takes no more "
+                                  "requests for 100000 seconds"),
+                       HasSubstr("; b.example can be asked again from ")));
+    web.forget_requests();
+    for (const auto* url : {"https://b.example/other", "https://a.example/busy"})
+        EXPECT_EQ(failure_of([&] { client.send({url}, {}).require_success(); }), failure) << url;
+    EXPECT_THAT(web.requested_urls(), testing::IsEmpty());
 }
 
 TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {

@@ -117,11 +117,13 @@ TEST(ReleaseAssets, FitByTheWordsAfterThePluginsId) {
 class Releases : public PluginFixture {
 protected:
     static json::Value release(std::string_view tag, json::Value published, std::string_view url,
-                               json::Value digest = {}) {
-        const json::Object asset{{"name", "foo-universal.zip"},
-                                 {"content_type", "application/zip"},
-                                 {"browser_download_url", url},
-                                 {"digest", std::move(digest)}};
+                               json::Value digest = {}, std::optional<std::uint64_t> size = {}) {
+        json::Object asset{{"name", "foo-universal.zip"},
+                           {"content_type", "application/zip"},
+                           {"browser_download_url", url},
+                           {"digest", std::move(digest)}};
+        if (size)
+            asset.push_back({"size", *size});
         return json::Object{{"id", 1},
                             {"tag_name", tag},
                             {"name", tag},
@@ -268,6 +270,24 @@ TEST_F(Releases, ThatCouldHaveBeenTamperedWithAreRefused) {
     EXPECT_TRUE(web.requests_to(web.local_url("/1.zip")).empty());
     EXPECT_EQ(failure_of_install("4"), "Could not find a release that matches your system");
     EXPECT_FALSE(path_exists(profile.paths().plugins / "foo"));
+}
+
+// Whatever the server says or sends, no more of a plugin is taken than its release says it is.
+TEST_F(Releases, AreHeldToTheSizeThatTheirReleaseStates) {
+    const auto zip = test::make_zip(files_answering(1));
+    const std::string url = "https://github.com/1.zip";
+    publish({release("plugin-foo-1", "", url, {}, zip.size())});
+    for (const auto& answer : {test::WebAnswer{.body = zip, .claimed_length = std::uint64_t{10} << 30},
+                               test::WebAnswer{.body = zip, .announces_length = false, .repeats = 1'000}}) {
+        web.serve_answer(url, answer);
+        EXPECT_THAT(failure_of_install("1"),
+                    testing::EndsWith("Bytes downloaded did not equal the amount expected"));
+        EXPECT_FALSE(path_exists(profile.paths().plugins / "foo"));
+    }
+    web.serve(url, zip);
+    install_plugin_from_release(foo, "1", plugins, client, job);
+    plugins.reload(job);
+    EXPECT_EQ(action_of("foo"), "1");
 }
 
 TEST_F(Releases, AreListedOnlyFromARegistryThatIsSoundThroughout) {

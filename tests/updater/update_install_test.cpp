@@ -129,6 +129,18 @@ TEST_F(UpdateInstall, LeavesNothingBehindOfABadDownload) {
     }
 }
 
+// The update states no size, so it is held to what any file may be: a length past it is refused before any of
+// it is written.
+TEST_F(UpdateInstall, IsRefusedWhenItIsLargerThanAnyFile) {
+    const std::string body{StandInLauncher::new_program};
+    offer(body);
+    web.serve_answer(manifest.download_url, {.body = body, .claimed_length = std::uint64_t{5} << 30});
+    EXPECT_EQ(test::failure_of([&] { install(); }),
+              "Failed to read update bytes: The update at " + manifest.download_url +
+                  " is larger than 4096 MiB, far more than any real one, and was refused");
+    expect_state(StandInLauncher::old_program, "1.0");
+}
+
 // A release's download is sent on from GitHub to its download host, which counts its reset as GitHub does.
 TEST_F(UpdateInstall, ReadsGithubsResetOnItsDownloadHost) {
     using namespace std::chrono;

@@ -11,6 +11,7 @@
 #include "plugin/manager.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 namespace zorv::launcher {
@@ -48,6 +49,24 @@ std::vector<std::string> list_archived_logs(const fs::path& folder) {
     return names;
 }
 
+/// How large the archived log is once inflated, so that room for a small one stays small: its gzip trailer
+/// says, but only modulo 4 GiB and only of its last member, so a trailer that says less than the archive
+/// could hold, stored as it came, is not believed.
+std::uint64_t inflated_size_hint(platform::File& file) {
+    const auto size = file.size();
+    std::uint64_t stated = 0;
+    if (size >= 4) {
+        std::array<char, 4> trailer{};
+        file.seek(size - 4);
+        if (file.read(trailer) == trailer.size())
+            for (std::size_t at = trailer.size(); at-- > 0;)
+                stated = stated << 8 | static_cast<unsigned char>(trailer[at]);
+        file.seek(0);
+    }
+    // Stored, deflate adds a few bytes to each 64 KiB, and gzip a header and a trailer.
+    return stated + stated / 1024 + 64 >= size ? stated : UINT64_MAX;
+}
+
 } // namespace
 
 std::vector<std::string> list_instance_logs(const Instance& instance, const plugin::PluginManager& plugins,
@@ -66,8 +85,11 @@ BoundedText read_instance_log(const Instance& instance, const std::string& log_i
     if (instance.config.custom_logging_plugin) {
         auto text = ask_logging_plugin(
             instance, plugin::hooks::get_instance_log, {instance.id, log_id, instance.config}, plugins, job);
-        const auto size = text.size();
-        return {std::move(text), size};
+        // Shown as the game's own are, whatever the plugin gives.
+        TextTail tail{most, text.size()};
+        tail.append(text);
+        text = {};
+        return std::move(tail).take();
     }
     if (!instance.game_dir)
         return {};
@@ -82,7 +104,7 @@ BoundedText read_instance_log(const Instance& instance, const std::string& log_i
         return with_context("Failed to read log", [&] { return read_text_tail(opened, most); });
     // Inflated as it is read, and only its end kept, so that no size of log holds more than the bound.
     return with_context("Failed to read archived log", [&] {
-        TextTail tail{most};
+        TextTail tail{most, inflated_size_hint(opened)};
         inflate_gzip(opened, [&](std::string_view piece) {
             // A long log takes seconds to inflate, and the player may have moved on.
             throw_if_cancelled(job.stop);

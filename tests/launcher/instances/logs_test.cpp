@@ -1,6 +1,7 @@
 #include "launcher/instances/instance_logs.h"
 
 #include "../configuration_fixture.h"
+#include "base/text.h"
 #include "launcher/instances/instance.h"
 #include "platform/file_system.h"
 #include "support/base/archive_builder.h"
@@ -57,7 +58,9 @@ TEST_F(InstanceLogs, PastTheBoundOnlyTheEndIsShownFromALineOrCharacterStart) {
         {"line one\nline two\nline three\n", 16, "line three\n"},
         {"line one\nline two\nline three", 16, "line three"},
         {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", 5, "\u00e9\u00e9"},
-        {"x\n\xff\xfe end", 6, "\uFFFD\uFFFD end"},
+        {"x\n\xff\xfe end", 7, "\uFFFD end"},
+        // Each stray byte is shown as three, within the bound all the same.
+        {"ab\n\xff\xff\xff\xff", 6, "\uFFFD\uFFFD"},
     };
     create_folders(logs);
     for (const auto& [contents, most, shown] : cases) {
@@ -76,30 +79,38 @@ TEST_F(InstanceLogs, PastTheBoundOnlyTheEndIsShownFromALineOrCharacterStart) {
 TEST_F(InstanceLogs, ALogOfAnySizeIsHeldWithinTheBound) {
     constexpr std::int64_t mebibyte = 1 << 20;
     constexpr std::uint64_t pieces = 96;
-    std::string piece;
-    for (int line = 0; piece.size() < mebibyte - 64; ++line)
-        piece += fmt::format("[12:00:00] [Render thread/INFO]: line {}\n", line);
-    piece.resize(mebibyte, '\n');
     create_folders(logs);
-    test::write_gzip_file(logs / "huge.log.gz", piece, pieces);
-    {
-        platform::File plain{logs / "latest.log", platform::OpenMode::Truncate};
-        for (std::uint64_t written = 0; written < pieces; ++written)
-            plain.write(piece);
-    }
-    for (const auto* id : {"latest.log", "huge.log.gz"}) {
-        const test::ResidentPeak peak;
-        const auto log = read(id);
-        EXPECT_FALSE(log.whole) << id;
-        EXPECT_EQ(log.size, pieces * mebibyte) << id;
-        EXPECT_LE(log.text.size(), whole_log_bound) << id;
-        EXPECT_GT(log.text.size(), whole_log_bound - mebibyte) << id;
-        EXPECT_TRUE(log.text.starts_with("[12:00:00]")) << id;
-        EXPECT_TRUE(piece.ends_with(log.text.substr(log.text.size() - 4096))) << id;
-        if (peak.in_force()) {
-            EXPECT_LT(peak.most(), whole_log_bound + 8 * mebibyte) << id;
+    // One that is not UTF-8 grows as it is shown, each stray byte taking three.
+    for (const std::string_view stray : {"", "\xff\xfe"}) {
+        std::string piece;
+        for (int line = 0; piece.size() < mebibyte - 64; ++line)
+            piece += fmt::format("[12:00:00] [Render thread/INFO]: line {}{}\n", line, stray);
+        piece.resize(mebibyte, '\n');
+        const auto shown = to_valid_utf8(piece);
+        test::write_gzip_file(logs / "huge.log.gz", piece, pieces);
+        {
+            platform::File plain{logs / "latest.log", platform::OpenMode::Truncate};
+            for (std::uint64_t written = 0; written < pieces; ++written)
+                plain.write(piece);
+        }
+        for (const auto* id : {"latest.log", "huge.log.gz"}) {
+            const test::ResidentPeak peak;
+            const auto log = read(id);
+            EXPECT_FALSE(log.whole) << id;
+            EXPECT_EQ(log.size, pieces * mebibyte) << id;
+            EXPECT_LE(log.text.size(), whole_log_bound) << id;
+            EXPECT_GT(log.text.size(), whole_log_bound - mebibyte) << id;
+            EXPECT_TRUE(log.text.starts_with("[12:00:00]")) << id;
+            EXPECT_TRUE(shown.ends_with(log.text.substr(log.text.size() - 4096))) << id;
+            if (peak.in_force()) {
+                EXPECT_LT(peak.most(), whole_log_bound + 8 * mebibyte) << id;
+            }
         }
     }
+
+    // Nor does a small one take the room of a large one.
+    write_file(logs / "small.log.gz", test::make_gzip("one line\n"));
+    EXPECT_LT(read("small.log.gz").text.capacity(), 4096U);
 }
 
 TEST_F(InstanceLogs, OfferTheCurrentLogOnlyWhenItIsAFile) {
@@ -116,6 +127,15 @@ TEST_F(InstanceLogs, ComeFromTheLoggingPluginWhenThereIsOne) {
     load_plugins();
     EXPECT_THAT(list(), ElementsAre("z", "a"));
     EXPECT_EQ(read("z").text, "");
+
+    // What the plugin gives is held to the same bound as the game's own.
+    test::StandInPlugin{paths, "logger"}.constant("get_instance_log",
+                                                  R"("line one\nline two\n\u00e9 line three")");
+    load_plugins();
+    const auto log = read("z", 16);
+    EXPECT_EQ(log.text, "\u00e9 line three");
+    EXPECT_EQ(log.size, 31U);
+    EXPECT_FALSE(log.whole);
 }
 
 } // namespace
