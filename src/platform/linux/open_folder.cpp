@@ -167,8 +167,15 @@ std::optional<File> OpenFolder::try_create_file(const fs::path& name, Permission
 
 std::optional<File> OpenFolder::try_open_file(const fs::path& name) const {
     refuse_other_than_a_name(path_, name);
-    if (auto handle = File::open_handle_in(handle_, name, OpenMode::Read, Permissions::Normal))
+    if (auto handle = File::open_handle_in(handle_, name, OpenMode::Read, Permissions::Normal)) {
+        // A folder opens to be read too, but it is no file: refused, as Windows refuses it.
+        struct stat status {};
+        if (::fstat(descriptor(handle), &status) != 0)
+            throw_last_error(path_ / name);
+        if (S_ISDIR(status.st_mode))
+            throw_error(std::errc::is_a_directory, to_utf8(path_ / name));
         return File{std::move(handle), path_ / name};
+    }
     if (errno != ENOENT)
         throw_last_error(path_ / name);
     return std::nullopt;
