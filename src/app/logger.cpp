@@ -13,11 +13,14 @@ namespace {
 constexpr std::size_t old_logs_kept = 15;
 constexpr int max_same_second_logs = 1000;
 
+// Beneath the folder opened before it is listed, so that it swapped for a link meanwhile leads no removal
+// elsewhere.
 void remove_old_logs(const fs::path& logs) {
+    const auto folder = throwing_error([&] { return platform::OpenFolder{logs / "gui"}; });
     const auto newest_first = list_gui_logs(logs);
     for (std::size_t i = old_logs_kept; i < newest_first.size(); ++i)
         ignore_failure("an old log that cannot be removed is tried again at the next start",
-                       [&] { remove_path(newest_first[i]); });
+                       [&] { folder.remove_file(newest_first[i].filename()); });
 }
 
 std::string_view level_name(MessageLevel level) {

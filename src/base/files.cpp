@@ -32,26 +32,9 @@ std::string read_to_end(File& file) {
 }
 
 /// For clean-up, where a failure must not hide the outcome of the work itself.
-void discard(const fs::path& path) noexcept {
-    ignore_failure("clean-up must not hide the outcome of the work itself",
-                   [&] { platform::remove_tree(path); });
-}
-
 void discard(const platform::OpenFolder& folder, const fs::path& name) noexcept {
     ignore_failure("clean-up must not hide the outcome of the work itself",
                    [&] { folder.remove_file(name); });
-}
-
-/// Most folders exist already, so they are created only once `create` has missed them.
-auto creating_parents(const fs::path& path, const auto& create) {
-    try {
-        return create();
-    } catch (const std::system_error& error) {
-        if (error.code() != std::errc::no_such_file_or_directory)
-            throw;
-    }
-    create_folders(path.parent_path());
-    return create();
 }
 
 /// The same names for the same destination in every run, so that leftovers are found without a listing.
@@ -134,14 +117,22 @@ void replace_with_link(const fs::path& target, const platform::OpenFolder& folde
         throw Error{*failure};
 }
 
-File acquire_lock(const fs::path& path) {
+File acquire_lock(const platform::OpenFolder& folder, const fs::path& name) {
     for (;;) {
-        auto file = creating_parents(path, [&] { return File{path, OpenMode::Append}; });
-        file.lock();
-        // The holder before us has removed the file that we waited on.
-        if (file.is_at(path))
-            return file;
+        auto file = folder.try_create_file(name, Permissions::Normal);
+        if (!file)
+            file = folder.try_open_file(name);
+        // The holder before us has removed the file that we waited on, before we could open it or after.
+        if (file) {
+            file->lock();
+            if (folder.holds(name, *file))
+                return std::move(*file);
+        }
     }
+}
+
+fs::path named_entry(const fs::path& path) {
+    return path.has_filename() ? path : path.parent_path();
 }
 
 } // namespace
@@ -251,6 +242,19 @@ std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolde
     });
 }
 
+bool remove_inside(const platform::OpenFolder& top, const fs::path& path) {
+    const auto named = named_entry(path);
+    const auto name = named.filename();
+    if (name.empty() || name == "." || name == "..")
+        fail("Refused to remove {}, which names no entry", to_utf8(path));
+    if (!path_exists(folder_of(named)))
+        return true;
+    const auto folder = open_folder_inside(top, folder_of(named));
+    if (folder)
+        throwing_error([&] { folder->remove_tree(name); });
+    return folder.has_value();
+}
+
 void create_folders(const fs::path& folder) {
     std::error_code error;
     if (!folder.empty())
@@ -341,67 +345,91 @@ void StagedFile::commit() {
     });
 }
 
-// The work folder holds "new", "scratch" and, between the two renames of a commit, "old".
+// The work folder holds "new", "scratch" and, between the two renames of a commit, "old". Every step is taken
+// beneath the destination's folder as it was opened first, so that no folder swapped in meanwhile, that one
+// or the work folder, leads a rename or a removal elsewhere.
 StagedFolder::StagedFolder(const fs::path& destination)
-    : destination_{destination.has_filename() ? destination : destination.parent_path()},
-      claim_{destination_},
-      work_{fs::path{claim_.path()} += ".d"} {
+    : parent_{open_folder_creating(folder_of(named_entry(destination)))},
+      name_{named_entry(destination).filename()},
+      claim_{parent_, name_},
+      work_name_{fs::path{claim_.path().filename()} += ".d"} {
     throwing_error([&] {
-        restore_old_folder();
-        platform::remove_tree(work_);
+        if (parent_.entry_kind(work_name_) == EntryKind::Folder)
+            restore_old_folder(parent_.folder(work_name_));
+        parent_.remove_tree(work_name_);
+        work_ = parent_.folder_creating(work_name_);
+        work_->folder_creating("new");
     });
-    create_folders(path());
 }
 
 StagedFolder::~StagedFolder() {
-    if (const auto failure = attempt([&] { restore_old_folder(); }))
+    if (const auto failure = attempt([&] { restore_old_folder(*work_); })) {
         log_dropped_failure("the old folder is kept beside its place, where the next attempt restores it",
                             *failure);
-    else
-        discard(work_);
+        return;
+    }
+    // Not held while it goes, which some file systems would only mark for removal.
+    work_.reset();
+    ignore_failure("clean-up must not hide the outcome of the work itself",
+                   [&] { parent_.remove_tree(work_name_); });
 }
 
 fs::path StagedFolder::path() const {
-    return work_ / "new";
+    return work_path() / "new";
 }
 
 fs::path StagedFolder::scratch_file() const {
-    return work_ / "scratch";
+    return work_path() / "scratch";
+}
+
+fs::path StagedFolder::work_path() const {
+    // Where the work folder is now, so that it is filled even if its folder was swapped since it was made.
+    return throwing_error([&] { return work_->real_path(); });
 }
 
 void StagedFolder::commit() {
-    replace_with(path());
+    replace_with({});
 }
 
 void StagedFolder::commit_subfolder(const fs::path& relative) {
-    replace_with(path() / relative);
+    replace_with(relative);
 }
 
-void StagedFolder::replace_with(const fs::path& folder) {
+void StagedFolder::replace_with(const fs::path& relative) {
     throwing_error([&] {
-        if (platform::entry_kind(folder) != EntryKind::Folder)
-            fail("There is no folder \"{}\"", to_utf8(folder.filename()));
-        if (platform::try_exchange(folder, destination_))
+        // The folder that holds the one committed, reached one name at a time from the work folder.
+        auto holder = work_->duplicate();
+        fs::path name = "new";
+        const auto require_folder = [&] {
+            if (holder.entry_kind(name) != EntryKind::Folder)
+                fail("There is no folder \"{}\"", to_utf8(name));
+        };
+        for (const auto& part : relative) {
+            require_folder();
+            holder = holder.folder(name);
+            name = part;
+        }
+        require_folder();
+        if (holder.try_exchange(name, parent_, name_))
             return;
-        if (platform::entry_kind(destination_) != EntryKind::Missing)
-            platform::rename_over(destination_, work_ / "old");
-        platform::rename_over(folder, destination_);
+        if (parent_.entry_kind(name_) != EntryKind::Missing)
+            parent_.rename_over(name_, *work_, "old");
+        holder.rename_over(name, parent_, name_);
     });
 }
 
-void StagedFolder::restore_old_folder() const {
-    const auto old = work_ / "old";
-    if (platform::entry_kind(old) != EntryKind::Missing &&
-        platform::entry_kind(destination_) == EntryKind::Missing)
-        platform::rename_over(old, destination_);
+void StagedFolder::restore_old_folder(const platform::OpenFolder& work) const {
+    if (work.entry_kind("old") != EntryKind::Missing && parent_.entry_kind(name_) == EntryKind::Missing)
+        work.rename_over("old", parent_, name_);
 }
 
 FileLock::FileLock(const fs::path& file)
-    : path_{file.parent_path() / to_path(fmt::format("{}{}.lock", work_prefix, to_utf8(file.filename())))},
-      file_{throwing_error([&] { return acquire_lock(path_); })} {}
+    : folder_{open_folder_creating(folder_of(file))},
+      name_{to_path(fmt::format("{}{}.lock", work_prefix, to_utf8(file.filename())))},
+      file_{throwing_error([&] { return acquire_lock(folder_, name_); })} {}
 
 FileLock::~FileLock() {
-    discard(path_);
+    discard(folder_, name_);
 }
 
 } // namespace zorv

@@ -56,6 +56,11 @@ platform::OpenFolder open_folder_creating(const fs::path& folder);
 /// Nothing where that is neither `top` nor inside it, or where there is nothing at `path`.
 std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolder& top, const fs::path& path);
 
+/// Removes what is at `path`, as `remove_path` does, beneath the folder that holds it, reached from `top` as
+/// `open_folder_inside` reaches it. False, with nothing removed, where that folder is neither `top` nor
+/// inside it now, whatever it was when `path` was checked.
+bool remove_inside(const platform::OpenFolder& top, const fs::path& path);
+
 /// Creates the folder and its missing parents.
 void create_folders(const fs::path& folder);
 
@@ -102,7 +107,8 @@ private:
     std::optional<platform::File> file_;
 };
 
-/// A folder filled beside its place, which replaces the old folder only when committed.
+/// A folder filled beside its place, which replaces the old folder only when committed. Its steps are taken
+/// beneath the destination's folder, opened once as it is staged.
 class StagedFolder {
 public:
     explicit StagedFolder(const fs::path& destination);
@@ -112,19 +118,25 @@ public:
     fs::path path() const;
     /// A free path for a file needed only meanwhile, such as the archive being unpacked.
     fs::path scratch_file() const;
+    /// The folder that holds the destination, as it was opened: what else changes there is done beneath it.
+    const platform::OpenFolder& folder() const { return parent_; }
     void commit();
     /// Commits one folder below `path()` and drops the rest: an archive's top folder, say.
     void commit_subfolder(const fs::path& relative);
 
 private:
-    void replace_with(const fs::path& folder);
+    fs::path work_path() const;
+    void replace_with(const fs::path& relative);
     /// Undoes a commit that failed, or was killed, between its two renames.
-    void restore_old_folder() const;
+    void restore_old_folder(const platform::OpenFolder& work) const;
 
-    fs::path destination_;
+    platform::OpenFolder parent_;
+    /// The destination's name in `parent_`.
+    fs::path name_;
     /// Never committed: holding it reserves the work folder's name.
     StagedFile claim_;
-    fs::path work_;
+    fs::path work_name_;
+    std::optional<platform::OpenFolder> work_;
 };
 
 /// Held from the read to the rename of a read-change-write of `file`; excludes other threads and other
@@ -136,8 +148,13 @@ public:
     FileLock& operator=(const FileLock&) = delete;
     ~FileLock();
 
+    /// The folder of the file, as it was opened when the lock was taken.
+    const platform::OpenFolder& folder() const { return folder_; }
+
 private:
-    fs::path path_;
+    /// The lock file is made and removed in the folder opened once, whatever takes that folder's place.
+    platform::OpenFolder folder_;
+    fs::path name_;
     platform::File file_;
 };
 

@@ -20,11 +20,9 @@ fs::path real_path(const fs::path& path);
 /// The modification time stands in on file systems that do not keep it.
 std::chrono::system_clock::time_point creation_time(const fs::path& path);
 
-/// Renames in one step, replacing a file or link at `to`.
+/// Renames in one step, replacing a file or link at `to`, beneath the folders that hold the two (see
+/// `OpenFolder`).
 void rename_over(const fs::path& from, const fs::path& to);
-
-/// Swaps two entries in one step; false where the system cannot.
-bool try_exchange(const fs::path& first, const fs::path& second);
 
 /// Makes the renames in `folder` survive a power cut, as far as the file system can.
 void flush_folder(const fs::path& folder);

@@ -7,6 +7,11 @@
 namespace zorv::platform {
 namespace {
 
+fs::path folder_of(const fs::path& path) {
+    const auto parent = path.parent_path();
+    return parent.empty() ? fs::path{"."} : parent;
+}
+
 std::atomic<const FolderStepWatch::Watch*> current_watch{nullptr};
 
 } // namespace
@@ -43,9 +48,18 @@ void remove_tree(const fs::path& path) {
     if (name.empty() || name == "." || name == "..")
         throw_error(std::errc::invalid_argument,
                     "Refused to remove " + to_utf8(path) + ", which names no entry");
-    const auto parent = named.parent_path();
-    if (const auto folder = OpenFolder::try_open(parent.empty() ? fs::path{"."} : parent))
+    if (const auto folder = OpenFolder::try_open(folder_of(named)))
         folder->remove_tree(name);
+}
+
+// As a removal does, each side starts from the folder that holds it, and the names are taken beneath those.
+// One folder is opened once, so that both names are in it whatever takes its place meanwhile.
+void rename_over(const fs::path& from, const fs::path& to) {
+    const OpenFolder source{folder_of(from)};
+    if (folder_of(from) == folder_of(to))
+        return source.rename_over(from.filename(), source, to.filename());
+    const OpenFolder destination{folder_of(to)};
+    source.rename_over(from.filename(), destination, to.filename());
 }
 
 } // namespace zorv::platform

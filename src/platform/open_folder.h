@@ -44,6 +44,9 @@ public:
     void remove_tree(const fs::path& name) const;
     /// Renames `from` in this folder to `to` in `destination` in one step, replacing a file or link there.
     void rename_over(const fs::path& from, const OpenFolder& destination, const fs::path& to) const;
+    /// Swaps `name` in this folder with `other` in `destination` in one step; false where the system cannot,
+    /// or either is missing.
+    bool try_exchange(const fs::path& name, const OpenFolder& destination, const fs::path& other) const;
 
     /// Creates the file `name`, open to read and write; nothing when something has that name already.
     std::optional<File> try_create_file(const fs::path& name, Permissions permissions) const;

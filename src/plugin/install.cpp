@@ -41,7 +41,9 @@ void replace_files(const std::string& id, Archive& archive, PluginManager& plugi
     plugins.wasm_loader().invalidate(id);
     with_context(removal_failed, [&] {
         staged.commit();
-        with_context("Failed to remove plugin JSON", [&] { remove_path(files.lone_manifest); });
+        // Beside the committed folder, in the plugins folder as it was opened.
+        with_context("Failed to remove plugin JSON",
+                     [&] { staged.folder().remove_tree(files.lone_manifest.filename()); });
     });
 }
 

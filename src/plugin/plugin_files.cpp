@@ -21,8 +21,14 @@ void require_plain_id(std::string_view id) {
 void remove_plugin_files(std::string_view id, const fs::path& plugins_dir) {
     require_plain_id(id);
     const PluginFiles files{id, plugins_dir};
-    with_context("Failed to remove plugin JSON", [&] { remove_path(files.lone_manifest); });
-    with_context("Failed to remove plugin directory", [&] { remove_path(files.folder); });
+    // Both beneath the plugins folder as it was opened, whatever takes its place between the two.
+    const auto folder = with_context("Failed to remove plugin directory",
+                                     [&] { return platform::OpenFolder::try_open(plugins_dir); });
+    if (!folder)
+        return;
+    with_context("Failed to remove plugin JSON",
+                 [&] { folder->remove_tree(files.lone_manifest.filename()); });
+    with_context("Failed to remove plugin directory", [&] { folder->remove_tree(files.folder.filename()); });
 }
 
 } // namespace zorv::plugin

@@ -10,9 +10,11 @@
 #include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/full_disk.h"
+#include "support/platform/links.h"
 #include "support/platform/open_file_replacement.h"
 #include "support/platform/temporary_folder.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -234,6 +236,33 @@ TEST(Logs, AFullDiskLeavesTheWriterOfTheLogAtRestAndFreeToEnd) {
         logger.reset();
     }
     EXPECT_EQ(dropped, 0);
+}
+
+// Swapped for a link once the first old log is to go, the folder of the logs still is where the rest go from.
+TEST(Logs, OldOnesAreRemovedOnlyFromTheFolderThatWasListed) {
+    const test::TemporaryFolder logs;
+    const test::TemporaryFolder outside;
+    std::vector<std::string> names;
+    for (int number = 10; number < 27; ++number) {
+        names.push_back(fmt::format("log-{}.txt", number));
+        write_file(logs / "gui" / names.back(), "ours");
+        write_file(outside / names.back(), "theirs");
+    }
+    if (!test::try_link_folder(outside.path(), logs / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    bool is_opened = false;
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (is_opened && !std::exchange(is_swapped, true)) {
+            fs::rename(logs / "gui", logs / "moved");
+            test::try_link_folder(outside.path(), logs / "gui");
+        }
+        is_opened = is_opened || (step == platform::FolderStep::Open && path == logs / "gui");
+    }};
+    const Logger logger{logs.path()};
+    EXPECT_TRUE(is_swapped);
+    EXPECT_THAT(test::files_below(outside.path()), testing::IsSupersetOf(names));
+    EXPECT_THAT(test::files_below(logs / "moved"), testing::SizeIs(15));
 }
 
 bool holds(const fs::path& path, std::string_view text) {

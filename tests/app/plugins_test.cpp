@@ -4,6 +4,8 @@
 #include "plugin/plugins_config.h"
 #include "support/app/attended_app.h"
 #include "support/platform/held_entry.h"
+#include "support/platform/links.h"
+#include "support/platform/temporary_folder.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <gmock/gmock.h>
@@ -95,6 +97,22 @@ TEST(Plugins, UninstallingNamesADataFolderThatCannotBeRemoved) {
                 testing::Contains(
                     testing::StartsWith("Warning: Could not remove the data folder " + to_utf8(folder) +
                                         " of plugin 'in'; remove it by hand if it is no longer wanted: ")));
+}
+
+// A folder on the way swapped for a link since the plugin named it leads the removal nowhere outside.
+TEST(Plugins, UninstallingRemovesNothingThatALinkOnTheWayLeadsTo) {
+    test::AttendedApp app;
+    test::StandInPlugin{app.paths(), "in"}.manifest_key("uninstall_dirs", R"(["in_data/cache"])");
+    const test::TemporaryFolder outside;
+    write_file(outside / "cache/file", "theirs");
+    if (!test::try_link_folder(outside.path(), app.paths().data / "in_data"))
+        GTEST_SKIP() << test::no_folder_link;
+    app.perform(UninstallPlugin{"in"});
+    EXPECT_EQ(read_file(outside / "cache/file"), "theirs");
+    std::vector<std::string> shown;
+    for (const auto& message : app.events.all<event::Message>())
+        shown.push_back(message.contents.default_format());
+    EXPECT_THAT(shown, testing::Contains(HasSubstr("Did not remove 'in_data/cache'")));
 }
 
 TEST(Plugins, DefaultPluginsThatCannotBeHadAreNoSuccess) {

@@ -246,6 +246,62 @@ TEST_F(Files, AStagedFolderReplacesTheOldOneOnlyWhenCommitted) {
     }
 }
 
+// The folder that holds a staged folder, swapped for a link at any point of its life, still gets the commit,
+// and what the link leads to keeps its own folder of that name.
+TEST_F(Files, AStagedFolderIsCommittedInTheFolderItOpenedWhateverTakesItsPlace) {
+    using platform::FolderStep;
+    const auto outside = folder / "outside";
+    write_file(outside / "runtime/theirs", "theirs");
+    if (!test::try_link_folder(outside, folder / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    const std::optional<FolderStep> swapped_at[]{
+        std::nullopt, FolderStep::Create, FolderStep::Rename, FolderStep::Remove};
+    int number = 0;
+    for (const auto& step : swapped_at) {
+        SCOPED_TRACE(step ? static_cast<int>(*step) : -1);
+        const auto game = folder / ("game-" + std::to_string(++number));
+        const auto java = game / "java";
+        write_file(java / "runtime/old", "");
+        bool is_swapped = false;
+        const auto swap = [&] {
+            if (!std::exchange(is_swapped, true)) {
+                fs::rename(java, game / "moved");
+                test::try_link_folder(outside, java);
+            }
+        };
+        {
+            const platform::FolderStepWatch watch{[&](FolderStep taken, const fs::path& path) {
+                if (taken == step && is_inside(path, java))
+                    swap();
+            }};
+            StagedFolder staged{java / "runtime"};
+            if (!step)
+                swap();
+            write_file(staged.path() / "ours", "ours");
+            staged.commit();
+        }
+        EXPECT_TRUE(is_swapped);
+        EXPECT_THAT(files_below(outside), ElementsAre("runtime/theirs"));
+        EXPECT_THAT(files_below(game / "moved"), ElementsAre("runtime/ours"));
+    }
+}
+
+TEST_F(Files, ALockFileIsRemovedFromTheFolderItWasMadeIn) {
+    const auto outside = folder / "outside";
+    const auto game = folder / "game";
+    write_file(outside / ".zorv-options.txt.lock", "theirs");
+    create_folders(game);
+    if (!test::try_link_folder(outside, folder / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    {
+        const FileLock lock{game / "options.txt"};
+        fs::rename(game, folder / "moved");
+        test::try_link_folder(outside, game);
+    }
+    EXPECT_THAT(files_below(outside), ElementsAre(".zorv-options.txt.lock"));
+    EXPECT_TRUE(files_below(folder / "moved").empty());
+}
+
 TEST_F(Files, ConcurrentUpdatesLoseNoChange) {
     {
         std::vector<std::jthread> writers;

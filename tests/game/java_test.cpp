@@ -12,6 +12,7 @@
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
 #include "support/platform/eventually.h"
+#include "support/platform/links.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
@@ -647,6 +648,20 @@ TEST_F(Java, ThatIsReplacedIsRemovedOnlyIfItIsOursAndOutOfUse) {
 
     record_installed_java(paths(), "graal", 21, {foreign, "5"});
     EXPECT_FALSE(path_exists(nested));
+}
+
+// Swapped for a link since it was recorded, the folder on the way to the replaced runtime leads the removal
+// nowhere: the runtime that it leads to is not ours.
+TEST_F(Java, ThatIsReplacedIsRemovedOnlyWhereItIsNowInTheDataFolder) {
+    const auto elsewhere = make_runtime(profile.home() / "elsewhere/jdk");
+    const auto ours = make_runtime(paths().data / "graal/21/jdk");
+    record_installed_java(paths(), "graal", 21, {ours, "1"});
+    fs::rename(paths().data / "graal/21", paths().data / "graal/moved");
+    if (!test::try_link_folder(elsewhere.parent_path(), paths().data / "graal/21"))
+        GTEST_SKIP() << test::no_folder_link;
+    record_installed_java(paths(), "graal", 21, {make_runtime(paths().data / "graal/new"), "2"});
+    EXPECT_TRUE(path_exists(elsewhere / "bin"));
+    EXPECT_TRUE(path_exists(paths().data / "graal/moved/jdk/bin"));
 }
 
 TEST_F(Java, RecordsThatCannotBeReadAreLeftAlone) {

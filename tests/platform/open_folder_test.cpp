@@ -152,6 +152,22 @@ TEST_F(FoldersBeneathAHandle, ARenameLandsInTheFoldersItOpenedWhicheverIsSwapped
     }
 }
 
+// Renamed by their paths, two names in one folder are both taken in that folder as it was opened.
+TEST_F(FoldersBeneathAHandle, ARenameByPathsWithinAFolderStaysInTheFolderItOpened) {
+    write(folder / "game/lamp.jar", "our lamp");
+    bool is_opened = false;
+    bool is_swapped = false;
+    const FolderStepWatch watch{[&](FolderStep step, const fs::path& path) {
+        if (is_opened && !std::exchange(is_swapped, true))
+            swap_for_link(folder / "game", folder / "outside");
+        is_opened = is_opened || (step == FolderStep::Open && path == folder / "game");
+    }};
+    rename_over(folder / "game/lamp.jar", folder / "game/lamp.jar.damaged");
+    EXPECT_TRUE(is_swapped);
+    expect_outside_as_it_was();
+    EXPECT_THAT(test::files_below(folder / "game-moved"), ElementsAre("lamp.jar.damaged"));
+}
+
 // Swapped just before a file or a link is made in it, the folder held open is still where it lands.
 TEST_F(FoldersBeneathAHandle, AFileOrALinkIsMadeInTheFolderItOpenedWhateverTakesItsPlace) {
     write(folder / "store/lamp", "our lamp");

@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "config/instance_config.h"
 
+#include <optional>
 #include <utility>
 
 namespace zorv::app {
@@ -14,13 +15,17 @@ namespace zorv::app {
 template <class Work>
 decltype(auto) filling_new_instance_folder(const fs::path& data_folder, const std::string& id, Work&& work) {
     const auto folder = config::instance_dir(data_folder, id);
-    const bool existed = path_exists(folder);
+    // Opened before the work, so that the instances folder swapped for a link meanwhile leads the removal
+    // nowhere else.
+    std::optional<platform::OpenFolder> instances;
+    if (!path_exists(folder))
+        instances = open_folder_creating(folder.parent_path());
     try {
         return std::forward<Work>(work)();
     } catch (...) {
-        if (!existed)
+        if (instances)
             ignore_failure("the failure of the import itself is what the player needs to see",
-                           [&] { remove_path(folder); });
+                           [&] { instances->remove_tree(folder.filename()); });
         throw;
     }
 }

@@ -98,19 +98,32 @@ void remove_data_folders(const std::string& id, const Paths& paths, LauncherOutp
     const auto manifest = manifest_or_empty([&] {
         return plugin::PluginFiles{id, paths.plugins}.folder / plugin::manifest_file_name;
     });
+    const auto refuse = [&](const std::string& folder) {
+        output.show(TextKind::Warning,
+                    fmt::format("Did not remove '{}', which plugin '{}' names among its data folders, since "
+                                "it is not a folder of the plugin's own in {}",
+                                folder,
+                                id,
+                                path_text(paths.data)));
+    };
+    // Opened once, and each folder removed beneath it, so that one on the way swapped for a link since it was
+    // checked leads no removal out of it.
+    std::optional<platform::OpenFolder> data;
     for (const auto& folder : manifest.uninstall_dirs) {
         if (!may_remove(folder, id, paths)) {
-            output.show(
-                TextKind::Warning,
-                fmt::format("Did not remove '{}', which plugin '{}' names among its data folders, since "
-                            "it is not a folder of the plugin's own in {}",
-                            folder,
-                            id,
-                            path_text(paths.data)));
+            refuse(folder);
             continue;
         }
         const auto path = safe_join(paths.data, folder);
-        if (const auto failure = attempt([&] { remove_path(path); }))
+        bool removable = true;
+        const auto failure = attempt([&] {
+            if (!data)
+                data = platform::OpenFolder::try_open(paths.data);
+            removable = !data || remove_inside(*data, path);
+        });
+        if (!removable)
+            refuse(folder);
+        if (failure)
             output.show(
                 TextKind::Warning,
                 failure

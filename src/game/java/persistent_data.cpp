@@ -1,6 +1,7 @@
 #include "game/java/persistent_data.h"
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/json/record.h"
 #include "base/json/record_file.h"
 
@@ -79,9 +80,14 @@ void record_installed_java(const Paths& paths, std::string_view kind, std::uint1
     with_context("Failed to write persistent data contents",
                  [&] { write_file(file_path(paths), json::to_pretty_text(data), player_data); });
 
+    // Beneath the data folder, so that a folder on the way swapped for a link since the check leads nowhere
+    // else.
     if (!old.path.empty() && old.version != java.version &&
         is_ours_and_unused(to_path(old.path), data, paths))
-        with_context("Failed to remove old Java installation", [&] { remove_path(to_path(old.path)); });
+        with_context("Failed to remove old Java installation", [&] {
+            if (const auto top = platform::OpenFolder::try_open(paths.data))
+                remove_inside(*top, to_path(old.path));
+        });
 }
 
 } // namespace zorv::game

@@ -47,8 +47,10 @@ void AddonJournal::note(const ReleasedFile& file) {
     note(std::span{&file, 1});
 }
 
+// Beneath the folder that the lock was taken in, so that the game folder swapped for a link since leads the
+// removal nowhere else.
 void AddonJournal::finish() {
-    remove_path(path_);
+    throwing_error([&] { lock_.folder().remove_tree(path_.filename()); });
 }
 
 void AddonJournal::withdraw() noexcept {

@@ -1,6 +1,7 @@
 #include "launcher/instances/running.h"
 
 #include "base/error.h"
+#include "base/files.h"
 #include "base/json/record.h"
 #include "base/json/record_file.h"
 #include "base/text.h"
@@ -56,15 +57,23 @@ void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
                        [&] { platform::InputPipe::remove(safe_join(paths.stdio, *game.stdin_file)); });
 }
 
+// The files are removed beneath the folder opened once, so that it swapped for a link meanwhile leads no
+// removal elsewhere.
 RunningInstances without_dead(RunningInstances games, const Paths& paths) {
+    std::optional<platform::OpenFolder> stdio;
     std::erase_if(games, [&](const RunningInstanceEntry& game) {
         if (game.is_alive())
             return false;
         remove_input_pipe(game, paths);
         for (const auto& name : {game.stdin_file, game.stdout_file})
             if (name)
-                ignore_failure("an output file left behind is removed with the abandoned files",
-                               [&] { remove_path(safe_join(paths.stdio, *name)); });
+                ignore_failure("an output file left behind is removed with the abandoned files", [&] {
+                    const auto path = safe_join(paths.stdio, *name);
+                    if (!stdio)
+                        stdio = platform::OpenFolder::try_open(paths.stdio);
+                    if (stdio)
+                        remove_inside(*stdio, path);
+                });
         return true;
     });
     return games;
@@ -73,14 +82,19 @@ RunningInstances without_dead(RunningInstances games, const Paths& paths) {
 /// Recent files stay: they may be those of a game that another launcher is about to register.
 void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& paths) {
     const auto long_ago = fs::file_time_type::clock::now() - std::chrono::hours{1};
-    for (const auto& file : fs::directory_iterator{paths.stdio}) {
+    const auto stdio = throwing_error([&] { return platform::OpenFolder::try_open(paths.stdio); });
+    if (!stdio)
+        return;
+    const auto names = throwing_error([&] { return stdio->names(); });
+    for (const auto& file : names) {
         // An input pipe is named after its file.
-        const auto uses_it = [name = to_utf8(file.path().filename())](const RunningInstanceEntry& game) {
+        const auto uses_it = [name = to_utf8(file)](const RunningInstanceEntry& game) {
             return name == game.stdout_file || (game.stdin_file && name.starts_with(*game.stdin_file));
         };
         ignore_failure("an abandoned file is tried again at the next registration", [&] {
-            if (std::ranges::none_of(games, uses_it) && file.last_write_time() < long_ago)
-                remove_path(file.path());
+            if (std::ranges::none_of(games, uses_it) &&
+                fs::last_write_time(stdio->real_path() / file) < long_ago)
+                stdio->remove_tree(file);
         });
     }
 }

@@ -2,8 +2,8 @@
 
 #include "platform/failure.h"
 #include "platform/linux/descriptor.h"
+#include "platform/linux/entry_kind.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -18,12 +18,7 @@ EntryKind entry_kind(const fs::path& path) {
             throw_last_error(path);
         return EntryKind::Missing;
     }
-    switch (status.st_mode & S_IFMT) {
-    case S_IFREG: return EntryKind::File;
-    case S_IFDIR: return EntryKind::Folder;
-    case S_IFLNK: return EntryKind::Link;
-    default: return EntryKind::Other;
-    }
+    return entry_kind_of(status.st_mode);
 }
 
 fs::path real_path(const fs::path& path) {
@@ -41,16 +36,6 @@ std::chrono::system_clock::time_point creation_time(const fs::path& path) {
     const auto time = status.stx_mask & STATX_BTIME ? status.stx_btime : status.stx_mtime;
     return std::chrono::sys_seconds{std::chrono::seconds{time.tv_sec}} +
            std::chrono::nanoseconds{time.tv_nsec};
-}
-
-void rename_over(const fs::path& from, const fs::path& to) {
-    refuse_nul(to.native());
-    if (std::rename(from.c_str(), to.c_str()) != 0)
-        throw_last_error(to);
-}
-
-bool try_exchange(const fs::path& first, const fs::path& second) {
-    return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
 }
 
 void flush_folder(const fs::path& folder) {

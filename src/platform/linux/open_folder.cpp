@@ -2,7 +2,9 @@
 
 #include "platform/failure.h"
 #include "platform/linux/descriptor.h"
+#include "platform/linux/entry_kind.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -47,12 +49,7 @@ EntryKind OpenFolder::entry_kind(const fs::path& name) const {
             throw_last_error(path_ / name);
         return EntryKind::Missing;
     }
-    switch (status.st_mode & S_IFMT) {
-    case S_IFREG: return EntryKind::File;
-    case S_IFDIR: return EntryKind::Folder;
-    case S_IFLNK: return EntryKind::Link;
-    default: return EntryKind::Other;
-    }
+    return entry_kind_of(status.st_mode);
 }
 
 std::vector<fs::path> OpenFolder::names() const {
@@ -146,6 +143,18 @@ void OpenFolder::rename_over(const fs::path& from, const OpenFolder& destination
         throw_last_error(destination.path_ / to);
 }
 
+bool OpenFolder::try_exchange(const fs::path& name, const OpenFolder& destination,
+                              const fs::path& other) const {
+    refuse_other_than_a_name(path_, name);
+    refuse_other_than_a_name(destination.path_, other);
+    FolderStepWatch::before(FolderStep::Rename, path_ / name);
+    return ::renameat2(descriptor(handle_),
+                       name.c_str(),
+                       descriptor(destination.handle_),
+                       other.c_str(),
+                       RENAME_EXCHANGE) == 0;
+}
+
 std::optional<File> OpenFolder::try_create_file(const fs::path& name, Permissions permissions) const {
     refuse_other_than_a_name(path_, name);
     FolderStepWatch::before(FolderStep::Create, path_ / name);
@@ -158,8 +167,15 @@ std::optional<File> OpenFolder::try_create_file(const fs::path& name, Permission
 
 std::optional<File> OpenFolder::try_open_file(const fs::path& name) const {
     refuse_other_than_a_name(path_, name);
-    if (auto handle = File::open_handle_in(handle_, name, OpenMode::Read, Permissions::Normal))
+    if (auto handle = File::open_handle_in(handle_, name, OpenMode::Read, Permissions::Normal)) {
+        // A folder opens to be read too, but it is no file: refused, as Windows refuses it.
+        struct stat status {};
+        if (::fstat(descriptor(handle), &status) != 0)
+            throw_last_error(path_ / name);
+        if (S_ISDIR(status.st_mode))
+            throw_error(std::errc::is_a_directory, to_utf8(path_ / name));
         return File{std::move(handle), path_ / name};
+    }
     if (errno != ENOENT)
         throw_last_error(path_ / name);
     return std::nullopt;

@@ -2,10 +2,6 @@
 
 #include "platform/windows/win32.h"
 
-#include <cstddef>
-#include <cstring>
-#include <vector>
-
 namespace zorv::platform {
 namespace {
 
@@ -20,32 +16,6 @@ bool is_link(const fs::path& path) {
     if (!entry || !GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
         throw_last_error(path);
     return IsReparseTagNameSurrogate(facts.ReparseTag);
-}
-
-/// Unlike `MoveFileExW`, replaces a file that readers hold open, which they go on reading. Systems before
-/// Windows 10 and some volumes cannot; the caller then renames the usual way.
-bool rename_replacing_open_file(const std::wstring& from, const std::wstring& to) {
-    const auto file = own(CreateFileW(from.c_str(),
-                                      DELETE | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr,
-                                      OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-                                      nullptr));
-    if (!file)
-        return false;
-    // Older headers lack these names.
-    constexpr auto rename_info_ex = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-    constexpr DWORD replace_if_exists = 0x1;
-    constexpr DWORD posix_semantics = 0x2;
-    const auto name_bytes = to.size() * sizeof(wchar_t);
-    std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + name_bytes + sizeof(wchar_t));
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    const DWORD flags = replace_if_exists | posix_semantics;
-    std::memcpy(static_cast<void*>(rename), &flags, sizeof flags);
-    rename->FileNameLength = static_cast<DWORD>(name_bytes);
-    std::memcpy(rename->FileName, to.data(), name_bytes);
-    return SetFileInformationByHandle(raw(file), rename_info_ex, rename, static_cast<DWORD>(buffer.size()));
 }
 
 } // namespace
@@ -77,20 +47,6 @@ std::chrono::system_clock::time_point creation_time(const fs::path& path) {
     constexpr std::chrono::sys_days first_tick = std::chrono::year{1601} / 1 / 1;
     const auto& time = facts.ftCreationTime.dwHighDateTime ? facts.ftCreationTime : facts.ftLastWriteTime;
     return first_tick + Ticks{std::int64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime};
-}
-
-void rename_over(const fs::path& from, const fs::path& to) {
-    const auto old_name = long_path(from);
-    const auto new_name = long_path(to);
-    if (!retry_while_busy([&] {
-            return rename_replacing_open_file(old_name, new_name) ||
-                   MoveFileExW(old_name.c_str(), new_name.c_str(), MOVEFILE_REPLACE_EXISTING);
-        }))
-        throw_last_error(to);
-}
-
-bool try_exchange(const fs::path&, const fs::path&) {
-    return false;
 }
 
 void flush_folder(const fs::path&) {

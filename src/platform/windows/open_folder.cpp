@@ -156,6 +156,23 @@ void delete_entry(const Handle& entry, const fs::path& subject) {
         throw_last_error(subject);
 }
 
+/// Removes the entry `name` unless it is a real folder, which stays: false then. Opened as the reparse point
+/// itself, a link is what goes, never what it leads to.
+bool remove_unless_folder(const Handle& folder, const fs::path& name, const fs::path& subject) {
+    FolderStepWatch::before(FolderStep::Remove, subject);
+    NTSTATUS status = 0;
+    const auto entry = open_entry(folder, name.native(), DELETE | FILE_READ_ATTRIBUTES, 0, status);
+    if (!entry) {
+        if (is_missing(status))
+            return true;
+        throw_last_error(subject);
+    }
+    if (facts_of(entry, subject).is_folder())
+        return false;
+    delete_entry(entry, subject);
+    return true;
+}
+
 /// Gives the open entry the name `name` in `folder`, as the information `kind` says. The native call, since
 /// the name is taken relative to the folder's handle and not to the current folder.
 NTSTATUS name_in(const Handle& entry, const Handle& folder, const std::wstring& name, ULONG kind,
@@ -294,18 +311,7 @@ OpenFolder OpenFolder::child(const fs::path& name, bool removable, bool creating
 
 void OpenFolder::remove_file(const fs::path& name) const {
     refuse_other_than_a_name(path_, name);
-    const auto subject = path_ / name;
-    FolderStepWatch::before(FolderStep::Remove, subject);
-    NTSTATUS status = 0;
-    const auto entry = open_entry(handle_, name.native(), DELETE | FILE_READ_ATTRIBUTES, 0, status);
-    if (!entry) {
-        if (is_missing(status))
-            return;
-        throw_last_error(subject);
-    }
-    // Opened as the reparse point itself, a link is what goes; a real folder stays.
-    if (!facts_of(entry, subject).is_folder())
-        delete_entry(entry, subject);
+    remove_unless_folder(handle_, name, path_ / name);
 }
 
 void OpenFolder::remove_tree(const fs::path& name) const {
@@ -323,18 +329,9 @@ void OpenFolder::remove_tree(const fs::path& name) const {
 }
 
 void OpenFolder::remove_entry(const fs::path& name, EntryKind) const {
-    const auto subject = path_ / name;
-    FolderStepWatch::before(FolderStep::Remove, subject);
-    NTSTATUS status = 0;
-    const auto entry = open_entry(handle_, name.native(), DELETE | FILE_READ_ATTRIBUTES, 0, status);
-    if (!entry) {
-        if (is_missing(status))
-            return;
-        throw_last_error(subject);
-    }
-    if (facts_of(entry, subject).is_folder())
-        throw_replaced(subject);
-    delete_entry(entry, subject);
+    // Seen as no folder, so one there now was swapped in.
+    if (!remove_unless_folder(handle_, name, path_ / name))
+        throw_replaced(path_ / name);
 }
 
 void OpenFolder::rename_over(const fs::path& from, const OpenFolder& destination, const fs::path& to) const {
@@ -347,6 +344,11 @@ void OpenFolder::rename_over(const fs::path& from, const OpenFolder& destination
         throw_last_error(path_ / from);
     if (!retry_while_busy([&] { return rename_into(entry, destination.handle_, to.native()); }))
         throw_last_error(destination.path_ / to);
+}
+
+bool OpenFolder::try_exchange(const fs::path&, const OpenFolder&, const fs::path&) const {
+    // No call swaps two entries in one step.
+    return false;
 }
 
 Handle File::open_handle_in(const Handle& folder, const fs::path& name, OpenMode mode, Permissions) {

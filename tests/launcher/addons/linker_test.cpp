@@ -154,6 +154,21 @@ TEST_F(AddonLinking, ALinkIsMadeInTheFolderThatWasLookedInWhateverTakesItsPlace)
     }
 }
 
+TEST_F(AddonLinking, AFinishedJournalIsRemovedOnlyFromTheGameFolderItWasOpenedIn) {
+    write_file(root / "outside/zorv_lock.pending", "theirs");
+    create_folders(game);
+    if (!test::try_link_folder(root / "outside", root / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    {
+        AddonJournal journal{game / "zorv_lock.json"};
+        fs::rename(game, root / "moved");
+        test::try_link_folder(root / "outside", game);
+        journal.finish();
+    }
+    EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("zorv_lock.pending"));
+    EXPECT_EQ(read_file(root / "outside/zorv_lock.pending"), "theirs");
+}
+
 // The player's own links, made before, lead the links where the player keeps their mods.
 TEST_F(AddonLinking, APlayersLinkedModsFolderIsFollowed) {
     write_file(root / "my mods/lamp.jar", "my own build");

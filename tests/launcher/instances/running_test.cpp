@@ -4,6 +4,7 @@
 #include "base/parallel.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
+#include "support/platform/links.h"
 #include "support/platform/temporary_folder.h"
 
 #include <fmt/core.h>
@@ -93,6 +94,32 @@ TEST_F(RunningGames, ClearAwayTheOldFilesOfThoseThatHaveEndedWhenTheyStart) {
     register_running_instance(living("next"), paths, output);
     EXPECT_THAT(test::files_below(paths.stdio),
                 ElementsAre("stdin_quiet", "stdout_quiet", "stdout_starting"));
+}
+
+// Swapped for a link once the first file is to go, the folder of the files still is where the rest go from.
+TEST_F(RunningGames, TheirOldFilesAreRemovedOnlyFromTheFolderThatWasOpened) {
+    const test::TemporaryFolder outside;
+    for (const auto* name : {"stdout_1", "stdout_2"})
+        for (const auto& file : {outside / name, paths.stdio / name}) {
+            write_file(file, "theirs");
+            fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::days{1});
+        }
+    if (!test::try_link_folder(outside.path(), paths.internal / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    const auto moved = fs::path{paths.stdio} += "-moved";
+    bool is_opened = false;
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (is_opened && !std::exchange(is_swapped, true)) {
+            fs::rename(paths.stdio, moved);
+            test::try_link_folder(outside.path(), paths.stdio);
+        }
+        is_opened = is_opened || (step == platform::FolderStep::Open && path == paths.stdio);
+    }};
+    register_running_instance(living("next"), paths, output);
+    EXPECT_TRUE(is_swapped);
+    EXPECT_THAT(test::files_below(outside.path()), ElementsAre("stdout_1", "stdout_2"));
+    EXPECT_THAT(test::files_below(moved), IsEmpty());
 }
 
 TEST_F(RunningGames, InAnUnreadableFileAreNoneWhenOpenedAndUnchangedWhenRefreshed) {
