@@ -23,7 +23,8 @@ ProcessId current_process_id();
 /// Nothing when no such process is running.
 std::optional<ProcessInfo> find_process(ProcessId id);
 
-/// Ends a process by force. That it is gone already is no error.
+/// Ends a process by force, and with it what it started and still waits for, as a wrapper its game. That it
+/// is gone already is no error.
 void kill_process(ProcessId id);
 
 } // namespace zorv::platform

@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 #include "platform/open_folder.h"
 #include "support/platform/left_as_found.h"
+#include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 
 #include <gmock/gmock.h>
@@ -13,6 +14,8 @@ namespace zorv::platform {
 namespace {
 
 using testing::ElementsAre;
+using testing::EndsWith;
+using testing::HasSubstr;
 
 std::string contents_of(const fs::path& path) {
     File file{path, OpenMode::Read};
@@ -40,6 +43,20 @@ TEST_F(PlatformFiles, EachModeKeepsItsPromise) {
     File{folder / "copy", OpenMode::Truncate}.copy_from(source);
     EXPECT_EQ(contents_of(folder / "copy"), "two");
     EXPECT_THAT(test::files_below(folder.path()), ElementsAre("copy", "پرونده"));
+}
+
+TEST_F(PlatformFiles, AFailureNamesThePathAndTheSystemsReason) {
+    try {
+        const File missing{path, OpenMode::Read};
+        ADD_FAILURE() << "A missing file opened";
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(error.code(), std::errc::no_such_file_or_directory);
+        EXPECT_THAT(error.what(), HasSubstr(to_utf8(path)));
+        // Windows words unlike failures alike, so its own code is named too.
+        if (test::on_windows()) {
+            EXPECT_THAT(error.what(), EndsWith(" (error " + std::to_string(error.code().value()) + ")"));
+        }
+    }
 }
 
 TEST_F(PlatformFiles, ALockExcludesOtherOpeningsUntilClosedAndHindersNothingElse) {

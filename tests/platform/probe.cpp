@@ -39,6 +39,12 @@ void abandon_child(Lifetime lifetime) {
     std::_Exit(0);
 }
 
+/// Writes its id to the file, as a line, and hangs.
+void note_and_hang(Arguments file) {
+    File{to_path(file[0]), OpenMode::CreateNew}.write(std::to_string(current_process_id()) + "\n");
+    hang();
+}
+
 void print(Arguments texts) {
     for (const auto& text : texts)
         write_standard_output('<' + text + '>');
@@ -63,6 +69,7 @@ int main(int argc, char** argv) {
         {"echo-channel", [](Arguments) { echo_lines(3, 3); }},
         {"abandon-bound", [](Arguments) { abandon_child(Lifetime::EndsWithUs); }},
         {"abandon-detached", [](Arguments) { abandon_child(Lifetime::Detached); }},
+        {"note-and-hang", note_and_hang},
     };
     const auto arguments = program_arguments(argc, argv);
     actions.at(arguments.at(0))(Arguments{arguments}.subspan(1));

@@ -10,6 +10,8 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace zorv::platform {
@@ -189,6 +191,34 @@ TEST(Process, ADetachedChildRunsOnUntilItIsKilledById) {
     kill_process(id);
     EXPECT_TRUE(eventually([&] { return !find_process(id); }));
     kill_process(id);
+}
+
+// As a game's wrapper that starts the game and waits for it: ending the wrapper by id, as the launcher's kill
+// does, must not leave the game running.
+TEST(Process, KillingAChildByIdEndsWhatItStartedToo) {
+    const test::TemporaryFolder folder;
+    const bool is_batch = host_system().scripts == ScriptKind::Windows;
+    const auto script = folder / (is_batch ? "wrap.cmd" : "wrap.sh");
+    File{script, OpenMode::CreateNew, Permissions::Executable}.write(
+        is_batch ? "@\"%PROBE%\" note-and-hang %1\r\n"
+                 : "#!/bin/sh\n\"$PROBE\" note-and-hang \"$1\"\nexit $?\n");
+    const auto note = folder / "started";
+    auto wrapper = Child::spawn({.program = to_utf8(script),
+                                 .arguments = {to_utf8(note)},
+                                 .environment = {{"PROBE", probe({}).program}}},
+                                {.input = Stream::Null, .lifetime = Lifetime::Detached});
+    std::string noted;
+    ASSERT_TRUE(eventually([&] {
+        std::ifstream file{note};
+        noted.assign(std::istreambuf_iterator<char>{file}, {});
+        return noted.ends_with('\n');
+    }));
+    const auto started = static_cast<ProcessId>(std::stoul(noted));
+
+    kill_process(wrapper.id());
+    EXPECT_NE(exit_code_of(wrapper, "the wrapper to end"), 0);
+    EXPECT_TRUE(eventually([&] { return !find_process(started); }));
+    kill_process(started);
 }
 
 TEST(Process, IdsThatMeanGroupsOfProcessesNameNone) {

@@ -24,6 +24,15 @@ endif()
 # around those components alone, and around the lines that read the preferences registered at run time.
 qt_add_qml_module(zorv_gui URI Zorv VERSION 1.0 RESOURCE_PREFIX /qml OUTPUT_DIRECTORY Zorv
                   NO_PLUGIN NO_IMPORT_SCAN ${interpreted} DEPENDENCIES QtQuick QML_FILES ${qml_files})
+# The lint target's command as a script, which the suite's test runs over what the build made: building the
+# target from a test would write into the build folder, or build more, while other tests read it.
+set(lint_command
+    "$<TARGET_FILE:Qt6::qmllint>" --bare -I "${CMAKE_CURRENT_BINARY_DIR}" -I "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML}"
+    "--resource;$<JOIN:$<TARGET_PROPERTY:zorv_gui,_qt_generated_qrc_files>,;--resource;>"
+    "$<TARGET_PROPERTY:zorv_gui,QT_QML_LINT_FILES>")
+file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/qmllint.cmake"
+     CONTENT "execute_process(COMMAND [==[$<JOIN:${lint_command},]==] [==[>]==]
+    WORKING_DIRECTORY [==[${CMAKE_CURRENT_SOURCE_DIR}]==] COMMAND_ERROR_IS_FATAL ANY)\n")
 
 # The generated registrations include each header by its bare name.
 file(GLOB_RECURSE header_folders "${CMAKE_CURRENT_SOURCE_DIR}/*.h")

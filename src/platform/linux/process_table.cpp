@@ -77,7 +77,13 @@ std::optional<ProcessInfo> find_process(ProcessId id) {
 }
 
 void kill_process(ProcessId id) {
-    if (names_one_process(id) && ::kill(static_cast<pid_t>(id), SIGKILL) != 0 && errno != ESRCH)
+    if (!names_one_process(id))
+        return;
+    // One that leads a group of its own, as each that we start does, takes along what it started there: a
+    // wrapper's game would otherwise run on.
+    const auto process = static_cast<pid_t>(id);
+    const pid_t target = ::getpgid(process) == process ? -process : process;
+    if (::kill(target, SIGKILL) != 0 && errno != ESRCH)
         throw_last_error("Failed to end the process");
 }
 

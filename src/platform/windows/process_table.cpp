@@ -5,6 +5,9 @@
 #include <tlhelp32.h>
 #include <winternl.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace zorv::platform {
 namespace {
 
@@ -57,6 +60,36 @@ std::optional<std::uint64_t> creation_time(ProcessId id) {
     return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
 }
 
+/// What `id` started, and what those started in turn, that still runs: as a process group does elsewhere, it
+/// ends with `id`, so that a wrapper's game, such as a batch file's Java, does not run on. A process whose
+/// parent's id has since gone to another is told apart by having started before that other one.
+std::vector<ProcessId> descendants_of(ProcessId id) {
+    const auto table = own(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    std::vector<std::pair<ProcessId, ProcessId>> parents;
+    PROCESSENTRY32W entry{.dwSize = sizeof entry};
+    for (BOOL more = table && Process32FirstW(raw(table), &entry); more;
+         more = Process32NextW(raw(table), &entry))
+        parents.emplace_back(entry.th32ProcessID, entry.th32ParentProcessID);
+
+    std::vector<ProcessId> found;
+    std::vector<std::pair<ProcessId, std::uint64_t>> unvisited;
+    if (const auto start = creation_time(id))
+        unvisited.emplace_back(id, *start);
+    while (!unvisited.empty()) {
+        const auto [parent, parent_start] = unvisited.back();
+        unvisited.pop_back();
+        for (const auto& [child, childs_parent] : parents) {
+            if (childs_parent != parent || child == id || std::ranges::find(found, child) != found.end())
+                continue;
+            if (const auto start = creation_time(child); start && *start >= parent_start) {
+                found.push_back(child);
+                unvisited.emplace_back(child, *start);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 ProcessId current_process_id() {
@@ -76,12 +109,17 @@ std::optional<ProcessInfo> find_process(ProcessId id) {
 }
 
 void kill_process(ProcessId id) {
+    // Read before it ends, after which what it started no longer traces back to it.
+    const auto started = descendants_of(id);
     const auto process = open_process(id, PROCESS_TERMINATE);
-    if (process && TerminateProcess(raw(process), 1))
-        return;
-    // A process that has ended refuses like one that is not ours.
-    if (const auto error = last_error(); find_process(id))
-        throw std::system_error{error, "Failed to end the process"};
+    if (!process || !TerminateProcess(raw(process), 1)) {
+        // A process that has ended refuses like one that is not ours.
+        if (const auto error = last_error(); find_process(id))
+            throw std::system_error{error, "Failed to end the process"};
+    }
+    for (const auto descendant : started)
+        if (const auto other = open_process(descendant, PROCESS_TERMINATE))
+            TerminateProcess(raw(other), 1);
 }
 
 } // namespace zorv::platform

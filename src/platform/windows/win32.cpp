@@ -6,7 +6,8 @@
 namespace zorv::platform {
 namespace {
 
-/// Unlike the standard system category, this words its messages in UTF-8 and knows a closed pipe.
+/// Unlike the standard system category, this words its messages in UTF-8, names the code, and knows a closed
+/// pipe. The code is what tells apart failures that Windows words alike, and what a player can look up.
 class WindowsCategory final : public std::error_category {
 public:
     const char* name() const noexcept override { return "windows"; }
@@ -16,9 +17,10 @@ public:
         constexpr DWORD flags =
             FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_MAX_WIDTH_MASK;
         FormatMessageW(flags, nullptr, static_cast<DWORD>(code), 0, buffer.data(), buffer.size(), nullptr);
-        const auto text = narrow(buffer.data());
+        auto text = narrow(buffer.data());
+        text.erase(text.find_last_not_of(". ") + 1);
         return text.empty() ? "Error " + std::to_string(code)
-                            : text.substr(0, text.find_last_not_of(' ') + 1);
+                            : text + " (error " + std::to_string(code) + ")";
     }
 
     std::error_condition default_error_condition(int code) const noexcept override {

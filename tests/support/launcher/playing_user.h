@@ -15,6 +15,10 @@ namespace zorv::test {
 /// configuration anew, as a new run of the launcher would.
 struct PlayingUser : GameServices {
     PlayingUser();
+    PlayingUser(const PlayingUser&) = delete;
+    PlayingUser& operator=(const PlayingUser&) = delete;
+    /// Ends the games that its tests left running.
+    ~PlayingUser();
 
     /// Makes "main" a client of the new version on Adoptium's Java, with the keys of this JSON object on top,
     /// and gives the configuration file the keys of `file` too, such as its templates.
