@@ -67,9 +67,10 @@ void check_stored_template_id(std::string_view id, const platform::System& syste
 void check_instance_id(std::string_view id) {
     if (!is_valid_config_id(id))
         fail("Invalid instance ID '{}': {}", id, id_rule);
-    // The id names the instance's folder, and no file system takes a longer name.
+    // The id names the instance's folder, and no file system takes a longer name. Too long to be read in a
+    // message, it is not repeated there.
     if (id.size() > longest_name)
-        fail("Invalid instance ID '{}': an instance ID may be at most {} characters long", id, longest_name);
+        fail("An instance ID may be at most {} characters long", longest_name);
 }
 
 void check_template_id(std::string_view id) {
@@ -77,7 +78,7 @@ void check_template_id(std::string_view id) {
         fail("Invalid template ID '{}': {}", id, id_rule);
     // An instance of the template's id would need it as a folder's name.
     if (id.size() > longest_name)
-        fail("Invalid template ID '{}': a template ID may be at most {} characters long", id, longest_name);
+        fail("A template ID may be at most {} characters long", longest_name);
 }
 
 } // namespace zorv::config

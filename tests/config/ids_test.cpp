@@ -38,12 +38,11 @@ TEST(Ids, ANewIdIsNoLongerThanAFolderNameCanBe) {
     EXPECT_NO_THROW(check_instance_id(longest));
     EXPECT_NO_THROW(check_template_id(longest));
     const auto too_long = longest + "a";
-    EXPECT_EQ(
-        test::failure_of([&] { check_instance_id(too_long); }),
-        fmt::format("Invalid instance ID '{}': an instance ID may be at most 255 characters long", too_long));
-    EXPECT_EQ(
-        test::failure_of([&] { check_template_id(too_long); }),
-        fmt::format("Invalid template ID '{}': a template ID may be at most 255 characters long", too_long));
+    // Too long to be read in a message, the id is not repeated there.
+    EXPECT_EQ(test::failure_of([&] { check_instance_id(too_long); }),
+              "An instance ID may be at most 255 characters long");
+    EXPECT_EQ(test::failure_of([&] { check_template_id(too_long); }),
+              "A template ID may be at most 255 characters long");
 }
 
 // What a player stored under an older rule, or on the other system, loads wherever it can have its folder.

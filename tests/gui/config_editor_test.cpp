@@ -137,8 +137,7 @@ TEST(ConfigDraft, RefusesANewIdTooLongToNameAFolder) {
     ConfigDraft draft{.target = {.creating = true}, .id = std::string(256, 'a')};
     draft.config.instance.version = game::MinecraftVersion::parse("latest");
     draft.config.instance.type = Side::Client;
-    EXPECT_THAT(test::failure_of([&] { draft.build(); }),
-                testing::EndsWith("': an instance ID may be at most 255 characters long"));
+    EXPECT_EQ(test::failure_of([&] { draft.build(); }), "An instance ID may be at most 255 characters long");
     draft.id.pop_back();
     EXPECT_NO_THROW(draft.build());
 }
