@@ -91,8 +91,11 @@ GameReport ProgramUser::launch_game(const std::vector<std::string>& options) {
     auto program = std::make_unique<Started>(launch_command(options));
     launcher::RunningInstances games;
     const bool settled = eventually([&] {
+        // Looked at before the games, so that a program that ended after writing its game's entry is not
+        // taken for one that wrote none.
+        const bool ended = program->has_ended();
         games = running();
-        return games.size() > before || program->has_ended();
+        return games.size() > before || ended;
     });
     if (!settled || games.size() != before + 1) {
         program->kill();
