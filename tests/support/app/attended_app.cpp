@@ -2,8 +2,7 @@
 
 #include "base/files.h"
 #include "launcher/configuration/config_file.h"
-#include "launcher/instances/running.h"
-#include "platform/process_table.h"
+#include "support/launcher/running_games.h"
 
 #include <cxxabi.h>
 #include <fmt/core.h>
@@ -44,15 +43,7 @@ AttendedApp::~AttendedApp() {
 }
 
 void AttendedApp::end_games() {
-    // A game outlives its launcher, but not its test: on Windows it would hold its folder until the test
-    // program ends.
-    try {
-        for (const auto& game : launcher::open_running_instances(paths(), output))
-            if (game.pid != platform::current_process_id())
-                launcher::kill_running_instance(game, paths(), output);
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << "A game of the test may still run: " << error.what();
-    }
+    end_games_left(paths(), output);
 }
 
 app::BackState& AttendedApp::back() {

@@ -3,9 +3,8 @@
 #include "base/files.h"
 #include "launcher/configuration/config.h"
 #include "launcher/configuration/config_file.h"
-#include "launcher/instances/running.h"
 #include "launcher/plugin_services/game_files_setup.h"
-#include "platform/process_table.h"
+#include "support/launcher/running_games.h"
 
 #include <gtest/gtest.h>
 
@@ -41,15 +40,7 @@ PlayingUser::PlayingUser() {
 }
 
 PlayingUser::~PlayingUser() {
-    // A game outlives its launcher, but not its test: on Windows it would hold its folder until the test
-    // program ends. A plugin may name the test program itself as its game.
-    try {
-        for (const auto& game : launcher::open_running_instances(paths(), output))
-            if (game.pid != platform::current_process_id())
-                launcher::kill_running_instance(game, paths(), output);
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << "A game of the test may still run: " << error.what();
-    }
+    end_games_left(paths(), output);
 }
 
 void PlayingUser::configure(std::string_view settings, std::string_view file) const {
