@@ -3,6 +3,7 @@
 # and renamed into place whole, with a file named .complete inside, so that nothing partial passes as made.
 # Every checkout of the machine shares them, so a build holds a shared lock on each entry that it uses
 # (ENTRY.lock beside it), and an entry is removed only under an exclusive lock that nobody else holds.
+source "$(dirname "${BASH_SOURCE[0]}")/groups.bash"
 
 # key_of NAME...: a digest of the named files' contents and of standard input, which names everything else
 # that goes in.
@@ -56,21 +57,4 @@ prune_cache() {
     done
     find "$folder" -maxdepth 1 -name '.making-*' -mmin +1440 -exec "$@" rm -rf {} + ||
         echo "Could not remove all of the old scratch folders in $folder; remove them by hand." >&2
-}
-
-# Ends every process of the groups named, a build's own children included, and waits for them: 10 s, after which
-# what is left is killed.
-end_groups() {
-    local group waited=0
-    for group; do
-        kill -- -"$group" 2>/dev/null || true
-    done
-    for group; do
-        while kill -0 -- -"$group" 2>/dev/null; do
-            if ((waited++ == 100)); then
-                kill -KILL -- "${@/#/-}" 2>/dev/null || true
-            fi
-            sleep 0.1
-        done
-    done
 }

@@ -5,15 +5,11 @@
 if [[ ${ZORV_OWN_GROUP:-} != "$PPID" ]]; then
     ZORV_OWN_GROUP=$$ setsid "$0" "$@" <&0 &
     own_group=$!
+    source "$(dirname "${BASH_SOURCE[0]}")/groups.bash"
+    # Its own clean-up, a Wine server's end among it, is given time.
     end_own_group() {
         trap - TERM INT HUP
-        kill -TERM -- -"$own_group" 2>/dev/null || true
-        local waited=0
-        while kill -0 -- -"$own_group" 2>/dev/null; do
-            # Its own clean-up, a Wine server's end among it, is given 10 s.
-            ((waited++ != 100)) || kill -KILL -- -"$own_group" 2>/dev/null || true
-            sleep 0.1
-        done
+        end_groups "$own_group"
         exit "$1"
     }
     trap 'end_own_group 143' TERM

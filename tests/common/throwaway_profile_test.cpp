@@ -1,5 +1,7 @@
+#include "base/safe_paths.h"
 #include "platform/data_protection.h"
 #include "platform/environment.h"
+#include "platform/utf8.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/on_windows.h"
 
@@ -15,13 +17,21 @@ using test::ScopedVariable;
 // Tests run beside each other, and outside a test runner, on a desktop: what its session names must not reach
 // them, nor what one test leaves another.
 TEST(ThrowawayProfile, KeepsTheDesktopSessionOutAndGivesItBackAfter) {
+    // Each would lead the launcher into the desktop's own folders, its store or its switches.
     const char* const desktop[]{"DBUS_SESSION_BUS_ADDRESS",
                                 "JAVA_HOME",
                                 "XDG_CACHE_HOME",
+                                "XDG_CONFIG_HOME",
+                                "XDG_DATA_HOME",
                                 "XDG_STATE_HOME",
+                                "ZORV_CONFIG_PATH",
+                                "ZORV_DATA_PATH",
                                 "ZORV_JAVA_SCAN_DEBUG",
+                                "ZORV_LINK_METHOD",
+                                "ZORV_MINECRAFT_DIR",
                                 "ZORV_PLUGIN_DEBUG",
-                                "ZORV_PLUGIN_PROFILE"};
+                                "ZORV_PLUGIN_PROFILE",
+                                "ZORV_TRANSFER_LIMIT"};
     const test::TemporaryFolder outside;
     std::list<ScopedVariable> session;
     for (const std::string_view name : desktop)
@@ -30,8 +40,15 @@ TEST(ThrowawayProfile, KeepsTheDesktopSessionOutAndGivesItBackAfter) {
                                                                 : to_utf8(outside / name));
     {
         const test::ThrowawayProfile profile;
-        for (const auto* name : desktop)
-            EXPECT_EQ(platform::environment_variable(name), std::nullopt) << name;
+        // Windows's known folders follow no variable, so there the profile names folders of its own.
+        for (const auto* name : desktop) {
+            const auto value = platform::environment_variable(name);
+            EXPECT_TRUE(!value ||
+                        (test::on_windows() && is_inside(platform::to_path(*value), profile.root())))
+                << name << " is " << value.value_or("");
+        }
+        for (const auto& folder : {profile.paths().config, profile.paths().data})
+            EXPECT_TRUE(is_inside(folder, profile.root())) << to_utf8(folder);
         // Where a bus is named, the launcher keeps its key in that desktop's store.
         if (!test::on_windows()) {
             const auto key_file = profile.paths().auth / "protection.key";

@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "gui/theme/ui_language.h"
 #include "support/game/stand_in_game.h"
+#include "support/gui/event_loop.h"
 #include "support/gui/test_app.h"
 #include "support/plugin/stand_in_registry.h"
 
@@ -226,8 +227,9 @@ void start_with_links_and_without_registry() {
 // The runtime configuration is read once, so another one takes a process of its own.
 TEST(Onboarding, ShowsTheDistributorsLinksAndPassesNoBlameForPluginsItDoesNotOffer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        (start_with_links_and_without_registry(), std::_Exit(HasFailure())), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT((start_with_links_and_without_registry(), test::end_process(HasFailure())),
+                testing::ExitedWithCode(0),
+                "");
 }
 
 } // namespace

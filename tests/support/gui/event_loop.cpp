@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 void PrintTo(const QString& text, std::ostream* stream) {
@@ -38,6 +40,7 @@ void fail_on_warning(QtMsgType type, const QMessageLogContext&, const QString& m
 }
 
 class Application : public ::testing::Environment {
+public:
     void SetUp() override {
         const auto runtime = runtime_folder_.emplace().path();
         if (!qEnvironmentVariableIsSet("ZORV_TEST_ON_SCREEN")) {
@@ -73,6 +76,7 @@ class Application : public ::testing::Environment {
         runtime_folder_.reset();
     }
 
+private:
     char name_[6] = "tests";
     char* arguments_[2] = {name_, nullptr};
     int argument_count_ = 1;
@@ -80,8 +84,12 @@ class Application : public ::testing::Environment {
     std::optional<QGuiApplication> application_;
 };
 
-[[maybe_unused]] const auto* const application =
-    ::testing::AddGlobalTestEnvironment(std::make_unique<Application>().release());
+// GoogleTest owns it.
+Application* const application = [] {
+    auto* environment = std::make_unique<Application>().release();
+    ::testing::AddGlobalTestEnvironment(environment);
+    return environment;
+}();
 
 } // namespace
 
@@ -97,6 +105,11 @@ void wait_until(const std::function<bool()>& condition, const std::function<QStr
 void process_events() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void end_process(int status) {
+    application->TearDown();
+    std::_Exit(status);
 }
 
 } // namespace zorv::test

@@ -24,4 +24,8 @@ void wait_until(const std::function<bool()>& condition, const std::function<QStr
 /// Handles the events that are pending, deferred deletions among them.
 void process_events();
 
+/// Ends a death test's process with `status`, as `std::_Exit` does, but first closes the application and
+/// removes its folder, which the skipped teardown would have.
+[[noreturn]] void end_process(int status);
+
 } // namespace zorv::test

@@ -1,6 +1,7 @@
 #include "support/gui/test_app.h"
 
 #include "base/files.h"
+#include "support/launcher/running_games.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ TestApp::TestApp() : runtime_config_{"ZORV_CONFIG_PATH", to_utf8(profile.root() 
 
 TestApp::~TestApp() {
     close();
+    end_games_left(paths(), output);
 }
 
 void TestApp::write_config(std::string_view json) const {
