@@ -38,4 +38,10 @@ ThrowawayProfile::ThrowawayProfile() {
     paths_ = Paths::discover();
 }
 
+ThrowawayProfile::~ThrowawayProfile() {
+    // Last set, first put back, so that a name set twice gets what it had before the first time.
+    while (!variables_.empty())
+        variables_.pop_back();
+}
+
 } // namespace zorv::test

@@ -14,6 +14,10 @@ namespace zorv::test {
 class ThrowawayProfile {
 public:
     ThrowawayProfile();
+    ThrowawayProfile(const ThrowawayProfile&) = delete;
+    ThrowawayProfile& operator=(const ThrowawayProfile&) = delete;
+    /// Puts the environment back as it found it.
+    ~ThrowawayProfile();
 
     /// The temporary folder, where a test may also put files of its own.
     const fs::path& root() const { return folder_.path(); }
