@@ -92,19 +92,25 @@ PROCESS_INFORMATION create_suspended(const Command& command, bool no_window, Inh
 
     const DWORD flags = CREATE_SUSPENDED | CREATE_UNICODE_ENVIRONMENT | EXTENDED_STARTUPINFO_PRESENT |
                         (no_window ? CREATE_NO_WINDOW : 0);
+    STARTUPINFOW* const startup = inheritance.finish();
     PROCESS_INFORMATION created{};
-    if (!CreateProcessW(invocation.application.c_str(),
-                        invocation.command_line.data(),
-                        nullptr,
-                        nullptr,
-                        !inheritance.is_empty(),
-                        flags,
-                        invocation.environment.data(),
-                        directory.empty() ? nullptr : directory.c_str(),
-                        inheritance.finish(),
-                        &created))
-        throw_last_error(command.program);
-    return created;
+    // Wine's loader now and then dies as a new process maps itself in, before any of the program has run (it
+    // is suspended), and Wine then says only "internal error"; another try starts it.
+    for (int tries = 1;; ++tries) {
+        if (CreateProcessW(invocation.application.c_str(),
+                           invocation.command_line.data(),
+                           nullptr,
+                           nullptr,
+                           !inheritance.is_empty(),
+                           flags,
+                           invocation.environment.data(),
+                           directory.empty() ? nullptr : directory.c_str(),
+                           startup,
+                           &created))
+            return created;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || tries == 3)
+            throw_last_error(command.program);
+    }
 }
 
 bool set_job_limits(const Handle& job, DWORD flags) {
