@@ -86,14 +86,15 @@ void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& pa
     if (!stdio)
         return;
     const auto names = throwing_error([&] { return stdio->names(); });
+    // Read once for the times of all.
+    const auto folder = throwing_error([&] { return stdio->real_path(); });
     for (const auto& file : names) {
         // An input pipe is named after its file.
         const auto uses_it = [name = to_utf8(file)](const RunningInstanceEntry& game) {
             return name == game.stdout_file || (game.stdin_file && name.starts_with(*game.stdin_file));
         };
         ignore_failure("an abandoned file is tried again at the next registration", [&] {
-            if (std::ranges::none_of(games, uses_it) &&
-                fs::last_write_time(stdio->real_path() / file) < long_ago)
+            if (std::ranges::none_of(games, uses_it) && fs::last_write_time(folder / file) < long_ago)
                 stdio->remove_tree(file);
         });
     }
