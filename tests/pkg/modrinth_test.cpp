@@ -410,7 +410,8 @@ TEST(ModrinthRepository, WaitsOutTheRateLimitSayingWhyAndForHowLong) {
     EXPECT_TRUE(output.has_shown("Warning: api.modrinth.com asks for no more requests for now: waiting 0."));
 }
 
-// Its reset is the time until the bucket is empty, which is no wait for the one request that it refuses.
+// Its reset is the time until the bucket is empty, some 3 s here, where the refusal asks for at most 1 s,
+// which is shown as 1 from 0.995 s on.
 TEST(ModrinthRepository, WaitsAsLongAsTheRefusalsTextSaysAndNotTheReset) {
     using namespace std::chrono_literals;
     test::StandInWeb web;
@@ -425,7 +426,8 @@ TEST(ModrinthRepository, WaitsAsLongAsTheRefusalsTextSaysAndNotTheReset) {
     test::RecordingOutput output;
     EXPECT_EQ(repository.search({.count = 10}, output.job())->results.size(), 1U);
     EXPECT_EQ(modrinth.refusal_count(), 1U);
-    EXPECT_TRUE(output.has_shown("asks for no more requests for now: waiting 0."))
+    EXPECT_TRUE(output.has_shown("asks for no more requests for now: waiting 0.") ||
+                output.has_shown("asks for no more requests for now: waiting 1 s"))
         << testing::PrintToString(output.lines());
 }
 
