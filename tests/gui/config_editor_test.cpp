@@ -48,11 +48,13 @@ protected:
         return labels;
     }
 
+    /// The toast comes before the editor hears that the save is done, and closes.
     void save() {
         const auto before = ui.toasts().count("Saved");
         ui.click("Save");
         test::wait_until([&] { return ui.toasts().count("Saved") > before; },
                          [&] { return ui.toasts().join('\n'); });
+        ui.wait_until_gone("dialog");
     }
 
     void expect_stored(std::string_view section, std::string_view id, std::string_view expected) const {
@@ -99,8 +101,9 @@ TEST_F(ConfigEditorTest, TheVersionListKeepsWhatHoldsTheTypedTextAndEnterTakesTh
     create(ConfigKind::Instance);
     ui.click("Minecraft version");
     ui.type("9.");
+    // The list may still be on its way.
+    ui.wait_for("popover > 9.1");
     ui.screenshot("config-version-search");
-    EXPECT_TRUE(ui.shows("popover > 9.1"));
     EXPECT_FALSE(ui.shows("popover > Latest"));
     ui.type("x");
     ui.wait_for("popover > Nothing matches");
