@@ -65,9 +65,9 @@ void report(BackState& back, const Reporting& reporting, const std::optional<Err
 
 std::string cause_sentence(const Error& error) {
     const auto& subject = error.subject();
+    const auto& cause = error.player_sentence();
     if (subject.empty())
-        return error.chain().size() > 1 ? error.chain().back() : std::string{};
-    const auto& cause = error.chain().back();
+        return error.chain().size() > 1 && &cause != &error.chain().front() ? cause : std::string{};
     const auto is_upper = [](char letter) { return letter >= 'A' && letter <= 'Z'; };
     // "The file ..." reads on after a colon as "the file ...", and "HTTP ..." as it is.
     if (cause.size() > 1 && is_upper(cause[0]) && !is_upper(cause[1]))

@@ -24,6 +24,12 @@ Error Error::lasting(std::string message) {
     return error;
 }
 
+Error Error::for_player(std::string message) {
+    Error error{std::move(message)};
+    error.player_depth_ = 0;
+    return error;
+}
+
 Error Error::current() {
     try {
         throw;
@@ -43,6 +49,17 @@ Error Error::under(std::string context) const {
     Error outer = *this;
     outer.chain_.insert(outer.chain_.begin(), std::move(context));
     return outer;
+}
+
+Error Error::under_for_player(std::string sentence) const {
+    Error outer = under(std::move(sentence));
+    if (!outer.player_depth_)
+        outer.player_depth_ = outer.chain_.size() - 1;
+    return outer;
+}
+
+const std::string& Error::player_sentence() const {
+    return player_depth_ ? chain_.at(chain_.size() - 1 - *player_depth_) : chain_.back();
 }
 
 Error Error::about(std::string subject) const {

@@ -26,11 +26,22 @@ public:
     /// that retries gives up on it, so that the player hears of it without waiting for every try.
     static Error lasting(std::string message);
 
+    /// A failure in the launcher's own words for the player: what happened and what to do. A toast shows the
+    /// innermost such sentence of a chain on its face, above the raw lines beneath it.
+    static Error for_player(std::string message);
+
     /// The exception being handled, whatever its type. For use in a `catch` block.
     static Error current();
 
     /// This error as the cause of `context`.
     [[nodiscard]] Error under(std::string context) const;
+    /// This error as the cause of `sentence`, which is written for the player, as with `for_player`.
+    [[nodiscard]] Error under_for_player(std::string sentence) const;
+
+    /// The innermost message written for the player, or the innermost message where the chain has none.
+    const std::string& player_sentence() const;
+    /// Whether some message of the chain was written for the player.
+    bool has_player_sentence() const { return player_depth_.has_value(); }
 
     /// This error as a failure of `subject`, such as a package, that a toast names before the cause. A
     /// subject that a cause named already stays: the innermost is the most precise.
@@ -54,6 +65,9 @@ public:
 private:
     std::vector<std::string> chain_;
     std::string subject_;
+    /// Where the innermost sentence for the player stands, counted from the innermost message, so that
+    /// contexts added above it leave it where it is.
+    std::optional<std::size_t> player_depth_;
     bool cancellation_ = false;
     bool lasting_ = false;
 };
@@ -73,6 +87,22 @@ decltype(auto) with_context(std::string_view context, Work&& work) {
     } catch (const std::exception&) {
         throw Error::current().under(std::string{context});
     }
+}
+
+/// As `with_context`, with a context written for the player (see `Error::for_player`).
+template <std::invocable Work>
+decltype(auto) with_player_context(std::string_view sentence, Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::exception&) {
+        throw Error::current().under_for_player(std::string{sentence});
+    }
+}
+
+/// Throws a failure in the launcher's own words for the player (see `Error::for_player`).
+template <class... Args>
+[[noreturn]] void fail_for_player(fmt::format_string<Args...> format, Args&&... args) {
+    throw Error::for_player(fmt::format(format, std::forward<Args>(args)...));
 }
 
 /// Runs `work` and returns its result; whatever it throws is a failure of `subject`.

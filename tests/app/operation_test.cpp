@@ -58,6 +58,16 @@ TEST(Operations, TheCauseOfAFailureIsOneSentenceThatNamesWhatFailed) {
         {about(Error{"HTTP status 404"}, "lamp"), "lamp: HTTP status 404"},
         // The innermost subject is the most precise.
         {about(about(Error{"Gone"}, "lamp").under("Failed to update"), "sky"), "lamp: gone"},
+        // The launcher's own sentence stands above a service's raw line, and the innermost of them wins.
+        {Error{"HTTP status 401 for https://xsts.example/authorize"}
+             .under_for_player("Xbox Live refused this account")
+             .under("Failed to launch instance main"),
+         "Xbox Live refused this account"},
+        {Error::for_player("Inner words").under("Middle").under_for_player("Outer words").under("Title"),
+         "Inner words"},
+        {about(Error{"HTTP status 404"}.under_for_player("No such project"), "lamp").under("Outer"),
+         "lamp: no such project"},
+        {Error::for_player("Alone, for the player"), ""},
     };
     for (const auto& [error, sentence] : cases)
         EXPECT_EQ(cause_sentence(error), sentence) << error.one_line();
