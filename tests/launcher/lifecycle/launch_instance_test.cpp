@@ -5,6 +5,7 @@
 #include "launcher/configuration/config_file.h"
 #include "launcher/instances/instance_logs.h"
 #include "support/base/failure_of.h"
+#include "support/base/unset_keys.h"
 #include "support/launcher/playing_user.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/background.h"
@@ -126,6 +127,8 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
             "custom_logging_plugin": "every", "imported": true, "banner": {{"kept": [1]}}}})",
         json::to_text(to_utf8(test::stand_in_command())),
         json::to_text(to_utf8(game))));
+    ASSERT_THAT(test::unset_keys<config::InstanceConfig>(own), IsEmpty());
+    ASSERT_THAT(test::unset_keys<config::LaunchConfig>(*own.find("launch")), IsEmpty());
     const auto file = fmt::format(
         R"({{"templates": {{"parent": {{"launch": {{"args": {{"jvm": ["-Dstandin.parent=1"]}}}}}}}},
             "preferences": {{"repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}}}})",
