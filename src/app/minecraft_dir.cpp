@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/folders.h"
+#include "platform/launcher_variables.h"
 
 #include <map>
 
@@ -52,7 +53,7 @@ MinecraftDirVersion read_version(const std::string& name, const fs::path& file) 
 } // namespace
 
 fs::path minecraft_dir() {
-    const auto chosen = platform::environment_variable("ZORV_MINECRAFT_DIR");
+    const auto chosen = platform::environment_variable(platform::variable::minecraft_dir);
     return chosen && !trim(*chosen).empty() ? to_path(*chosen) : platform::standard_game_folder();
 }
 

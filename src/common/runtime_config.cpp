@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "platform/console.h"
 #include "platform/environment.h"
+#include "platform/launcher_variables.h"
 
 namespace zorv {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 std::optional<fs::path> user_folder() {
     constexpr std::pair<std::string_view, std::string_view> places[]{
         {"APPDATA", "ZorvLauncher"},
-        {"XDG_CONFIG_HOME", "zorv-launcher"},
+        {platform::variable::config_home, "zorv-launcher"},
         {"HOME", ".config/zorv-launcher"},
     };
     for (const auto& [variable, below] : places)
@@ -69,7 +70,7 @@ const std::vector<std::string>& runtime_config_problems() {
 std::vector<fs::path> runtime_config_candidates() {
     const auto name = to_path(runtime_config_file_name);
     std::vector<fs::path> candidates;
-    if (const auto file = platform::environment_variable("ZORV_CONFIG_PATH"))
+    if (const auto file = platform::environment_variable(platform::variable::config_path))
         candidates.push_back(to_path(*file));
     // A folder that the system cannot name is left out.
     ignore_failure("a program folder that the system cannot name is left out", [&] {

@@ -1,51 +1,66 @@
 #include "config/language.h"
 
+#include "base/enum_order.h"
 #include "base/json/choice.h"
+#include "base/name_table.h"
 
-#include <algorithm>
 #include <array>
 
 namespace zorv::config {
 namespace {
 
-// In the order of the enumeration.
+using enum Language;
+
 // clang-format off
-constexpr auto names = std::to_array<std::string_view>({
-    "afrikaans", "arabic", "asturian", "azerbaijani", "bashkir", "bavarian", "belarusian", "bulgarian",
-    "breton", "brabantian", "bosnian", "catalan", "czech", "welsh", "danish", "austrian_german",
-    "swiss_german", "german", "greek", "australian_english", "canadian_english", "british_english",
-    "new_zealand_english", "pirate_speak", "upside_down", "american_english", "anglish", "shakespearean",
-    "esperanto", "argentinian_spanish", "chilean_spanish", "ecuadorian_spanish", "european_spanish",
-    "mexican_spanish", "uruguayan_spanish", "venezuelan_spanish", "andalusian", "estonian", "basque",
-    "persian", "finnish", "filipino", "faroese", "canadian_french", "european_french", "east_franconian",
-    "friulian", "frisian", "irish", "scottish_gaelic", "galician", "hawaiian", "hebrew", "hindi",
-    "croatian", "hungarian", "armenian", "indonesian", "igbo", "ido", "icelandic", "interslavic", "italian",
-    "japanese", "lojban", "georgian", "kazakh", "kannada", "korean", "kolsch", "cornish", "latin",
-    "luxembourgish", "limburgish", "lombard", "lolcat", "lithuanian", "latvian", "classical_chinese",
-    "macedonian", "mongolian", "malay", "maltese", "nahuatl", "low_german", "dutch_flemish", "dutch",
-    "norwegian_nynorsk", "norwegian_bokmal", "occitan", "elfdalian", "polish", "brazilian_portuguese",
-    "european_portuguese", "quenya", "romanian", "russian_pre_revolutionary", "russian", "rusyn",
-    "northern_sami", "slovak", "slovenian", "somali", "albanian", "serbian", "swedish",
-    "upper_saxon_german", "silesian", "tamil", "thai", "tagalog", "klingon", "toki_pona", "turkish",
-    "tatar", "ukrainian", "valencian", "venetian", "vietnamese", "yiddish", "yoruba", "chinese_simplified",
-    "chinese_traditional_hong_kong", "chinese_traditional_taiwan", "malay_jawi",
+constexpr auto names = std::to_array<Named<Language>>({
+    {"afrikaans", Afrikaans}, {"arabic", Arabic}, {"asturian", Asturian}, {"azerbaijani", Azerbaijani},
+    {"bashkir", Bashkir}, {"bavarian", Bavarian}, {"belarusian", Belarusian}, {"bulgarian", Bulgarian},
+    {"breton", Breton}, {"brabantian", Brabantian}, {"bosnian", Bosnian}, {"catalan", Catalan}, {"czech", Czech},
+    {"welsh", Welsh}, {"danish", Danish}, {"austrian_german", AustrianGerman}, {"swiss_german", SwissGerman},
+    {"german", German}, {"greek", Greek}, {"australian_english", AustralianEnglish},
+    {"canadian_english", CanadianEnglish}, {"british_english", BritishEnglish},
+    {"new_zealand_english", NewZealandEnglish}, {"pirate_speak", PirateSpeak}, {"upside_down", UpsideDown},
+    {"american_english", AmericanEnglish}, {"anglish", Anglish}, {"shakespearean", Shakespearean},
+    {"esperanto", Esperanto}, {"argentinian_spanish", ArgentinianSpanish}, {"chilean_spanish", ChileanSpanish},
+    {"ecuadorian_spanish", EcuadorianSpanish}, {"european_spanish", EuropeanSpanish},
+    {"mexican_spanish", MexicanSpanish}, {"uruguayan_spanish", UruguayanSpanish},
+    {"venezuelan_spanish", VenezuelanSpanish}, {"andalusian", Andalusian}, {"estonian", Estonian},
+    {"basque", Basque}, {"persian", Persian}, {"finnish", Finnish}, {"filipino", Filipino}, {"faroese", Faroese},
+    {"canadian_french", CanadianFrench}, {"european_french", EuropeanFrench}, {"east_franconian", EastFranconian},
+    {"friulian", Friulian}, {"frisian", Frisian}, {"irish", Irish}, {"scottish_gaelic", ScottishGaelic},
+    {"galician", Galician}, {"hawaiian", Hawaiian}, {"hebrew", Hebrew}, {"hindi", Hindi}, {"croatian", Croatian},
+    {"hungarian", Hungarian}, {"armenian", Armenian}, {"indonesian", Indonesian}, {"igbo", Igbo}, {"ido", Ido},
+    {"icelandic", Icelandic}, {"interslavic", Interslavic}, {"italian", Italian}, {"japanese", Japanese},
+    {"lojban", Lojban}, {"georgian", Georgian}, {"kazakh", Kazakh}, {"kannada", Kannada}, {"korean", Korean},
+    {"kolsch", Kolsch}, {"cornish", Cornish}, {"latin", Latin}, {"luxembourgish", Luxembourgish},
+    {"limburgish", Limburgish}, {"lombard", Lombard}, {"lolcat", Lolcat}, {"lithuanian", Lithuanian},
+    {"latvian", Latvian}, {"classical_chinese", ClassicalChinese}, {"macedonian", Macedonian},
+    {"mongolian", Mongolian}, {"malay", Malay}, {"maltese", Maltese}, {"nahuatl", Nahuatl},
+    {"low_german", LowGerman}, {"dutch_flemish", DutchFlemish}, {"dutch", Dutch},
+    {"norwegian_nynorsk", NorwegianNynorsk}, {"norwegian_bokmal", NorwegianBokmal}, {"occitan", Occitan},
+    {"elfdalian", Elfdalian}, {"polish", Polish}, {"brazilian_portuguese", BrazilianPortuguese},
+    {"european_portuguese", EuropeanPortuguese}, {"quenya", Quenya}, {"romanian", Romanian},
+    {"russian_pre_revolutionary", RussianPreRevolutionary}, {"russian", Russian}, {"rusyn", Rusyn},
+    {"northern_sami", NorthernSami}, {"slovak", Slovak}, {"slovenian", Slovenian}, {"somali", Somali},
+    {"albanian", Albanian}, {"serbian", Serbian}, {"swedish", Swedish}, {"upper_saxon_german", UpperSaxonGerman},
+    {"silesian", Silesian}, {"tamil", Tamil}, {"thai", Thai}, {"tagalog", Tagalog}, {"klingon", Klingon},
+    {"toki_pona", TokiPona}, {"turkish", Turkish}, {"tatar", Tatar}, {"ukrainian", Ukrainian},
+    {"valencian", Valencian}, {"venetian", Venetian}, {"vietnamese", Vietnamese}, {"yiddish", Yiddish},
+    {"yoruba", Yoruba}, {"chinese_simplified", ChineseSimplified},
+    {"chinese_traditional_hong_kong", ChineseTraditionalHongKong},
+    {"chinese_traditional_taiwan", ChineseTraditionalTaiwan}, {"malay_jawi", MalayJawi},
 });
 // clang-format on
-static_assert(names.size() == static_cast<std::size_t>(Language::MalayJawi) + 1);
+static_assert(rows_in_enum_order(names, &Named<Language>::second, MalayJawi));
 
 } // namespace
 
 std::optional<Language> parse_language(std::string_view name) {
-    const auto found = std::ranges::find(names, name);
-    return found == names.end() ? std::nullopt : std::optional{static_cast<Language>(found - names.begin())};
+    return find_named(names, name);
 }
 
 json::Form<Language> describe(json::Tag<Language>) {
-    std::vector<std::pair<std::string_view, Language>> table;
-    table.reserve(names.size());
-    for (const auto name : names)
-        table.emplace_back(name, static_cast<Language>(table.size()));
-    return json::enumeration<Language>("Language", table);
+    return json::enumeration<Language>("Language", names);
 }
 
 } // namespace zorv::config

@@ -25,7 +25,8 @@ json::Form<T> short_or_object(std::string_view type, json::Form<T> object, Short
         [=](const json::Value& value) { return json::first_fit<T>(value, type, read_short, read_object); },
         [=, write_object = std::move(object.write)](const T& item) {
             return item == expand(item.*member) ? json::write(item.*member) : write_object(item);
-        }};
+        },
+        std::move(object.keys)};
 }
 
 } // namespace zorv::config

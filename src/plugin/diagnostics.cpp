@@ -2,6 +2,7 @@
 
 #include "base/text.h"
 #include "platform/environment.h"
+#include "platform/launcher_variables.h"
 #include "plugin/plugin.h"
 
 #include <fmt/core.h>
@@ -11,11 +12,11 @@
 namespace zorv::plugin {
 
 bool plugin_debug_enabled() {
-    return platform::environment_variable("ZORV_PLUGIN_DEBUG") == "1";
+    return platform::environment_variable(platform::variable::plugin_debug) == "1";
 }
 
 bool plugin_profile_enabled() {
-    return platform::environment_variable("ZORV_PLUGIN_PROFILE") == "1";
+    return platform::environment_variable(platform::variable::plugin_profile) == "1";
 }
 
 std::string format_duration(std::chrono::nanoseconds duration) {

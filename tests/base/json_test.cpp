@@ -15,6 +15,8 @@ namespace zorv {
 namespace {
 
 using test::failure_of;
+using testing::ElementsAre;
+using testing::IsEmpty;
 using testing::StartsWith;
 
 enum class Colour { Red, Green };
@@ -45,6 +47,16 @@ struct Plot {
 
 json::Form<Plot> describe(json::Tag<Plot>) {
     return json::record("Plot", json::defaulted("area", &Plot::area), json::flattened(&Plot::extra));
+}
+
+/// A plot's keys stand among its own.
+struct Bed {
+    bool raised = false;
+    Plot plot;
+};
+
+json::Form<Bed> describe(json::Tag<Bed>) {
+    return json::record("Bed", json::defaulted("raised", &Bed::raised), json::flattened(&Bed::plot));
 }
 
 /// Holds a tree's growth as a group, written among its own fields.
@@ -116,6 +128,14 @@ TEST(Json, FieldsOfAMemberStandAmongTheRecordsOwn) {
         {R"({"height":1,"height":2})", "duplicate field `height`"},
         {R"({"shoots":1})", "invalid type: integer `1`, expected a sequence"},
     });
+}
+
+TEST(Json, ARecordListsItsKeysByTheirFirstNames) {
+    EXPECT_THAT(json::keys_of<Tree>(), ElementsAre("id", "colour", "height", "shoots"));
+    EXPECT_THAT(json::keys_of<Nursery>(), ElementsAre("fenced", "height", "shoots", "beds"));
+    EXPECT_THAT(json::keys_of<Bed>(), ElementsAre("raised", "area"));
+    EXPECT_THAT(json::keys_of<Colour>(), IsEmpty());
+    expect_outcomes<Bed>({{R"({"area":2,"x":1,"raised":true})", R"({"raised":true,"area":2.0,"x":1})"}});
 }
 
 TEST(Json, IntegersAreStrict) {

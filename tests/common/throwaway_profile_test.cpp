@@ -1,6 +1,7 @@
 #include "base/safe_paths.h"
 #include "platform/data_protection.h"
 #include "platform/environment.h"
+#include "platform/launcher_variables.h"
 #include "platform/utf8.h"
 #include "support/common/throwaway_profile.h"
 #include "support/platform/on_windows.h"
@@ -18,30 +19,17 @@ using test::ScopedVariable;
 // them, nor what one test leaves another.
 TEST(ThrowawayProfile, KeepsTheDesktopSessionOutAndGivesItBackAfter) {
     // Each would lead the launcher into the desktop's own folders, its store or its switches.
-    const char* const desktop[]{"DBUS_SESSION_BUS_ADDRESS",
-                                "JAVA_HOME",
-                                "XDG_CACHE_HOME",
-                                "XDG_CONFIG_HOME",
-                                "XDG_DATA_HOME",
-                                "XDG_STATE_HOME",
-                                "ZORV_CONFIG_PATH",
-                                "ZORV_DATA_PATH",
-                                "ZORV_JAVA_SCAN_DEBUG",
-                                "ZORV_LINK_METHOD",
-                                "ZORV_MINECRAFT_DIR",
-                                "ZORV_PLUGIN_DEBUG",
-                                "ZORV_PLUGIN_PROFILE",
-                                "ZORV_TRANSFER_LIMIT"};
+    const auto& desktop = platform::launcher_variables;
     const test::TemporaryFolder outside;
     std::list<ScopedVariable> session;
-    for (const std::string_view name : desktop)
+    for (const auto name : desktop)
         session.emplace_back(std::string{name},
-                             name == "DBUS_SESSION_BUS_ADDRESS" ? "unix:path=" + to_utf8(outside / "bus")
-                                                                : to_utf8(outside / name));
+                             name == platform::variable::message_bus ? "unix:path=" + to_utf8(outside / "bus")
+                                                                     : to_utf8(outside / name));
     {
         const test::ThrowawayProfile profile;
         // Windows's known folders follow no variable, so there the profile names folders of its own.
-        for (const auto* name : desktop) {
+        for (const auto name : desktop) {
             const auto value = platform::environment_variable(name);
             EXPECT_TRUE(!value ||
                         (test::on_windows() && is_inside(platform::to_path(*value), profile.root())))
@@ -57,7 +45,7 @@ TEST(ThrowawayProfile, KeepsTheDesktopSessionOutAndGivesItBackAfter) {
                 testing::EndsWith("since the session names no message bus (DBUS_SESSION_BUS_ADDRESS)"));
         }
     }
-    for (const auto* name : desktop)
+    for (const auto name : desktop)
         EXPECT_TRUE(platform::environment_variable(name).has_value()) << name;
 }
 

@@ -1,6 +1,7 @@
 #include "config/written_config.h"
 
 #include "support/base/failure_of.h"
+#include "support/base/unset_keys.h"
 
 #include <gmock/gmock.h>
 
@@ -8,6 +9,7 @@ namespace zorv::config {
 namespace {
 
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 struct Case {
     std::string_view given;
@@ -44,6 +46,14 @@ TEST(InstanceForm, KeepsEverySettingInItsOrder) {
         "dir": "none", "source_plugin": "p", "is_editable": true, "is_deletable": true, "custom_launch": true,
         "custom_logging_plugin": "l", "imported": true, "banner": null})";
     expect_rewritten<InstanceConfig>({{everything, everything}});
+
+    const auto settings = json::parse(everything);
+    EXPECT_THAT(test::unset_keys<InstanceConfig>(settings), IsEmpty());
+    EXPECT_THAT(test::unset_keys<LaunchConfig>(*settings.find("launch")), IsEmpty());
+    EXPECT_THAT(test::unset_keys<ClientWindowConfig>(*settings.find("window")), IsEmpty());
+    EXPECT_THAT(test::unset_keys<PackageConfigDeser>(settings.find("packages")->as<json::Array>()->back()),
+                IsEmpty());
+    EXPECT_THAT(test::unset_keys<PackageOverrides>(*settings.find("overrides")), IsEmpty());
 }
 
 TEST(InstanceForm, WritesOtherSpellingsInTheUsualOne) {

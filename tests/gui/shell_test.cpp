@@ -134,21 +134,35 @@ TEST(Toasts, CountDownFromWhenTheyArePushedAndGoAtTheirTimeTheirDetailOpenOrNot)
 
     TestApp ui;
     ui.open();
+    auto& toasts = *ui.front().toasts();
+    qint64 now = 0;
+    toasts.count_by([&] { return now; });
+    const auto move_to = [&](std::chrono::milliseconds time) {
+        now = time.count();
+        toasts.expire();
+        ui.settle();
+    };
     const auto pushed = QDateTime::currentMSecsSinceEpoch();
     ui.front().push_toast(Toast::error("Failed to save", "The disk is full"));
     ui.front().push_toast(Toast::success("Saved"));
     const auto ends_at = [&](int row) {
-        return ui.front().toasts()->index(row).data(ToastList::EndsAt).toLongLong() - pushed;
+        return toasts.index(row).data(ToastList::EndsAt).toLongLong() - pushed;
     };
-    EXPECT_NEAR(ends_at(0), 8000, 1000);
-    EXPECT_NEAR(ends_at(1), 3000, 1000);
+    const auto error_time = display_time(ToastKind::Error);
+    const auto success_time = display_time(ToastKind::Success);
+    EXPECT_NEAR(ends_at(0), error_time.count(), 1000);
+    EXPECT_NEAR(ends_at(1), success_time.count(), 1000);
 
     ui.click("toasts > Failed to save");
     ui.wait_for("toasts > The disk is full");
+    move_to(success_time - std::chrono::milliseconds{1});
+    EXPECT_TRUE(ui.shows("toasts > Saved"));
+    move_to(success_time);
     ui.wait_until_gone("toasts > Saved");
-    EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - pushed, 3000);
+    move_to(error_time - std::chrono::milliseconds{1});
+    EXPECT_TRUE(ui.shows("toasts > The disk is full"));
+    move_to(error_time);
     ui.wait_until_gone("toasts > Failed to save");
-    EXPECT_GE(QDateTime::currentMSecsSinceEpoch() - pushed, 8000);
     EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 2);
 }
 

@@ -6,7 +6,9 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 // A type takes part in JSON by declaring, in its own namespace,
 //
@@ -26,6 +28,10 @@ template <class T>
 struct Form {
     std::function<T(const Value&)> read;
     std::function<Value(const T&)> write;
+    /// A record's keys, each by its first name, in the order written, those of a flattened record among them;
+    /// nothing for what is not a record. Tests hold their fixtures to it, so that a field added later is
+    /// seen.
+    std::function<std::vector<std::string_view>()> keys = [] { return std::vector<std::string_view>{}; };
 };
 
 /// Fails with `problem` and the position of `where`.
@@ -179,6 +185,12 @@ Value write(const T& item) {
             elements.push_back(json::write(element));
         return elements;
     }
+}
+
+/// The keys of `T`'s record, as its form gives them.
+template <detail::Described T>
+std::vector<std::string_view> keys_of() {
+    return detail::form_of<T>().keys();
 }
 
 /// Nothing if `value` does not have the shape of a `T`.

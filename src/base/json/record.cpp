@@ -94,4 +94,15 @@ Value AnyRecord::write(const void* record) const {
     return members;
 }
 
+std::vector<std::string_view> AnyRecord::keys() const {
+    std::vector<std::string_view> keys;
+    for (const auto& field : fields) {
+        if (!is_flattened(field))
+            keys.push_back(field.keys.front());
+        else if (field.inner_keys)
+            std::ranges::copy(field.inner_keys(), std::back_inserter(keys));
+    }
+    return keys;
+}
+
 } // namespace zorv::json::detail

@@ -29,6 +29,8 @@ struct AnyField {
     std::function<void(void* record, const Value&)> read;
     std::function<Value(const void* record)> write;
     std::function<bool(const void* record)> omitted;
+    /// Of a flattened field, the keys that its member's own form writes.
+    std::function<std::vector<std::string_view>()> inner_keys;
 };
 
 struct AnyRecord {
@@ -38,6 +40,7 @@ struct AnyRecord {
 
     void read(void* record, const Value& value) const;
     Value write(const void* record) const;
+    std::vector<std::string_view> keys() const;
 };
 
 } // namespace detail
@@ -89,9 +92,16 @@ public:
     }
 
     /// Read and written by `form` in place of the member type's own, which then need not exist. Comes last.
-    FieldOf<T> with(Form<M> form) && { return erase(std::move(form.read), std::move(form.write)); }
+    FieldOf<T> with(Form<M> form) && {
+        field_.inner_keys = std::move(form.keys);
+        return erase(std::move(form.read), std::move(form.write));
+    }
 
-    operator FieldOf<T>() && { return erase(&json::read<M>, &json::write<M>); }
+    operator FieldOf<T>() && {
+        if constexpr (detail::Described<M>)
+            field_.inner_keys = [] { return detail::form_of<M>().keys(); };
+        return erase(&json::read<M>, &json::write<M>);
+    }
 
 private:
     template <class Read, class Write>
@@ -169,7 +179,8 @@ public:
                     record->read(&item, value);
                     return item;
                 },
-                [record](const T& item) { return record->write(&item); }};
+                [record](const T& item) { return record->write(&item); },
+                [record] { return record->keys(); }};
     }
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/environment.h"
 #include "platform/folders.h"
+#include "platform/launcher_variables.h"
 
 #include <algorithm>
 #include <vector>
@@ -91,7 +92,7 @@ private:
 };
 
 std::optional<fs::path> java_home(Search& search) {
-    const auto value = platform::environment_variable("JAVA_HOME");
+    const auto value = platform::environment_variable(platform::variable::java_home);
     if (!value)
         return std::nullopt;
     const auto home = to_path(*value);
@@ -121,7 +122,7 @@ std::string_view objection_to(const fs::path& entry, Search& search) {
 
 std::optional<fs::path> scan_java_folder(Search& search) {
     const auto& system = search.system();
-    const bool tracing = platform::environment_variable("ZORV_JAVA_SCAN_DEBUG") == "1";
+    const bool tracing = platform::environment_variable(platform::variable::java_scan_debug) == "1";
     const auto trace = [&](std::string_view line) {
         if (tracing)
             platform::write_standard_output(fmt::format("{}\n", line));

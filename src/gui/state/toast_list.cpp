@@ -54,7 +54,13 @@ std::chrono::milliseconds display_time(ToastKind kind) {
     return 5s;
 }
 
-ToastList::ToastList(bool on_show) : on_show_{on_show} {
+ToastList::ToastList(bool on_show)
+    : clock_{[] {
+          return std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      }},
+      on_show_{on_show} {
     expiry_.setSingleShot(true);
     expiry_.setTimerType(Qt::PreciseTimer);
     connect(&expiry_, &QTimer::timeout, this, [this] { expire(); });
@@ -66,7 +72,7 @@ uint ToastList::push(Toast toast) {
     Entry entry{id, std::move(toast)};
     if (on_show_) {
         const auto time = display_time(entry.toast.kind);
-        entry.deadline = QDeadlineTimer{time, Qt::PreciseTimer};
+        entry.deadline = clock_() + time.count();
         entry.ends_at = QDateTime::currentMSecsSinceEpoch() + time.count();
     }
     beginInsertRows({}, rowCount(), rowCount());
@@ -79,15 +85,15 @@ uint ToastList::push(Toast toast) {
 }
 
 void ToastList::expire() {
+    const auto now = clock_();
     for (std::size_t at = entries_.size(); at-- > 0;)
-        if (entries_[at].deadline.hasExpired())
+        if (entries_[at].deadline && *entries_[at].deadline <= now)
             remove(entries_[at].id);
-    const auto next =
-        std::ranges::min_element(entries_, {}, [](const Entry& entry) { return entry.deadline.deadline(); });
-    if (next == entries_.end())
+    const auto next = std::ranges::min_element(entries_, {}, &Entry::deadline);
+    if (next == entries_.end() || !next->deadline)
         expiry_.stop();
     else
-        expiry_.start(std::chrono::milliseconds{std::max<qint64>(0, next->deadline.remainingTime())});
+        expiry_.start(std::chrono::milliseconds{std::max<qint64>(0, *next->deadline - now)});
 }
 
 void ToastList::keep(uint id, Toast toast) {

@@ -3,7 +3,6 @@
 #include "common/window_text.h"
 
 #include <QAbstractListModel>
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -65,8 +64,16 @@ class ToastList : public QAbstractListModel {
 public:
     enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel, Cause, EndsAt };
 
+    /// The milliseconds of a clock that only goes forward.
+    using Clock = std::function<qint64()>;
+
     /// `on_show`: its toasts count down; the bell's stay.
     explicit ToastList(bool on_show = false);
+
+    /// Counts down by `clock` from now on, which a test moves and then calls `expire`.
+    void count_by(Clock clock) { clock_ = std::move(clock); }
+    /// Takes the toasts whose time is up, and waits for the next.
+    void expire();
 
     /// At the end; gives the toast's id.
     uint push(Toast toast);
@@ -92,14 +99,13 @@ private:
     struct Entry {
         uint id;
         Toast toast;
-        QDeadlineTimer deadline{QDeadlineTimer::Forever};
+        /// By the clock; none for the bell's.
+        std::optional<qint64> deadline{};
         /// The same, as the milliseconds since the epoch by which the card draws what is left.
         qint64 ends_at = 0;
     };
 
-    /// Takes the toasts whose time is up, and waits for the next.
-    void expire();
-
+    Clock clock_;
     std::vector<Entry> entries_;
     uint next_id_ = 0;
     bool on_show_;

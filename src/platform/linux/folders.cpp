@@ -1,6 +1,7 @@
 #include "platform/folders.h"
 
 #include "platform/failure.h"
+#include "platform/launcher_variables.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -10,9 +11,9 @@
 namespace zorv::platform {
 namespace {
 
-fs::path base_folder(const char* variable, const char* below_home) {
+fs::path base_folder(std::string_view variable, const char* below_home) {
     // The XDG rules call a relative value invalid.
-    const char* value = std::getenv(variable);
+    const char* value = std::getenv(std::string{variable}.c_str());
     return value && *value == '/' ? value : home_folder() / below_home;
 }
 
@@ -26,11 +27,11 @@ fs::path home_folder() {
 }
 
 fs::path config_home() {
-    return base_folder("XDG_CONFIG_HOME", ".config");
+    return base_folder(variable::config_home, ".config");
 }
 
 fs::path data_home() {
-    return base_folder("XDG_DATA_HOME", ".local/share");
+    return base_folder(variable::data_home, ".local/share");
 }
 
 fs::path downloads_folder() {

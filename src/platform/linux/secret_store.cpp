@@ -2,6 +2,7 @@
 
 #include "platform/environment.h"
 #include "platform/failure.h"
+#include "platform/launcher_variables.h"
 
 #include <dlfcn.h>
 
@@ -103,7 +104,7 @@ std::mutex& calls() {
 
 std::optional<std::string> SecretStore::why_unavailable() {
     // A desktop session names its bus. Without one, GLib would try to start a bus of its own for the display.
-    const auto address = environment_variable("DBUS_SESSION_BUS_ADDRESS");
+    const auto address = environment_variable(variable::message_bus);
     if (!address || address->empty())
         return "the session names no message bus (DBUS_SESSION_BUS_ADDRESS)";
     if (const auto& failure = library().failure; !failure.empty())

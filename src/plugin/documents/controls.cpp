@@ -1,5 +1,6 @@
 #include "plugin/documents/controls.h"
 
+#include "base/enum_order.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
 
@@ -11,17 +12,13 @@ namespace zorv::plugin {
 
 namespace {
 
-constexpr std::array<std::string_view, std::variant_size_v<ControlSchema>> schema_kinds{"boolean",
-                                                                                        "section",
-                                                                                        "choice",
-                                                                                        "string",
-                                                                                        "path",
-                                                                                        "number",
-                                                                                        "string_list",
-                                                                                        "list",
-                                                                                        "json",
-                                                                                        "keybind",
-                                                                                        "copy_button"};
+constexpr auto schema_kinds = names_in_variant_order<ControlSchema>(
+    AlternativeName<BooleanSchema>{"boolean"}, AlternativeName<SectionSchema>{"section"},
+    AlternativeName<ChoiceSchema>{"choice"}, AlternativeName<StringSchema>{"string"},
+    AlternativeName<PathSchema>{"path"}, AlternativeName<NumberSchema>{"number"},
+    AlternativeName<StringListSchema>{"string_list"}, AlternativeName<ListSchema>{"list"},
+    AlternativeName<JsonSchema>{"json"}, AlternativeName<KeybindSchema>{"keybind"},
+    AlternativeName<CopyButtonSchema>{"copy_button"});
 
 /// The member `key` of a record, or in its array form the element at `position`.
 json::Value* field_of(json::Value& record, std::string_view key, std::size_t position) {

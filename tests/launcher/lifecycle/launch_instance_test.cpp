@@ -5,6 +5,7 @@
 #include "launcher/configuration/config_file.h"
 #include "launcher/instances/instance_logs.h"
 #include "support/base/failure_of.h"
+#include "support/base/unset_keys.h"
 #include "support/launcher/playing_user.h"
 #include "support/pkg/stand_in_repository.h"
 #include "support/platform/background.h"
@@ -114,7 +115,8 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
 
     const auto game = profile.root() / "game";
     auto own = json::parse(fmt::format(
-        R"({{"from": "parent", "name": "Every setting", "icon": "builtin:icons/fabric.png", "loader": "fabric",
+        R"({{"from": "parent", "type": "client", "name": "Every setting", "icon": "builtin:icons/fabric.png",
+            "version": {}, "loader": "fabric",
             "launch": {{"args": {{"jvm": ["-Dstandin.own=1"], "game": ["--own", "yes"]}},
                         "memory": {{"min": "256M", "max": "1G"}}, "java": "zulu", "env": {{"STAND_IN_OWN": "1"}},
                         "wrapper": {{"cmd": {}, "args": ["env", "STAND_IN_WRAPPED=1"]}},
@@ -124,8 +126,11 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
             "overrides": {{"suppress": ["shop:wire"], "force": ["shop:lamp"]}}, "dir": {},
             "source_plugin": "every", "is_editable": true, "is_deletable": true, "custom_launch": false,
             "custom_logging_plugin": "every", "imported": true, "banner": {{"kept": [1]}}}})",
+        json::to_text(std::string{test::StandInMojang::new_version}),
         json::to_text(to_utf8(test::stand_in_command())),
         json::to_text(to_utf8(game))));
+    ASSERT_THAT(test::unset_keys<config::InstanceConfig>(own), IsEmpty());
+    ASSERT_THAT(test::unset_keys<config::LaunchConfig>(*own.find("launch")), IsEmpty());
     const auto file = fmt::format(
         R"({{"templates": {{"parent": {{"launch": {{"args": {{"jvm": ["-Dstandin.parent=1"]}}}}}}}},
             "preferences": {{"repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}}}})",

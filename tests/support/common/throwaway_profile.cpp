@@ -1,6 +1,7 @@
 #include "support/common/throwaway_profile.h"
 
 #include "base/files.h"
+#include "platform/launcher_variables.h"
 #include "platform/system.h"
 
 namespace zorv::test {
@@ -15,21 +16,8 @@ ThrowawayProfile::ThrowawayProfile() {
                             on_windows ? std::optional{to_utf8(home() / "Roaming")} : std::nullopt);
     // Nor does the desktop reach in: not its secret store, caches, Java or the launcher's debugging switches,
     // which would change what the launcher writes and says.
-    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS",
-                             "JAVA_HOME",
-                             "XDG_CACHE_HOME",
-                             "XDG_CONFIG_HOME",
-                             "XDG_DATA_HOME",
-                             "XDG_STATE_HOME",
-                             "ZORV_CONFIG_PATH",
-                             "ZORV_DATA_PATH",
-                             "ZORV_JAVA_SCAN_DEBUG",
-                             "ZORV_LINK_METHOD",
-                             "ZORV_MINECRAFT_DIR",
-                             "ZORV_PLUGIN_DEBUG",
-                             "ZORV_PLUGIN_PROFILE",
-                             "ZORV_TRANSFER_LIMIT"})
-        variables_.emplace_back(name, std::nullopt);
+    for (const auto name : platform::launcher_variables)
+        variables_.emplace_back(std::string{name}, std::nullopt);
     // Windows's known folders follow no variable, so there the launcher is told where its own are.
     if (on_windows)
         for (const auto& [name, folder] :
