@@ -4,6 +4,7 @@
 #include "platform/utf8.h"
 
 #include <chrono>
+#include <optional>
 #include <system_error>
 
 /// What `std::filesystem` lacks, or gets wrong under MinGW, where it knows nothing of links.
@@ -16,6 +17,10 @@ EntryKind entry_kind(const fs::path& path);
 
 /// The path with every link on it followed. It must exist.
 fs::path real_path(const fs::path& path);
+
+/// The path of an existing entry by the short names that Windows keeps beside long ones, which any code page
+/// can write; a name that has none stays long. Nothing where the system keeps no such names.
+std::optional<fs::path> short_path(const fs::path& path);
 
 /// The modification time stands in on file systems that do not keep it.
 std::chrono::system_clock::time_point creation_time(const fs::path& path);

@@ -39,6 +39,15 @@ fs::path real_path(const fs::path& path) {
     return final_path_of(entry, path);
 }
 
+std::optional<fs::path> short_path(const fs::path& path) {
+    const auto wide = full_path(path);
+    auto name = fetch_text(
+        [&](wchar_t* buffer, DWORD capacity) { return GetShortPathNameW(wide.c_str(), buffer, capacity); });
+    if (name.empty())
+        return std::nullopt;
+    return fs::path{std::move(name)};
+}
+
 std::chrono::system_clock::time_point creation_time(const fs::path& path) {
     WIN32_FILE_ATTRIBUTE_DATA facts{};
     if (!GetFileAttributesExW(long_path(path).c_str(), GetFileExInfoStandard, &facts))
