@@ -1,9 +1,9 @@
 #include "support/platform/console.h"
 
 #include <cerrno>
-#include <system_error>
 #include <pty.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zorv::test {

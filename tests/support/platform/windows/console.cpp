@@ -31,7 +31,8 @@ ShownInConsole run_in_console(const std::string& command) {
     HANDLE input_write = nullptr;
     HANDLE output_read = nullptr;
     HANDLE output_write = nullptr;
-    if (!CreatePipe(&input_read, &input_write, nullptr, 0) || !CreatePipe(&output_read, &output_write, nullptr, 0))
+    if (!CreatePipe(&input_read, &input_write, nullptr, 0) ||
+        !CreatePipe(&output_read, &output_write, nullptr, 0))
         fail_with_last_error("CreatePipe");
     const Owned input_end{input_read}, input{input_write}, output{output_read};
     Owned output_end{output_write};
@@ -60,8 +61,16 @@ ShownInConsole run_in_console(const std::string& command) {
     startup.lpAttributeList = attributes;
     auto line = platform::to_path("cmd /c \"" + command + " <CONIN$ >CONOUT$ 2>CONOUT$\"").native();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                        nullptr, &startup.StartupInfo, &process))
+    if (!CreateProcessW(nullptr,
+                        line.data(),
+                        nullptr,
+                        nullptr,
+                        FALSE,
+                        EXTENDED_STARTUPINFO_PRESENT,
+                        nullptr,
+                        nullptr,
+                        &startup.StartupInfo,
+                        &process))
         fail_with_last_error("CreateProcessW");
     const Owned process_handle{process.hProcess}, thread{process.hThread};
     // Closed here, so that the output ends once the console does.
