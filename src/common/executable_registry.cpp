@@ -54,7 +54,7 @@ std::string batch_script(const std::string& path, const std::string& arguments) 
             if (const auto text = path_text(*short_name); is_ascii(text))
                 program = text;
     // Waited for, so that the launch's status and its reason reach whoever ran the script.
-    const auto line = fmt::format("{} {} %*\n", batch_program(program), arguments);
+    auto line = fmt::format("{} {} %*\n", batch_program(program), arguments);
     if (is_ascii(program))
         return line;
     // The last word of what chcp says is the number, followed by a full stop in some languages.
