@@ -21,11 +21,9 @@ constexpr int game_failed_status = 3;
 int launch_without_window(BackState& back, const Cli& cli) {
     // Shared, since the back end may send on after this returns.
     const auto game_failed = std::make_shared<std::atomic<bool>>(false);
+    // The console that started us stays ours to the end: the game's output, how it ended and its last lines
+    // go there, as they go to a file.
     back.events.listen([game_failed](const OutputEvent& event) {
-        // A launch script's console need not stay open for as long as the game runs.
-        const auto* finished = std::get_if<event::TaskFinished>(&event);
-        if (finished && finished->succeeded && finished->kind.type == TaskKind::LaunchInstance)
-            platform::release_console();
         if (std::holds_alternative<event::GameFailed>(event))
             *game_failed = true;
     });

@@ -13,6 +13,8 @@ namespace {
 
 using platform::EntryKind;
 using platform::File;
+using platform::folder_of;
+using platform::named_entry;
 using platform::OpenMode;
 using platform::Permissions;
 
@@ -66,10 +68,6 @@ std::optional<File> claim(const platform::OpenFolder& folder, const fs::path& na
     if (file && !folder.holds(name, *file))
         file.reset();
     return file;
-}
-
-fs::path folder_of(const fs::path& path) {
-    return path.has_parent_path() ? path.parent_path() : fs::path{"."};
 }
 
 fs::path followed_if_link(const fs::path& path) {
@@ -129,10 +127,6 @@ File acquire_lock(const platform::OpenFolder& folder, const fs::path& name) {
                 return std::move(*file);
         }
     }
-}
-
-fs::path named_entry(const fs::path& path) {
-    return path.has_filename() ? path : path.parent_path();
 }
 
 } // namespace
@@ -243,10 +237,8 @@ std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolde
 }
 
 bool remove_inside(const platform::OpenFolder& top, const fs::path& path) {
-    const auto named = named_entry(path);
+    const auto named = throwing_error([&] { return platform::entry_to_remove(path); });
     const auto name = named.filename();
-    if (name.empty() || name == "." || name == "..")
-        fail("Refused to remove {}, which names no entry", to_utf8(path));
     if (!path_exists(folder_of(named)))
         return true;
     const auto folder = open_folder_inside(top, folder_of(named));

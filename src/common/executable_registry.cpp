@@ -5,7 +5,9 @@
 #include "base/json/record.h"
 #include "base/json/record_file.h"
 #include "base/text.h"
+#include "platform/file_system.h"
 
+#include <algorithm>
 #include <array>
 
 namespace zorv {
@@ -29,6 +31,10 @@ void write_if_changed(const fs::path& path, std::string_view contents, WriteOpti
         write_file(path, contents, options);
 }
 
+bool is_ascii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 /// The program as cmd reads it: `%` doubled, since a batch file expands it even within quotes, and quoted
 /// where cmd would otherwise cut the path at a blank or take a character of it as its own.
 std::string batch_program(const std::string& path) {
@@ -38,16 +44,38 @@ std::string batch_program(const std::string& path) {
     return program;
 }
 
+/// cmd reads a batch file in the console's code page, so a path with other letters than ASCII is named by
+/// its short names where it has them. Without them, the code page is UTF-8 for the one line that names it,
+/// which cmd reads only once the line before has run.
+std::string batch_script(const std::string& path, const std::string& arguments) {
+    auto program = path;
+    if (!is_ascii(program))
+        if (const auto short_name = platform::short_path(to_path(program)))
+            if (const auto text = path_text(*short_name); is_ascii(text))
+                program = text;
+    // Waited for, so that the launch's status and its reason reach whoever ran the script.
+    auto line = fmt::format("{} {} %*\n", batch_program(program), arguments);
+    if (is_ascii(program))
+        return line;
+    // The last word of what chcp says is the number, followed by a full stop in some languages.
+    return "@echo off\n"
+           "setlocal\n"
+           "for /f \"tokens=*\" %%a in ('chcp') do for %%b in (%%a) do set \"zorv_code_page=%%~nb\"\n"
+           "chcp 65001 >nul\n" +
+           line +
+           "set zorv_status=%errorlevel%\n"
+           "chcp %zorv_code_page% >nul\n"
+           "endlocal & exit /b %zorv_status%\n";
+}
+
 void write_launch_script(const fs::path& internal, const ZorvExecutable& launcher,
                          const platform::System& system) {
     const auto arguments = join(launcher.launch_arguments(), " ");
     const bool is_batch = system.scripts == platform::ScriptKind::Windows;
-    const auto script =
-        is_batch
-            // Waited for, so that the launch's status and its reason reach whoever ran the script.
-            ? fmt::format("{} {} %*\n", batch_program(launcher.path), arguments)
-            : fmt::format(
-                  "#!/bin/sh\nexec '{}' {} \"$@\"\n", replace_all(launcher.path, "'", "'\\''"), arguments);
+    const auto script = is_batch ? batch_script(launcher.path, arguments)
+                                 : fmt::format("#!/bin/sh\nexec '{}' {} \"$@\"\n",
+                                               replace_all(launcher.path, "'", "'\\''"),
+                                               arguments);
     with_context("Failed to write script", [&] {
         write_if_changed(
             internal / (is_batch ? "launch_instance.bat" : "launch_instance.sh"), script, executable_file);

@@ -8,10 +8,6 @@ namespace zorv::platform {
 /// keeps a closed pipe from ending the program.
 void prepare_console();
 
-/// Lets the console that we were started from close while we run on. What we print afterwards goes only
-/// where it was redirected.
-void release_console();
-
 /// Write UTF-8 unbuffered, and drop what cannot be written: there is nowhere left to report that.
 void write_standard_output(std::string_view text);
 void write_standard_error(std::string_view text);

@@ -25,6 +25,16 @@ template <typename Subject>
     throw std::system_error{std::make_error_code(error), subject};
 }
 
+/// The steps below an open folder take one name at a time, never a path.
+[[noreturn]] inline void throw_not_a_name(const fs::path& folder, const fs::path& name) {
+    throw_error(std::errc::invalid_argument, to_utf8(folder / name));
+}
+
+[[noreturn]] inline void throw_not_a_folder(const fs::path& path) {
+    throw_error(std::errc::not_a_directory,
+                to_utf8(path) + " is not a folder, and a link in a folder's place is not followed");
+}
+
 [[noreturn]] inline void throw_cancelled() {
     throw std::system_error{std::make_error_code(std::errc::operation_canceled)};
 }

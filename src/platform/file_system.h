@@ -4,6 +4,7 @@
 #include "platform/utf8.h"
 
 #include <chrono>
+#include <optional>
 #include <system_error>
 
 /// What `std::filesystem` lacks, or gets wrong under MinGW, where it knows nothing of links.
@@ -17,6 +18,10 @@ EntryKind entry_kind(const fs::path& path);
 /// The path with every link on it followed. It must exist.
 fs::path real_path(const fs::path& path);
 
+/// The path of an existing entry by the short names that Windows keeps beside long ones, which any code page
+/// can write; a name that has none stays long. Nothing where the system keeps no such names.
+std::optional<fs::path> short_path(const fs::path& path);
+
 /// The modification time stands in on file systems that do not keep it.
 std::chrono::system_clock::time_point creation_time(const fs::path& path);
 
@@ -26,6 +31,16 @@ void rename_over(const fs::path& from, const fs::path& to);
 
 /// Makes the renames in `folder` survive a power cut, as far as the file system can.
 void flush_folder(const fs::path& folder);
+
+/// The folder that holds `path`: the working folder where `path` names none.
+fs::path folder_of(const fs::path& path);
+
+/// The entry that `path` names, which a trailing separator names too.
+fs::path named_entry(const fs::path& path);
+
+/// As `named_entry`, refusing a path whose last name is none, "." or "..": its removal would take a folder
+/// that holds it.
+fs::path entry_to_remove(const fs::path& path);
 
 /// Removes whatever is at `path`, if anything, beneath the folder that holds it (see `OpenFolder`). A link is
 /// removed, never what it leads to.

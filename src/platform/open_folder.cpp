@@ -7,14 +7,25 @@
 namespace zorv::platform {
 namespace {
 
-fs::path folder_of(const fs::path& path) {
-    const auto parent = path.parent_path();
-    return parent.empty() ? fs::path{"."} : parent;
-}
-
 std::atomic<const FolderStepWatch::Watch*> current_watch{nullptr};
 
 } // namespace
+
+fs::path folder_of(const fs::path& path) {
+    return path.has_parent_path() ? path.parent_path() : fs::path{"."};
+}
+
+fs::path named_entry(const fs::path& path) {
+    return path.has_filename() ? path : path.parent_path();
+}
+
+fs::path entry_to_remove(const fs::path& path) {
+    auto named = named_entry(path);
+    if (const auto name = named.filename(); name.empty() || name == "." || name == "..")
+        throw_error(std::errc::invalid_argument,
+                    "Refused to remove " + to_utf8(path) + ", which names no entry");
+    return named;
+}
 
 std::optional<OpenFolder> OpenFolder::try_open(const fs::path& path) {
     try {
@@ -43,13 +54,9 @@ void FolderStepWatch::before(FolderStep step, const fs::path& path) {
 // The folder that holds `path` is where the removal starts, so a link on the way there is the player's; below
 // it, nothing is followed.
 void remove_tree(const fs::path& path) {
-    const auto named = path.has_filename() ? path : path.parent_path();
-    const auto name = named.filename();
-    if (name.empty() || name == "." || name == "..")
-        throw_error(std::errc::invalid_argument,
-                    "Refused to remove " + to_utf8(path) + ", which names no entry");
+    const auto named = entry_to_remove(path);
     if (const auto folder = OpenFolder::try_open(folder_of(named)))
-        folder->remove_tree(name);
+        folder->remove_tree(named.filename());
 }
 
 // As a removal does, each side starts from the folder that holds it, and the names are taken beneath those.

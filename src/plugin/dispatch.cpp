@@ -111,7 +111,7 @@ std::unique_ptr<HookRun> prepare_run(HookCall call, WasmLoader& wasm, const Job&
     if (!handler)
         return nullptr;
     if (const auto* execute = std::get_if<ExecuteHandler>(&handler->form))
-        return prepare_executable_run(*execute, std::move(call), job.output);
+        return prepare_process_hook_run(*execute, std::move(call), job.output);
     if (std::holds_alternative<WasmHandler>(handler->form)) {
         if (!call.plugin->directory)
             fail("WASM handler without working dir");

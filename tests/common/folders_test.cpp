@@ -1,5 +1,6 @@
 #include "base/error.h"
 #include "base/files.h"
+#include "base/safe_paths.h"
 #include "common/executable_registry.h"
 #include "platform/file_system.h"
 #include "support/common/throwaway_profile.h"
@@ -7,12 +8,20 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 namespace zorv {
 namespace {
 
 using testing::AllOf;
+using testing::AnyOf;
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::StartsWith;
+
+bool is_ascii(std::string_view text) {
+    return std::ranges::none_of(text, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
 
 struct Folders : testing::Test {
     /// What joins the folder and a name in the paths that the scripts hold.
@@ -69,6 +78,30 @@ TEST_F(Folders, TheBatchScriptQuotesAPathOnlyWhereCmdWouldSplitIt) {
                   (quoted || !plain_folder ? "\"" + path + "\"" : path) + " --launch %*\n")
             << name;
     }
+}
+
+// cmd reads a batch file in the console's code page, which need not hold the letters of a player's folder.
+TEST_F(Folders, TheBatchScriptNamesAPathOutsideAsciiAsCmdCanReadIt) {
+    const auto program = make("زورو بازی.exe");
+    register_executable(folder.path(), program, platform::windows_system);
+    const auto script = read_file(folder / "launch_instance.bat");
+    const auto short_name = platform::short_path(program);
+    if (short_name && is_ascii(path_text(*short_name))) {
+        const auto path = path_text(*short_name);
+        EXPECT_THAT(script, AnyOf(path + " --launch %*\n", "\"" + path + "\" --launch %*\n"));
+        EXPECT_TRUE(fs::equivalent(*short_name, program));
+        return;
+    }
+    // Read in UTF-8 only once chcp has run, and the player's code page given back with the launch's status.
+    const auto line = "\"" + path_text(program) + "\" --launch %*\n";
+    const auto at = script.find(line);
+    ASSERT_NE(at, std::string::npos) << script;
+    EXPECT_TRUE(is_ascii(script.substr(0, at)) && is_ascii(script.substr(at + line.size()))) << script;
+    EXPECT_THAT(script.substr(0, at), EndsWith("\nchcp 65001 >nul\n"));
+    EXPECT_THAT(script.substr(at + line.size()),
+                AllOf(StartsWith("set zorv_status=%errorlevel%\n"),
+                      HasSubstr("\nchcp %zorv_code_page% >nul\n"),
+                      EndsWith("exit /b %zorv_status%\n")));
 }
 
 TEST_F(Folders, ACommandLineClientIsPreferredWhileItExists) {

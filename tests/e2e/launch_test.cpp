@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/system.h"
 #include "support/pkg/stand_in_repository.h"
+#include "support/platform/console.h"
 #include "support/platform/eventually.h"
 #include "support/platform/left_as_found.h"
 #include "support/platform/on_windows.h"
@@ -17,6 +18,7 @@
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
+#include <future>
 #include <gmock/gmock.h>
 
 namespace zorv::test {
@@ -302,6 +304,31 @@ TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
     EXPECT_EQ(ended.status, 0) << ended.error;
     EXPECT_THAT(ended.output, HasSubstr("echo: exit"));
     EXPECT_THAT(running(), IsEmpty());
+}
+
+// Run by a player at a console, the script shows there what a file would get, to the game's end.
+TEST_F(Program, ShowsTheGameToItsEndInTheConsoleThatTheScriptRanIn) {
+    run(program({"--launch", "nothing"}));
+    const auto script =
+        to_utf8(paths().internal / (is_windows ? "launch_instance.bat" : "launch_instance.sh"));
+    auto shown = std::async(std::launch::async, [&] {
+        return run_in_console(is_windows ? fmt::format("\"{}\" main", script)
+                                         : fmt::format("sh '{}' main", script));
+    });
+    ASSERT_TRUE(eventually([&] {
+        return !running().empty() || shown.wait_for(std::chrono::seconds{0}) == std::future_status::ready;
+    }));
+    const auto games = running();
+    ASSERT_THAT(games, SizeIs(1)) << shown.get().text;
+    report_of(games.front());
+    type(games.front(), "fail");
+    const auto ended = shown.get();
+    EXPECT_EQ(ended.status, 3) << ended.text;
+    EXPECT_THAT(ended.text,
+                AllOf(HasSubstr("echo: fail"),
+                      HasSubstr("Stopped (exit code 1)"),
+                      HasSubstr("The game's last lines:"),
+                      HasSubstr("told to fail")));
 }
 
 TEST_F(Program, FindsJavaWhereThePlayerOrTheSystemPutIt) {

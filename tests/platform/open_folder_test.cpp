@@ -214,5 +214,14 @@ TEST_F(FoldersBeneathAHandle, AFileOrALinkIsMadeInTheFolderItOpenedWhateverTakes
     }
 }
 
+// Its last name "." or "..", a path names a folder that holds it, which a removal of the path must not take.
+TEST(Removal, RefusesAPathThatNamesNoEntryAndLeavesItsFolders) {
+    const test::TemporaryFolder folder;
+    write(folder / "game/mods/a.jar", "ours");
+    for (const auto& path : {folder / "game/mods/.", folder / "game/mods/..", folder / "game/mods/./"})
+        EXPECT_THROW(remove_tree(path), std::system_error) << to_utf8(path);
+    EXPECT_EQ(contents_of(folder / "game/mods/a.jar"), "ours");
+}
+
 } // namespace
 } // namespace zorv::platform

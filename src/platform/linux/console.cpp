@@ -28,9 +28,6 @@ void prepare_console() {
             ::open("/dev/null", O_RDWR);
 }
 
-// A terminal does not close when its program is done with it.
-void release_console() {}
-
 void write_standard_output(std::string_view text) {
     write_all(STDOUT_FILENO, text);
 }

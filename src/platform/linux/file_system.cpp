@@ -29,6 +29,10 @@ fs::path real_path(const fs::path& path) {
     return real;
 }
 
+std::optional<fs::path> short_path(const fs::path&) {
+    return std::nullopt;
+}
+
 std::chrono::system_clock::time_point creation_time(const fs::path& path) {
     struct statx status {};
     if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &status) != 0)

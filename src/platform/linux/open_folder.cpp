@@ -19,12 +19,7 @@ namespace {
 void refuse_other_than_a_name(const fs::path& folder, const fs::path& name) {
     refuse_nul(name.native());
     if (name.empty() || name.has_parent_path() || name == "." || name == "..")
-        throw_error(std::errc::invalid_argument, to_utf8(folder / name));
-}
-
-[[noreturn]] void throw_not_a_folder(const fs::path& path) {
-    throw_error(std::errc::not_a_directory,
-                to_utf8(path) + " is not a folder, and a link in a folder's place is not followed");
+        throw_not_a_name(folder, name);
 }
 
 } // namespace

@@ -34,10 +34,6 @@ void prepare_console() {
         SetStdHandle(STD_ERROR_HANDLE, error);
 }
 
-void release_console() {
-    FreeConsole();
-}
-
 void write_standard_output(std::string_view text) {
     write_all(STD_OUTPUT_HANDLE, text);
 }

@@ -53,7 +53,10 @@ fs::path executable_path() {
         [](wchar_t* buffer, DWORD capacity) { return GetModuleFileNameW(nullptr, buffer, capacity); });
     if (path.empty())
         throw_last_error("Failed to find the running program");
-    return path;
+    // Started by its short names, as the launch script may do, it is still the program of its long ones.
+    auto long_names = fetch_text(
+        [&](wchar_t* buffer, DWORD capacity) { return GetLongPathNameW(path.c_str(), buffer, capacity); });
+    return long_names.empty() ? path : long_names;
 }
 
 } // namespace zorv::platform

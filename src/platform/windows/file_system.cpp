@@ -9,13 +9,11 @@ bool is_missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-/// Cloud placeholders and deduplicated files are reparse points too, but stand for no other name.
 bool is_link(const fs::path& path) {
     const auto entry = open_for_query(path, FILE_FLAG_OPEN_REPARSE_POINT);
-    FILE_ATTRIBUTE_TAG_INFO facts{};
-    if (!entry || !GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
+    if (!entry)
         throw_last_error(path);
-    return IsReparseTagNameSurrogate(facts.ReparseTag);
+    return facts_of(entry, path).is_link;
 }
 
 } // namespace
@@ -37,6 +35,15 @@ fs::path real_path(const fs::path& path) {
     if (!entry)
         throw_last_error(path);
     return final_path_of(entry, path);
+}
+
+std::optional<fs::path> short_path(const fs::path& path) {
+    const auto wide = full_path(path);
+    auto name = fetch_text(
+        [&](wchar_t* buffer, DWORD capacity) { return GetShortPathNameW(wide.c_str(), buffer, capacity); });
+    if (name.empty())
+        return std::nullopt;
+    return fs::path{std::move(name)};
 }
 
 std::chrono::system_clock::time_point creation_time(const fs::path& path) {

@@ -34,12 +34,7 @@ void refuse_other_than_a_name(const fs::path& folder, const fs::path& name) {
     const auto& text = name.native();
     if (text.empty() || text == L"." || text == L".." || text.find_first_of(L"\\/:") != std::wstring::npos ||
         text.find(L'\0') != std::wstring::npos)
-        throw_error(std::errc::invalid_argument, to_utf8(folder / name));
-}
-
-[[noreturn]] void throw_not_a_folder(const fs::path& path) {
-    throw_error(std::errc::not_a_directory,
-                to_utf8(path) + " is not a folder, and a link in a folder's place is not followed");
+        throw_not_a_name(folder, name);
 }
 
 [[noreturn]] void throw_replaced(const fs::path& path) {
@@ -117,23 +112,6 @@ Handle open_entry(const Handle& folder, const std::wstring& name, ACCESS_MASK ac
 
 bool is_missing(NTSTATUS status) {
     return status == name_not_found || status == path_not_found;
-}
-
-struct Facts {
-    DWORD attributes = 0;
-    /// Cloud placeholders and deduplicated files are reparse points too, but stand for no other name.
-    bool is_link = false;
-
-    bool is_folder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY && !is_link; }
-};
-
-Facts facts_of(const Handle& entry, const fs::path& subject) {
-    FILE_ATTRIBUTE_TAG_INFO facts{};
-    if (!GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
-        throw_last_error(subject);
-    return {facts.FileAttributes,
-            facts.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT &&
-                IsReparseTagNameSurrogate(facts.ReparseTag)};
 }
 
 /// Marks an open entry to be deleted once closed, even if it is read-only or held open by others.

@@ -86,6 +86,15 @@ Handle open_for_query(const fs::path& path, DWORD flags) {
                            nullptr));
 }
 
+EntryFacts facts_of(const Handle& entry, const fs::path& subject) {
+    FILE_ATTRIBUTE_TAG_INFO facts{};
+    if (!GetFileInformationByHandleEx(raw(entry), FileAttributeTagInfo, &facts, sizeof facts))
+        throw_last_error(subject);
+    return {facts.FileAttributes,
+            facts.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT &&
+                IsReparseTagNameSurrogate(facts.ReparseTag)};
+}
+
 fs::path final_path_of(const Handle& entry, const fs::path& path) {
     const auto real = fetch_text([&](wchar_t* buffer, DWORD capacity) {
         return GetFinalPathNameByHandleW(raw(entry), buffer, capacity, FILE_NAME_NORMALIZED);

@@ -56,6 +56,17 @@ fs::path final_path_of(const Handle& entry, const fs::path& path);
 /// error.
 std::tuple<DWORD, DWORD, DWORD> identity_of(const Handle& entry, const fs::path& path);
 
+struct EntryFacts {
+    DWORD attributes = 0;
+    /// Cloud placeholders and deduplicated files are reparse points too, but stand for no other name.
+    bool is_link = false;
+
+    bool is_folder() const { return attributes & FILE_ATTRIBUTE_DIRECTORY && !is_link; }
+};
+
+/// What the open `entry` is, itself and not what a link leads to. `subject` names it in an error.
+EntryFacts facts_of(const Handle& entry, const fs::path& subject);
+
 /// Opens a file or folder only to ask about it, which nobody else's use of it hinders.
 Handle open_for_query(const fs::path& path, DWORD flags = 0);
 

@@ -81,8 +81,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<HookRun> prepare_executable_run(const ExecuteHandler& handler, HookCall call,
-                                                LauncherOutput& output) {
+std::unique_ptr<HookRun> prepare_process_hook_run(const ExecuteHandler& handler, HookCall call,
+                                                  LauncherOutput& output) {
     auto command = prepare_command(handler, call, output);
     return std::make_unique<ExecutableRun>(std::move(command), std::move(call));
 }

@@ -9,7 +9,7 @@
 namespace zorv::plugin {
 
 /// The call as a child process, not yet started.
-std::unique_ptr<HookRun> prepare_executable_run(const ExecuteHandler& handler, HookCall call,
-                                                LauncherOutput& output);
+std::unique_ptr<HookRun> prepare_process_hook_run(const ExecuteHandler& handler, HookCall call,
+                                                  LauncherOutput& output);
 
 } // namespace zorv::plugin

@@ -151,8 +151,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<HookRun> prepare_wasm_run(HookCall call, ComponentCache& components, CallThreads& threads,
-                                          const LauncherOutput& output) {
+std::unique_ptr<HookRun> prepare_component_hook_run(HookCall call, ComponentCache& components,
+                                                    CallThreads& threads, const LauncherOutput& output) {
     return std::make_unique<WasmRun>(std::move(call), components, threads, output);
 }
 

@@ -11,7 +11,7 @@ class ComponentCache;
 
 /// The call, not yet started, in the component of a plugin that has a folder. Its start loads the component;
 /// the guest then runs on a fresh instance and a thread of its own, and writes to a clone of `output`.
-std::unique_ptr<HookRun> prepare_wasm_run(HookCall call, ComponentCache& components, CallThreads& threads,
-                                          const LauncherOutput& output);
+std::unique_ptr<HookRun> prepare_component_hook_run(HookCall call, ComponentCache& components,
+                                                    CallThreads& threads, const LauncherOutput& output);
 
 } // namespace zorv::plugin

@@ -15,13 +15,16 @@ add_dependencies(zorv_platform_test_support stand_in_command)
 set_property(SOURCE "${CMAKE_CURRENT_LIST_DIR}/stand_in_command.cpp" APPEND PROPERTY COMPILE_DEFINITIONS
              "ZORV_STAND_IN_COMMAND=\"$<TARGET_FILE:stand_in_command>\"")
 
-# What the tests ask of the system about processes and their memory, as each system tells it.
+# What the tests ask of the system about processes and their memory, as each system tells it, and a console
+# of a program's own.
 if(WIN32)
     target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/windows/processes.cpp"
-                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/resident_peak.cpp")
+                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/resident_peak.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/windows/console.cpp")
 else()
     target_sources(zorv_platform_test_support PRIVATE "${CMAKE_CURRENT_LIST_DIR}/posix/processes.cpp"
-                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/resident_peak.cpp")
+                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/resident_peak.cpp"
+                                                      "${CMAKE_CURRENT_LIST_DIR}/posix/console.cpp")
 endif()
 
 # A guard that the tests leave the system's folders as they found them reports through the test.
