@@ -107,8 +107,8 @@ struct Updated {
 };
 
 /// Reads the record (`T{}` without a file), lets `change` alter it and writes it back when that changed it or
-/// there was no sound file, all under the file's lock and beneath the folder that the lock holds. When reading or `change` fails, the
-/// file stays as it was.
+/// there was no sound file, all under the file's lock and beneath the folder that the lock holds. When
+/// reading or `change` fails, the file stays as it was.
 template <class T, std::invocable<T&> Change>
 Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
                        Change&& change) {
