@@ -99,18 +99,12 @@ LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
 
 void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
                                      LauncherOutput& output) {
-    const auto file = LauncherData::path(paths.internal);
-    const FileLock lock{file};
-    auto [data, damage] = json::read_rewritable_file<LauncherData>(file, LauncherData::reading);
-    const auto before = json::write(data);
-    change(data);
-    if (json::write(data) == before)
-        return;
-    if (damage)
-        if (const auto kept = keep_damaged_file(file))
-            output.show(TextKind::Warning, kept_damaged_message(file, *kept));
-    data.write(paths.internal);
-    invalidate(InvalidateTarget::LauncherData);
+    const auto updated = json::update_file<LauncherData>(LauncherData::path(paths.internal),
+                                                         LauncherData::storing,
+                                                         json::IfDamaged::start_anew(warnings_to(output)),
+                                                         change);
+    if (updated.written)
+        invalidate(InvalidateTarget::LauncherData);
 }
 
 } // namespace zorv::app

@@ -35,18 +35,19 @@ fs::path LauncherData::path(const fs::path& folder) {
     return folder / "launcher_data.json";
 }
 
-const json::Reading LauncherData::reading{
-    .open_context = "Failed to open file",
-    .way_out = "fix or delete it; until then the launcher uses its defaults",
+const json::Storing LauncherData::storing{
+    .reading = {.open_context = "Failed to open file",
+                .way_out = "fix or delete it; until then the launcher uses its defaults"},
+    .write_context = "Failed to serialize data to file",
 };
 
 LauncherData LauncherData::read(const fs::path& folder) {
-    return json::read_file_if_present<LauncherData>(path(folder), reading).value_or(LauncherData{});
+    return json::read_file_if_present<LauncherData>(path(folder), storing.reading).value_or(LauncherData{});
 }
 
 void LauncherData::write(const fs::path& folder) const {
-    with_context("Failed to serialize data to file",
-                 [&] { write_file(path(folder), json::to_text(*this), player_data); });
+    with_context(storing.write_context,
+                 [&] { write_file(path(folder), json::to_text(*this), storing.options); });
 }
 
 } // namespace zorv::app

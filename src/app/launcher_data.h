@@ -33,7 +33,7 @@ struct LauncherData {
     std::optional<std::string> custom_minecraft_dir;
 
     /// How its readers word a failure: the file is not needed to play.
-    static const json::Reading reading;
+    static const json::Storing storing;
 
     static std::filesystem::path path(const std::filesystem::path& folder);
     /// The defaults when there is no file.

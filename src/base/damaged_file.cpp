@@ -1,7 +1,6 @@
 #include "base/damaged_file.h"
 
 #include "base/error.h"
-#include "platform/file_system.h"
 
 #include <fmt/format.h>
 
@@ -19,15 +18,33 @@ std::string damaged_file_message(const fs::path& file, std::string_view way_out)
     return fmt::format("The file \"{}\" is damaged; {}", shown_path(file), way_out);
 }
 
-std::optional<fs::path> keep_damaged_file(const fs::path& file) {
-    return with_context(fmt::format("Failed to keep the damaged file \"{}\" aside", shown_path(file)),
-                        [&]() -> std::optional<fs::path> {
-                            if (platform::entry_kind(file) == platform::EntryKind::Missing)
-                                return std::nullopt;
-                            auto kept = fs::path{file} += ".damaged";
-                            platform::rename_over(file, kept);
-                            return kept;
-                        });
+namespace {
+
+std::string aside_failure(const fs::path& file) {
+    return fmt::format("Failed to keep the damaged file \"{}\" aside", shown_path(file));
+}
+
+} // namespace
+
+void set_damaged_file_aside(const fs::path& file, const TellPlayer& tell) {
+    const auto folder = file.has_parent_path() ? file.parent_path() : fs::path{"."};
+    if (const auto open =
+            with_context(aside_failure(file), [&] { return platform::OpenFolder::try_open(folder); }))
+        set_damaged_file_aside(*open, file.filename(), tell);
+}
+
+void set_damaged_file_aside(const platform::OpenFolder& folder, const fs::path& name,
+                            const TellPlayer& tell) {
+    const auto file = folder.path() / name;
+    const auto kept = fs::path{name} += ".damaged";
+    const bool is_there = with_context(aside_failure(file), [&] {
+        if (folder.entry_kind(name) == platform::EntryKind::Missing)
+            return false;
+        folder.rename_over(name, folder, kept);
+        return true;
+    });
+    if (is_there)
+        tell(kept_damaged_message(file, folder.path() / kept));
 }
 
 std::string kept_damaged_message(const fs::path& file, const fs::path& kept) {

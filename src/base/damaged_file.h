@@ -1,7 +1,9 @@
 #pragma once
 
 #include "base/safe_paths.h"
+#include "platform/open_folder.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +21,16 @@ std::string shown_path(const fs::path& file);
 /// The link that a file which cannot be read adds to the chain, above what is wrong with it.
 std::string damaged_file_message(const fs::path& file, std::string_view way_out = fix_or_delete);
 
-/// Moves the file to `<name>.damaged` beside it, replacing an older one, before the file is written anew.
-/// Returns where it went, or nothing when there was no file.
-std::optional<fs::path> keep_damaged_file(const fs::path& file);
+/// What the player is told of a damaged file that was set aside: a warning, since the work goes on.
+using TellPlayer = std::function<void(std::string warning)>;
 
-/// What to tell the player once the damaged file is kept at `kept`.
+/// Moves the file to `<name>.damaged` beside it, replacing an older one, just before the file is written
+/// anew, and tells the player where it went. Nothing happens where there is no file.
+void set_damaged_file_aside(const fs::path& file, const TellPlayer& tell);
+/// As above, for `name` in a folder held open.
+void set_damaged_file_aside(const platform::OpenFolder& folder, const fs::path& name, const TellPlayer& tell);
+
+/// What the player is told once the damaged file is kept at `kept`.
 std::string kept_damaged_message(const fs::path& file, const fs::path& kept);
 
 } // namespace zorv

@@ -145,6 +145,15 @@ std::optional<std::string> read_file_if_present(const fs::path& path) {
     });
 }
 
+std::optional<std::string> read_file_if_present(const platform::OpenFolder& folder, const fs::path& name) {
+    return throwing_error([&] {
+        if (folder.entry_kind(name) == EntryKind::Link)
+            return read_file_if_present(folder.real_path() / name);
+        auto file = folder.try_open_file(name);
+        return file ? std::optional{read_to_end(*file)} : std::nullopt;
+    });
+}
+
 void read_file_in_pieces(const fs::path& path, const ByteSink& sink) {
     throwing_error([&] {
         File file{path, OpenMode::Read};
@@ -198,6 +207,43 @@ void link_file(const fs::path& target, const platform::OpenFolder& folder, const
         }
     }
     copy_whole_file(target, folder, name);
+}
+
+// The link is made beside its place and checked there before it takes that place, so that nobody meets an
+// entry that shows another file.
+bool link_checked_file(const fs::path& target, File& held, const platform::OpenFolder& folder,
+                       const fs::path& name, LinkMethod method) {
+    if (method != LinkMethod::Copy) {
+        try {
+            const StagedFile claimed{folder, name};
+            const auto staged = fs::path{claimed.path().filename()} += ".link";
+            discard(folder, staged);
+            if (method == LinkMethod::Hard)
+                folder.create_hard_link(target, staged);
+            else
+                folder.create_symbolic_link(target, staged);
+            bool is_held = false;
+            const auto failure = attempt([&] {
+                is_held = held.is_at(folder.real_path() / staged);
+                if (is_held)
+                    folder.rename_over(staged, folder, name);
+            });
+            discard(folder, staged);
+            if (failure)
+                throw Error{*failure};
+            return is_held;
+        } catch (const std::system_error& error) {
+            if (!platform::is_link_refusal(error.code()) && error.code() != std::errc::cross_device_link)
+                throw Error::current();
+        }
+    }
+    throwing_error([&] {
+        held.seek(0);
+        StagedFile staged{folder, name, {.permissions = held.permissions()}};
+        staged.copy_from(held);
+        staged.commit();
+    });
+    return true;
 }
 
 platform::OpenFolder open_folder_creating(const fs::path& folder) {

@@ -18,6 +18,9 @@ using ByteSink = std::function<void(std::string_view)>;
 std::string read_file(const fs::path& path);
 /// Nothing when there is no such file. A file that cannot be read is still an error.
 std::optional<std::string> read_file_if_present(const fs::path& path);
+/// As above, for `name` in a folder held open. A link in the file's place is followed, as a precious write
+/// follows it.
+std::optional<std::string> read_file_if_present(const platform::OpenFolder& folder, const fs::path& name);
 void read_file_in_pieces(const fs::path& path, const ByteSink& sink);
 
 struct WriteOptions {
@@ -47,6 +50,11 @@ void link_file(const fs::path& target, const fs::path& link, LinkMethod method);
 /// As above, at `name` in a folder held open: where many files are placed in one folder, it is opened once.
 void link_file(const fs::path& target, const platform::OpenFolder& folder, const fs::path& name,
                LinkMethod method);
+
+/// As above, for `held`, the file at `target` opened as it was checked: what is placed is that very file.
+/// False, with nothing placed, where something else has taken the place of `target` since.
+bool link_checked_file(const fs::path& target, platform::File& held, const platform::OpenFolder& folder,
+                       const fs::path& name, LinkMethod method);
 
 /// The folder, held open, its missing parents created first.
 platform::OpenFolder open_folder_creating(const fs::path& folder);

@@ -114,18 +114,18 @@ void register_executable(const fs::path& internal, const fs::path& program, cons
     if (!path_exists(program))
         throw Error{"Executable file does not exist"};
 
-    const FileLock lock{registry_file(internal)};
-    auto registry = ExecutableRegistry::open(internal);
-    const ZorvExecutable running{path_text(program), "gui"};
-    std::erase(registry.entries, running);
-    registry.entries.push_back(running);
-
-    if (const auto launcher = registry.pick_launcher())
-        with_context("Failed to write shell script",
-                     [&] { write_launch_script(internal, *launcher, system); });
-    with_context("Failed to write JSON", [&] {
-        write_if_changed(registry_file(internal), json::to_text(registry.entries), player_data);
-    });
+    json::update_file<std::vector<ZorvExecutable>>(
+        registry_file(internal),
+        {.write_context = "Failed to write JSON"},
+        json::IfDamaged::refuse(),
+        [&](std::vector<ZorvExecutable>& entries) {
+            const ZorvExecutable running{path_text(program), "gui"};
+            std::erase(entries, running);
+            entries.push_back(running);
+            if (const auto launcher = ExecutableRegistry{entries}.pick_launcher())
+                with_context("Failed to write shell script",
+                             [&] { write_launch_script(internal, *launcher, system); });
+        });
 }
 
 } // namespace zorv

@@ -7,6 +7,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ public:
     std::unique_ptr<LauncherOutput> boxed_clone() const override;
     std::unique_ptr<Questions> clone_questions() const override;
 };
+
+/// Shows each text that it is given as a warning: how work below, which knows no output, tells the player.
+inline std::function<void(std::string)> warnings_to(LauncherOutput& output) {
+    return [&output](std::string text) { output.show(TextKind::Warning, std::move(text)); };
+}
 
 /// Runs `work`; a failure is shown as a warning under `context`, and the caller goes on.
 template <std::invocable Work>

@@ -52,6 +52,9 @@ public:
     std::optional<File> try_create_file(const fs::path& name, Permissions permissions) const;
     /// Opens the file `name` to read it; nothing when there is none. A link is not followed.
     std::optional<File> try_open_file(const fs::path& name) const;
+    /// Opens the file `name` to add to its end, creating it where there is none. A link in its place is
+    /// refused.
+    File open_file_appending(const fs::path& name) const;
     /// Whether `name` in this folder is `file` itself.
     bool holds(const fs::path& name, const File& file) const;
 

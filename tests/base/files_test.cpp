@@ -66,14 +66,19 @@ TEST_F(Files, AFolderThatCannotBeListedHasNoEntriesAndIsLogged) {
 }
 
 TEST_F(Files, ADamagedFileIsKeptAsideAndOnlyTheLatestOne) {
-    EXPECT_EQ(keep_damaged_file(file), std::nullopt);
+    std::vector<std::string> told;
+    const TellPlayer tell = [&](std::string warning) { told.push_back(std::move(warning)); };
+    set_damaged_file_aside(file, tell);
+    EXPECT_THAT(told, ElementsAre());
     for (const auto* damaged : {"first", "second"}) {
         write_file(file, damaged);
-        EXPECT_EQ(keep_damaged_file(file), fs::path{file} += ".damaged");
+        set_damaged_file_aside(file, tell);
         EXPECT_EQ(read_file(folder / "deep/file.damaged"), damaged);
     }
     EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file.damaged"));
-    EXPECT_THAT(kept_damaged_message(file, folder / "deep/file.damaged"),
+    const auto kept = kept_damaged_message(file, folder / "deep/file.damaged");
+    EXPECT_THAT(told, ElementsAre(kept, kept));
+    EXPECT_THAT(kept,
                 AllOf(HasSubstr(fmt::format("\"{}\"", to_utf8(fs::path{file}.make_preferred()))),
                       HasSubstr("file.damaged")));
 }
@@ -309,17 +314,70 @@ TEST_F(Files, ConcurrentUpdatesLoseNoChange) {
         for (int writer = 0; writer < 4; ++writer)
             writers.emplace_back([&] {
                 for (int round = 0; round < 100; ++round)
-                    json::update_file<int>(file, json::Layout::Compact, [](int& count) { ++count; }, {});
+                    json::update_file<int>(
+                        file, {.options = {}}, json::IfDamaged::refuse(), [](int& count) { ++count; });
             });
     }
     EXPECT_EQ(json::read_file<int>(file), 400);
     EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
 }
 
-TEST_F(Files, AnUpdateLeavesADamagedRecordAlone) {
-    write_file(file, "[1,");
-    EXPECT_THROW(json::update_file<std::vector<int>>(file, json::Layout::Pretty, [](auto&) {}), Error);
-    EXPECT_EQ(read_file(file), "[1,");
+// Each write of the player's data is flushed, and most updates change nothing; a file written by hand keeps
+// its form until a change.
+TEST_F(Files, AnUpdateWritesOnlyAChangedRecord) {
+    const auto update = [&](bool changes) {
+        return json::update_file<std::vector<int>>(file,
+                                                   {},
+                                                   json::IfDamaged::refuse(),
+                                                   [&](auto& numbers) {
+                                                       if (changes)
+                                                           numbers.push_back(2);
+                                                   })
+            .written;
+    };
+    EXPECT_TRUE(update(false));
+    EXPECT_EQ(read_file(file), "[]");
+    write_file(file, "[ 1 ]");
+    EXPECT_FALSE(update(false));
+    EXPECT_EQ(read_file(file), "[ 1 ]");
+    EXPECT_TRUE(update(true));
+    EXPECT_EQ(read_file(file), "[1,2]");
+}
+
+// A damaged record is refused, or else started anew and kept aside, and only once the change has succeeded.
+TEST_F(Files, AnUpdateOfADamagedRecordKeepsIt) {
+    std::vector<std::string> told;
+    const auto if_damaged = [&](bool starts_anew) {
+        return starts_anew
+                   ? json::IfDamaged::start_anew([&](std::string text) { told.push_back(std::move(text)); })
+                   : json::IfDamaged::refuse();
+    };
+    const auto add_one = [](std::vector<int>& numbers) { numbers.push_back(1); };
+    const auto fails = [](std::vector<int>&) { zorv::fail("no change"); };
+    const struct {
+        const char* kind;
+        bool starts_anew;
+        std::function<void(std::vector<int>&)> change;
+        std::optional<std::string> after;
+    } cases[]{
+        {"refused", false, add_one, std::nullopt},
+        {"failed change", true, fails, std::nullopt},
+        {"started anew", true, add_one, "[1]"},
+    };
+    const auto kept = fs::path{file} += ".damaged";
+    for (const auto& [kind, starts_anew, change, after] : cases) {
+        told.clear();
+        remove_path(kept);
+        write_file(file, "[1,");
+        const auto failure =
+            attempt([&] { json::update_file<std::vector<int>>(file, {}, if_damaged(starts_anew), change); });
+        EXPECT_EQ(failure.has_value(), !after) << kind;
+        EXPECT_EQ(read_file(file), after.value_or("[1,")) << kind;
+        EXPECT_EQ(read_file_if_present(kept), after ? std::optional<std::string>{"[1,"} : std::nullopt)
+            << kind;
+        EXPECT_EQ(told, after ? std::vector{kept_damaged_message(file, kept)} : std::vector<std::string>{})
+            << kind;
+    }
 }
 
 } // namespace

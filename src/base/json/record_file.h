@@ -19,6 +19,8 @@ std::string to_text(const T& item, Layout layout) {
 /// How a reader of a stored file words its failures. A file that is there but cannot be read always
 /// names itself and `way_out`, under `parse_context`.
 struct Reading {
+    /// Around the whole read.
+    std::string_view context{};
     std::string_view open_context{};
     std::string_view parse_context{};
     std::string_view way_out = fix_or_delete;
@@ -49,34 +51,21 @@ T read_stored_text(const fs::path& path, std::string_view text, const Reading& r
 
 template <class T>
 T read_file(const fs::path& path, const Reading& reading = {}) {
-    const auto text = detail::under_context(reading.open_context, [&] { return zorv::read_file(path); });
-    return read_stored_text<T>(path, text, reading);
+    return detail::under_context(reading.context, [&] {
+        const auto text = detail::under_context(reading.open_context, [&] { return zorv::read_file(path); });
+        return read_stored_text<T>(path, text, reading);
+    });
 }
 
 /// Nothing when there is no such file. A damaged file is an error, so that nobody writes over it.
 template <class T>
 std::optional<T> read_file_if_present(const fs::path& path, const Reading& reading = {}) {
-    const auto text =
-        detail::under_context(reading.open_context, [&] { return zorv::read_file_if_present(path); });
-    return text ? std::optional<T>{std::in_place, read_stored_text<T>(path, *text, reading)} : std::nullopt;
-}
-
-/// A record that its writer replaces whole, so a damaged file gives way to `T{}`: the writer then keeps the
-/// damaged one aside (`keep_damaged_file`) before it writes. A file that cannot be opened is still an error.
-template <class T>
-struct Rewritable {
-    T item{};
-    std::optional<Error> damage;
-};
-
-template <class T>
-Rewritable<T> read_rewritable_file(const fs::path& path, const Reading& reading = {}) {
-    Rewritable<T> read;
-    const auto text =
-        detail::under_context(reading.open_context, [&] { return zorv::read_file_if_present(path); });
-    if (text)
-        read.damage = attempt([&] { read.item = read_stored_text<T>(path, *text, reading); });
-    return read;
+    return detail::under_context(reading.context, [&]() -> std::optional<T> {
+        const auto text =
+            detail::under_context(reading.open_context, [&] { return zorv::read_file_if_present(path); });
+        return text ? std::optional<T>{std::in_place, read_stored_text<T>(path, *text, reading)}
+                    : std::nullopt;
+    });
 }
 
 template <class T>
@@ -84,17 +73,75 @@ void write_file(const fs::path& path, const T& item, Layout layout, WriteOptions
     zorv::write_file(path, json::to_text(item, layout), options);
 }
 
-/// Reads the record (`T{}` without a file), lets `change` alter it and writes it back, all under the
-/// file's lock, and returns it. When reading or `change` fails, the file stays as it was.
+/// How a record that is a file of its own is read and written.
+struct Storing {
+    Layout layout = Layout::Compact;
+    WriteOptions options = player_data;
+    Reading reading{};
+    /// Around the write alone.
+    std::string_view write_context{};
+};
+
+/// What a read-change-write does with a file that is there but cannot be read.
+class IfDamaged {
+public:
+    /// The update fails and the file stays as it is: what it holds is worth more than the change.
+    static IfDamaged refuse() { return IfDamaged{{}}; }
+    /// The record starts anew from `T{}`, as its readers take it; just before the new file is written, the
+    /// damaged one is set aside and the player told through `tell`.
+    static IfDamaged start_anew(TellPlayer tell) { return IfDamaged{std::move(tell)}; }
+
+    bool starts_anew() const { return static_cast<bool>(tell_); }
+    const TellPlayer& tell() const { return tell_; }
+
+private:
+    explicit IfDamaged(TellPlayer tell) : tell_{std::move(tell)} {}
+
+    TellPlayer tell_;
+};
+
+template <class T>
+struct Updated {
+    T record{};
+    bool written = false;
+};
+
+/// Reads the record (`T{}` without a file), lets `change` alter it and writes it back when that changed it or
+/// there was no sound file, all under the file's lock and beneath the folder that the lock holds. When
+/// reading or `change` fails, the file stays as it was.
 template <class T, std::invocable<T&> Change>
-T update_file(const fs::path& path, Layout layout, Change&& change, WriteOptions options = player_data) {
+Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
+                       Change&& change) {
     const FileLock lock{path};
-    const auto before = zorv::read_file_if_present(path);
-    T item = before ? read_stored_text<T>(path, *before) : T{};
-    std::forward<Change>(change)(item);
-    if (const auto after = json::to_text(item, layout); after != before)
-        zorv::write_file(path, after, options);
-    return item;
+    const auto name = path.filename();
+    Updated<T> updated;
+    bool is_sound = false;
+    bool is_damaged = false;
+    detail::under_context(storing.reading.context, [&] {
+        const auto text = detail::under_context(
+            storing.reading.open_context, [&] { return zorv::read_file_if_present(lock.folder(), name); });
+        if (!text)
+            return;
+        auto failure = attempt([&] { updated.record = read_stored_text<T>(path, *text, storing.reading); });
+        if (failure && !if_damaged.starts_anew())
+            throw std::move(*failure);
+        is_sound = !failure;
+        is_damaged = !is_sound;
+    });
+    const auto before = json::to_text(updated.record, storing.layout);
+    std::forward<Change>(change)(updated.record);
+    const auto after = json::to_text(updated.record, storing.layout);
+    if (is_sound && after == before)
+        return updated;
+    detail::under_context(storing.write_context, [&] {
+        if (is_damaged)
+            set_damaged_file_aside(lock.folder(), name, if_damaged.tell());
+        StagedFile staged{lock.folder(), name, storing.options};
+        staged.write(after);
+        staged.commit();
+    });
+    updated.written = true;
+    return updated;
 }
 
 } // namespace zorv::json

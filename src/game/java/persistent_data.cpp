@@ -35,13 +35,17 @@ fs::path file_path(const Paths& paths) {
     return paths.internal / "core_persistent.json";
 }
 
+constexpr json::Storing storing{
+    .layout = json::Layout::Pretty,
+    .reading = {.context = "Failed to open persistent data file",
+                .open_context = "Failed to open file",
+                .parse_context = "Failed to get JSON contents"},
+    .write_context = "Failed to write persistent data contents",
+};
+
 PersistentData read_data(const Paths& paths) {
-    return with_context("Failed to open persistent data file", [&] {
-        return json::read_file_if_present<PersistentData>(
-                   file_path(paths),
-                   {.open_context = "Failed to open file", .parse_context = "Failed to get JSON contents"})
-            .value_or(PersistentData{});
-    });
+    return json::read_file_if_present<PersistentData>(file_path(paths), storing.reading)
+        .value_or(PersistentData{});
 }
 
 bool overlap(const fs::path& first, const fs::path& second) {
@@ -73,15 +77,19 @@ std::optional<InstalledJava> find_installed_java(const Paths& paths, std::string
 
 void record_installed_java(const Paths& paths, std::string_view kind, std::uint16_t major_version,
                            const InstalledJava& java) {
-    const FileLock lock{file_path(paths)};
-    auto data = read_data(paths);
-    const auto old = std::exchange(data.java[std::string{kind}][std::to_string(major_version)],
-                                   {java.version, to_utf8(java.path)});
-    with_context("Failed to write persistent data contents",
-                 [&] { write_file(file_path(paths), json::to_pretty_text(data), player_data); });
+    PersistentDataJavaVersion old;
+    const auto data = json::update_file<PersistentData>(
+                          file_path(paths),
+                          storing,
+                          json::IfDamaged::refuse(),
+                          [&](PersistentData& data) {
+                              old = std::exchange(data.java[std::string{kind}][std::to_string(major_version)],
+                                                  {java.version, to_utf8(java.path)});
+                          })
+                          .record;
 
-    // Beneath the data folder, so that a folder on the way swapped for a link since the check leads nowhere
-    // else.
+    // Not under the file's lock, which a removal of a whole runtime would hold long. Beneath the data folder,
+    // so that a folder on the way swapped for a link since the check leads nowhere else.
     if (!old.path.empty() && old.version != java.version &&
         is_ours_and_unused(to_path(old.path), data, paths))
         with_context("Failed to remove old Java installation", [&] {

@@ -21,9 +21,10 @@ ReleasedFile read_line(std::string_view line) {
 
 } // namespace
 
-// Each line is JSON, so one that was cut short is not taken for another path.
+// Each line is JSON, so one that was cut short is not taken for another path. It is read and written beneath
+// the folder that the lock was taken in, so that the game folder swapped for a link since leads nowhere else.
 AddonJournal::AddonJournal(const fs::path& lockfile) : path_{journal_of(lockfile)}, lock_{path_} {
-    const auto text = read_file_if_present(path_);
+    const auto text = read_file_if_present(lock_.folder(), path_.filename());
     was_pending_ = text.has_value();
     if (text)
         for (const auto line : split_lines(*text))
@@ -39,7 +40,7 @@ void AddonJournal::note(std::span<const ReleasedFile> files) {
     std::string lines;
     for (const auto& file : files)
         lines += '\n' + json::to_text(file);
-    throwing_error([&] { platform::File{path_, platform::OpenMode::Append}.write(lines); });
+    throwing_error([&] { lock_.folder().open_file_appending(path_.filename()).write(lines); });
     append(files_, files);
 }
 
@@ -47,8 +48,6 @@ void AddonJournal::note(const ReleasedFile& file) {
     note(std::span{&file, 1});
 }
 
-// Beneath the folder that the lock was taken in, so that the game folder swapped for a link since leads the
-// removal nowhere else.
 void AddonJournal::finish() {
     throwing_error([&] { lock_.folder().remove_tree(path_.filename()); });
 }

@@ -37,8 +37,7 @@ void check_files_version(const Paths& paths, LauncherOutput& output) {
     const auto stored = text ? trim_end(*text) : "0";
     if (!is_version_text(stored)) {
         // Left as it is, it would never be written again, nor say why.
-        if (const auto kept = keep_damaged_file(file))
-            output.show(TextKind::Warning, kept_damaged_message(file, *kept));
+        set_damaged_file_aside(file, warnings_to(output));
         write_file(file, launcher_version);
         return;
     }

@@ -28,14 +28,10 @@ DataLock read_data_lock(const Paths& paths) {
 void edit_data_lock(const Paths& paths, LauncherOutput& output,
                     const std::invocable<DataLock&> auto& change) {
     with_context("Failed to write to lockfile", [&] {
-        const auto file = file_path(paths);
-        const FileLock lock{file};
-        auto [data, damage] = json::read_rewritable_file<DataLock>(file);
-        change(data);
-        if (damage)
-            if (const auto kept = keep_damaged_file(file))
-                output.show(TextKind::Warning, kept_damaged_message(file, *kept));
-        write_file(file, json::to_pretty_text(data), player_data);
+        json::update_file<DataLock>(file_path(paths),
+                                    {.layout = json::Layout::Pretty},
+                                    json::IfDamaged::start_anew(warnings_to(output)),
+                                    change);
     });
 }
 

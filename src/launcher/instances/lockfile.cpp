@@ -12,19 +12,17 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 namespace zorv::launcher {
 namespace {
 
-std::optional<InstanceLockfileContents> read_if_present(const fs::path& path) {
-    return json::read_file_if_present<InstanceLockfileContents>(
-        path,
-        {.parse_context = "Failed to read instance lockfile",
-         .way_out = "fix it, or delete it and update the instance"});
-}
+constexpr json::Reading reading{.parse_context = "Failed to read instance lockfile",
+                                .way_out = "fix it, or delete it and update the instance"};
 
 InstanceLockfileContents read_contents(const fs::path& path) {
-    return read_if_present(path).value_or(InstanceLockfileContents{});
+    return json::read_file_if_present<InstanceLockfileContents>(path, reading)
+        .value_or(InstanceLockfileContents{});
 }
 
 std::vector<ReleasedFile> replace_addons(std::vector<LockfileAddon>& addons,
@@ -93,16 +91,14 @@ InstanceLockfile InstanceLockfile::open(const Instance& instance, const Paths& p
     return InstanceLockfile{safe_join(paths.internal / "lock" / "instances", instance.id + ".json")};
 }
 
+// Each write is flushed to the disk, and an update makes several edits that often change nothing.
 void InstanceLockfile::edit(const std::function<void(InstanceLockfileContents&)>& change) {
-    const FileLock lock{path_};
-    const auto stored = read_if_present(path_);
-    auto contents = stored.value_or(InstanceLockfileContents{});
-    change(contents);
-    // Each write is flushed to the disk, and an update makes several edits that often change nothing.
-    if (contents != stored)
-        with_context("Failed to write to lockfile",
-                     [&] { write_file(path_, json::to_text(contents), player_data); });
-    contents_ = std::move(contents);
+    contents_ = json::update_file<InstanceLockfileContents>(
+                    path_,
+                    {.reading = reading, .write_context = "Failed to write to lockfile"},
+                    json::IfDamaged::refuse(),
+                    change)
+                    .record;
 }
 
 bool has_default_addon_name(std::string_view name, AddonKind kind) {
@@ -146,31 +142,64 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
     if (!instance.game_dir)
         return;
     const auto in_use = current.keys_of_files_in_use();
+    const auto keep = [&](const std::string& file) {
+        if (std::ranges::find(kept, file) == kept.end())
+            kept.push_back(file);
+    };
 
-    // Opened once, so that a game folder swapped for a link meanwhile leads none of the removals elsewhere.
-    std::optional<platform::OpenFolder> game;
-    std::optional<Error> first_failure;
+    std::vector<fs::path> removable;
     for (const ReleasedFile& file : released) {
         const fs::path path = to_path(file.path).lexically_normal();
         if (in_use.contains(path_key(path)))
-            continue;
+            removable.emplace_back();
         // A lock file travels with its instance, so its paths may be those of the folder that it was copied
         // from, and it may have been written by hand.
-        if (!is_placed_addon_file(file, instance)) {
-            if (platform::entry_kind(path) != platform::EntryKind::Missing &&
-                std::ranges::find(kept, file.path) == kept.end())
-                kept.push_back(file.path);
-            continue;
+        else if (is_placed_addon_file(file, instance))
+            removable.push_back(path);
+        else {
+            removable.emplace_back();
+            if (platform::entry_kind(path) != platform::EntryKind::Missing)
+                keep(file.path);
         }
+    }
+
+    // Opened once, so that a game folder swapped for a link meanwhile leads none of the removals elsewhere.
+    std::optional<platform::OpenFolder> game;
+    // The player's own links, there before the removal begins, lead it to where they keep their addons: each
+    // folder that they lead to is opened once, here. One that comes to lead outside later is refused below.
+    std::map<fs::path, platform::OpenFolder> linked;
+    auto first_failure = attempt([&] {
+        game = platform::OpenFolder::try_open(*instance.game_dir);
+        if (!game)
+            return;
+        const auto game_real = game->real_path();
+        for (const auto& path : removable) {
+            const auto folder = path.parent_path();
+            std::error_code missing;
+            const auto real = path.empty() ? fs::path{} : fs::canonical(folder, missing);
+            if (!real.empty() && !missing && !is_same_path(real, game_real) && !is_inside(real, game_real) &&
+                !linked.contains(folder))
+                if (auto open = platform::OpenFolder::try_open(folder))
+                    linked.emplace(folder, std::move(*open));
+        }
+    });
+    for (std::size_t index = 0; index < released.size(); ++index) {
+        const auto& path = removable[index];
+        if (path.empty())
+            continue;
+        const ReleasedFile& file = released[index];
         bool is_inside = true;
         const auto failure = attempt([&] {
-            if (!game)
-                game = platform::OpenFolder::try_open(*instance.game_dir);
             // Without a game folder there is nothing of it to remove.
-            is_inside = !game || remove_inside(path, *game);
+            if (!game)
+                return;
+            if (const auto held = linked.find(path.parent_path()); held != linked.end())
+                held->second.remove_file(path.filename());
+            else
+                is_inside = remove_inside(path, *game);
         });
-        if (!is_inside && std::ranges::find(kept, file.path) == kept.end())
-            kept.push_back(file.path);
+        if (!is_inside)
+            keep(file.path);
         if (!first_failure)
             first_failure = failure;
     }

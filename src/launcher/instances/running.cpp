@@ -104,13 +104,11 @@ void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& pa
 void edit_registry(const Paths& paths, LauncherOutput& output,
                    const std::function<RunningInstances(RunningInstances)>& change) {
     with_context("Failed to write to registry file", [&] {
-        const auto file = file_path(paths);
-        const FileLock lock{file};
-        auto [registry, damage] = json::read_rewritable_file<Registry>(file);
-        if (damage)
-            if (const auto kept = keep_damaged_file(file))
-                output.show(TextKind::Warning, kept_damaged_message(file, *kept));
-        write_file(file, json::to_pretty_text(Registry{change(std::move(registry.instances))}));
+        json::update_file<Registry>(
+            file_path(paths),
+            {.layout = json::Layout::Pretty, .options = {}},
+            json::IfDamaged::start_anew(warnings_to(output)),
+            [&](Registry& registry) { registry.instances = change(std::move(registry.instances)); });
     });
 }
 

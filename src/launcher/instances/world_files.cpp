@@ -34,22 +34,44 @@ std::vector<fs::path> worlds_in(const fs::path& saves, const fs::path& game, std
     return worlds;
 }
 
-/// A link counts as what it leads to, if that is in the game folder. `ancestors` keeps one that leads upwards
-/// from being followed for ever.
-void collect_world_files(const fs::path& folder, const fs::path& game, std::set<fs::path> ancestors,
-                         std::vector<fs::path>& files, std::set<fs::path>& outward) {
-    if (!ancestors.insert(platform::real_path(folder)).second)
+/// A file of `world_files`, opened as it was checked, so that what is shared is that file whatever takes the
+/// place of its path later.
+struct SharedFile {
+    fs::path relative;
+    /// Where it was found, every link followed.
+    fs::path real;
+    platform::File file;
+};
+
+/// The entries are read beneath `folder`, held, and a link counts as what it leads to, reached beneath the
+/// game folder, if that is in it. `ancestors` keeps one that leads upwards from being followed for ever.
+void collect_world_files(const platform::OpenFolder& folder, const fs::path& relative,
+                         const platform::OpenFolder& game, std::set<fs::path> ancestors,
+                         std::vector<SharedFile>& files, std::set<fs::path>& outward) {
+    if (!ancestors.insert(folder.real_path()).second)
         return;
-    for (const auto& entry : fs::directory_iterator{folder}) {
-        if (is_link(entry.path()) && !leads_inside(entry.path(), game)) {
-            outward.insert(entry.path());
-            continue;
-        }
-        std::error_code unreadable;
-        if (entry.is_directory(unreadable))
-            collect_world_files(entry.path(), game, ancestors, files, outward);
-        else
-            files.push_back(entry.path());
+    for (const auto& name : folder.names()) {
+        ignore_failure("each shared file is shared on its own", [&] {
+            const auto path = folder.path() / name;
+            std::optional<platform::OpenFolder> holder = folder.duplicate();
+            auto entry = name;
+            auto kind = folder.entry_kind(name);
+            if (kind == platform::EntryKind::Link) {
+                if (!leads_inside(path, game.path())) {
+                    outward.insert(path);
+                    return;
+                }
+                const auto real = platform::real_path(path);
+                holder = open_folder_inside(game, real.parent_path());
+                entry = real.filename();
+                kind = holder ? holder->entry_kind(entry) : platform::EntryKind::Missing;
+            }
+            if (kind == platform::EntryKind::Folder)
+                collect_world_files(holder->folder(entry), relative / name, game, ancestors, files, outward);
+            else if (kind == platform::EntryKind::File)
+                if (auto file = holder->try_open_file(entry))
+                    files.push_back({relative / name, holder->real_path() / entry, std::move(*file)});
+        });
     }
 }
 
@@ -75,26 +97,28 @@ std::optional<platform::OpenFolder> folder_below(const platform::OpenFolder& fol
     return leads_inside(link, game.path()) ? open_folder_inside(game, link) : std::nullopt;
 }
 
-/// Links `file` at `relative` in `world`, every folder on the way reached beneath the one above it, so that
-/// none swapped for a link meanwhile leads the link elsewhere. False where a link on the way leads outside.
-bool share_into(const platform::OpenFolder& world, const fs::path& relative, const fs::path& file,
-                const platform::OpenFolder& game, bool replaces) {
+/// Links `file` at its place in `world`, every folder on the way reached beneath the one above it, so that
+/// none swapped for a link meanwhile leads the link elsewhere. Returns the link that leads outside: one on
+/// the way, or the shared file's own path, made one since it was checked.
+std::optional<fs::path> share_into(const platform::OpenFolder& world, SharedFile& file,
+                                   const fs::path& shared, const platform::OpenFolder& game, bool replaces) {
     auto folder = world.duplicate();
-    for (const auto& part : relative.parent_path()) {
+    for (const auto& part : file.relative.parent_path()) {
         auto below = folder_below(folder, part, game, true);
         if (!below)
-            return false;
+            return folder.path() / part;
         folder = std::move(*below);
     }
-    const auto name = relative.filename();
+    const auto name = file.relative.filename();
     const auto target = folder.path() / name;
     // Not even a link at the target itself is replaced: it is the player's.
     if (folder.entry_kind(name) == platform::EntryKind::Link && !leads_inside(target, game.path()))
-        return false;
+        return target;
     // A shared file may itself lead into this world, and must not be replaced by a link to itself.
-    if (!path_exists(target) || (replaces && !fs::equivalent(file, target)))
-        link_file(platform::real_path(file), folder, name, get_link_method());
-    return true;
+    const bool places = !path_exists(target) || (replaces && !file.file.is_at(target));
+    if (places && !link_checked_file(file.real, file.file, folder, name, get_link_method()))
+        return shared / file.relative;
+    return std::nullopt;
 }
 
 } // namespace
@@ -116,7 +140,7 @@ void WorldFiles::share(LauncherOutput& output) {
     // Opened once for the whole share, and every world and every folder in one reached beneath it.
     const platform::OpenFolder game{game_};
     std::set<fs::path> outward;
-    std::vector<fs::path> files;
+    std::vector<SharedFile> files;
     std::vector<fs::path> worlds;
     if (const auto link = outward_link_on(game_, "saves", game_))
         outward.insert(*link);
@@ -124,8 +148,8 @@ void WorldFiles::share(LauncherOutput& output) {
         worlds = worlds_in(saves_, game_, &outward);
     if (const auto link = outward_link_on(game_, "world_files", game_))
         outward.insert(*link);
-    else
-        collect_world_files(shared_, game_, {}, files, outward);
+    else if (const auto shared = open_folder_inside(game, shared_))
+        collect_world_files(*shared, {}, game, {}, files, outward);
 
     const auto saves = worlds.empty() ? std::nullopt : open_folder_inside(game, saves_);
     for (const auto& world : worlds) {
@@ -137,13 +161,12 @@ void WorldFiles::share(LauncherOutput& output) {
                     outward.insert(world);
                     return;
                 }
-                for (const auto& file : files) {
-                    const auto relative = file.lexically_relative(shared_);
+                for (auto& file : files) {
                     ignore_failure("each world gets each shared file on its own", [&] {
-                        if (const auto link = outward_link_on(world, relative, game_))
+                        if (const auto link = outward_link_on(world, file.relative, game_))
                             outward.insert(*link);
-                        else if (!share_into(*held, relative, file, game, replaces))
-                            outward.insert(world / relative);
+                        else if (const auto passed = share_into(*held, file, shared_, game, replaces))
+                            outward.insert(*passed);
                     });
                 }
             });

@@ -89,8 +89,7 @@ RepoIndex BasicPackageRepository::load_index(const Job& job) const {
         unusable_cache = attempt([&] { index = json::read_stored_text<RepoIndex>(cache, *text); });
         // Fetched again, but not over the damaged one.
         if (unusable_cache)
-            if (const auto kept = keep_damaged_file(cache))
-                job.output.show(TextKind::Warning, kept_damaged_message(cache, *kept));
+            set_damaged_file_aside(cache, warnings_to(job.output));
     }
     if (!text || unusable_cache)
         index = with_context("Failed to sync index", [&] { return download_index(job); });

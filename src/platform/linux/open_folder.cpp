@@ -176,6 +176,15 @@ std::optional<File> OpenFolder::try_open_file(const fs::path& name) const {
     return std::nullopt;
 }
 
+File OpenFolder::open_file_appending(const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Create, path_ / name);
+    auto handle = File::open_handle_in(handle_, name, OpenMode::Append, Permissions::Normal);
+    if (!handle)
+        throw_last_error(path_ / name);
+    return File{std::move(handle), path_ / name};
+}
+
 bool OpenFolder::holds(const fs::path& name, const File& file) const {
     refuse_other_than_a_name(path_, name);
     struct stat ours {};

@@ -330,14 +330,17 @@ bool OpenFolder::try_exchange(const fs::path&, const OpenFolder&, const fs::path
 }
 
 Handle File::open_handle_in(const Handle& folder, const fs::path& name, OpenMode mode, Permissions) {
-    // Beneath a folder, files are only created new or read.
+    // Beneath a folder, files are only created new, read or added to.
+    constexpr ULONG open_or_create = 3;
     const bool creates = mode == OpenMode::CreateNew;
-    const ACCESS_MASK access = FILE_GENERIC_READ | (creates ? FILE_GENERIC_WRITE : 0);
+    const bool appends = mode == OpenMode::Append;
+    const ACCESS_MASK access = FILE_GENERIC_READ | (creates ? FILE_GENERIC_WRITE : 0) |
+                               (appends ? FILE_GENERIC_WRITE & ~FILE_WRITE_DATA : 0);
+    const ULONG disposition = creates ? create_new : appends ? open_or_create : open_existing;
     NTSTATUS status = 0;
     Handle file;
     retry_while_busy([&] {
-        file = create_in_folder(
-            folder, name.native(), access, creates ? create_new : open_existing, not_a_folder, status);
+        file = create_in_folder(folder, name.native(), access, disposition, not_a_folder, status);
         return static_cast<bool>(file);
     });
     return file;
@@ -360,6 +363,18 @@ std::optional<File> OpenFolder::try_open_file(const fs::path& name) const {
     if (const DWORD error = GetLastError(); error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
         throw_last_error(path_ / name);
     return std::nullopt;
+}
+
+File OpenFolder::open_file_appending(const fs::path& name) const {
+    refuse_other_than_a_name(path_, name);
+    FolderStepWatch::before(FolderStep::Create, path_ / name);
+    auto handle = File::open_handle_in(handle_, name, OpenMode::Append, Permissions::Normal);
+    if (!handle)
+        throw_last_error(path_ / name);
+    // Opened as the reparse point itself, a link would be written into, not followed.
+    if (facts_of(handle, path_ / name).is_link)
+        throw_error(std::errc::too_many_symbolic_link_levels, to_utf8(path_ / name));
+    return File{std::move(handle), path_ / name};
 }
 
 bool OpenFolder::holds(const fs::path& name, const File& file) const {

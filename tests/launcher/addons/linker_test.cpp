@@ -169,6 +169,32 @@ TEST_F(AddonLinking, AFinishedJournalIsRemovedOnlyFromTheGameFolderItWasOpenedIn
     EXPECT_EQ(read_file(root / "outside/zorv_lock.pending"), "theirs");
 }
 
+// The game folder swapped for a link as the journal's lock is taken: the journal is read and written in the
+// folder that the lock holds.
+TEST_F(AddonLinking, AJournalIsKeptOnlyInTheGameFolderItWasOpenedIn) {
+    write_file(game / "zorv_lock.pending", "\"earlier.jar\"");
+    write_file(root / "outside/zorv_lock.pending", "\"theirs.jar\"");
+    if (!test::try_link_folder(root / "outside", root / "probe"))
+        GTEST_SKIP() << test::no_folder_link;
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (step == platform::FolderStep::Create && path.filename() == ".zorv-zorv_lock.pending.lock" &&
+            !std::exchange(is_swapped, true)) {
+            fs::rename(game, root / "moved");
+            test::try_link_folder(root / "outside", game);
+        }
+    }};
+    {
+        AddonJournal journal{game / "zorv_lock.json"};
+        ASSERT_TRUE(is_swapped);
+        EXPECT_THAT(journal.files(), ElementsAre(ReleasedFile{"earlier.jar"}));
+        journal.note({"mods/new.jar", AddonKind::Mod, "new.jar"});
+    }
+    EXPECT_EQ(read_file(root / "outside/zorv_lock.pending"), "\"theirs.jar\"");
+    EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("zorv_lock.pending"));
+    EXPECT_THAT(read_file(root / "moved/zorv_lock.pending"), testing::HasSubstr("new.jar"));
+}
+
 // The player's own links, made before, lead the links where the player keeps their mods.
 TEST_F(AddonLinking, APlayersLinkedModsFolderIsFollowed) {
     write_file(root / "my mods/lamp.jar", "my own build");

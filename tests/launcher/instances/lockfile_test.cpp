@@ -214,9 +214,40 @@ TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
     EXPECT_THAT(kept, ElementsAre(released[0].path));
 }
 
+// The player's own link, there before the removal, leads it where they keep their mods, opened once: another
+// link swapped in during the removal, or a later one, leads it nowhere else.
+TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolder) {
+    const std::array names{"a.jar", "b.jar"};
+    for (const auto* name : names) {
+        write_file(root / "my mods" / name, "ours");
+        write_file(root / "outside" / name, "theirs");
+    }
+    write_file(root / "my mods/mine.jar", "the player's");
+    create_folders(root / "game");
+    if (!test::try_link_folder(root / "my mods", root / "game/mods"))
+        GTEST_SKIP() << test::no_folder_link;
+    std::vector<ReleasedFile> released;
+    for (const auto* name : names)
+        released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
+
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path&) {
+        if (step == platform::FolderStep::Remove && !std::exchange(is_swapped, true)) {
+            remove_path(root / "game/mods");
+            test::try_link_folder(root / "outside", root / "game/mods");
+        }
+    }};
+    std::vector<std::string> kept;
+    remove_released_files(released, {}, instance, kept);
+    EXPECT_TRUE(is_swapped);
+    EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("mine.jar"));
+    EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("a.jar", "b.jar"));
+    EXPECT_THAT(kept, ElementsAre());
+}
+
 TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     using enum AddonKind;
-    // A folder that leads outside the game folder is none of the game's.
+    // The player's link to a folder elsewhere is followed.
     write_file(root / "elsewhere/shaders/s.zip", "");
     create_folders(root / "game");
     const bool links = test::try_link_folder(root / "elsewhere/shaders", root / "game/shaderpacks");
@@ -242,7 +273,7 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
         {"game/mods/notes.txt", {}, "", false},
     };
     if (links)
-        cases.push_back({"game/shaderpacks/s.zip", Shader, "s.zip", false});
+        cases.push_back({"game/shaderpacks/s.zip", Shader, "s.zip", true});
     std::vector<ReleasedFile> released;
     std::vector<std::string> expected_kept;
     for (const auto& c : cases) {

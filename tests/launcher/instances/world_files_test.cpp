@@ -147,5 +147,57 @@ TEST(WorldFiles, GoIntoNoWorldSwappedForALinkWhileTheyAreShared) {
     EXPECT_THAT(test::files_below(root / "moved"), testing::IsEmpty());
 }
 
+// A shared file, or its folder, becomes a link to outside after it was checked, as the first world file is
+// placed. What a world gets is the file that was checked, or nothing.
+TEST(WorldFiles, ShareOnlyWhatWasChecked) {
+    const struct {
+        const char* swapped;
+        const char* method;
+    } cases[]{
+        {"data/x.txt", "hard"},
+        {"data/x.txt", "soft"},
+        {"data/x.txt", "copy"},
+        {"data", "hard"},
+        {"data", "soft"},
+    };
+    for (const auto& [swapped, method] : cases) {
+        SCOPED_TRACE(fmt::format("{} by {}", swapped, method));
+        const test::ScopedVariable link_method{"ZORV_LINK_METHOD", method};
+        test::RecordingOutput output;
+        const test::TemporaryFolder root;
+        const auto game = root / "game";
+        WorldFiles files{game};
+        write_file(game / "world_files/data/x.txt", "shared");
+        create_folders(game / "saves/w");
+        write_file(root / "outside/data/x.txt", "theirs");
+        const auto outside = root / "outside" / swapped;
+
+        bool is_swapped = false;
+        bool is_linked = true;
+        const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+            const bool places = step == platform::FolderStep::Link || step == platform::FolderStep::Create;
+            if (!places || !is_inside(path, game / "saves") || std::exchange(is_swapped, true))
+                return;
+            const auto entry = game / "world_files" / swapped;
+            fs::rename(entry, root / "moved");
+            is_linked = fs::is_directory(outside) ? test::try_link_folder(outside, entry)
+                                                  : test::try_link_file(outside, entry);
+        }};
+        files.share(output);
+        if (!is_linked)
+            GTEST_SKIP() << test::no_file_link;
+
+        ASSERT_TRUE(is_swapped);
+        const auto placed = game / "saves/w/data/x.txt";
+        if (path_exists(placed)) {
+            EXPECT_EQ(read_file(placed), "shared");
+            const platform::File theirs{root / "outside/data/x.txt", platform::OpenMode::Read};
+            EXPECT_FALSE(theirs.is_at(placed));
+        }
+        EXPECT_EQ(read_file(root / "outside/data/x.txt"), "theirs");
+        EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("data/x.txt"));
+    }
+}
+
 } // namespace
 } // namespace zorv::launcher
