@@ -318,20 +318,12 @@ TEST(ModrinthRepository, SaysToThePlayerThatAProjectIsMissingWhetherAskedAloneOr
     test::StandInModrinth modrinth{web};
     test::RecordingOutput output;
     const auto request = PkgRequest::parse("modrinth:GONE0001");
-    const auto sentence_of = [](auto&& work) {
-        try {
-            work();
-        } catch (const std::exception&) {
-            const auto error = Error::current();
-            return error.has_player_sentence() ? error.player_sentence() : "unmarked: " + error.one_line();
-        }
-        return std::string{"no failure"};
-    };
-    EXPECT_EQ(sentence_of([&] { ModrinthRepository{net::HttpClient{}}.query("GONE0001", output.job()); }),
+    EXPECT_EQ(test::player_sentence_of(
+                  [&] { ModrinthRepository{net::HttpClient{}}.query("GONE0001", output.job()); }),
               "Modrinth has no project 'GONE0001': check its id or slug");
     PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
     registry.preload_packages(std::span{&request, 1}, output.job());
-    EXPECT_EQ(sentence_of([&] { registry.get(request, output.job()); }),
+    EXPECT_EQ(test::player_sentence_of([&] { registry.get(request, output.job()); }),
               "Modrinth has no project 'GONE0001': check its id or slug");
 }
 
