@@ -1,5 +1,6 @@
 #include "game/asset_installation.h"
 
+#include "base/json/normalized_text.h"
 #include "base/parallel.h"
 #include "base/text.h"
 #include "common/io_settings.h"
@@ -61,6 +62,10 @@ bool ends_like_json(const fs::path& path) {
     char last = '\0';
     return file && file.tellg() > 0 && file.seekg(-1, std::ios::end) && file.get(last) &&
            (last == '}' || last == ']');
+}
+
+std::uint64_t most_normalized_size(const net::HttpClient& client) {
+    return client.most_held() / json::normalizing_memory_factor;
 }
 
 /// The assets' folders, as one version uses them. Safe to use from many threads.
@@ -129,17 +134,18 @@ private:
         return true;
     }
 
-    /// One at a time, and not while its text is written: a document's tree and its parser's buffers take
-    /// several times its size, and a version's largest arrive together, the batch going by size. None for
-    /// what is too large to hold or is not JSON, which stays as it came.
+    /// One at a time, and not while its text is written: the normalising holds a few times the file's size,
+    /// and a version's largest arrive together, the batch going by size. None for what is too large to
+    /// normalise within what the client holds, or is not JSON, which stays as it came.
     std::optional<std::string> normalized_json(const fs::path& path) const {
         const MutexLock lock{normalizing_};
-        if (with_context(failures.write, [&] { return fs::file_size(path); }) > context_.client.most_held())
+        if (with_context(failures.write, [&] { return fs::file_size(path); }) >
+            most_normalized_size(context_.client))
             return std::nullopt;
-        auto bytes = with_context(failures.write, [&] { return read_file(path); });
+        const auto bytes = with_context(failures.write, [&] { return read_file(path); });
         std::optional<std::string> normalized;
         ignore_failure("an asset that is not JSON is stored as it came",
-                       [&] { normalized = json::to_text(json::parse_in_place(bytes).normalized()); });
+                       [&] { normalized = json::normalized_text(bytes); });
         return normalized;
     }
 

@@ -10,19 +10,36 @@
 #include "game/library_install.h"
 #include "net/download.h"
 
+#include <algorithm>
+
 namespace zorv::game {
 namespace {
 
-std::string last_file_of_zip(std::string bytes) {
+/// The last file of the archive, inflated a piece at a time and refused past `most`, the cap of the document
+/// had it come unzipped: the archive's own ratio would let a few megabytes become gigabytes held and written.
+std::string last_file_of_zip(std::string bytes, std::uint64_t most) {
     auto archive =
         with_context("Failed to open zip archive", [&] { return Archive::from_memory(std::move(bytes)); });
+    const auto refuse = [&](const ArchiveEntry& entry) {
+        fail("The zipped client meta's file {} is more than the {} bytes that a version's document may be",
+             entry.name,
+             most);
+    };
     bool is_empty = true;
     std::optional<std::string> last;
     with_context("Failed to read zip file", [&] {
         archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
             is_empty = false;
-            if (entry.kind == ArchiveEntry::Kind::File)
-                contents([&file = last.emplace()](std::string_view piece) { file += piece; });
+            if (entry.kind != ArchiveEntry::Kind::File)
+                return;
+            if (entry.size > most)
+                refuse(entry);
+            auto& file = last.emplace();
+            contents([&](std::string_view piece) {
+                if (piece.size() > most - file.size())
+                    refuse(entry);
+                file += piece;
+            });
         });
     });
     if (!last)
@@ -40,7 +57,8 @@ ClientMeta download_client_meta(const VersionEntry& entry, const fs::path& path,
     if (!sha1.empty() && !equals_ignoring_ascii_case(sha1, hex_digest(DigestKind::Sha1, bytes)))
         fail("Downloaded client metadata for {} failed its hash check", entry.id);
     if (entry.is_zipped)
-        bytes = last_file_of_zip(std::move(bytes));
+        bytes =
+            last_file_of_zip(std::move(bytes), std::min(context.client.most_held(), net::most_document_size));
 
     with_context("Failed to write client meta to a file", [&] { write_file(path, bytes); });
     return with_context("Failed to parse client meta", [&] { return json::read_text<ClientMeta>(bytes); });

@@ -1,4 +1,5 @@
 #include "base/json/choice.h"
+#include "base/json/normalized_text.h"
 #include "base/json/readers.h"
 #include "base/json/record.h"
 #include "support/base/failure_of.h"
@@ -217,6 +218,46 @@ TEST(Json, NormalisedObjectsAreOrderedByKeyAndKeepTheLastOfARepeat) {
     EXPECT_EQ(json::to_text(original.normalized()), expected);
     EXPECT_EQ(json::to_text(original), text);
     EXPECT_EQ(json::to_text(json::Value{original}.normalized()), expected);
+}
+
+// Made without a tree, it must be the very text that the tree gives, or fail where parsing fails.
+TEST(Json, NormalisedTextIsTheNormalisedTreesText) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    std::string large = "{";
+    for (int entry = 40'000; entry > 0; --entry)
+        large += fmt::format(
+            R"("key.{}": {{"b": [{}, -{}.5, "\u00e9\n"], "a": null, "b": true}}, )", entry, entry, entry);
+    large += R"("": 0})";
+    const std::string readable[]{
+        R"({"b": [{"z": 1, "y": 2, "z": 3}], "a": {"k": 1, "k": {"d": 0, "c": 0}}, "ab": null, "b": []})",
+        R"({"a": [1, -2, 3.5, -0, -0.0, 1e5, 1E-2, 2.5e+3, true, false, null, "x", {}, []], "a": {"b": 0}})",
+        "{\r\n\t\"n\": 12\n,\"m\":[\n1\n]\n, \"s\":\n\"\"}\n",
+        "\n 7 \n",
+        "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83D\\ude00\\u0000\", \"س é 😀\x7f\"]",
+        "[18446744073709551615, -9223372036854775808, 18446744073709551616, -9223372036854775809]",
+        "\xEF\xBB\xBF{\"é\": 1, \"e\": 2}",
+        nested(127),
+        large};
+    for (const auto& text : readable)
+        EXPECT_EQ(json::normalized_text(text), json::to_text(json::parse(text).normalized()))
+            << text.substr(0, 80);
+    const std::string unreadable[]{"",
+                                   "{",
+                                   "[1,]",
+                                   "{\"a\" 1}",
+                                   "01",
+                                   "1e400",
+                                   "\"\\ud800\"",
+                                   "\"\x01\"",
+                                   "\"\xff\"",
+                                   "[1] 2",
+                                   "tru",
+                                   nested(128),
+                                   "{\"a\": 1,}"};
+    for (const auto& text : unreadable) {
+        EXPECT_NE(failure_of([&] { json::normalized_text(text); }), "no failure") << text;
+        EXPECT_NE(failure_of([&] { json::parse(text); }), "no failure") << text;
+    }
 }
 
 // Plugins match on this text, so it must be one spelling per number.

@@ -269,6 +269,27 @@ TEST_F(GameFiles, KeepTheirStoredJsonAssetAndNoWorkFileOnAWrongOne) {
         EXPECT_FALSE(is_work_file(entry.path())) << entry.path();
 }
 
+// Normalising takes a few times an asset's size, so one past what the client may hold that way stays as it
+// came.
+TEST_F(GameFiles, NormaliseAJsonAssetOnlyWithinTheMemoryThatItTakes) {
+    constexpr std::size_t most_held = std::size_t{3} << 20;
+    const auto asset = [](std::size_t size) {
+        const std::string start = R"({"b": 1, "a": 2)";
+        return start + std::string(size - start.size() - 1, ' ') + "}";
+    };
+    const auto within = asset(most_held / 3);
+    const auto beyond = asset(most_held / 3 + 1);
+    auto metadata = mojang.old_metadata();
+    metadata.set("assetIndex",
+                 mojang.serve_assets({{"lang/within.json", within}, {"lang/beyond.json", beyond}}));
+    mojang.publish(old_version, metadata);
+    game::GameFiles game_files{paths(), net::HttpClient{{}, most_held}, platform::linux_system};
+    const auto version = game_files.get_version_info({.id = std::string{old_version}}, Force, output.job());
+    game_files.load_client_assets_and_libraries(version, output.job());
+    EXPECT_EQ(read_file(object_path(within)), R"({"a":2,"b":1})");
+    EXPECT_EQ(read_file(object_path(beyond)), beyond);
+}
+
 TEST_F(GameFiles, ThatCannotBeWrittenAreNotBlamedOnTheDownload) {
     write_file(paths().libraries / logger / "in the way", "");
     EXPECT_THAT(failure_of([&] { install(new_version, Force); }),

@@ -1,6 +1,7 @@
 #include "base/digest.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "game/java/persistent_data.h"
 #include "game/java/releases.h"
 #include "game/java/runtime_version.h"
@@ -424,7 +425,7 @@ TEST_F(Java, IsNeverABuildForAnotherMachine) {
                                    {"architecture", "aarch64"},
                                    {"architecture", "x32"},
                                    {"jvm_impl", "openj9"},
-                                   {"heap_size", "large"}};
+                                   {"heap_size", "huge"}};
     for (const auto& [field, value] : adoptium_cases) {
         const auto url = fmt::format("https://github.com/adoptium/{}.tar.gz", value);
         json::Value binary = Object{
@@ -437,10 +438,13 @@ TEST_F(Java, IsNeverABuildForAnotherMachine) {
         web.serve(
             adoptium_url,
             json::to_text(json::Value{Array{Object{{"binary", binary}, {"release_name", "jdk-17.0.5"}}}}));
+        const auto wanted = std::string_view{field} == "heap_size" ? "normal" : "";
         EXPECT_THAT(
             failure_of([&] { install("adoptium", Full, 17); }),
-            HasSubstr("A valid installation was not found: None of the 2 builds of Java 17 that Adoptium "
-                      "lists is for Linux on x86_64 (asked at https://api.adoptium.net/"))
+            testing::AllOf(HasSubstr("A valid installation was not found: None of the 2 builds of Java "
+                                     "17 that Adoptium lists runs on Linux on x86_64: "),
+                           HasSubstr(fmt::format(R"({} is "{}", not "{})", field, value, wanted)),
+                           HasSubstr(" (asked at https://api.adoptium.net/")))
             << value;
         EXPECT_THAT(web.requested_urls(), testing::Not(Contains(url))) << value;
     }
@@ -480,6 +484,118 @@ TEST_F(Java, IsNeverABuildForAnotherMachine) {
             output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"))
             << value;
         EXPECT_THAT(web.requested_urls(), testing::Not(Contains(url))) << value;
+    }
+}
+
+// Adoptium lists a large-heap build beside the normal one, and for some machines only that.
+TEST_F(Java, FromAdoptiumIsTheNormalHeapBuildOrTheLargeOneWhereItIsAlone) {
+    const struct {
+        std::vector<std::string_view> listed;
+        std::string_view taken;
+    } cases[] = {{{"large", "normal"}, "normal"}, {{"normal", "large"}, "normal"}, {{"large"}, "large"}};
+    int patch = 0;
+    for (const auto& [listed, taken] : cases) {
+        const auto release = fmt::format("jdk-17.0.{}", ++patch);
+        const auto url_of = [&](std::string_view heap) {
+            return fmt::format("https://github.com/adoptium/{}-{}.tar.gz", release, heap);
+        };
+        Array builds;
+        for (const auto heap : listed)
+            builds.push_back(Object{
+                {"binary",
+                 Object{{"image_type", "jre"},
+                        {"os", "linux"},
+                        {"architecture", "x64"},
+                        {"heap_size", heap},
+                        {"package",
+                         Object{{"link", url_of(heap)},
+                                {"checksum", serve_runtime_at(web, url_of(heap), release + "-jre")}}}}},
+                {"release_name", release}});
+        web.serve(std::string{StandInJavaVendors::adoptium_api} + "17/hotspot",
+                  json::to_text(json::Value{std::move(builds)}));
+        EXPECT_EQ(install("adoptium", Full, 17), paths().java / "adoptium" / (release + "-jre")) << taken;
+        EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, url_of(taken))) << taken;
+    }
+}
+
+// A server's own failure is mended only by waiting, and the launcher's refusals of what a vendor offers say
+// what to do instead; either is what the player reads first, with the raw answer beneath.
+TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
+    const auto adoptium_url = std::string{StandInJavaVendors::adoptium_api} + "21/hotspot";
+    web.serve_answer(adoptium_url, {.status = 503, .body = "<html>Service Unavailable</html>"});
+    EXPECT_EQ(test::player_sentence_of([&] { install("adoptium"); }),
+              "Adoptium failed (HTTP status 503). Try again later");
+    EXPECT_THAT(failure_of([&] { install("adoptium"); }),
+                EndsWith("Failed to download manifest of Adoptium versions: Failed to download JSON data: "
+                         "Adoptium failed (HTTP status 503). Try again later: HTTP status 503 for " +
+                         adoptium_url + "?image_type=jre&vendor=eclipse&architecture=x64&os=linux"));
+    web.serve_answer(adoptium_url, {.status = 404, .body = "Not Found"});
+    EXPECT_THAT(failure_of([&] { install("adoptium"); }),
+                EndsWith("Failed to download JSON data: Server reported an error: HTTP status 404 for " +
+                         adoptium_url + "?image_type=jre&vendor=eclipse&architecture=x64&os=linux"));
+
+    const auto url = StandInJavaVendors::archive_url("jdk-21.0.7-jre");
+    const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
+    const std::pair<std::string, std::string_view> refusals[] = {
+        {"[]", "Adoptium lists no JRE or JDK of Java 21 (asked at "},
+        {fmt::format(R"([{{"binary": {{"package": {{"link": "{}"}}}}, "release_name": "jdk-21.0.7"}}])", url),
+         "Adoptium gives no SHA-256 digest for the Java runtime jdk-21.0.7"},
+        {fmt::format(R"([{{"binary": {{"package": {{"link": "http{}", "checksum": "{}"}}}},
+             "release_name": "jdk-21.0.7"}}])",
+                     url.substr(5),
+                     digest),
+         "A Java runtime is only downloaded over HTTPS"}};
+    for (const auto& [answer, sentence] : refusals) {
+        web.serve(adoptium_url, answer);
+        EXPECT_THAT(test::player_sentence_of([&] { install("adoptium"); }), StartsWith(sentence));
+    }
+    web.serve(StandInJavaVendors::azul_api, "[]");
+    const net::HttpClient client;
+    const InstallContext context{paths(), client, system, {}};
+    EXPECT_THAT(test::player_sentence_of([&] { fetch_zulu_package(21, context, {}); }),
+                StartsWith("Azul returned no package for Java 21: it listed none (asked at "));
+}
+
+// Azul lists other kinds of archive beside the one asked for, newer ones too; a `.zip` unpacked as a tarball
+// would leave no runtime where the launcher looks for it.
+TEST_F(Java, FromZuluIsOnlyAnArchiveThatUnpacksHere) {
+    use_system(platform::windows_system);
+    EXPECT_EQ(install("zulu").filename(), "zulu21.0.1-jre");
+    EXPECT_EQ(web.requests().front().fields.at("archive_type"), "zip");
+    use_system(platform::linux_system);
+
+    const auto zulu = [&](std::string_view folder,
+                          int patch,
+                          std::string_view ending,
+                          std::optional<std::string_view>
+                              archive_type) {
+        const auto url = fmt::format("https://cdn.azul.com/{}.{}", folder, ending);
+        Object package{{"name", fmt::format("{}.{}", folder, ending)},
+                       {"download_url", url},
+                       {"java_version", Array{21, 0, patch}},
+                       {"sha256_hash", serve_runtime_at(web, url, std::string{folder})}};
+        if (archive_type)
+            package.push_back({"archive_type", *archive_type});
+        return package;
+    };
+    web.serve(StandInJavaVendors::azul_api,
+              json::to_text(json::Value{Array{zulu("zulu21.0.6-jre", 6, "zip", "zip"),
+                                              zulu("zulu21.0.5-jre", 5, "tar.gz", "tar.gz")}}));
+    EXPECT_EQ(install("zulu", Full), paths().java / "zulu/zulu21.0.5-jre");
+    const auto query = web.requests().front().fields;
+    EXPECT_EQ(query.at("archive_type"), "tar.gz");
+    EXPECT_THAT(split(query.at("include_fields"), ","), Contains("archive_type"));
+
+    // Without `archive_type` the name's ending says what the archive is; with it, the field does.
+    const json::Value unusable[] = {Array{zulu("zulu21.0.6-jre", 6, "zip", std::nullopt)},
+                                    Array{zulu("zulu21.0.6-jre", 6, "tar.gz", "zip")}};
+    for (const auto& answer : unusable) {
+        web.serve(StandInJavaVendors::azul_api, json::to_text(answer));
+        output.clear();
+        EXPECT_EQ(install("zulu", Full).filename(), "jdk-21.0.1-jre") << json::to_text(answer);
+        EXPECT_TRUE(
+            output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"));
+        EXPECT_THAT(web.requested_urls(), testing::Not(Contains(HasSubstr("cdn.azul.com"))));
     }
 }
 

@@ -132,6 +132,36 @@ TEST_F(Versions, ThatComeZippedMustHoldAFile) {
     }
 }
 
+// A zipped document is held to the cap of one that comes unzipped, however far the archive would inflate.
+TEST_F(Versions, ThatComeZippedAreHeldToTheCapOfADocument) {
+    constexpr std::uint64_t cap = std::uint64_t{1} << 20;
+    const auto metadata = json::to_text(mojang.new_metadata());
+    const struct {
+        std::uint64_t inflated;
+        bool taken;
+    } cases[] = {{cap - 1024, true}, {cap + 1, false}, {cap * 40, false}};
+    for (const auto& [inflated, taken] : cases) {
+        const auto zip =
+            test::make_zip({{"v.json", metadata + std::string(inflated - metadata.size(), ' ')}});
+        web.serve("https://plugin.example/v.zip", zip);
+        GameFiles game_files{paths(), net::HttpClient{{}, cap}, platform::linux_system};
+        game_files.add_versions({{.id = "v", .url = "https://plugin.example/v.zip", .is_zipped = true}});
+        const auto failure = failure_of(
+            [&] { game_files.get_version_info(MinecraftVersion::parse("v"), Force, output.job()); });
+        if (taken) {
+            EXPECT_EQ(failure, "no failure");
+            EXPECT_EQ(read_file(client_meta_path(paths(), "v")).size(), inflated);
+        } else {
+            EXPECT_THAT(failure,
+                        EndsWith("Failed to read zip file: The zipped client meta's file v.json is more "
+                                 "than the 1048576 bytes that a version's document may be"))
+                << inflated;
+            EXPECT_FALSE(path_exists(client_meta_path(paths(), "v"))) << inflated;
+        }
+        remove_path(client_meta_path(paths(), "v"));
+    }
+}
+
 TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {
     const auto url = StandInMojang::metadata_url("9.1");
     const auto path = client_meta_path(paths(), "9.1");

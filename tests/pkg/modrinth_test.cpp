@@ -14,6 +14,7 @@
 
 #include <map>
 #include <set>
+#include <span>
 
 namespace zorv::pkg {
 namespace {
@@ -284,6 +285,46 @@ TEST(ModrinthRepository, FindsAProjectBySlugInAnyCase) {
     EXPECT_THAT(
         test::failure_of([&] { ModrinthRepository{net::HttpClient{}}.query("aabbcc", output.job()); }),
         testing::HasSubstr("Modrinth has no project 'aabbcc'"));
+}
+
+// One project's slug may be another's id in small letters; Modrinth takes an id before a slug, and a bulk
+// answer holds both projects.
+TEST(ModrinthRepository, TakesTheProjectWithTheIdBeforeOneWithThatSlug) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    modrinth.add({.id = "WRONGPRJ", .slug = "aabbccdd", .versions = {{"2.0"}}})
+        .add({.id = "AABBCCDD", .slug = "right", .versions = {{"1.0"}}});
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"AABBCCDD", "AABBCCDD"}, {"aabbccdd", "WRONGPRJ"}, {"AaBbCcDd", "WRONGPRJ"}, {"RIGHT", "AABBCCDD"}};
+    test::RecordingOutput output;
+    for (const auto& [asked, found] : cases) {
+        const auto request = PkgRequest::parse(std::string{"modrinth:"} + asked);
+        ModrinthRepository alone{net::HttpClient{}};
+        EXPECT_EQ(alone.query(asked, output.job())->aliases.front(), found) << asked;
+
+        PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+        web.forget_requests();
+        registry.preload_packages(std::span{&request, 1}, output.job());
+        EXPECT_EQ(registry.get(request, output.job())->parse({})->properties.modrinth_id, found) << asked;
+        EXPECT_EQ(web.requests_to(modrinth.api_url("project/") + asked).size(), 0U) << asked;
+    }
+}
+
+TEST(ModrinthRepository, SaysToThePlayerThatAProjectIsMissingWhetherAskedAloneOrInBulk) {
+    test::StandInWeb web;
+    test::StandInModrinth modrinth{web};
+    test::RecordingOutput output;
+    const auto request = PkgRequest::parse("modrinth:GONE0001");
+    EXPECT_EQ(test::player_sentence_of(
+                  [&] { ModrinthRepository{net::HttpClient{}}.query("GONE0001", output.job()); }),
+              "Modrinth has no project 'GONE0001': check its id or slug");
+    PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
+    registry.preload_packages(std::span{&request, 1}, output.job());
+    EXPECT_EQ(test::player_sentence_of([&] { registry.get(request, output.job()); }),
+              "Modrinth has no project 'GONE0001': check its id or slug");
 }
 
 TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) {

@@ -43,6 +43,7 @@ struct ZuluPackage {
     std::optional<std::string> os;
     std::optional<std::string> lib_c_type;
     std::optional<std::string> java_package_type;
+    std::optional<std::string> archive_type;
     std::optional<bool> javafx_bundled;
     std::optional<bool> crac_supported;
     std::optional<std::uint64_t> size;
@@ -85,6 +86,7 @@ json::Form<ZuluPackage> describe(json::Tag<ZuluPackage>) {
                         json::defaulted("os", &ZuluPackage::os),
                         json::defaulted("lib_c_type", &ZuluPackage::lib_c_type),
                         json::defaulted("java_package_type", &ZuluPackage::java_package_type),
+                        json::defaulted("archive_type", &ZuluPackage::archive_type),
                         json::defaulted("javafx_bundled", &ZuluPackage::javafx_bundled),
                         json::defaulted("crac_supported", &ZuluPackage::crac_supported),
                         json::defaulted("size", &ZuluPackage::size));
@@ -127,12 +129,33 @@ bool is_for_system(const ZuluPackage& package, const platform::System& system) {
            (!is_linux || absent_or(package.lib_c_type, "glibc")) && !contains(package.name, "_musl");
 }
 
-/// Whether an Adoptium build is the plain one for this system and processor; Adoptium gives musl builds an
-/// `os` of their own, but says so in `c_lib` too, and lists a large-heap build beside the normal one.
-bool is_for_machine(const Binary& binary, const platform::System& system) {
-    return absent_or(binary.os, system.name) &&
-           absent_or(binary.architecture, adoptium_architecture(system)) &&
-           absent_or(binary.c_lib, "glibc") && absent_or(binary.heap_size, "normal");
+/// What keeps an Adoptium build from running here, in the answer's words, each as "field is "x", not "y"";
+/// empty for one that will. Adoptium gives musl builds an `os` of their own, but says so in `c_lib` too.
+std::vector<std::string> adoptium_misfits(const Binary& binary, std::string_view image_type,
+                                          const platform::System& system) {
+    const std::pair<const std::optional<std::string>&, std::pair<std::string_view, std::string_view>>
+        checks[] = {{binary.image_type, {"image_type", image_type}},
+                    {binary.jvm_impl, {"jvm_impl", "hotspot"}},
+                    {binary.os, {"os", system.name}},
+                    {binary.architecture, {"architecture", adoptium_architecture(system)}},
+                    {binary.c_lib, {"c_lib", "glibc"}}};
+    std::vector<std::string> misfits;
+    for (const auto& [given, wanted] : checks)
+        if (!absent_or(given, wanted.second))
+            misfits.push_back(fmt::format(R"({} is "{}", not "{}")", wanted.first, *given, wanted.second));
+    // A large-heap build runs too; it is only second to the normal one.
+    if (binary.heap_size && *binary.heap_size != "normal" && *binary.heap_size != "large")
+        misfits.push_back(fmt::format(R"(heap_size is "{}", not "normal")", *binary.heap_size));
+    return misfits;
+}
+
+/// Whether the launcher can unpack the build's archive here: Azul lists other kinds beside the one asked
+/// for, and a `.zip` unpacked as a tarball leaves no runtime folder.
+bool is_unpackable(const ZuluPackage& package, const platform::System& system) {
+    const auto kind = system.java_archive_extension;
+    if (package.archive_type)
+        return to_ascii_lower(*package.archive_type) == kind;
+    return to_ascii_lower(package.name).ends_with(fmt::format(".{}", kind));
 }
 
 /// The plain build: JavaFX and CRaC builds are listed beside it unless the query leaves them out, and a
@@ -140,12 +163,32 @@ bool is_for_machine(const Binary& binary, const platform::System& system) {
 bool is_plain_zulu_jre(const ZuluPackage& package, const platform::System& system) {
     return is_for_system(package, system) && azul_processor(package, system) == system.architecture &&
            absent_or(package.java_package_type, "jre") && !package.javafx_bundled.value_or(false) &&
-           !package.crac_supported.value_or(false);
+           !package.crac_supported.value_or(false) && is_unpackable(package, system);
 }
 
 /// How the machine is named in the words of a failure.
 std::string machine_words(const platform::System& system) {
     return fmt::format("{} on {}", system.display_name, system.architecture);
+}
+
+/// As `download_json`, with a server's own failure told as one that only waiting mends, above the raw status.
+template <class T>
+T download_vendor_json(std::string_view vendor, std::string_view url, const net::HttpClient& client,
+                       const std::stop_token& stop) {
+    const net::Request request{.url = std::string{url},
+                               .headers = {{"User-Agent", net::user_agent()}},
+                               .time_limit = net::time_bound(client)};
+    auto response = with_context("Failed to download JSON data", [&] {
+        auto answer = with_context("Failed to send request", [&] { return client.send(request, stop); });
+        if (answer.status() >= 500 && answer.status() <= 599)
+            with_player_context(
+                fmt::format("{} failed (HTTP status {}). Try again later", vendor, answer.status()),
+                [&] { answer.require_success(); });
+        with_context("Server reported an error", [&] { answer.require_success(); });
+        return answer;
+    });
+    return with_context("Failed to parse JSON",
+                        [&] { return json::read_text<T>(response.read_body(net::most_document_size)); });
 }
 
 JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view filter,
@@ -154,29 +197,30 @@ JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view fi
     const auto url = fmt::format(
         "https://api.azul.com/metadata/v1/zulu/packages/?java_version={}&os={}&arch={}&archive_type={}"
         "&javafx_bundled=false&crac_supported=false&{}&page=1&page_size=100"
-        "&include_fields=sha256_hash,arch,hw_bitness,os,lib_c_type,java_package_type,javafx_bundled,"
-        "crac_supported,size",
+        "&include_fields=sha256_hash,arch,hw_bitness,os,lib_c_type,java_package_type,archive_type,"
+        "javafx_bundled,crac_supported,size",
         major_version,
         context.system.name,
         azul_architecture_query(context.system),
         extension,
         filter);
-    auto packages = net::download_json<std::vector<ZuluPackage>>(url, context.client, stop);
+    auto packages = download_vendor_json<std::vector<ZuluPackage>>("Azul", url, context.client, stop);
     const auto listed = packages.size();
     std::erase_if(packages,
                   [&](const ZuluPackage& package) { return !is_plain_zulu_jre(package, context.system); });
     if (packages.empty()) {
-        const auto what = listed == 0 ? std::string{"it listed none"}
-                                      : fmt::format("of the {} that it listed, none is a plain JRE for {}",
-                                                    listed,
-                                                    machine_words(context.system));
-        throw Error{
-            fmt::format("{} (asked at {}). Choose Adoptium's Java instead, or install Java {} yourself "
-                        "and choose it",
+        const auto what =
+            listed == 0 ? std::string{"it listed none"}
+                        : fmt::format("of the {} that it listed, none is a plain JRE for {} in a {} archive",
+                                      listed,
+                                      machine_words(context.system),
+                                      extension);
+        fail_for_player("Azul returned no package for Java {}: {} (asked at {}). Choose Adoptium's Java "
+                        "instead, or install Java {} yourself and choose it",
+                        major_version,
                         what,
                         url,
-                        major_version)}
-            .under(fmt::format("Azul returned no package for Java {}", major_version));
+                        major_version);
     }
 
     // Of equal versions the first listed, as the service ordered them.
@@ -213,7 +257,7 @@ std::string adoptium_digest(const BinaryPackage& package, const InstallContext& 
 void require_https(std::string_view url) {
     const auto parsed = net::Url::parse(url);
     if (!parsed || parsed->scheme != "https")
-        fail(
+        fail_for_player(
             "A Java runtime is only downloaded over HTTPS, and {} is not an HTTPS address: what the launcher "
             "runs must not be open to change on its way",
             url);
@@ -225,6 +269,7 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
     const auto architecture = adoptium_architecture(context.system);
     std::size_t listed = 0;
     std::string asked;
+    std::vector<std::string> misfits;
     for (const auto& [image_type, folder_suffix] : images) {
         const auto url = fmt::format("https://api.adoptium.net/v3/assets/latest/{}/hotspot"
                                      "?image_type={}&vendor=eclipse&architecture={}&os={}",
@@ -233,20 +278,29 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
                                      architecture,
                                      context.system.name);
         const auto packages = with_context("Failed to download manifest of Adoptium versions", [&] {
-            return net::download_json<std::vector<AdoptiumPackage>>(url, context.client, stop);
+            return download_vendor_json<std::vector<AdoptiumPackage>>("Adoptium", url, context.client, stop);
         });
         const std::string_view asked_image = image_type;
         listed += packages.size();
         asked += fmt::format("{}{}", asked.empty() ? "" : " and ", url);
         // What was asked for, checked: another image, system or processor's archive would not be the
-        // runtime recorded, nor run here.
-        const auto fitting = std::ranges::find_if(packages, [&](const AdoptiumPackage& package) {
-            return absent_or(package.binary.image_type, asked_image) &&
-                   absent_or(package.binary.jvm_impl, "hotspot") &&
-                   is_for_machine(package.binary, context.system);
-        });
-        if (fitting == packages.end())
+        // runtime recorded, nor run here. Adoptium lists a large-heap build beside the normal one, and for
+        // some machines only that.
+        std::vector<const AdoptiumPackage*> usable;
+        for (const AdoptiumPackage& package : packages) {
+            auto its_misfits = adoptium_misfits(package.binary, asked_image, context.system);
+            if (its_misfits.empty())
+                usable.push_back(&package);
+            for (auto& misfit : its_misfits)
+                if (std::ranges::find(misfits, misfit) == misfits.end())
+                    misfits.push_back(std::move(misfit));
+        }
+        if (usable.empty())
             continue;
+        const auto normal = std::ranges::find_if(usable, [](const AdoptiumPackage* package) {
+            return absent_or(package->binary.heap_size, "normal");
+        });
+        const auto* fitting = normal == usable.end() ? usable.front() : *normal;
         const auto& [binary, name] = *fitting;
         return {name,
                 name + std::string{folder_suffix},
@@ -256,15 +310,16 @@ JavaRelease fetch_adoptium_package(std::uint16_t major_version, const InstallCon
     }
     const auto what = listed == 0
                           ? fmt::format("Adoptium lists no JRE or JDK of Java {}", major_version)
-                          : fmt::format("None of the {} builds of Java {} that Adoptium lists is for {}",
+                          : fmt::format("None of the {} builds of Java {} that Adoptium lists runs on {}: {}",
                                         listed,
                                         major_version,
-                                        machine_words(context.system));
-    throw Error{fmt::format("{} (asked at {}). Choose another kind of Java, or install Java {} yourself and "
-                            "choose it",
-                            what,
-                            asked,
-                            major_version)}
+                                        machine_words(context.system),
+                                        join(misfits, "; "));
+    throw Error::for_player(fmt::format("{} (asked at {}). Choose another kind of Java, or install Java {} "
+                                        "yourself and choose it",
+                                        what,
+                                        asked,
+                                        major_version))
         .under("A valid installation was not found");
 }
 

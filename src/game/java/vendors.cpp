@@ -71,10 +71,11 @@ net::FileDownload archive_of(const JavaRelease& release, const StagedFolder& sta
 void require_digest(std::string_view vendor, const JavaRelease& release) {
     const auto digest = from_hex(trim(release.sha256));
     if (!digest || digest->size() != 32)
-        fail("{} gives no SHA-256 digest for the Java runtime {}, so it cannot be checked and is not "
-             "installed",
-             vendor,
-             release.version);
+        fail_for_player(
+            "{} gives no SHA-256 digest for the Java runtime {}, so it cannot be checked and is not "
+            "installed",
+            vendor,
+            release.version);
 }
 
 void require_verified(bool verified) {

@@ -176,7 +176,7 @@ Project get_project(std::string_view project, const net::HttpClient& client, con
     });
     // The one failure that the player can mend: the name is wrong.
     if (response.status() == 404)
-        throw Error{no_such_project(project)};
+        throw Error::for_player(no_such_project(project));
     return with_context("Failed to download Modrinth project", [&] {
         with_context("Failed to download JSON data",
                      [&] { with_context("Server reported an error", [&] { response.require_success(); }); });

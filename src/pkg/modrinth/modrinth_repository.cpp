@@ -217,9 +217,16 @@ RepoQueryResult query_result(Generated generated) {
 }
 
 /// Modrinth finds a project by its id, or by its slug in any case, and answers with the slug as its author
-/// wrote it.
-bool names(const api::Project& project, std::string_view name) {
-    return project.id == name || (!project.slug.empty() && to_lower(project.slug) == to_lower(name));
+/// wrote it. An id comes first: one project's slug may be another's id in small letters, and a bulk answer
+/// holds both.
+std::vector<api::Project>::const_iterator find_named(const std::vector<api::Project>& projects,
+                                                     std::string_view name) {
+    if (const auto by_id = std::ranges::find(projects, name, &api::Project::id); by_id != projects.end())
+        return by_id;
+    const auto lower = to_lower(name);
+    return std::ranges::find_if(projects, [&](const api::Project& project) {
+        return !project.slug.empty() && to_lower(project.slug) == lower;
+    });
 }
 
 /// Makes the packages of all these projects with a few requests for each kind of document, rather than three
@@ -267,11 +274,10 @@ std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<st
 
     std::map<std::string, ModrinthRepository::Prepared> prepared;
     for (const std::string& name : asked) {
-        const auto project =
-            std::ranges::find_if(projects, [&](const auto& found) { return names(found, name); });
+        const auto project = find_named(projects, name);
         if (project == projects.end()) {
             prepared[name].failure =
-                Error{api::no_such_project(name)}.under("Failed to get Modrinth project");
+                Error::for_player(api::no_such_project(name)).under("Failed to get Modrinth project");
             continue;
         }
         // Without a team, the project's own members are asked for when it is queried.

@@ -15,4 +15,16 @@ std::string failure_of(Work&& work) {
     }
 }
 
+/// The sentence for the player of what `work` throws, or "unmarked: " and its messages where it has none.
+template <std::invocable Work>
+std::string player_sentence_of(Work&& work) {
+    try {
+        std::forward<Work>(work)();
+        return "no failure";
+    } catch (const std::exception&) {
+        const auto error = Error::current();
+        return error.has_player_sentence() ? error.player_sentence() : "unmarked: " + error.one_line();
+    }
+}
+
 } // namespace zorv::test

@@ -312,11 +312,15 @@ struct StandInModrinth::Catalogue {
 
         if (path.starts_with("project/")) {
             const auto name = without_suffix(without_prefix(path, "project/"), "/members");
-            for (const ModrinthProject& project : projects)
-                if (name == project.id || to_lower(name) == to_lower(project.slug))
-                    return answer_with(path.ends_with("/members") ? members_document(project)
-                                                                  : project_document(project));
-            return {.status = 404};
+            // An id before a slug, as Modrinth does.
+            auto project = std::ranges::find(projects, name, &ModrinthProject::id);
+            if (project == projects.end())
+                project = std::ranges::find_if(
+                    projects, [&](const auto& each) { return to_lower(name) == to_lower(each.slug); });
+            if (project == projects.end())
+                return {.status = 404};
+            return answer_with(path.ends_with("/members") ? members_document(*project)
+                                                          : project_document(*project));
         }
         return {.status = 404,
                 .body = R"({"error": "not_found", "description": "the requested route does not exist"})"};
