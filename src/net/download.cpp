@@ -269,8 +269,7 @@ void ByteBudget::give_back(std::uint64_t bytes) {
     taken_ -= std::min(bytes, taken_);
 }
 
-FileTries::FileTries(const FileDownload& file, const HttpClient& client)
-    : file_{file}, client_{client}, bytes_left_{2 * BodyBound{file, client}.most()} {}
+FileTries::FileTries(const FileDownload& file, const HttpClient& client) : file_{file}, client_{client} {}
 
 bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
                          const ReceivedBytes& received) {
@@ -283,6 +282,9 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
     };
     BodyBound bound{file_, client_};
     in_words([&] { bound.check_stated(); });
+    // Another try could bring the file whole only past twice its bound, so it fails as the last one did.
+    if (wasted_ > bound.most() && last_failure_)
+        throw *last_failure_;
     // The first try has the whole bound, and each after it what is left of it.
     const auto now = steady_clock::now();
     if (!deadline_)
@@ -302,15 +304,8 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
     std::uint64_t brought = 0;
     const auto take = [&](std::size_t size) {
         bound.check_piece(size);
-        if (size > bytes_left_)
-            throw Error::lasting_for_player(fmt::format(
-                "The tries at the file at {} brought more than the {} that the launcher takes for "
-                "it in all, and it is not tried again",
-                file_.url,
-                size_text(2 * bound.most())));
         if (file_.budget)
             file_.budget->take(size);
-        bytes_left_ -= size;
         brought += size;
     };
     const auto next_chunk = [&] {
@@ -323,14 +318,23 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
     const auto write = texts.write.empty()
                            ? "Failed to write downloaded contents to path " + to_utf8(file_.path)
                            : std::string{texts.write};
-    const bool verified = save_verified(file_, {write, write, write}, [&](const ByteSink& sink) {
-        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-            sink(chunk);
-            if (received)
-                received(chunk.size());
-        }
-        in_words([&] { bound.check_end(); });
-    });
+    bool verified = false;
+    try {
+        verified = save_verified(file_, {write, write, write}, [&](const ByteSink& sink) {
+            for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+                sink(chunk);
+                if (received)
+                    received(chunk.size());
+            }
+            in_words([&] { bound.check_end(); });
+        });
+    } catch (const std::exception&) {
+        last_failure_ = Error::current();
+        wasted_ += brought;
+        throw;
+    }
+    if (!verified)
+        wasted_ += brought;
     // What passed is what was asked for, and no longer the operation's risk.
     if (verified && file_.budget)
         file_.budget->give_back(brought);

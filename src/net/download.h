@@ -133,7 +133,8 @@ using ReceivedBytes = std::function<void(std::uint64_t bytes)>;
 
 /// The tries at one file, which share its bound instead of having one each: its time once, and in bytes its
 /// size, or the most of its kind, once for the try that brings it whole and once more for all those cut short
-/// before it. Once that is spent, or the file is refused for its size, it is not tried again.
+/// before it. Once that is spent, a try fails at once as the last one did; one refused for its size is
+/// lasting.
 class FileTries {
 public:
     /// Both must outlive it.
@@ -147,7 +148,9 @@ private:
     const FileDownload& file_;
     const HttpClient& client_;
     std::optional<std::chrono::steady_clock::time_point> deadline_;
-    std::uint64_t bytes_left_;
+    /// What the tries that failed brought, and how the last of them failed.
+    std::uint64_t wasted_ = 0;
+    std::optional<Error> last_failure_;
 };
 
 /// As `download_verified`, for one large file: shows its progress beside `label`.

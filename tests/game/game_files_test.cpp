@@ -323,7 +323,6 @@ TEST_F(GameFiles, AnAssetRefusedForItsSizeIsNotAskedAgain) {
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url(huge)), IsEmpty());
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url(endless)), SizeIs(1));
     EXPECT_TRUE(output.has_shown("2 assets failed to download. Minecraft may not load properly."));
-    EXPECT_THAT(output.lines(), testing::Contains(HasSubstr("; it is not tried again")));
     EXPECT_THAT(files_below(asset_objects_dir(paths())), IsEmpty());
 }
 
