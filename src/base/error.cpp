@@ -24,6 +24,12 @@ Error Error::lasting(std::string message) {
     return error;
 }
 
+Error Error::lasting_for_player(std::string message) {
+    Error error = for_player(std::move(message));
+    error.lasting_ = true;
+    return error;
+}
+
 Error Error::for_player(std::string message) {
     Error error{std::move(message)};
     error.player_depth_ = 0;

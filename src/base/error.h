@@ -25,6 +25,8 @@ public:
     /// A failure that asking again at once would meet again, such as a server that stopped answering: work
     /// that retries gives up on it, so that the player hears of it without waiting for every try.
     static Error lasting(std::string message);
+    /// A lasting failure in the launcher's own words for the player, as with `for_player`.
+    static Error lasting_for_player(std::string message);
 
     /// A failure in the launcher's own words for the player: what happened and what to do. A toast shows the
     /// innermost such sentence of a chain on its face, above the raw lines beneath it.

@@ -95,10 +95,13 @@ public:
 
     /// Leaves its failure in `object`.
     void install(Object& object, const std::stop_token& stop) const {
+        const auto file = download_of(object);
+        // The attempts share the file's bound, so that a server that cuts each short has it only once.
+        net::FileTries tries{file, context_.client};
         for (int attempts = 0; attempts < attempts_per_object; ++attempts) {
             object.failure = attempt([&] {
                 if (object.needs_download)
-                    download(object, stop);
+                    download(object, file, tries, stop);
                 place_virtual_copies(object);
             });
             if (!object.failure)
@@ -113,21 +116,26 @@ public:
 private:
     fs::path path_of(const Object& object) const { return safe_join(objects_, object.relative_path()); }
 
-    void download(const Object& object, const std::stop_token& stop) const {
-        const net::FileDownload file{std::string{asset_host} + object.relative_path(),
-                                     path_of(object),
-                                     {{DigestKind::Sha1, std::string{object.hash}}},
-                                     object.size};
-        const bool verified = object.is_json()
-                                  ? download_normalized(file, stop)
-                                  : net::download_verified(file, context_.client, stop, failures);
+    net::FileDownload download_of(const Object& object) const {
+        return {.url = std::string{asset_host} + object.relative_path(),
+                .path = path_of(object),
+                .digests = {{DigestKind::Sha1, std::string{object.hash}}},
+                .size = object.size,
+                .budget = context_.unchecked_bytes};
+    }
+
+    void download(const Object& object, const net::FileDownload& file, net::FileTries& tries,
+                  const std::stop_token& stop) const {
+        const bool verified =
+            object.is_json() ? download_normalized(file, tries, stop) : tries.download(stop, failures);
         if (!verified)
             fail("Downloaded asset {} failed its hash check", object.names.front());
     }
 
     /// Normalised once it has been stored as it came and checked.
-    bool download_normalized(const net::FileDownload& file, const std::stop_token& stop) const {
-        if (!net::download_verified(file, context_.client, stop, failures))
+    bool download_normalized(const net::FileDownload& file, net::FileTries& tries,
+                             const std::stop_token& stop) const {
+        if (!tries.download(stop, failures))
             return false;
         if (const auto normalized = normalized_json(file.path))
             with_context(failures.write, [&] { write_file(file.path, *normalized); });

@@ -52,11 +52,14 @@ public:
                                            UpdateDepth depth, const Job& job);
 
 private:
-    InstallContext context(UpdateManager updates) const { return {paths_, client_, *system_, updates}; }
+    InstallContext context(UpdateManager updates) const {
+        return {paths_, client_, *system_, updates, unchecked_bytes_};
+    }
 
     Paths paths_;
     net::HttpClient client_;
     const platform::System* system_;
+    std::shared_ptr<net::ByteBudget> unchecked_bytes_ = std::make_shared<net::ByteBudget>();
     std::vector<VersionEntry> extra_versions_;
     std::unique_ptr<CustomJavaInstaller> custom_java_installer_;
 

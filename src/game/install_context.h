@@ -2,7 +2,10 @@
 
 #include "common/paths.h"
 #include "game/update_manager.h"
+#include "net/download.h"
 #include "net/http.h"
+
+#include <memory>
 
 namespace zorv::game {
 
@@ -12,6 +15,8 @@ struct InstallContext {
     const net::HttpClient& client;
     const platform::System& system;
     UpdateManager updates;
+    /// What the game's downloads of one operation may write before their files are checked.
+    std::shared_ptr<net::ByteBudget> unchecked_bytes = std::make_shared<net::ByteBudget>();
 };
 
 } // namespace zorv::game

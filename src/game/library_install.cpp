@@ -12,15 +12,16 @@
 namespace zorv::game {
 namespace {
 
-void download_library(const LibraryFile& file, const net::HttpClient& client, const std::stop_token& stop,
+void download_library(const LibraryFile& file, const InstallContext& context, const std::stop_token& stop,
                       const net::ReceivedBytes& received) {
     constexpr net::FailureTexts failures{.fetch = "Failed to download library",
                                          .write = "Failed to write library file"};
-    if (!net::download_verified({file.url, file.path, {{DigestKind::Sha1, file.sha1}}, file.size},
-                                client,
-                                stop,
-                                failures,
-                                received))
+    const net::FileDownload download{.url = file.url,
+                                     .path = file.path,
+                                     .digests = {{DigestKind::Sha1, file.sha1}},
+                                     .size = file.size,
+                                     .budget = context.unchecked_bytes};
+    if (!net::download_verified(download, context.client, stop, failures, received))
         fail("Downloaded library {} failed its hash check", file.library->name);
 }
 
@@ -102,7 +103,7 @@ void LibraryInstallation::start(FileBatch& batch) const {
     for (const auto* file : outdated_) {
         const auto download = [this, file](const std::stop_token& stop, const FileBatch::Received& received) {
             with_context("Failed to get game libraries",
-                         [&] { download_library(*file, context_.client, stop, received); });
+                         [&] { download_library(*file, context_, stop, received); });
         };
         const auto report = [file, &batch] {
             batch.show_done(batch.output().text(msg::LibraryDownloaded, ph::lib = file->library->name));

@@ -81,11 +81,15 @@ std::optional<ClientMeta> read_stored_client_meta(const VersionEntry& entry, con
 
 /// Nothing when the file at `path` will do.
 std::optional<net::FileDownload> plan_download(const DownloadInfo& source, const fs::path& path,
-                                               const UpdateManager& updates) {
+                                               const InstallContext& context) {
     const auto sha1 = source.sha1.value_or("");
-    if (!updates.should_update_hashed_file(path, sha1, source.size))
+    if (!context.updates.should_update_hashed_file(path, sha1, source.size))
         return std::nullopt;
-    return net::FileDownload{source.url, path, {{DigestKind::Sha1, sha1}}, source.size};
+    return net::FileDownload{.url = source.url,
+                             .path = path,
+                             .digests = {{DigestKind::Sha1, sha1}},
+                             .size = source.size,
+                             .budget = context.unchecked_bytes};
 }
 
 } // namespace
@@ -138,8 +142,11 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
             const auto fetch = [&](const std::stop_token& stop, const FileBatch::Received& received) {
                 constexpr net::FailureTexts failures{.fetch = "Failed to get response",
                                                      .write = "Failed to write downloaded bytes"};
-                const net::FileDownload file{
-                    jar.url, jar_path, {{DigestKind::Sha1, jar.sha1.value_or("")}}, jar.size};
+                const net::FileDownload file{.url = jar.url,
+                                             .path = jar_path,
+                                             .digests = {{DigestKind::Sha1, jar.sha1.value_or("")}},
+                                             .size = jar.size,
+                                             .budget = context.unchecked_bytes};
                 with_context("Failed to get the game JAR file", [&] {
                     if (!net::download_verified(file, context.client, stop, failures, received))
                         throw Error{"Downloaded client game jar failed its hash check"};
@@ -167,7 +174,7 @@ void obtain_log_config(const LoadedVersion& version, const InstallContext& conte
     if (!logging)
         return;
     const auto file =
-        plan_download(logging->client.file, log_config_path(context.paths, version.id), context.updates);
+        plan_download(logging->client.file, log_config_path(context.paths, version.id), context);
     if (file && !net::download_verified(*file, context.client, job.stop))
         throw Error{"Downloaded logging configuration failed its hash check"};
 }

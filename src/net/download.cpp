@@ -38,12 +38,6 @@ private:
     std::vector<Check> checks_;
 };
 
-std::string size_text(std::uint64_t bytes) {
-    constexpr std::uint64_t mebibyte = 1024 * 1024;
-    return bytes % mebibyte == 0 && bytes > 0 ? fmt::format("{} MiB", bytes / mebibyte)
-                                              : fmt::format("{} bytes", bytes);
-}
-
 /// Holds a body to what is known of it: its size when its source states it, else the most that its kind may
 /// be, in bytes and in time.
 class BodyBound {
@@ -66,8 +60,22 @@ public:
         return size_ ? time_bound(client_, size_) : unsized_time_;
     }
 
+    /// The most that the body may be.
+    std::uint64_t most() const { return size_.value_or(most_); }
+
     /// What the whole body will be, once the head has been checked.
     std::optional<std::uint64_t> expected() const { return size_ ? size_ : announced_; }
+
+    /// Before anything is asked: a size that its source states may be past what may be taken.
+    void check_stated() const {
+        if (size_ > most_)
+            throw Error::lasting_for_player(
+                fmt::format("The file at {} is {} bytes, as its source says, more than the {} that the "
+                            "launcher takes; it was refused and is not tried again",
+                            url_,
+                            *size_,
+                            size_text(most_)));
+    }
 
     /// Before any of the body is read, or room is made for it.
     void check_head(const Response& response) {
@@ -75,7 +83,7 @@ public:
         if (size_ && announced_ && *announced_ != *size_)
             refuse(fmt::format("the server announced {} bytes, and nothing was downloaded", *announced_));
         if (!size_ && announced_ > most_)
-            refuse_as_too_large();
+            refuse_as_too_large(url_, most_);
     }
 
     /// Before a piece of `size` bytes is kept.
@@ -84,34 +92,29 @@ public:
         if (size_ && received_ > *size_)
             refuse("the server sent more, and the download was cut off there");
         if (received_ > most_)
-            refuse_as_too_large();
+            refuse_as_too_large(url_, most_);
     }
 
-    /// Before room is made for the whole body: a size that its source states may be past what may be held.
-    void check_held() const {
-        if (size_ > most_)
-            fail("The file at {} is {} bytes, as its source says, more than the {} that the launcher "
-                 "holds, and was refused",
-                 url_,
-                 *size_,
-                 size_text(most_));
-    }
-
+    /// A body that ended short may have been cut off on its way, so it may be tried again.
     void check_end() const {
         if (size_ && received_ != *size_)
-            refuse(fmt::format("only {} bytes came", received_));
+            throw mismatch(fmt::format("only {} bytes came", received_));
     }
 
 private:
-    [[noreturn]] void refuse(std::string_view what_came) const {
-        throw Error{"Bytes downloaded did not equal the amount expected"}.under(fmt::format(
+    Error mismatch(std::string_view what_came) const {
+        return Error{"Bytes downloaded did not equal the amount expected"}.under_for_player(fmt::format(
             "The file at {} should be {} bytes, as its source says, but {}", url_, *size_, what_came));
     }
 
-    [[noreturn]] void refuse_as_too_large() const {
-        fail("The answer from {} is larger than {}, far more than any real one, and was refused",
-             url_,
-             size_text(most_));
+    /// Asked again, the server would send the same.
+    [[noreturn]] void refuse(std::string_view what_came) const {
+        throw Error::lasting("Bytes downloaded did not equal the amount expected")
+            .under_for_player(fmt::format("The file at {} should be {} bytes, as its source says, but {}; it "
+                                          "is not tried again",
+                                          url_,
+                                          *size_,
+                                          what_came));
     }
 
     BodyBound(std::string_view url, std::optional<std::uint64_t> size, std::uint64_t most,
@@ -129,23 +132,10 @@ private:
 
 /// The whole body in memory, within its bound.
 std::string read_bounded(Response& response, BodyBound& bound) {
-    bound.check_held();
     bound.check_head(response);
-    // A length that is known is held at once; one that is not is gathered within the bound.
-    const auto expected = bound.expected();
-    std::string body;
-    GatheredBytes gathered;
-    if (expected)
-        body.reserve(*expected);
-    for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk()) {
-        bound.check_piece(chunk.size());
-        if (expected)
-            body += chunk;
-        else
-            gathered.append(chunk);
-    }
+    auto body = response.gather_body(bound.expected(), [&](std::size_t size) { bound.check_piece(size); });
     bound.check_end();
-    return expected ? body : std::move(gathered).take();
+    return body;
 }
 
 /// Hands the body to a sink piece by piece.
@@ -174,6 +164,7 @@ bool save_verified(const FileDownload& file, const FileFailures& failures, const
 /// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
 void stream_with_progress(std::string_view url, BodyBound& bound, std::string_view label,
                           const HttpClient& client, const Job& job, const ByteSink& sink) {
+    with_context("Failed to get response", [&] { bound.check_stated(); });
     auto response = with_context("Failed to get response", [&] {
         return download_request(url, client, job.stop, {}, bound.time_limit());
     });
@@ -238,6 +229,7 @@ Response download_request(std::string_view url, const HttpClient& client, const 
 std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                            const AddressCheck& check, std::optional<std::uint64_t> size) {
     BodyBound bound{url, size, client.most_held(), client};
+    with_context("Failed to convert download to raw bytes", [&] { bound.check_stated(); });
     auto response = with_context(
         "Failed to download", [&] { return download_request(url, client, stop, check, bound.time_limit()); });
     return with_context("Failed to convert download to raw bytes",
@@ -259,35 +251,94 @@ void download_file(std::string_view url, const fs::path& path, const HttpClient&
 
 bool download_verified(const FileDownload& file, const HttpClient& client, const std::stop_token& stop,
                        const FailureTexts& texts, const ReceivedBytes& received) {
+    return FileTries{file, client}.download(stop, texts, received);
+}
+
+void ByteBudget::take(std::uint64_t bytes) {
+    const MutexLock lock{mutex_};
+    if (bytes > total_ - taken_)
+        throw Error::lasting_for_player(
+            fmt::format("The files of this download came to more than {} before they could be checked, far "
+                        "more than any real ones; the rest were refused and are not tried again",
+                        size_text(total_)));
+    taken_ += bytes;
+}
+
+void ByteBudget::give_back(std::uint64_t bytes) {
+    const MutexLock lock{mutex_};
+    taken_ -= std::min(bytes, taken_);
+}
+
+FileTries::FileTries(const FileDownload& file, const HttpClient& client) : file_{file}, client_{client} {}
+
+bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
+                         const ReceivedBytes& received) {
+    using namespace std::chrono;
     const auto in_words = [&](const auto& step) {
         return texts.fetch.empty() ? step() : with_context(texts.fetch, step);
     };
     const auto fetching = [&](std::string_view failure, const auto& step) {
         return in_words([&] { return with_context(failure, step); });
     };
-    BodyBound bound{file, client};
-    auto response = fetching("Failed to download", [&] {
-        return download_request(file.url, client, stop, {}, bound.time_limit());
-    });
+    BodyBound bound{file_, client_};
+    in_words([&] { bound.check_stated(); });
+    // Another try could bring the file whole only past twice its bound, so it fails as the last one did.
+    if (wasted_ > bound.most() && last_failure_)
+        throw *last_failure_;
+    // The first try has the whole bound, and each after it what is left of it.
+    const auto now = steady_clock::now();
+    if (!deadline_)
+        deadline_ = now + bound.time_limit();
+    const auto time_left = floor<milliseconds>(*deadline_ - now);
+    if (time_left <= milliseconds{0})
+        in_words([&] {
+            throw Error::lasting_for_player(
+                fmt::format("The tries at the file at {} took all of the {} seconds that the launcher gives "
+                            "it, and it is not tried again",
+                            file_.url,
+                            seconds_text(bound.time_limit())));
+        });
+    auto response = fetching("Failed to download",
+                             [&] { return download_request(file_.url, client_, stop, {}, time_left); });
     in_words([&] { bound.check_head(response); });
+    std::uint64_t brought = 0;
+    const auto take = [&](std::size_t size) {
+        bound.check_piece(size);
+        if (file_.budget)
+            file_.budget->take(size);
+        brought += size;
+    };
     const auto next_chunk = [&] {
         const auto chunk =
             fetching("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
-        in_words([&] { bound.check_piece(chunk.size()); });
+        in_words([&] { take(chunk.size()); });
         return chunk;
     };
 
     const auto write = texts.write.empty()
-                           ? "Failed to write downloaded contents to path " + to_utf8(file.path)
+                           ? "Failed to write downloaded contents to path " + to_utf8(file_.path)
                            : std::string{texts.write};
-    return save_verified(file, {write, write, write}, [&](const ByteSink& sink) {
-        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-            sink(chunk);
-            if (received)
-                received(chunk.size());
-        }
-        in_words([&] { bound.check_end(); });
-    });
+    bool verified = false;
+    try {
+        verified = save_verified(file_, {write, write, write}, [&](const ByteSink& sink) {
+            for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+                sink(chunk);
+                if (received)
+                    received(chunk.size());
+            }
+            in_words([&] { bound.check_end(); });
+        });
+    } catch (const std::exception&) {
+        last_failure_ = Error::current();
+        wasted_ += brought;
+        throw;
+    }
+    if (!verified)
+        wasted_ += brought;
+    // What passed is what was asked for, and no longer the operation's risk.
+    if (verified && file_.budget)
+        file_.budget->give_back(brought);
+    return verified;
 }
 
 bool download_file_streamed(const FileDownload& file, std::string_view label, const HttpClient& client,

@@ -6,9 +6,11 @@
 #include "base/safe_paths.h"
 #include "common/job.h"
 #include "net/http.h"
+#include "platform/mutex.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -20,7 +22,8 @@
 // A file appears at its path whole or not at all, replacing what was there; missing folders are created.
 //
 // Every body is bounded: one whose size its source states is held to that size, before any of it is read and
-// as it arrives; any other to the most that its kind may be. Every transfer is bounded in time as well.
+// as it arrives; any other to the most that its kind may be. Every transfer is bounded in time as well. A
+// body refused for its size is a lasting failure: asked again, the server would send the same.
 
 namespace zorv::net {
 
@@ -70,6 +73,27 @@ enum class FileKind {
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
                    const std::stop_token& stop, FileKind kind = FileKind::Large);
 
+/// What the downloads of one operation may write before their files pass their checks: room for the largest
+/// file there may be and as much again for all the others on their way, so that no real one is kept out, yet
+/// transfers that all run to their bounds at once, or file after file refused, cannot fill a disk.
+inline constexpr std::uint64_t most_unchecked_bytes = 2 * most_file_size;
+
+/// The bytes that the downloads of one operation have written and that no check has passed yet, shared by
+/// its transfers. A file that passes gives its bytes back; one that fails keeps them counted.
+class ByteBudget {
+public:
+    explicit ByteBudget(std::uint64_t total = most_unchecked_bytes) : total_{total} {}
+
+    /// Fails, and lastingly, once the budget would be spent.
+    void take(std::uint64_t bytes);
+    void give_back(std::uint64_t bytes);
+
+private:
+    std::uint64_t total_;
+    Mutex mutex_;
+    std::uint64_t taken_ ZORV_GUARDED_BY(mutex_) = 0;
+};
+
 struct ExpectedDigest {
     DigestKind kind;
     /// In either case. White space around it is ignored, and a blank one checks nothing.
@@ -83,6 +107,8 @@ struct FileDownload {
     /// As its source states it; without it, the file is bounded by its `kind`.
     std::optional<std::uint64_t> size{};
     FileKind kind = FileKind::Large;
+    /// The operation's, if it bounds what its downloads write.
+    std::shared_ptr<ByteBudget> budget{};
 };
 
 /// A caller's own words for the two ways in which a download into a file fails.
@@ -104,6 +130,28 @@ using ReceivedBytes = std::function<void(std::uint64_t bytes)>;
 [[nodiscard]] bool download_verified(const FileDownload& file, const HttpClient& client,
                                      const std::stop_token& stop, const FailureTexts& texts = {},
                                      const ReceivedBytes& received = {});
+
+/// The tries at one file, which share its bound instead of having one each: its time once, and in bytes its
+/// size, or the most of its kind, once for the try that brings it whole and once more for all those cut short
+/// before it. Once that is spent, a try fails at once as the last one did; one refused for its size is
+/// lasting.
+class FileTries {
+public:
+    /// Both must outlive it.
+    FileTries(const FileDownload& file, const HttpClient& client);
+
+    /// One try, as `download_verified`.
+    [[nodiscard]] bool download(const std::stop_token& stop, const FailureTexts& texts = {},
+                                const ReceivedBytes& received = {});
+
+private:
+    const FileDownload& file_;
+    const HttpClient& client_;
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+    /// What the tries that failed brought, and how the last of them failed.
+    std::uint64_t wasted_ = 0;
+    std::optional<Error> last_failure_;
+};
 
 /// As `download_verified`, for one large file: shows its progress beside `label`.
 [[nodiscard]] bool download_file_streamed(const FileDownload& file, std::string_view label,

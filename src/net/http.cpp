@@ -209,28 +209,45 @@ std::string Response::read_body(std::optional<std::uint64_t> bound) {
     const auto most = bound.value_or(most_document_size);
     const auto announced = content_length();
     require_holdable(announced.value_or(0), most);
-    // A length that is announced is held at once; one that is not is gathered within the bound.
+    std::uint64_t received = 0;
+    return gather_body(announced, [&](std::size_t size) { require_holdable(received += size, most); });
+}
+
+std::string Response::gather_body(std::optional<std::uint64_t> expected,
+                                  const std::function<void(std::size_t size)>& check) {
+    // A length that is known is held at once; one that is not is gathered within the bound.
     std::string body;
     GatheredBytes gathered;
-    if (announced)
-        body.reserve(*announced);
+    if (expected)
+        body.reserve(*expected);
     for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-        require_holdable(body.size() + gathered.size() + chunk.size(), most);
-        if (announced)
+        check(chunk.size());
+        if (expected)
             body += chunk;
         else
             gathered.append(chunk);
     }
-    return announced ? body : std::move(gathered).take();
+    return expected ? body : std::move(gathered).take();
 }
 
 void Response::require_holdable(std::uint64_t size, std::optional<std::uint64_t> bound) const {
-    constexpr std::uint64_t mebibyte = 1024 * 1024;
     const auto most = std::min(transfer_->most_held(), bound.value_or(transfer_->most_held()));
     if (size > most)
-        fail("The answer from {} is larger than {}, far more than any real one, and was refused",
-             transfer_->url().text,
-             most % mebibyte == 0 ? fmt::format("{} MiB", most / mebibyte) : fmt::format("{} bytes", most));
+        refuse_as_too_large(transfer_->url().text, most);
+}
+
+std::string size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t mebibyte = 1024 * 1024;
+    return bytes % mebibyte == 0 && bytes > 0 ? fmt::format("{} MiB", bytes / mebibyte)
+                                              : fmt::format("{} bytes", bytes);
+}
+
+void refuse_as_too_large(std::string_view url, std::uint64_t most) {
+    throw Error::lasting_for_player(
+        fmt::format("The answer from {} is larger than {}, far more than any real one; it was refused and is "
+                    "not tried again",
+                    url,
+                    size_text(most)));
 }
 
 HttpClient::HttpClient(Timeouts timeouts, std::uint64_t most_held)

@@ -65,6 +65,10 @@ public:
     /// Waits for all the rest of the body, and fails as soon as it is more than the client holds, or `most`,
     /// which is a document's most unless given.
     std::string read_body(std::optional<std::uint64_t> most = {});
+    /// All the rest of the body, each piece's size shown first to `check`, which throws to refuse it. A body
+    /// of `expected` bytes is given its room at once.
+    std::string gather_body(std::optional<std::uint64_t> expected,
+                            const std::function<void(std::size_t size)>& check);
     /// Fails, naming the address, when a body of `size` bytes is more than the client holds in memory, or
     /// `most`.
     void require_holdable(std::uint64_t size, std::optional<std::uint64_t> most = {}) const;
@@ -92,6 +96,12 @@ struct RateLimitWait {
 
 /// Seconds as a player reads them: "0.25", "3", "600".
 std::string seconds_text(std::chrono::milliseconds wait);
+
+/// Bytes as a player reads them: "64 MiB", "1000 bytes".
+std::string size_text(std::uint64_t bytes);
+
+/// A body past `most` bytes from `url`: a lasting failure, since asking again would bring the same.
+[[noreturn]] void refuse_as_too_large(std::string_view url, std::uint64_t most);
 
 /// Hears of each wait before it begins.
 using WaitNotice = std::function<void(const RateLimitWait&)>;

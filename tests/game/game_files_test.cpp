@@ -315,6 +315,38 @@ TEST_F(GameFiles, LackingAnAssetAfterThreeAttemptsStillCountAsInstalled) {
     EXPECT_EQ(read_file(object_path(music)), music);
 }
 
+// A server that sends more than an asset's size, or an index that states sizes past any file's, would have
+// each attempt write the file's whole bound again, or never stop.
+TEST_F(GameFiles, AnAssetRefusedForItsSizeIsNotAskedAgain) {
+    const std::string huge = "huge", endless = "endless";
+    const test::WebAnswer without_end{
+        .body = "x", .announces_length = false, .repeats = std::uint64_t{1} << 40};
+    web.serve_answer(StandInMojang::asset_url(huge), without_end);
+    web.serve_answer(StandInMojang::asset_url(endless), without_end);
+    const auto entry = [](std::string_view contents, std::uint64_t size) {
+        return Object{{"hash", std::string{hex_digest(DigestKind::Sha1, contents)}}, {"size", size}};
+    };
+    const auto index = json::to_text(json::Value{Object{
+        {"objects",
+         Object{{"huge", entry(huge, std::uint64_t{100} << 30)}, {"endless", entry(endless, 1000)}}}}});
+    const std::string index_url = "https://piston-meta.mojang.com/assets/hostile.json";
+    web.serve(index_url, index);
+    auto metadata = mojang.new_metadata();
+    metadata.set("assetIndex",
+                 Object{{"id", "hostile"},
+                        {"url", index_url},
+                        {"sha1", std::string{hex_digest(DigestKind::Sha1, index)}},
+                        {"size", index.size()}});
+    mojang.publish(new_version, metadata);
+
+    install(new_version, Shallow);
+    // The one past the cap is not asked for at all, and the other is cut off at its size once.
+    EXPECT_THAT(web.requests_to(StandInMojang::asset_url(huge)), IsEmpty());
+    EXPECT_THAT(web.requests_to(StandInMojang::asset_url(endless)), SizeIs(1));
+    EXPECT_TRUE(output.has_shown("2 assets failed to download. Minecraft may not load properly."));
+    EXPECT_THAT(files_below(asset_objects_dir(paths())), IsEmpty());
+}
+
 // A failure that would only come again is not asked again, yet it reads as the three attempts do.
 TEST_F(GameFiles, LackingAnAssetWhoseHostIsHeldAreAskedForOnce) {
     const auto tap = StandInMojang::asset_url("tap");

@@ -65,18 +65,21 @@ TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
                            "Failed to download manifest contents: "));
 }
 
-// Asking again would only wait as long again before the player hears why: the second try is shown as ever,
-// and fails at once in the words of the first.
+// Asking again would only wait as long again, or bring as much again, before the player hears why: the second
+// try is shown as ever, and fails at once in the words of the first.
 TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
     const auto list = [&] {
         return GameFiles{paths(), net::HttpClient{{.stall = test::short_stall}}, platform::host_system()}
             .get_version_manifest({}, Force, output.job())
             .list;
     };
-    for (const auto& answer : {test::WebAnswer{.body = "{\"versions\": []}", .fault = test::Fault::Stall},
-                               test::WebAnswer::redirect("http://piston-meta.mojang.com/elsewhere.json"),
-                               test::WebAnswer::redirect("ftp://piston-meta.mojang.com/elsewhere.json"),
-                               test::WebAnswer{.status = 429, .headers = {{"Retry-After", "100000"}}}}) {
+    for (const auto& answer :
+         {test::WebAnswer{.body = "{\"versions\": []}", .fault = test::Fault::Stall},
+          test::WebAnswer::redirect("http://piston-meta.mojang.com/elsewhere.json"),
+          test::WebAnswer::redirect("ftp://piston-meta.mojang.com/elsewhere.json"),
+          test::WebAnswer{.status = 429, .headers = {{"Retry-After", "100000"}}},
+          test::WebAnswer{.body = "[", .claimed_length = std::uint64_t{65} << 20},
+          test::WebAnswer{.body = std::string(1 << 20, ' '), .announces_length = false, .repeats = 65}}) {
         web.serve_answer(StandInMojang::manifest_url, answer);
         web.forget_requests();
         output.clear();

@@ -1,6 +1,8 @@
 #include "net/download.h"
 
 #include "base/files.h"
+#include "base/parallel.h"
+#include "base/retry.h"
 #include "base/text.h"
 #include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
@@ -117,7 +119,9 @@ TEST_F(Download, OneThatTricklesIsAServerThatStoppedAnswering) {
 TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
     const HttpClient small{{.stall = 1h}, 1000};
     const auto refusal =
-        "The answer from " + url + " is larger than 1000 bytes, far more than any real one, and was refused";
+        "The answer from " + url +
+        " is larger than 1000 bytes, far more than any real one; it was refused and is not tried "
+        "again";
     for (const bool announces_length : {true, false}) {
         web.serve_answer(url, {.body = body, .announces_length = announces_length, .fault = Fault::Stall});
         EXPECT_EQ(failure_of([&] { download_bytes(url, small, {}); }),
@@ -140,8 +144,8 @@ TEST_F(Download, ADocumentLargerThanTheClientHoldsIsRefusedAsItArrives) {
             web.serve_answer(url, answer);
             EXPECT_EQ(failure_of([&] { download_bytes(url, small, {}, {}, stated); }),
                       fmt::format("Failed to convert download to raw bytes: The file at {} is {} bytes, as "
-                                  "its source says, more than the 1000 bytes that the launcher holds, and "
-                                  "was refused",
+                                  "its source says, more than the 1000 bytes that the launcher takes; it "
+                                  "was refused and is not tried again",
                                   url,
                                   stated));
         }
@@ -172,29 +176,36 @@ TEST_F(Download, ABodyOfUnknownLengthThatIsRefusedTakesTheMemoryOfTheBoundAndALi
 }
 
 // Neither a server's own word on a file's length nor a body that never ends counts against the size that the
-// file's source states, and no more than that size reaches the disk.
+// file's source states, and no more than that size reaches the disk. Asked again, such a server would answer
+// the same, so the refusal is lasting; a body that ended short may have been cut off on its way.
 TEST_F(Download, AFileIsHeldToTheSizeThatItsSourceStates) {
     const std::string file(1000, 'x');
     const struct {
         test::WebAnswer answer;
         std::string what_came;
+        bool is_lasting;
     } cases[] = {
         {{.body = file, .claimed_length = std::uint64_t{10} << 30},
-         "the server announced 10737418240 bytes, and nothing was downloaded"},
+         "the server announced 10737418240 bytes, and nothing was downloaded; it is not tried again",
+         true},
         {{.body = file, .announces_length = false, .repeats = std::uint64_t{1} << 40},
-         "the server sent more, and the download was cut off there"},
-        {{.body = file.substr(1), .announces_length = false}, "only 999 bytes came"},
+         "the server sent more, and the download was cut off there; it is not tried again",
+         true},
+        {{.body = file.substr(1), .announces_length = false}, "only 999 bytes came", false},
     };
-    for (const auto& [answer, what_came] : cases) {
+    for (const auto& [answer, what_came, is_lasting] : cases) {
         web.serve_answer(url, answer);
         const auto refusal = "The file at " + url + " should be 1000 bytes, as its source says, but " +
                              what_came + ": Bytes downloaded did not equal the amount expected";
         std::uint64_t written = 0;
         const auto count = [&](std::uint64_t bytes) { written += bytes; };
-        EXPECT_EQ(failure_of([&] {
-                      return download_verified({url, path, {}, 1000}, client, {}, {}, count);
-                  }),
-                  refusal);
+        const auto failure = attempt([&] {
+            std::ignore = download_verified({url, path, {}, 1000}, client, {}, {}, count);
+        });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->one_line(), refusal);
+        EXPECT_EQ(failure->is_lasting(), is_lasting) << what_came;
+        EXPECT_EQ(failure->player_sentence(), refusal.substr(0, refusal.find(": Bytes downloaded")));
         EXPECT_LE(written, 1000U);
         EXPECT_THAT(failure_of([&] {
                         return download_file_streamed({url, path, {}, 1000}, "", client, output.job());
@@ -214,7 +225,105 @@ TEST_F(Download, AFileIsHeldToTheSizeThatItsSourceStates) {
                   return download_verified({url, path}, client, {});
               }),
               "The answer from " + url +
-                  " is larger than 4096 MiB, far more than any real one, and was refused");
+                  " is larger than 4096 MiB, far more than any real one; it was refused and is not tried "
+                  "again");
+
+    // Nor is a file whose source states a size past that asked for at all.
+    web.forget_requests();
+    const auto past_cap = attempt([&] {
+        std::ignore = download_verified({url, path, {}, std::uint64_t{100} << 30}, client, {});
+    });
+    ASSERT_TRUE(past_cap);
+    EXPECT_EQ(past_cap->player_sentence(),
+              "The file at " + url +
+                  " is 107374182400 bytes, as its source says, more than the 4096 MiB that the launcher "
+                  "takes; it was refused and is not tried again");
+    EXPECT_TRUE(past_cap->is_lasting());
+    EXPECT_THAT(web.requests(), testing::IsEmpty());
+    EXPECT_EQ(read_file(path), file);
+}
+
+// Each try with a bound of its own would let a server that cuts every try short hold a file for all of them.
+TEST_F(Download, TheTriesAtAFileShareItsBound) {
+    // Half of the body comes in some 0.4 s before each cut, so the bound holds two tries, not three.
+    const HttpClient paced{{.stall = test::short_stall, .slowest = 10, .unsized_file = 700ms}};
+    web.serve_answer(url, {.body = std::string(40, 'x'), .fault = Fault::TrickleCutShort});
+    const FileDownload creeping{url, path};
+    FileTries slow{creeping, paced};
+    const auto late = attempt([&] { with_retries(3, [&] { return slow.download({}); }); });
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(late->is_lasting()) << late->one_line();
+    EXPECT_THAT(late->one_line(), testing::HasSubstr("timed out"));
+    EXPECT_LE(web.requests_to(url).size(), 2U);
+    expect_nothing_changed();
+
+    // In bytes, the tries bring the file whole once, and once more in all the pieces cut short before it.
+    web.forget_requests();
+    web.serve_answer(url, {.body = body, .fault = Fault::CutShort});
+    const FileDownload sized{url, path, {}, body.size()};
+    FileTries cut{sized, client};
+    std::uint64_t brought = 0;
+    const auto count = [&](std::uint64_t bytes) { brought += bytes; };
+    const auto spent = attempt([&] { with_retries(10, [&] { return cut.download({}, {}, count); }); });
+    ASSERT_TRUE(spent);
+    EXPECT_THAT(spent->one_line(), StartsWith("Failed to convert download to raw bytes: "));
+    EXPECT_LE(brought, 2 * body.size());
+    EXPECT_LE(web.requests_to(url).size(), 3U);
+    expect_nothing_changed();
+
+    // A try that is cut short once is still tried again.
+    web.serve(url, body);
+    web.spoil(url, Fault::CutShort);
+    FileTries again{sized, client};
+    EXPECT_TRUE(with_retries(2, [&] { return again.download({}); }));
+    EXPECT_TRUE(read_file(path) == body);
+}
+
+// Transfers that each run to their bound at once, or file after file that fails its check, could otherwise
+// fill a disk between them.
+TEST_F(Download, TheFilesOfOneOperationWriteWithinItsBudget) {
+    auto budget = std::make_shared<ByteBudget>(2'500'000);
+    const auto file = [&](std::string_view name) {
+        return FileDownload{.url = url,
+                            .path = folder / name,
+                            .digests = {{DigestKind::Sha1, hex_digest(DigestKind::Sha1, body)}},
+                            .size = body.size(),
+                            .budget = budget};
+    };
+    // What passes its check is given back, so any number of good files come.
+    for (const char* name : {"1", "2", "3", "4", "5"})
+        EXPECT_TRUE(download_verified(file(name), client, {}));
+
+    for (const auto& answer : {test::WebAnswer{.body = body, .fault = Fault::Corrupt},
+                               test::WebAnswer{.body = body, .announces_length = false, .repeats = 1'000}}) {
+        budget = std::make_shared<ByteBudget>(2'500'000);
+        web.serve_answer(url, answer);
+        std::atomic<std::uint64_t> brought = 0;
+        std::vector<std::optional<Error>> failures(8);
+        const auto fetch = [&](std::size_t index, const std::stop_token& stop) {
+            failures[index] = attempt([&] {
+                std::ignore = download_verified(
+                    file("bad " + std::to_string(index)), client, stop, {}, [&](std::uint64_t bytes) {
+                        brought += bytes;
+                    });
+            });
+        };
+        parallel_for({.count = failures.size(), .limit = failures.size(), .work = fetch}, {});
+        EXPECT_LE(brought, 2'500'000U);
+        const auto refused = std::ranges::count_if(failures, [](const auto& failure) {
+            return failure && failure->is_lasting() &&
+                   failure->player_sentence() ==
+                       "The files of this download came to more than 2500000 bytes before they could be "
+                       "checked, far more than any real ones; the rest were refused and are not tried again";
+        });
+        EXPECT_GE(refused, 3);
+        // It stays spent, for the operation's last file as for the first.
+        web.serve(url, body);
+        EXPECT_THAT(failure_of([&] { return download_verified(file("good"), client, {}); }),
+                    testing::HasSubstr("the rest were refused"));
+        EXPECT_THAT(test::files_below(folder.path()), testing::Contains("1"));
+        EXPECT_THAT(test::files_below(folder.path()), testing::Not(testing::Contains("good")));
+    }
 }
 
 // A bound on stalls alone holds a document for as long as a server keeps just above its floor.

@@ -71,8 +71,10 @@ void place_local(const fs::path& file, const pkg::PackageAddon& addon, const fs:
 }
 
 void download(const net::FileDownload& file, const net::HttpClient& client, const std::stop_token& stop) {
+    // The tries share the file's bound, so that a server that cuts each short has it only once.
+    net::FileTries tries{file, client};
     const bool matches = with_context("Failed to download addon", [&] {
-        return with_retries(download_attempts, [&] { return net::download_verified(file, client, stop); });
+        return with_retries(download_attempts, [&] { return tries.download(stop); });
     });
     if (!matches)
         fail("The downloaded file does not match its checksum");
@@ -103,7 +105,13 @@ void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& 
         const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
         if (url.empty())
             fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
-        download({url, store_path(addon), expected_digests(addon), addon.size}, client_, stop);
+        download({.url = url,
+                  .path = store_path(addon),
+                  .digests = expected_digests(addon),
+                  .size = addon.size,
+                  .budget = unchecked_bytes_},
+                 client_,
+                 stop);
     });
 }
 

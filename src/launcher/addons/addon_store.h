@@ -2,9 +2,11 @@
 
 #include "base/safe_paths.h"
 #include "common/paths.h"
+#include "net/download.h"
 #include "net/http.h"
 #include "pkg/addon.h"
 
+#include <memory>
 #include <stop_token>
 #include <string>
 
@@ -30,6 +32,8 @@ private:
     fs::path folder_;
     std::string instance_id_;
     net::HttpClient client_;
+    /// What the downloads of the store's operation may write before their files are checked.
+    std::shared_ptr<net::ByteBudget> unchecked_bytes_ = std::make_shared<net::ByteBudget>();
 };
 
 } // namespace zorv::launcher

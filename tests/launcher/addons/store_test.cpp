@@ -77,6 +77,31 @@ TEST_F(AddonStorage, TriesADownloadThreeTimesAndKeepsTheOldFileIfAllFail) {
     EXPECT_EQ(failure_of([&] { acquire(); }), "Empty URL for addon core from package repo:slug.pkg");
 }
 
+// Asked again, such a server would send the same, so each try would write the file's whole bound again.
+TEST_F(AddonStorage, TriesAFileRefusedForItsSizeOnce) {
+    addon.hashes = hashes_of("contents");
+    const struct {
+        std::optional<std::uint64_t> size;
+        test::WebAnswer answer;
+        std::size_t requests;
+    } cases[] = {
+        // A size that the metadata states past any file's is not asked for at all.
+        {std::uint64_t{100} << 30, {.body = "x", .announces_length = false}, 0},
+        {8, {.body = "x", .announces_length = false, .repeats = std::uint64_t{1} << 40}, 1},
+        {std::nullopt, {.body = "x", .claimed_length = std::uint64_t{5} << 30}, 1},
+    };
+    for (const auto& [size, answer, requests] : cases) {
+        web.forget_requests();
+        web.serve_answer(url, answer);
+        addon.size = size;
+        EXPECT_THAT(failure_of([&] { acquire(); }),
+                    testing::AllOf(StartsWith("Failed to download addon: "),
+                                   testing::HasSubstr("is not tried again")));
+        EXPECT_EQ(web.requests_to(url).size(), requests);
+        EXPECT_THAT(stored_files(), IsEmpty());
+    }
+}
+
 TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
     web.serve(url, "contents");
     write_file(own_file, "contents");

@@ -272,9 +272,9 @@ TEST_F(PackageInstallation, HoldsAModrinthFileToTheSizeThatModrinthStates) {
         std::string what_came;
     } cases[] = {
         {{.body = file, .announces_length = false, .repeats = std::uint64_t{1} << 20},
-         "the server sent more, and the download was cut off there"},
+         "the server sent more, and the download was cut off there; it is not tried again"},
         {{.body = file, .claimed_length = std::uint64_t{1} << 30},
-         "the server announced 1073741824 bytes, and nothing was downloaded"},
+         "the server announced 1073741824 bytes, and nothing was downloaded; it is not tried again"},
         {{.body = file.substr(1), .announces_length = false}, "only 11 bytes came"},
     };
     want({"modrinth:lamp"});

@@ -27,13 +27,14 @@ struct WebRequest {
 
 enum class Fault {
     None,
-    Silence,     ///< No answer, until the client gives up.
-    Stall,       ///< Half the body, then nothing until the client gives up.
-    CutShort,    ///< Half the body, then the connection closes.
-    Corrupt,     ///< The whole body, with one byte changed.
-    Drop,        ///< The connection closes before any answer.
-    Unavailable, ///< A 503 in place of the answer, as a server behind a busy gateway gives.
-    Trickle,     ///< The body a byte every 20 ms, as a server that all but stopped.
+    Silence,         ///< No answer, until the client gives up.
+    Stall,           ///< Half the body, then nothing until the client gives up.
+    CutShort,        ///< Half the body, then the connection closes.
+    Corrupt,         ///< The whole body, with one byte changed.
+    Drop,            ///< The connection closes before any answer.
+    Unavailable,     ///< A 503 in place of the answer, as a server behind a busy gateway gives.
+    Trickle,         ///< The body a byte every 20 ms, as a server that all but stopped.
+    TrickleCutShort, ///< Half the body a byte every 20 ms, then the connection closes.
 };
 
 /// The stall limit of a client that a test sees give up on a server. A loaded machine, above all one that

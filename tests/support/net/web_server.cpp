@@ -75,12 +75,22 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
         answer.body[answer.body.size() / 2] ^= 1;
 
     const bool breaks_off = answer.fault == Fault::Stall || answer.fault == Fault::CutShort;
-    const bool streams =
-        breaks_off || answer.fault == Fault::Trickle || answer.repeats != 1 || answer.claimed_length;
+    const bool streams = breaks_off || answer.fault == Fault::Trickle ||
+                         answer.fault == Fault::TrickleCutShort || answer.repeats != 1 ||
+                         answer.claimed_length;
     if (answer.announces_length && !streams)
         return response.set_content(answer.body, answer.content_type);
 
     const auto send_body = [&wire, answer, breaks_off](httplib::DataSink& sink) {
+        if (answer.fault == Fault::TrickleCutShort) {
+            for (const char byte : std::string_view{answer.body}.substr(0, answer.body.size() / 2)) {
+                if (!sink.write(&byte, 1))
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds{20});
+            }
+            wire.hang_up();
+            return false;
+        }
         if (answer.fault == Fault::Trickle) {
             for (std::uint64_t time = 0; time < answer.repeats; ++time)
                 for (const char byte : answer.body) {
