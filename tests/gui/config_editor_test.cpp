@@ -95,6 +95,16 @@ TEST_F(ConfigEditorTest, CreatesAnInstanceUnderAnIdMadeFromItsName) {
                   R"({"type": "client", "name": "My Pack", "version": "9.1", "loader": "fabric@0.16"})");
 }
 
+TEST_F(ConfigEditorTest, APressOutsideKeepsTheDialogAndWhatWasTyped) {
+    ui.open();
+    create(ConfigKind::Instance);
+    ui.fill("Name", "My Pack");
+    ui.click("bell");
+    EXPECT_EQ(ui.property("Name", "text"), "My Pack");
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(ui.front().modal()));
+    ui.screenshot("config-after-press-outside");
+}
+
 // The real list holds some 900 versions.
 TEST_F(ConfigEditorTest, TheVersionListKeepsWhatHoldsTheTypedTextAndEnterTakesTheFirst) {
     ui.open();

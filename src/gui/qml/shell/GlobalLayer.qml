@@ -25,8 +25,6 @@ Item {
     LazyView {
         view: questions.dialog
         onLoaded: {
-            // It comes unasked, and a player back from the browser clicks anywhere to raise the window.
-            item.closesOnPressOutside = false
             item.accepted?.connect(answer => questions.accept(answer ?? ""))
             item.closeRequested.connect(() => questions.decline())
         }
