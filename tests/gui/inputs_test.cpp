@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -261,8 +262,8 @@ TEST(FileInput, ReportsOnlyAConfirmedPath) {
     EXPECT_EQ(ui.json("log"), json::to_text(json::Array{json::Value{first}, json::Value{second}}));
 }
 
-TEST(FileInput, OpensItsDialogAtTheFolderOfItsPath) {
-    const auto folder = QDir::tempPath();
+TEST(FileInput, LeavesTheStartingFolderToTheSystem) {
+    const auto folder = QDir::tempPath() + "/field-folder";
     const std::tuple<const char*, QString, const char*> cases[]{
         {"FileInput.Folder", folder, "folderDialog"},
         {"FileInput.OpenFile", folder + "/pack.zip", "fileDialog"},
@@ -274,9 +275,63 @@ TEST(FileInput, OpensItsDialogAtTheFolderOfItsPath) {
         ui.click(path);
         auto* dialog = ui.window().findChild<QObject*>(dialog_name);
         ASSERT_TRUE(dialog) << mode;
-        EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder)) << mode;
+        EXPECT_NE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder)) << mode;
         QMetaObject::invokeMethod(dialog, "reject");
     }
+}
+
+TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
+    const QTemporaryDir root;
+    for (const auto* sub : {"alpha", "pickme/inner", "pickme/other"})
+        QDir{root.path()}.mkpath(sub);
+    const auto shown = [&](const QString& sub = {}) {
+        return QDir::toNativeSeparators(sub.isEmpty() ? root.path() : root.path() + "/" + sub);
+    };
+    TestWindow ui;
+    ui.show(R"(property var log: []; FileInput { width: 300; onChosen: path => log.push(path) })");
+    // Qt's own, as on a system that has none; its Open button has no accessible name.
+    const auto own_dialog = [&] {
+        const auto all = ui.window().findChildren<QObject*>();
+        return *std::ranges::find_if(
+            all, [](QObject* dialog) { return dialog->inherits("QQuickFolderDialogImpl"); });
+    };
+    const auto press_open = [&] {
+        QMetaObject::invokeMethod(own_dialog(), "accept");
+        ui.settle();
+    };
+    const auto open_at = [&] {
+        ui.click("Select folder");
+        // Where the system would have opened it.
+        own_dialog()->setProperty("currentFolder", QUrl::fromLocalFile(root.path()));
+        ui.wait_for("alpha");
+        const auto* rows = ui.window().findChild<QQuickItem*>("folderDialogListView");
+        EXPECT_EQ(rows->property("currentIndex").toInt(), -1);
+    };
+    const auto last = [&] { return ui.evaluate("log[log.length - 1]").toString(); };
+
+    open_at();
+    ui.screenshot("picker-nothing-picked");
+    press_open();
+    EXPECT_EQ(last(), shown());
+
+    open_at();
+    ui.double_click("pickme");
+    ui.wait_for("inner");
+    EXPECT_EQ(ui.window().findChild<QQuickItem*>("folderDialogListView")->property("currentIndex").toInt(),
+              -1);
+    press_open();
+    EXPECT_EQ(last(), shown("pickme"));
+
+    open_at();
+    ui.click("pickme");
+    ui.screenshot("picker-row-picked");
+    press_open();
+    EXPECT_EQ(last(), shown("pickme"));
+
+    open_at();
+    ui.click("alpha");
+    press_open();
+    EXPECT_EQ(last(), shown("alpha"));
 }
 
 } // namespace
