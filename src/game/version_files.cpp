@@ -122,7 +122,7 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
                                                      .write = "Failed to write downloaded bytes"};
                 const net::FileDownload file{
                     jar.url, jar_path, {{DigestKind::Sha1, jar.sha1.value_or("")}}, jar.size};
-                with_context("Failed to get the game JAR file", [&] {
+                with_context(game_jar_failure, [&] {
                     if (!net::download_verified(file, context.client, stop, failures, received))
                         throw Error{"Downloaded client game jar failed its hash check"};
                 });
