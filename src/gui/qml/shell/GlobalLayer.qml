@@ -25,7 +25,7 @@ Item {
     LazyView {
         view: questions.dialog
         onLoaded: {
-            item.accepted?.connect(answer => questions.accept(answer ?? ""))
+            item.accepted?.connect(answer => questions.accept(answer ?? "")) // qmllint disable type
             item.closeRequested.connect(() => questions.decline())
         }
     }
