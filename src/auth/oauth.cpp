@@ -181,10 +181,9 @@ MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authoriza
 
 std::variant<MicrosoftTokens, WithdrawnLogin> OAuthClient::refresh(std::string_view refresh_token,
                                                                    const std::stop_token& stop) const {
-    const net::FormFields fields{{"grant_type", "refresh_token"},
-                                 {"refresh_token", refresh_token},
-                                 {"client_id", client_id},
-                                 {"scope", microsoft_scope}};
+    // No scope: the refreshed token keeps those of the sign-in.
+    const net::FormFields fields{
+        {"grant_type", "refresh_token"}, {"refresh_token", refresh_token}, {"client_id", client_id}};
     const auto answer = ask<MicrosoftTokens>(http, token_url, fields, stop);
     if (const auto* refusal = std::get_if<Refusal>(&answer))
         if (const auto reason = explain_withdrawal(refusal->code))

@@ -10,6 +10,8 @@
 #include <archive_entry.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -49,13 +51,14 @@ std::optional<std::string> text_of(const char* utf8, const wchar_t* wide) {
     return from_wide(wide);
 }
 
-std::string name_of(archive_entry* header) {
-    if (const auto name = text_of(archive_entry_pathname_utf8(header), archive_entry_pathname_w(header));
+/// Nothing for an entry without a name.
+std::optional<std::string> name_of(archive_entry* header) {
+    if (auto name = text_of(archive_entry_pathname_utf8(header), archive_entry_pathname_w(header));
         name && is_valid_utf8(*name))
-        return *name;
+        return name;
     const char* bytes = archive_entry_pathname(header);
     if (!bytes)
-        throw Error{"Invalid file path"};
+        return std::nullopt;
     // What ZIP prescribed before it knew Unicode.
     std::string name;
     return icu::UnicodeString{bytes, "ibm-437"}.toUTF8String(name);
@@ -70,7 +73,7 @@ std::string as_code_page_437_bytes(const std::string& decoded) {
     return bytes;
 }
 
-ArchiveEntry describe_entry(archive_entry* header, bool targets_in_code_page_437) {
+ArchiveEntry describe_entry(archive_entry* header, std::string name, bool targets_in_code_page_437) {
     const auto kind = kind_of(header);
     const auto target = kind == ArchiveEntry::Kind::HardLink
                             ? text_of(archive_entry_hardlink_utf8(header), archive_entry_hardlink_w(header))
@@ -78,7 +81,7 @@ ArchiveEntry describe_entry(archive_entry* header, bool targets_in_code_page_437
     std::string link_target = target.value_or("");
     if (kind == ArchiveEntry::Kind::SymbolicLink && targets_in_code_page_437)
         link_target = as_code_page_437_bytes(link_target);
-    return {.name = name_of(header),
+    return {.name = std::move(name),
             .kind = kind,
             .executable = (archive_entry_perm(header) & 0100) != 0,
             .link_target = std::move(link_target),
@@ -87,13 +90,29 @@ ArchiveEntry describe_entry(archive_entry* header, bool targets_in_code_page_437
                         : std::nullopt};
 }
 
+/// What a ZIP reader says of a failure to read an entry's contents, with the library's own line beneath.
+Error zip_failure(const char* reason) {
+    const std::string line = reason ? reason : "The archive is damaged";
+    const auto holds = [&](std::string_view word) {
+        return std::ranges::search(line, word, [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == b;
+               }).begin() != line.end();
+    };
+    if (holds("compression"))
+        return Error{line}.under("unsupported Zip archive: Compression method not supported");
+    if (holds("crc"))
+        return Error{line}.under("invalid Zip archive: Invalid checksum");
+    return Error{"invalid Zip archive: " + line};
+}
+
 } // namespace
 
 /// One pass over an archive, from its start.
 class Archive::Reader {
 public:
-    Reader(Source& source, InflationLimit limit)
-        : source_{source},
+    Reader(const Archive& archive, Source& source, InflationLimit limit)
+        : archive_of_{archive},
+          source_{source},
           budget_{std::visit([](const auto& whole) -> std::uint64_t { return whole.size(); }, source),
                   limit} {
         const auto start = read_block();
@@ -114,14 +133,24 @@ public:
         // Warnings here are about owners, attributes and the like, which are not restored.
         if (status != ARCHIVE_WARN)
             check(status);
-        current_ = describe_entry(header, zip_names_in_code_page_437_);
+        auto name = name_of(header);
+        if (!name)
+            archive_of_.refuse("Invalid file path");
+        current_ = describe_entry(header, std::move(*name), zip_names_in_code_page_437_);
+        encrypted_ = archive_entry_is_encrypted(header) != 0;
         return current_;
     }
 
+    bool is_zip() const { return zip_; }
+
     void read_contents(const ByteSink& sink) {
+        if (zip_ && encrypted_)
+            throw Error{"unsupported Zip archive: Password required to decrypt file"};
         budget_.begin(current_);
         contents_.resize(block_size);
         while (const auto count = archive_read_data(get(), contents_.data(), contents_.size())) {
+            if (count < 0 && zip_ && !source_failure_)
+                throw zip_failure(archive_error_string(get()));
             check(count);
             budget_.spend(static_cast<std::uint64_t>(count));
             sink({contents_.data(), static_cast<std::size_t>(count)});
@@ -132,7 +161,8 @@ private:
     archive* get() const { return archive_.get(); }
 
     void choose_format(std::string_view start) {
-        if (is_gzip(start)) {
+        zip_ = !is_gzip(start);
+        if (!zip_) {
             check(archive_read_support_filter_gzip(get()));
             check(archive_read_support_format_tar(get()));
         } else if (start.starts_with("PK\5\6")) {
@@ -204,6 +234,7 @@ private:
         return position;
     }
 
+    const Archive& archive_of_;
     Source& source_;
     std::uint64_t position_ = 0;
     std::vector<char> block_;
@@ -212,11 +243,21 @@ private:
     InflationBudget budget_;
     ArchiveEntry current_;
     bool zip_names_in_code_page_437_ = false;
+    bool zip_ = false;
+    bool encrypted_ = false;
     std::unique_ptr<archive, decltype(&archive_read_free)> archive_{archive_read_new(), archive_read_free};
 };
 
 Archive::Archive(std::in_place_t, Source source) : source_{std::move(source)} {
-    throwing_error([&] { Reader{source_, limit_}.next(); });
+    throwing_error([&] {
+        Reader reader{*this, source_, limit_};
+        zip_ = reader.is_zip();
+        reader.next();
+    });
+}
+
+void Archive::refuse(std::string_view reason) const {
+    throw Error{zip_ ? "invalid Zip archive: " + std::string{reason} : std::string{reason}};
 }
 
 Archive::Archive(platform::File file) : Archive{std::in_place, std::move(file)} {}
@@ -227,7 +268,7 @@ Archive Archive::from_memory(std::string bytes) {
 
 void Archive::for_each(const Visitor& visit) {
     throwing_error([&] {
-        Reader reader{source_, limit_};
+        Reader reader{*this, source_, limit_};
         const Contents contents = [&](const ByteSink& sink) { reader.read_contents(sink); };
         while (const auto entry = reader.next())
             visit(*entry, contents);
@@ -253,7 +294,7 @@ std::optional<std::string> Archive::read(std::string_view name) {
 }
 
 bool Archive::is_empty() {
-    return throwing_error([&] { return !Reader{source_, limit_}.next(); });
+    return throwing_error([&] { return !Reader{*this, source_, limit_}.next(); });
 }
 
 } // namespace zorv

@@ -63,6 +63,9 @@ public:
     std::vector<std::string> extract(const fs::path& folder, const std::stop_token& stop = {},
                                      const Filter& wanted = {});
 
+    /// Fails for an entry that the archive may not hold, in the words of a ZIP reader for a ZIP archive.
+    [[noreturn]] void refuse(std::string_view reason) const;
+
 private:
     using Source = std::variant<platform::File, std::string>;
     class Reader;
@@ -71,6 +74,7 @@ private:
 
     Source source_;
     InflationLimit limit_{};
+    bool zip_ = false;
 };
 
 /// Extracts a whole archive file, naming the step that failed. An empty archive is an error. Gives the

@@ -12,27 +12,29 @@ namespace {
 
 using platform::EntryKind;
 
-fs::path place_of(std::string_view name) {
+fs::path place_of(const Archive& archive, std::string_view name) {
     auto place = safe_relative_path(name);
     if (!place)
-        throw Error{"Invalid file path"};
+        archive.refuse("Invalid file path");
     return std::move(*place);
 }
 
 /// A link on the way would put an entry somewhere other than where its name says.
-void refuse_links_on(const fs::path& place, fs::path folder) {
+void refuse_links_on(const Archive& archive, const fs::path& place, fs::path folder) {
     for (const auto& name : place)
         if (platform::entry_kind(folder /= name) == EntryKind::Link)
-            throw Error{"Invalid base path"};
+            archive.refuse("Invalid base path");
 }
 
 /// The target as a climb followed by a descent. The climb passes only real folders, and the descent only
 /// links that stay inside themselves; a ".." after such a link could lead anywhere.
-fs::path confined_target(const fs::path& link, std::string_view target) {
+fs::path confined_target(const Archive& archive, const fs::path& link, std::string_view target) {
+    if (!is_valid_utf8(target))
+        archive.refuse("Invalid UTF-8 as symlink target");
     const auto parent = link.parent_path();
     const auto reached = safe_relative_path(to_utf8("." / parent) + '/' + std::string{target});
     if (!reached || target.empty() || has_root_or_drive(target))
-        throw Error{"Invalid symlink target path"};
+        archive.refuse("Invalid symlink target path");
     return ("." / *reached).lexically_relative("." / parent);
 }
 
@@ -118,17 +120,17 @@ std::vector<std::string> Archive::extract(const fs::path& folder, const std::sto
     std::vector<std::string> names;
     for_each([&](const ArchiveEntry& entry, const Contents& contents) {
         throw_if_cancelled(stop);
-        const auto place = place_of(entry.name);
+        const auto place = place_of(*this, entry.name);
         if (place.empty() || (wanted && !wanted(place)))
             return;
         const bool is_folder = entry.kind == ArchiveEntry::Kind::Folder;
-        refuse_links_on(is_folder ? place : place.parent_path(), folder);
+        refuse_links_on(*this, is_folder ? place : place.parent_path(), folder);
 
         switch (entry.kind) {
         case ArchiveEntry::Kind::Folder: return create_folders(folder / place);
         case ArchiveEntry::Kind::File: return extract_file(entry, contents, folder, folder / place, stop);
         case ArchiveEntry::Kind::SymbolicLink: {
-            auto target = confined_target(place, entry.link_target);
+            auto target = confined_target(*this, place, entry.link_target);
             if (!extract_symbolic_link(target, folder / place)) {
                 refused.push_back({place, std::move(target)});
                 names.push_back(entry.name);
@@ -136,8 +138,8 @@ std::vector<std::string> Archive::extract(const fs::path& folder, const std::sto
             return;
         }
         case ArchiveEntry::Kind::HardLink: {
-            const auto original = place_of(entry.link_target);
-            refuse_links_on(original, folder);
+            const auto original = place_of(*this, entry.link_target);
+            refuse_links_on(*this, original, folder);
             return link_file(folder / original, folder / place, LinkMethod::Hard);
         }
         case ArchiveEntry::Kind::Other: return;

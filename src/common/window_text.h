@@ -249,7 +249,7 @@ namespace zorv {
     M(DisablePlugin, (), "Disable", "غیرفعال کردن") \
     M(ConfigurationNotLoaded, (), "The configuration has not been loaded", "پیکربندی بارگذاری نشده است") \
     M(AccountLoggedIn, (), "Account logged in", "وارد حساب شدید") \
-    M(AccountNameMustBeSet, (), "Account name must be set", "نام حساب باید وارد شود") \
+    M(IdMustBeSet, (), "ID must be set", "شناسه باید وارد شود") \
     M(PackageResolutionFailed, (), "Package resolution failed", "حل وابستگی بسته‌ها ناموفق بود") \
     M(InstanceFailedToResolvePackages, ("instance"), "Instance %instance failed to resolve packages. Check the instance for more information.", "حل وابستگی بسته‌های نمونهٔ %instance ناموفق بود. برای جزئیات، نمونه را ببینید.") \
     M(RepositoryNotAsked, ("repo", "error"), "Could not ask %repo: %error", "") \

@@ -147,7 +147,7 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
                                              .digests = {{DigestKind::Sha1, jar.sha1.value_or("")}},
                                              .size = jar.size,
                                              .budget = context.unchecked_bytes};
-                with_context("Failed to get the game JAR file", [&] {
+                with_context(game_jar_failure, [&] {
                     if (!net::download_verified(file, context.client, stop, failures, received))
                         throw Error{"Downloaded client game jar failed its hash check"};
                 });

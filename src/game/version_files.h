@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zorv::game {
 
@@ -27,6 +28,9 @@ struct LoadedVersion {
 /// The version's metadata, from its stored copy if the update allows that.
 ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manifest,
                               const InstallContext& context, const Job& job);
+
+/// The context of a failure of the client JAR, which tells it from one of the libraries or assets.
+inline constexpr std::string_view game_jar_failure = "Failed to get the game JAR file";
 
 /// Fetches what the version lacks of its client JAR, libraries and assets in one batch, largest first, and
 /// then unpacks its native code. Each file is checked as it arrives, in memory that the transfer limit

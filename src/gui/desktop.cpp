@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 namespace zorv::gui {
@@ -37,15 +36,6 @@ QString Desktop::localPath(const QUrl& url) const {
     // Qt's own save dialog hands back a typed file name as a bare path rather than a file address.
     const auto path = url.scheme().isEmpty() ? url.path(QUrl::FullyDecoded) : url.toLocalFile();
     return QDir::toNativeSeparators(path);
-}
-
-QUrl Desktop::folderOf(const QString& path, bool isFolder) const {
-    if (path.isEmpty())
-        return {};
-    // By the text alone: the window's thread asks nothing of the disk, and the dialog finds its way from a
-    // folder that is gone.
-    const auto given = QDir::fromNativeSeparators(path);
-    return QUrl::fromLocalFile(isFolder ? given : QFileInfo{given}.path());
 }
 
 } // namespace zorv::gui

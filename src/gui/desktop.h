@@ -19,9 +19,6 @@ public:
     /// The same for many, in one new browser window where that can be done.
     Q_INVOKABLE void openLinks(const QStringList& addresses) const;
     Q_INVOKABLE QString localPath(const QUrl& url) const;
-    /// Where a dialog for this path opens: the folder itself, or the one that holds the file. Empty, the
-    /// system's choice, for an empty path.
-    Q_INVOKABLE QUrl folderOf(const QString& path, bool isFolder) const;
 };
 
 } // namespace zorv::gui

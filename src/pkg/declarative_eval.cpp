@@ -141,15 +141,15 @@ const Version* choose_or_fall_back(const DeclarativeAddon& addon, EvalParameters
     return choose_addon_version(addon.versions, parameters, properties);
 }
 
-/// Says what the package lacks: the loaders that its versions for this game need, when those are the reason.
-[[noreturn]] void fail_for_no_version(const PkgRequest& package, const DeclarativeAddon& addon,
-                                      const EvalParameters& parameters, const PackageProperties& properties) {
+/// What the package lacks: the loaders that its versions for this game need, when those are the reason.
+std::string why_no_version(const PkgRequest& package, const DeclarativeAddon& addon,
+                           const EvalParameters& parameters, const PackageProperties& properties) {
     const EvalConstants& constants = *parameters.constants;
     const auto game =
         constants.version ? "Minecraft " + *constants.version : std::string{"this game version"};
     const auto& releases = parameters.content_versions;
     if (parameters.force)
-        fail("Package {} has no version {}", package.text(), join(releases, ", "));
+        return fmt::format("Package {} has no version {}", package.text(), join(releases, ", "));
     // The releases are worth naming only when they are not all that the package has.
     const bool all_releases = properties.content_versions &&
                               std::ranges::all_of(*properties.content_versions, [&](const auto& release) {
@@ -169,18 +169,18 @@ const Version* choose_or_fall_back(const DeclarativeAddon& addon, EvalParameters
                 if (std::ranges::find(loaders, loader.id()) == loaders.end())
                     loaders.push_back(loader.id());
     if (!loaders.empty())
-        fail("Package {} has no version{} for {} and {}: those for {} are for {}",
-             package.text(),
-             asked,
-             game,
-             constants.loader.display_name(),
-             game,
-             join(loaders, ", "));
-    fail("Package {} has no version{} for {} and {}",
-         package.text(),
-         asked,
-         game,
-         constants.loader.display_name());
+        return fmt::format("Package {} has no version{} for {} and {}: those for {} are for {}",
+                           package.text(),
+                           asked,
+                           game,
+                           constants.loader.display_name(),
+                           game,
+                           join(loaders, ", "));
+    return fmt::format("Package {} has no version{} for {} and {}",
+                       package.text(),
+                       asked,
+                       game,
+                       constants.loader.display_name());
 }
 
 void add_version(EvalData& data, const std::string& id, const DeclarativeAddon& addon, const Version& version,
@@ -269,7 +269,8 @@ EvalData eval_declarative_package(const PkgRequest& package, const DeclarativePa
             add_version(data, id, addon, *version, *parameters.constants);
             collect(*version);
         } else if (!addon.optional) {
-            fail_for_no_version(package, addon, parameters, document.properties);
+            throw Error::for_player(why_no_version(package, addon, parameters, document.properties))
+                .under("No valid addon version found");
         }
     }
 

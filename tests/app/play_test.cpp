@@ -31,6 +31,7 @@ using testing::ElementsAre;
 using testing::Field;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::Pair;
 using testing::SizeIs;
 
@@ -278,12 +279,22 @@ TEST_F(Play, OneClickInstallsAVersionAndRepairsOnlyWhatIsDamaged) {
     EXPECT_THAT(app.web.requested_urls(), Contains(StandInMojang::library_url(library)));
     EXPECT_THAT(app.web.requests_to(StandInMojang::asset_url("tap")), IsEmpty());
 
-    write_file(jar, "damaged");
-    app.web.spoil(StandInMojang::game_jar_url(), test::Fault::CutShort);
-    EXPECT_THAT(
-        app.failure(OneClickInstallVersion{version}),
-        HasSubstr("Could not download the game files for 0.9 Classic: Failed to get the game JAR file"));
-    EXPECT_FALSE(app.events.all<event::TaskFinished>().back().succeeded);
+    // The failure's context says which part failed, though all come in one batch.
+    const std::pair<std::string, std::string> failures[]{
+        {StandInMojang::game_jar_url(),
+         "Could not download the game jar for 0.9 Classic: Failed to get the game JAR file"},
+        {StandInMojang::library_url(library), "Could not prepare the assets and libraries for 0.9 Classic"},
+    };
+    for (const auto& [url, context] : failures) {
+        for (const auto& file : {jar, app.paths().libraries / library})
+            write_file(file, "damaged");
+        app.web.spoil(url, test::Fault::CutShort);
+        const auto failure = app.failure(OneClickInstallVersion{version});
+        EXPECT_THAT(failure, HasSubstr(context));
+        EXPECT_THAT(failure,
+                    Not(HasSubstr(context == failures[0].second ? "assets and libraries" : "game jar")));
+        EXPECT_FALSE(app.events.all<event::TaskFinished>().back().succeeded);
+    }
 }
 
 } // namespace

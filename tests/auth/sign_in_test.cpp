@@ -358,6 +358,9 @@ TEST_F(SignIn, RefreshesAStaleTokenWithoutExtendingTheLogin) {
     EXPECT_GT(secrets().access_token_expires, utc_timestamp());
     EXPECT_NE(secrets().refresh_token, old.refresh_token);
     EXPECT_EQ(entry().expires, expires);
+    const auto refresh = web.requests_to(Microsoft::token_url).back();
+    EXPECT_EQ(refresh.fields.at("grant_type"), "refresh_token");
+    EXPECT_FALSE(refresh.fields.contains("scope"));
 }
 
 TEST_F(SignIn, ARefreshThatFailsKeepsTheLoginUnlessItWasWithdrawn) {

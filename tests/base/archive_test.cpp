@@ -119,12 +119,13 @@ TEST_P(Archives, HostileEntriesWriteNothingOutside) {
         {{{"here", ".", SymbolicLink}, {"here/up", "..", SymbolicLink}}, "Invalid base path"},
     };
     const bool links = links_allowed(folder.path());
+    const std::string reader = GetParam() == ArchiveKind::Zip ? "invalid Zip archive: " : "";
     for (const auto& [members, problem] : cases) {
         // Where links are refused, none is on the way.
         if (problem == "Invalid base path" && !links)
             continue;
         const auto bytes = archive_of(members);
-        EXPECT_EQ(failure_of([&] { extract(bytes); }), "Failed to extract zip file: " + problem);
+        EXPECT_EQ(failure_of([&] { extract(bytes); }), "Failed to extract zip file: " + reader + problem);
         remove_path(target);
         EXPECT_THAT(files_below(folder.path()), ElementsAre("archive")) << members[0].name;
     }
@@ -188,6 +189,33 @@ TEST(Archive, AZipEntryThatFailsItsChecksumDoesNotAppear) {
     const test::TemporaryFolder folder;
     EXPECT_THROW(Archive::from_memory(bytes).extract(folder.path()), Error);
     EXPECT_THAT(files_below(folder.path()), ElementsAre());
+}
+
+// A ZIP reader's words, with the library's own line, if any, beneath.
+TEST(Archive, AZipEntryThatCannotBeReadIsNamedAsAZipReaderNamesIt) {
+    const auto in_both_headers = [](std::string bytes, std::size_t local, std::size_t central, char value) {
+        bytes[bytes.find("PK\3\4") + local] = value;
+        bytes[bytes.find("PK\1\2") + central] = value;
+        return bytes;
+    };
+    const auto plain = test::make_zip({{"file", "contents"}});
+    auto wrong_checksum = plain;
+    wrong_checksum[wrong_checksum.find("PK\1\2") + 16] ^= 1;
+    wrong_checksum[wrong_checksum.find("PK\7\x8") + 4] ^= 1;
+    const std::pair<std::string, std::string> cases[]{
+        {wrong_checksum, "invalid Zip archive: Invalid checksum"},
+        // IBM TERSE, which no reader here knows.
+        {in_both_headers(plain, 8, 10, 18), "unsupported Zip archive: Compression method not supported"},
+        {in_both_headers(plain, 6, 8, 0x9), "unsupported Zip archive: Password required to decrypt file"},
+        {test::make_zip({{"link", "\xFF\xFE", SymbolicLink}}),
+         "invalid Zip archive: Invalid UTF-8 as symlink target"},
+    };
+    for (const auto& [bytes, problem] : cases) {
+        const test::TemporaryFolder folder;
+        EXPECT_THAT(failure_of([&] { Archive::from_memory(bytes).extract(folder.path()); }),
+                    StartsWith(problem));
+        EXPECT_THAT(files_below(folder.path()), ElementsAre()) << problem;
+    }
 }
 
 // As Windows's own archiver writes them, whatever the locale; bytes that would pass for UTF-8 too.

@@ -35,15 +35,15 @@ TEST_F(AccountSettings, AddingAnAccountSignsItInOnceItsIdIsSound) {
     ui.wait_for("No accounts yet");
     ui.screenshot("accounts-empty");
     add_account("");
-    ui.wait_for_toast("Account name must be set");
+    ui.wait_for_toast("ID must be set");
     ui.dismiss_toasts();
-    ui.fill("Enter account name...", "..");
+    ui.fill("Enter account ID", "..");
     ui.click("newAccount > Save");
     ui.wait_for_toast("Failed to add account");
     ui.dismiss_toasts();
     EXPECT_EQ(sign_ins(), 0);
 
-    ui.fill("Enter account name...", "Alt Name.2");
+    ui.fill("Enter account ID", "Alt Name.2");
     ui.press(Qt::Key_Return);
     ui.wait_for(StandInMicrosoft::user_code);
     ui.microsoft.approve();

@@ -28,7 +28,7 @@ TEST(Module, EveryComponentCompiles) {
         EXPECT_EQ(QQmlComponent(&ui.engine(), QUrl{"qrc:/qml/Zorv/" + file}).errorString(), "");
 }
 
-TEST(Modal, ShieldsThePageAndAsksToClose) {
+TEST(Modal, ShieldsThePageAndAsksToCloseOnlyByItsCloseButtonAndEscape) {
     TestWindow ui;
     ui.show(with_dialog);
     ui.click("Behind");
@@ -36,9 +36,11 @@ TEST(Modal, ShieldsThePageAndAsksToClose) {
     ui.hover("Behind");
     EXPECT_FALSE(ui.shows("tip"));
     ui.click("Behind");
+    ui.click("Behind", Qt::RightButton);
+    EXPECT_EQ(ui.json("log"), R"(["behind"])");
     ui.press(Qt::Key_Escape);
     ui.click("Close");
-    EXPECT_EQ(ui.json("log"), R"(["behind","close","close","close"])");
+    EXPECT_EQ(ui.json("log"), R"(["behind","close","close"])");
 }
 
 TEST(Modal, HoldsTheFocusAndGivesItBack) {

@@ -30,11 +30,12 @@ protected:
         ui.wait_for("ID");
     }
 
+    /// The list stays open after a choice, until the pointer leaves it.
     void choose(const QString& section, const QString& option) {
         ui.click(section);
         ui.click("popover > " + option);
-        if (ui.shows("popover"))
-            ui.press(Qt::Key_Escape);
+        ui.hover(ui.find("popover").mapToScene({-10, -10}).toPoint());
+        ui.wait_until_gone("popover");
     }
 
     void wait_until_shown(const QString& section, const QString& text) const {
@@ -95,30 +96,33 @@ TEST_F(ConfigEditorTest, CreatesAnInstanceUnderAnIdMadeFromItsName) {
                   R"({"type": "client", "name": "My Pack", "version": "9.1", "loader": "fabric@0.16"})");
 }
 
-// The real list holds some 900 versions.
-TEST_F(ConfigEditorTest, TheVersionListKeepsWhatHoldsTheTypedTextAndEnterTakesTheFirst) {
+TEST_F(ConfigEditorTest, APressOutsideKeepsTheDialogAndWhatWasTyped) {
+    ui.open();
+    create(ConfigKind::Instance);
+    ui.fill("Name", "My Pack");
+    ui.click("bell");
+    EXPECT_EQ(ui.property("Name", "text"), "My Pack");
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(ui.front().modal()));
+    ui.screenshot("config-after-press-outside");
+}
+
+// The real list holds some 900 versions, all of them listed: typing searches nothing.
+TEST_F(ConfigEditorTest, TheVersionListStaysOpenAfterAChoiceAndTypingFiltersNothing) {
     ui.open();
     create(ConfigKind::Instance);
     ui.click("Minecraft version");
-    ui.type("9.");
     // The list may still be on its way.
     ui.wait_for("popover > 9.1");
-    ui.screenshot("config-version-search");
-    EXPECT_FALSE(ui.shows("popover > Latest"));
-    ui.type("x");
-    ui.wait_for("popover > Nothing matches");
-    ui.press(Qt::Key_Backspace);
-    ui.press(Qt::Key_Down);
-    EXPECT_EQ(ui.focused(), "9.1");
-    ui.press(Qt::Key_Return);
-    EXPECT_FALSE(ui.shows("popover"));
-    wait_until_shown("Minecraft version", "9.1");
-
-    ui.click("Minecraft version");
+    ui.type("9.");
     EXPECT_TRUE(ui.shows("popover > Latest"));
-    ui.type("latest");
-    ui.press(Qt::Key_Return);
+    ui.click("popover > 9.1");
+    wait_until_shown("Minecraft version", "9.1");
+    EXPECT_TRUE(ui.shows("popover"));
+    ui.screenshot("config-version-open-after-choice");
+    ui.click("popover > Latest");
     wait_until_shown("Minecraft version", "Latest");
+    ui.hover(QPoint{0, 0});
+    ui.wait_until_gone("popover");
 }
 
 TEST_F(ConfigEditorTest, ATypedIdStopsFollowingTheNameAndMustBeFitForAFolder) {

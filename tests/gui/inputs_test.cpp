@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,18 +19,28 @@ const QString with_options = R"(
     property var abc: [{ value: "a", label: "A" }, { value: "b", label: "B", icon: "box" }, Options.inherit]
 )";
 
-TEST(Select, ClosesOnAChoiceButStaysOpenForSeveralUntilThePointerLeaves) {
+TEST(Select, StaysOpenAfterAChoiceUntilThePointerLeavesOrTheBoxIsPressedAgain) {
     TestWindow ui;
     ui.show(with_options + R"(Card { width: 300; height: 40; onClicked: log.push("card")
-                                     Select { id: select; options: abc; value: "a"; onChosen: value => log.push(value) } }
-                              Select { id: several; y: 300; options: abc; values: []; onValuesChosen: chosen => values = chosen })");
-    for (const auto* row : {"A", "B", "Inherit"}) {
-        ui.click("A");
+                                     Select { id: select; objectName: "select"; options: abc; value: "a"; onChosen: value => log.push(value) } }
+                              Select { id: several; y: 300; options: abc; values: []; onValuesChosen: chosen => values = chosen }
+                              Button { y: 600; text: "Elsewhere"; onClicked: log.push("elsewhere") })");
+    ui.click("A");
+    for (const auto* row : {"A", "B", "Inherit"})
         ui.click(QString{"popover > "} + row);
-        EXPECT_FALSE(ui.shows("popover")) << row;
-    }
+    ui.screenshot("select-open-after-a-choice");
+    ui.press(Qt::Key_Escape);
+    EXPECT_TRUE(ui.shows("popover"));
+    ui.hover(QPoint{700, 700});
+    ui.wait_until_gone("popover");
     EXPECT_EQ(ui.json("log"), R"(["a","b",null])");
-    EXPECT_EQ(ui.json("select.text"), R"("A")");
+
+    // A press elsewhere, the pointer never having entered the list, and then one on the box.
+    ui.click(ui.find("select"));
+    ui.click("Elsewhere");
+    EXPECT_TRUE(ui.shows("popover"));
+    ui.click(ui.find("select"));
+    EXPECT_FALSE(ui.shows("popover"));
 
     ui.click("0 selected");
     ui.click("popover > A");
@@ -37,6 +48,7 @@ TEST(Select, ClosesOnAChoiceButStaysOpenForSeveralUntilThePointerLeaves) {
     EXPECT_EQ(ui.json("several.values"), R"(["a","b"])");
     ui.hover(QPoint{700, 700});
     ui.wait_until_gone("popover");
+    EXPECT_EQ(ui.json("log"), R"(["a","b",null,"elsewhere"])");
 }
 
 TEST(Select, ShowsTheValueTheInheritedValueOrACount) {
@@ -90,25 +102,25 @@ TEST(Select, WorksFromTheKeyboardAndBuildsOnlyTheRowsInView) {
     EXPECT_EQ(ui.json("select.values"), "[11,10]");
 
     ui.press(Qt::Key_Escape);
+    EXPECT_TRUE(ui.shows("popover"));
+    ui.click("2 selected");
     EXPECT_FALSE(ui.shows("popover"));
-    EXPECT_EQ(ui.focused(), "2 selected");
 }
 
-TEST(Select, EnterPicksTheFirstMatchOfTheSearchWithAnExactOneFirst) {
+TEST(Select, HasNoSearchAndTypingChoosesNothing) {
     TestWindow ui;
-    ui.show(R"(Select { id: select; objectName: "select"; searchable: true; onChosen: chosen => value = chosen
+    ui.show(R"(property var log: []
+               Select { id: select; objectName: "select"; onChosen: chosen => log.push(chosen)
                         options: Options.fromTexts(["1.21.11", "1.21.10", "1.21.1", "1.21"]) })");
-    const std::pair<const char*, const char*> cases[]{
-        {"1.21.1", "1.21.1"}, {"21.1", "1.21.11"}, {"1.21 ", "1.21"}};
-    for (const auto& [typed, chosen] : cases) {
-        ui.click(ui.find("select"));
-        ui.type(typed);
-        ui.press(Qt::Key_Return);
-        EXPECT_EQ(ui.evaluate("select.value").toString(), chosen) << typed;
-    }
+    ui.click(ui.find("select"));
+    ui.type("1.21.1");
+    ui.press(Qt::Key_Return);
+    EXPECT_EQ(ui.json("log"), "[]");
+    for (const auto* row : {"1.21.11", "1.21.10", "1.21.1", "1.21"})
+        EXPECT_TRUE(ui.shows(QString{"popover > "} + row)) << row;
 }
 
-TEST(Select, MarksTheRowUnderTheArrowsAndGivesTheBoxBackItsMark) {
+TEST(Select, MarksTheRowUnderTheArrowsAndKeepsItThroughEscape) {
     TestWindow ui;
     ui.show(with_options + R"(Select { objectName: "select"; options: abc; value: "a" })");
     ui.press(Qt::Key_Tab);
@@ -116,9 +128,9 @@ TEST(Select, MarksTheRowUnderTheArrowsAndGivesTheBoxBackItsMark) {
     ui.press(Qt::Key_Down);
     EXPECT_EQ(ui.focused(), "A");
     EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());
+    // Escape is no way out of the list: the box's press is.
     ui.press(Qt::Key_Escape);
-    EXPECT_EQ(ui.window().activeFocusItem(), &ui.find("select"));
-    EXPECT_TRUE(ui.property("select", "visualFocus").toBool());
+    EXPECT_EQ(ui.focused(), "A");
 }
 
 TEST(Select, StartsEveryLabelInLineWhenSomeOptionsHaveNoIcon) {
@@ -261,8 +273,8 @@ TEST(FileInput, ReportsOnlyAConfirmedPath) {
     EXPECT_EQ(ui.json("log"), json::to_text(json::Array{json::Value{first}, json::Value{second}}));
 }
 
-TEST(FileInput, OpensItsDialogAtTheFolderOfItsPath) {
-    const auto folder = QDir::tempPath();
+TEST(FileInput, LeavesTheStartingFolderToTheSystem) {
+    const auto folder = QDir::tempPath() + "/field-folder";
     const std::tuple<const char*, QString, const char*> cases[]{
         {"FileInput.Folder", folder, "folderDialog"},
         {"FileInput.OpenFile", folder + "/pack.zip", "fileDialog"},
@@ -274,9 +286,63 @@ TEST(FileInput, OpensItsDialogAtTheFolderOfItsPath) {
         ui.click(path);
         auto* dialog = ui.window().findChild<QObject*>(dialog_name);
         ASSERT_TRUE(dialog) << mode;
-        EXPECT_EQ(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder)) << mode;
+        EXPECT_NE(dialog->property("currentFolder").toUrl(), QUrl::fromLocalFile(folder)) << mode;
         QMetaObject::invokeMethod(dialog, "reject");
     }
+}
+
+TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
+    const QTemporaryDir root;
+    for (const auto* sub : {"alpha", "pickme/inner", "pickme/other"})
+        QDir{root.path()}.mkpath(sub);
+    const auto shown = [&](const QString& sub = {}) {
+        return QDir::toNativeSeparators(sub.isEmpty() ? root.path() : root.path() + "/" + sub);
+    };
+    TestWindow ui;
+    ui.show(R"(property var log: []; FileInput { width: 300; onChosen: path => log.push(path) })");
+    // Qt's own, as on a system that has none; its Open button has no accessible name.
+    const auto own_dialog = [&] {
+        const auto all = ui.window().findChildren<QObject*>();
+        return *std::ranges::find_if(
+            all, [](QObject* dialog) { return dialog->inherits("QQuickFolderDialogImpl"); });
+    };
+    const auto press_open = [&] {
+        QMetaObject::invokeMethod(own_dialog(), "accept");
+        ui.settle();
+    };
+    const auto open_at = [&] {
+        ui.click("Select folder");
+        // Where the system would have opened it.
+        own_dialog()->setProperty("currentFolder", QUrl::fromLocalFile(root.path()));
+        ui.wait_for("alpha");
+        const auto* rows = ui.window().findChild<QQuickItem*>("folderDialogListView");
+        EXPECT_EQ(rows->property("currentIndex").toInt(), -1);
+    };
+    const auto last = [&] { return ui.evaluate("log[log.length - 1]").toString(); };
+
+    open_at();
+    ui.screenshot("picker-nothing-picked");
+    press_open();
+    EXPECT_EQ(last(), shown());
+
+    open_at();
+    ui.double_click("pickme");
+    ui.wait_for("inner");
+    EXPECT_EQ(ui.window().findChild<QQuickItem*>("folderDialogListView")->property("currentIndex").toInt(),
+              -1);
+    press_open();
+    EXPECT_EQ(last(), shown("pickme"));
+
+    open_at();
+    ui.click("pickme");
+    ui.screenshot("picker-row-picked");
+    press_open();
+    EXPECT_EQ(last(), shown("pickme"));
+
+    open_at();
+    ui.click("alpha");
+    press_open();
+    EXPECT_EQ(last(), shown("alpha"));
 }
 
 } // namespace

@@ -72,19 +72,21 @@ TEST_F(LoadingPage, CanBeSkippedWhileTheServerIsSilent) {
     ui.wait_for("sidebar");
 }
 
-TEST_F(LoadingPage, DownloadsNothingUnlessThePlayerAgreesAndReadsFromTheRightInPersian) {
+TEST_F(LoadingPage, DownloadsNothingUnlessThePlayerAgreesAndIsLaidOutAsInEnglishInPersian) {
     offer("2.0-rc.1");
     ui.write_config(R"({"preferences": {"language": "persian"}})");
     open();
     end_pause_of(1400);
     ui.wait_for("2.0-rc.1");
     ui.screenshot("loading-offer-persian");
-    // What comes first in English comes first from the right, and labels and numbers start there too.
+    // Not mirrored, as no other page is: what comes first in English comes first from the left, and the
+    // arrow points from the current version to the new one.
     const auto left_edge = [&](const QString& name) { return ui.find(name).mapToScene({0, 0}).x(); };
     for (const auto& [first, then] : {std::pair{"نسخهٔ فعلی", "نسخهٔ جدید"}, {"بعداً", "همین حالا آپدیت کن"}})
-        EXPECT_GT(left_edge(first), left_edge(then)) << first;
+        EXPECT_LT(left_edge(first), left_edge(then)) << first;
+    EXPECT_EQ(ui.property("versionArrow", "name"), "arrow_right");
     for (const auto* text : {"نسخهٔ فعلی", "2.0-rc.1"})
-        EXPECT_EQ(ui.property(text, "effectiveHorizontalAlignment").toInt(), Qt::AlignRight) << text;
+        EXPECT_EQ(ui.property(text, "effectiveHorizontalAlignment").toInt(), Qt::AlignLeft) << text;
     ui.click("بعداً");
     ui.wait_for("sidebar");
     EXPECT_TRUE(ui.web.requests_to(download_url).empty());

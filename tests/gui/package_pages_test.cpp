@@ -37,13 +37,15 @@ struct PackagePages : Test {
         ui.front().viewPackage(request);
     }
 
-    /// Presses Install once it can be pressed, and waits until the dialog has closed, saying where the
-    /// package went and that its files come later.
+    /// Presses Install once it can be pressed, waits for the toast that says where the package went and that
+    /// its files come later, and closes the dialog, which stays open until the player closes it.
     void install(const QString& target) {
         const auto can_install = [&] { return ui.property("dialog > Install", "enabled").toBool(); };
         wait_until([&] { return can_install() && !ui.shows("Checking package compatibility..."); });
         ui.click("dialog > Install");
         EXPECT_EQ(ui.wait_for_toast("Added to " + target + "; installed at its next launch"), "");
+        EXPECT_TRUE(ui.shows("dialog"));
+        ui.click("dialog > Cancel");
         ui.wait_until_gone("dialog");
     }
 
@@ -296,7 +298,7 @@ struct Gate {
     bool is_open = false;
 };
 
-TEST_F(PackagePages, InstallWaitsForTheCompatibilityCheckAndNeverAddsAPackageThatDoesNotSuit) {
+TEST_F(PackagePages, AnUnansweredCheckDoesNotBlockInstallWhichNeverAddsAPackageThatDoesNotSuit) {
     modrinth.add({.id = "lamp", .versions = {{.game_versions = {"9.1"}}}});
     // The check needs the versions of the game, which are held back until the test has looked.
     auto manifest = net::download_bytes(test::StandInMojang::manifest_url, net::HttpClient{}, {});
@@ -314,11 +316,14 @@ TEST_F(PackagePages, InstallWaitsForTheCompatibilityCheckAndNeverAddsAPackageTha
     ui.front().set_modal(modal::InstallPackage{PkgRequest::parse("modrinth:lamp")});
     ui.click("dialog > plain");
     ui.wait_for("Checking package compatibility...");
-    EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
-    ui.click(ui.find("dialog > Install"));
+    EXPECT_TRUE(ui.property("dialog > Install", "enabled").toBool());
+    ui.click("dialog > Install");
     gate->open();
-    ui.wait_for("Package does not support this loader");
-    EXPECT_FALSE(ui.property("dialog > Install", "enabled").toBool());
+    EXPECT_THAT(ui.wait_for_toast("Failed to install package").toStdString(),
+                HasSubstr("Package does not support this loader"));
+    // Once the check has answered, what it found blocks the next press.
+    wait_until([&] { return !ui.property("dialog > Install", "enabled").toBool(); });
+    EXPECT_TRUE(ui.shows("dialog > Package does not support this loader"));
     EXPECT_TRUE(ui.toasts().filter("Added to").empty());
     EXPECT_EQ(configured({"instances", "plain", "packages"}), "");
 }

@@ -323,7 +323,9 @@ TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {
     ui.click("Wanderer");
     ui.wait_for("header > Wanderer");
     EXPECT_EQ(ui.launcher_data().current_account, "me");
-    EXPECT_FALSE(ui.shows("popover"));
+    // The list stays open after a choice, until the pointer leaves it.
+    ui.hover(ui.find("popover").mapToScene({-10, -10}).toPoint());
+    ui.wait_until_gone("popover");
 
     ui.click("header > Wanderer");
     ui.click("guest > Account settings");

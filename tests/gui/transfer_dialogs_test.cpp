@@ -12,11 +12,18 @@ class TransferDialogs : public testing::Test {
 protected:
     TransferDialogs() { ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})"); }
 
+    /// The list stays open after a choice, until the pointer leaves it.
     void choose(const QString& menu, const QString& option) {
         ui.click(menu);
         ui.click("popover > " + option);
+        leave_list();
+    }
+
+    /// A choice that opened a dialog has closed it already.
+    void leave_list() {
         if (ui.shows("popover"))
-            ui.press(Qt::Key_Escape);
+            ui.hover(ui.find("popover").mapToScene({-10, -10}).toPoint());
+        ui.wait_until_gone("popover");
     }
 
     /// In place of the system's file dialog.
@@ -61,7 +68,8 @@ TEST_F(TransferDialogs, AnInstanceIsExportedAndImportedAgain) {
     ui.click("format");
     EXPECT_FALSE(ui.shows("Import Only"));
     ui.click("popover > Archive");
-    EXPECT_FALSE(ui.shows("popover"));
+    EXPECT_TRUE(ui.shows("popover"));
+    leave_list();
     expect_refusal("Export", "A file must be selected");
     choose_file(archive);
     EXPECT_FALSE(ui.shows("newId") || ui.shows("Side"));

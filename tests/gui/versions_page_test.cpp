@@ -128,7 +128,7 @@ TEST_F(VersionsPage, ShowsTheCausesOfAFailedInstallAndNoSuccess) {
     open();
     ui.click("version 9.1 > Install");
     EXPECT_THAT(ui.wait_for_toast("Failed to set up Minecraft 9.1").toStdString(),
-                testing::AllOf(HasSubstr("Could not download the game files for 9.1"), HasSubstr("404")));
+                testing::AllOf(HasSubstr("Could not download the game jar for 9.1"), HasSubstr("404")));
     ui.wait_for("version 9.1 > Not installed");
     EXPECT_EQ(ui.toasts().size(), 1);
 }

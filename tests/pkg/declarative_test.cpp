@@ -98,7 +98,8 @@ TEST_F(DeclarativeEvaluation, SkipsVersionsWhoseConditionsFail) {
                                         R"("architectures":"arm")",
                                         R"("languages":"persian")"})
         EXPECT_THAT(chosen(with_versions(R"({"url":"u",)" + condition + "}")),
-                    testing::StartsWith("Package main:extra has no version for Minecraft 1.20 and Fabric"))
+                    testing::StartsWith("No valid addon version found: Package main:extra has no version for "
+                                        "Minecraft 1.20 and Fabric"))
             << condition;
 
     EXPECT_EQ(chosen(with_versions(
@@ -132,7 +133,7 @@ TEST_F(DeclarativeEvaluation, ChoosesTheNewestReleaseMadeForTheFewestLoaders) {
     parameters.force = true;
     EXPECT_EQ(chosen(text), "three");
     parameters.content_versions = {"4"};
-    EXPECT_EQ(chosen(text), "Package main:extra has no version 4");
+    EXPECT_EQ(chosen(text), "No valid addon version found: Package main:extra has no version 4");
     parameters.content_versions = {};
     EXPECT_EQ(chosen(text), "Force override set on package without specifying a version");
 }

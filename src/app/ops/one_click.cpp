@@ -1,6 +1,9 @@
 #include "app/ops/one_click.h"
 
 #include "app/context.h"
+#include "game/version_files.h"
+
+#include <algorithm>
 
 namespace zorv::app {
 namespace {
@@ -48,9 +51,16 @@ void OneClickInstallVersion::run(Context& context) const {
         return game_files.get_version_info({.id = version}, UpdateDepth::Full, job);
     });
     prepare_java(game_files, loaded.meta->java_major_version(), job);
-    // The JAR, the libraries and the assets come in one batch.
-    with_context("Could not download the game files for " + version,
-                 [&] { game_files.load_client_assets_and_libraries(loaded, job); });
+    // The JAR, the libraries and the assets come in one batch, so what failed is told by the failure.
+    try {
+        game_files.load_client_assets_and_libraries(loaded, job);
+    } catch (const std::exception&) {
+        const auto failure = Error::current();
+        const bool jar = std::ranges::find(failure.chain(), game::game_jar_failure) != failure.chain().end();
+        throw failure.under((jar ? "Could not download the game jar for "
+                                 : "Could not prepare the assets and libraries for ") +
+                            version);
+    }
     job.output.show(TextKind::Success, fmt::format("Minecraft {} is ready to play", version));
 }
 

@@ -94,19 +94,16 @@ bool InstallPackageModel::can_install() const {
         return false;
     if (tab() == NewInstance)
         return !new_id_.empty();
-    // Until the check has answered, the package may not suit; a check that failed blocks nothing.
-    const bool answered = compatibility_.value() || compatibility_.error();
-    return selected() >= 0 && !is_checking() && answered && incompatibility().isEmpty();
+    // Only a known incompatibility blocks: the install itself refuses a package that does not suit.
+    return selected() >= 0 && (is_checking() || incompatibility().isEmpty());
 }
 
 void InstallPackageModel::install() {
     if (!can_install())
         return;
-    const auto done = [this](const app::Outcome<std::monostate>& outcome) {
+    const auto done = [this](const app::Outcome<std::monostate>&) {
         installing_ = false;
         Q_EMIT changed();
-        if (!outcome.error)
-            Q_EMIT installed();
     };
     if (const auto* target = compatibility_.input())
         backend().run(app::InstallPackage{request_, target->kind, target->id, is_modpack()}, this, done);

@@ -63,8 +63,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    /// The package is in its target's configuration.
-    void installed();
 
 private:
     std::span<const app::ItemInfo> items() const;

@@ -53,7 +53,7 @@ bool AccountSettingsModel::has_login(const app::CreateAccount& account) const {
 
 void AccountSettingsModel::add(const QString& kind, const QString& id) {
     if (id.isEmpty())
-        return front().push_toast(Toast::said(ToastKind::Error, saying(window_msg::AccountNameMustBeSet)));
+        return front().push_toast(Toast::said(ToastKind::Error, saying(window_msg::IdMustBeSet)));
 
     const app::CreateAccount account{id.toStdString(), kind.toStdString()};
     // Signing in begins by discarding the stored login, so one that works is left alone. An id that is going

@@ -168,9 +168,9 @@ struct StandInMicrosoft::State {
         if (value_in(fields, "client_id").empty())
             return "invalid_client";
         if (grant == "refresh_token") {
-            // As Microsoft asks of a refresh; and each token is good for one.
-            if (value_in(fields, "scope") != scope)
-                return "invalid_request";
+            // A scope may be left out, or must be the sign-in's; and each token is good for one.
+            if (fields.contains("scope") && value_in(fields, "scope") != scope)
+                return "invalid_scope";
             const auto serial =
                 parse_integer<int>(split(value_in(fields, "refresh_token"), "-").back()).value_or(0);
             if (serial <= revoked_tokens || !redeemed.insert(serial).second)

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Zorv
 
 // A dialog over the whole window, wherever it is declared. It is open while it exists and is visible.
-// Its children fill the body. The close button, Escape and a press outside emit `closeRequested`.
+// Its children fill the body. The close button and Escape emit `closeRequested`; a press outside does nothing,
+// so that what the player typed is lost only by a choice of theirs.
 Item {
     id: root
 
@@ -14,7 +15,6 @@ Item {
     property real dialogWidth: 600
     property real dialogHeight: 400
     property bool hideHeader
-    property bool closesOnPressOutside: true
     // Takes the keyboard when the dialog opens; without it, the body's first control does, or the first button.
     property Item initialFocus
 
@@ -79,7 +79,6 @@ Item {
         MouseArea {
             anchors.fill: parent
             acceptedButtons: Qt.AllButtons
-            onClicked: if (root.closesOnPressOutside) root.closeRequested()
             onWheel: wheel => wheel.accepted = true
         }
     }

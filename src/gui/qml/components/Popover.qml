@@ -2,7 +2,7 @@ import QtQuick
 import Zorv
 
 // A floating panel beside the item that it is declared in. `content` is built only while it is open.
-// It closes when the pointer leaves it, on Escape, and when the focus moves elsewhere.
+// It closes when the pointer leaves it, on Escape, and when the focus moves elsewhere, unless told otherwise.
 Item {
     id: root
 
@@ -15,6 +15,8 @@ Item {
     property int side: Qt.BottomEdge // Or Qt.TopEdge, Qt.RightEdge, Qt.LeftEdge.
     property bool alignRight
     property bool closesOnLeave: true
+    property bool closesOnEscape: true
+    property bool closesOnFocusLoss: true
 
     readonly property int distance: 8
     readonly property Item focused: open ? Window.activeFocusItem : null
@@ -45,8 +47,19 @@ Item {
     }
 
     function closeUnlessFocused() {
-        if (focused && focused !== parent && !panel.item?.activeFocus)
+        if (focused && focused !== parent && !panel.item?.activeFocus && (closesOnFocusLoss || inOtherDialog(focused)))
             open = false
+    }
+
+    // A dialog that a choice opened takes the focus, and even a panel that stays open gives way to it.
+    function inOtherDialog(item: Item): bool {
+        let dialog = item
+        while (dialog && dialog.parent !== Layers.modals)
+            dialog = dialog.parent
+        let owner = root
+        while (owner && owner !== dialog)
+            owner = owner.parent
+        return dialog !== null && owner !== dialog
     }
 
     width: parent.width
@@ -82,7 +95,11 @@ Item {
                     owner.forceActiveFocus(Forms.carriedReason(Window.activeFocusItem?.focusReason ?? Qt.OtherFocusReason))
             }
 
-            Keys.onEscapePressed: root.close(Qt.ShortcutFocusReason)
+            Keys.onEscapePressed: event => {
+                event.accepted = root.closesOnEscape
+                if (root.closesOnEscape)
+                    root.close(Qt.ShortcutFocusReason)
+            }
 
             Surface {
                 anchors.fill: parent

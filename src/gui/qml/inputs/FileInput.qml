@@ -23,7 +23,7 @@ Button {
         if (!dialog.item)
             dialog.source = "PathDialog.qml"
         // A Loader's item is a QObject to the lint, and on Qt 6.4 a cast to the loaded type gives null.
-        dialog.item.open(mode, path) // qmllint disable type
+        dialog.item.open(mode) // qmllint disable type
     }
 
     Layout.fillWidth: true

@@ -31,16 +31,6 @@ QtObject {
         return Boolean(option?.icon || option?.picture || option?.leading)
     }
 
-    // Those whose label holds the text, whatever its case; one that is the text comes first, so that Enter on
-    // "1.21.1" picks it and not "1.21.11".
-    function matching(options, text) {
-        const wanted = text.trim().toLowerCase()
-        const label = option => (option.label ?? "").toLowerCase()
-        const all = Array.from(options)
-        return [...all.filter(option => label(option) === wanted),
-                ...all.filter(option => label(option) !== wanted && label(option).includes(wanted))]
-    }
-
     function fromTexts(texts, icon) {
         return Array.from(texts, text => ({ value: text, label: text, icon: icon }))
     }

@@ -2,20 +2,21 @@ import QtQuick
 import QtQuick.Dialogs
 import Zorv
 
+// The system's dialog, with no starting folder of ours: the system's own default applies.
 Item {
     id: root
 
     signal chosen(string path)
 
-    // At the folder of the path that the field holds.
-    function open(mode: int, path: string) {
+    function open(mode: int) {
         file.fileMode = mode === FileInput.SaveFile ? FileDialog.SaveFile : FileDialog.OpenFile
-        const dialog = mode === FileInput.Folder ? folder : file
-        if (path !== "")
-            dialog.currentFolder = Desktop.folderOf(path, mode === FileInput.Folder)
-        dialog.open()
+        if (mode !== FileInput.Folder)
+            return file.open()
+        folder.open()
+        picking.watch()
     }
 
-    FolderDialog { id: folder; objectName: "folderDialog"; onAccepted: root.chosen(Desktop.localPath(selectedFolder)) }
+    FolderPicking { id: picking; dialog: folder }
+    FolderDialog { id: folder; objectName: "folderDialog"; onAccepted: root.chosen(Desktop.localPath(picking.chosen())) }
     FileDialog { id: file; objectName: "fileDialog"; onAccepted: root.chosen(Desktop.localPath(selectedFile)) }
 }

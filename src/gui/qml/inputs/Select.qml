@@ -1,9 +1,9 @@
 import QtQuick
-import QtQuick.Layouts
 import Zorv
 
 // A drop-down over `options` (see Options). Bind `value` and handle `chosen`, or, for several at once,
-// bind `values` and handle `valuesChosen`. It never changes either itself.
+// bind `values` and handle `valuesChosen`. It never changes either itself. The list stays open after a choice,
+// until the pointer leaves it or the box is pressed again.
 Pressable {
     id: root
 
@@ -17,14 +17,11 @@ Pressable {
     property bool framed
     property bool hideArrow
     property bool openUpward
-    property bool searchable // A field above the list keeps the options whose label holds what is typed.
-    property string query
     property real popupWidth: Math.max(width, 150)
     property alias alignRight: popover.alignRight
     property alias side: popover.side
     property alias open: popover.open
 
-    readonly property var shownOptions: searchable && query.trim() !== "" ? Options.matching(options, query) : options
     readonly property bool multiple: values !== undefined
     readonly property bool symbolColumn: Array.from(options).some(Options.hasSymbol)
     readonly property bool showsInherited: !face && !multiple && inherited !== undefined
@@ -43,8 +40,6 @@ Pressable {
     function choose(candidate) {
         if (multiple)
             return valuesChosen(Options.toggled(values, candidate))
-        // One choice ends the choosing; several are made in one visit.
-        open = false
         chosen(candidate ?? null)
     }
 
@@ -53,7 +48,6 @@ Pressable {
     text: shownOption.label ?? ""
     tone: framed ? Tone.panel : Tone.face
     onClicked: open = !open
-    onOpenChanged: query = ""
 
     Accessible.role: Accessible.ComboBox
     Keys.onDownPressed: open = true
@@ -77,36 +71,13 @@ Pressable {
         id: popover
         panelWidth: root.popupWidth
         side: root.openUpward ? Qt.TopEdge : Qt.BottomEdge
+        // Neither Escape nor a press elsewhere closes the list.
+        closesOnEscape: false
+        closesOnFocusLoss: false
 
         // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
         // qmllint disable unqualified
-        FocusScope {
-            implicitHeight: choices.implicitHeight
-            focus: true
-
-            ColumnLayout {
-                id: choices
-                anchors { left: parent.left; right: parent.right }
-                spacing: Theme.gap
-
-                SearchBar {
-                    visible: root.searchable
-                    focus: root.searchable
-                    placeholderText: "Search..."
-                    text: root.query
-                    onTextEdited: root.query = text
-                    onAccepted: if (root.shownOptions.length > 0) root.choose(root.shownOptions[0].value)
-                    Keys.onDownPressed: list.focusRow(0)
-                }
-                Label {
-                    visible: root.searchable && root.shownOptions.length === 0
-                    text: "Nothing matches"
-                    color: Theme.fg3
-                    Layout.margins: Theme.gap
-                }
-                SelectList { id: list; select: root; focus: !root.searchable; Layout.fillWidth: true }
-            }
-        }
+        SelectList { select: root; focus: true }
         // qmllint enable unqualified
     }
 }

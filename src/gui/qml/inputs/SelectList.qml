@@ -7,7 +7,7 @@ ScrollList {
     id: root
 
     required property var select
-    readonly property real shownRows: select.loading ? 1 : Math.min(select.shownOptions.length, 7.5)
+    readonly property real shownRows: select.loading ? 1 : Math.min(select.options.length, 7.5)
 
     // The row takes the focus before it becomes current: a current row would get it first, and without the ring.
     function focusRow(row: int) {
@@ -21,7 +21,7 @@ ScrollList {
     focus: true
     keyNavigationEnabled: false
     // A count, not the list: the rows keep their place when a choice makes the page rebuild its options.
-    model: select.loading ? 0 : select.shownOptions.length
+    model: select.loading ? 0 : select.options.length
 
     Keys.onUpPressed: focusRow(currentIndex - 1)
     Keys.onDownPressed: focusRow(currentIndex + 1)
@@ -30,7 +30,7 @@ ScrollList {
         id: row
 
         required property int index
-        readonly property var option: root.select.shownOptions[index] ?? {}
+        readonly property var option: root.select.options[index] ?? {}
         readonly property bool chosen: root.select.isSelected(option.value)
         readonly property bool inherited: root.select.inherited !== undefined
                                           && Options.same(root.select.inherited, option.value)

@@ -25,9 +25,7 @@ Item {
     LazyView {
         view: questions.dialog
         onLoaded: {
-            // It comes unasked, and a player back from the browser clicks anywhere to raise the window.
-            item.closesOnPressOutside = false
-            item.accepted?.connect(answer => questions.accept(answer ?? ""))
+            item.accepted?.connect(answer => questions.accept(answer ?? "")) // qmllint disable type
             item.closeRequested.connect(() => questions.decline())
         }
     }

@@ -115,7 +115,6 @@ ScrollArea {
                 tip: "The version of Minecraft to use"
                 setting: game.version
                 options: game.versionOptions
-                searchable: true
                 onChosen: version => game.setVersion(version)
             }
             Toggle {
@@ -153,7 +152,6 @@ ScrollArea {
         SettingSelect {
             setting: game.loaderVersion
             options: game.loaderVersionOptions
-            searchable: true
             onChosen: version => game.setLoaderVersion(version)
         }
     }

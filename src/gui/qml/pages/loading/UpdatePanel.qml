@@ -13,11 +13,6 @@ Panel {
 
     signal declined()
 
-    // Persian reads the whole panel from the right; the version numbers are Latin text, so they still run
-    // from the left.
-    LayoutMirroring.enabled: Tr.persian
-    LayoutMirroring.childrenInherit: true
-
     ColumnLayout {
         width: root.availableWidth
         spacing: Theme.gap3
@@ -51,7 +46,7 @@ Panel {
             spacing: Theme.gap2
 
             InfoRow { label: Tr.text(Messages.CurrentVersion); value: Front.launcherVersion }
-            Icon { name: Tr.persian ? "arrow_left" : "arrow_right"; color: Theme.fg3 }
+            Icon { objectName: "versionArrow"; name: "arrow_right"; color: Theme.fg3 }
             InfoRow { label: Tr.text(Messages.NewVersion); value: root.model.newVersion; highlighted: true }
         }
         RowLayout {

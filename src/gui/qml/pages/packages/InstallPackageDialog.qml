@@ -35,7 +35,8 @@ Modal {
         }
     ]
 
-    InstallPackageModel { id: installer; request: root.request; onInstalled: root.closeRequested() }
+    // It stays open after an install: closing it is the player's choice.
+    InstallPackageModel { id: installer; request: root.request }
 
     ColumnLayout {
         anchors { fill: parent; margins: Theme.gap3 }

@@ -16,14 +16,14 @@ AccountPanel {
         framed: true
         value: root.kind
         options: [{ value: "microsoft", label: "Microsoft", leading: logo }, ...root.model.pluginKinds]
-        onChosen: kind => { open = false; root.kind = kind }
+        onChosen: kind => root.kind = kind
         Layout.preferredWidth: 150
 
         Component { id: logo; MicrosoftLogo {} }
     }
     TextField {
         id: accountId
-        placeholderText: "Enter account name..."
+        placeholderText: "Enter account ID"
         onTextEdited: {
             const position = cursorPosition
             text = root.model.sanitizedId(text)
@@ -31,7 +31,7 @@ AccountPanel {
         }
         onAccepted: save.clicked()
 
-        Tip { text: "A name of your own for the account, which only this launcher uses. It can be whatever you want." }
+        Tip { text: "Unique identifier for the account. Can be whatever you want." }
     }
     Button {
         id: save
