@@ -87,7 +87,7 @@ std::optional<sys_seconds> http_date(std::string text) {
     return sys_seconds{sys_days{date}} + *time_of_day;
 }
 
-/// The wait that a refusal's own text names, as Modrinth words it: "retry after 200 milliseconds", or, on
+/// The wait that a refusal's own text names, as some servers word it: "retry after 200 milliseconds", or, on
 /// older servers, "Please wait 200 milliseconds".
 std::optional<milliseconds> wait_in_text(std::string_view body) {
     constexpr std::string_view unit = " millisecond";
