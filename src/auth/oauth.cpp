@@ -143,9 +143,10 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
                 throw empty;
             throw empty.under_for_player(
                 granted ? fmt::format("{} sent an empty answer. Try again later", service_name)
-                        : fmt::format("{} refused the request (HTTP status {}) without saying why. Try again later",
-                                      service_name,
-                                      status));
+                        : fmt::format(
+                              "{} refused the request (HTTP status {}) without saying why. Try again later",
+                              service_name,
+                              status));
         }
         return with_context("Failed to parse server response", [&] {
             if (granted)
