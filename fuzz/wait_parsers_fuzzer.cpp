@@ -57,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     constexpr int statuses[] = {429, 403, 503, 200};
     constexpr ResetKind kinds[] = {ResetKind::WindowSeconds, ResetKind::BucketSeconds, ResetKind::UnixTime};
-    // Now and the far ends of the clocks that waits are counted on.
+    // Now, the clock's start, and a time far ahead whose longest wait its nanoseconds still hold.
     const system_clock::time_point nows[] = {
-        system_clock::now(), system_clock::time_point{}, sys_days{year{9999} / 12 / 31}};
+        system_clock::now(), system_clock::time_point{}, sys_days{year{2100} / 1 / 1}};
     const auto reading =
         read_limit({.host = "a.example",
                     .status = statuses[choice % 4],
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (reading.window && *reading.window < milliseconds{0})
         std::abort();
-    if (reading.wait && steady_clock::now() + *reading.wait < steady_clock::now())
+    if (const auto start = steady_clock::now(); reading.wait && start + *reading.wait < start)
         std::abort();
     return 0;
 }
