@@ -200,8 +200,16 @@ T read_answer(net::Response response, const Service& service) {
         if (const auto words = service.explain(response.status(), body))
             with_context(*words, [&] { response.require_success(); });
     }
-    response.require_success();
-    return json::read_text<T>(response.read_body());
+    // A refusal says which service refused, above the status and what the service said of it.
+    if (response.is_error())
+        with_player_context(fmt::format("{} refused the request (HTTP status {}). Sign in again, and if it "
+                                        "lasts, try again later",
+                                        service.name,
+                                        response.status()),
+                            [&] { response.require_success(); });
+    const auto body = response.read_body();
+    return net::reading_answer(
+        response.url().host, body, [&] { return json::read_text<T>(body); }, response.header("Content-Type"));
 }
 
 template <class T>
@@ -214,8 +222,10 @@ T fetch(const net::Request& request, const net::HttpClient& client, const std::s
 constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
     std::chrono::seconds{5}, std::chrono::seconds{10}, std::chrono::seconds{20}};
 
-net::Response send_login(const net::Request& request, const net::HttpClient& client, const Pause& pause,
+net::Response send_login(const net::Request& request, const net::HttpClient& any_client, const Pause& pause,
                          const Job& job) {
+    // The waits that the service asks for are the player's to see, as are those taken here.
+    const auto client = any_client.reporting_waits(net::showing_waits(job.output));
     for (std::size_t tries = 0;; ++tries) {
         auto response = client.send(request, job.stop);
         // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.
@@ -229,10 +239,13 @@ net::Response send_login(const net::Request& request, const net::HttpClient& cli
         const auto wait = busy_login_waits.at(tries);
         job.output.show(
             TextKind::Warning,
-            fmt::format("The Minecraft login service is busy; asking again in {} seconds ({} of {})",
+            fmt::format("The Minecraft login service is busy; asking again in {} seconds ({} of {}): {} is "
+                        "waited for until {}",
                         wait.count(),
                         tries + 1,
-                        busy_login_waits.size()));
+                        busy_login_waits.size(),
+                        response.url().host,
+                        net::clock_text(std::chrono::system_clock::now() + wait)));
         pause(wait, job.stop);
     }
 }

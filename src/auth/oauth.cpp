@@ -135,8 +135,19 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
         const auto type = response.header("Content-Type");
         if (granted && type && !to_ascii_lower(*type).starts_with("application/json"))
             fail("Other error: Unexpected response Content-Type: {}, should be application/json", *type);
-        if (body.empty())
-            fail("Other error: Server returned empty {}", granted ? "response body" : "error response");
+        if (body.empty()) {
+            const Error empty{fmt::format("Other error: Server returned empty {}",
+                                          granted ? "response body" : "error response")};
+            // A failing server is told so above; a refusal that gives no reason still names who refused.
+            if (status >= 500)
+                throw empty;
+            throw empty.under_for_player(
+                granted ? fmt::format("{} sent an empty answer. Try again later", service_name)
+                        : fmt::format(
+                              "{} refused the request (HTTP status {}) without saying why. Try again later",
+                              service_name,
+                              status));
+        }
         return with_context("Failed to parse server response", [&] {
             if (granted)
                 return Answer<T>{json::read_text<T>(body)};
@@ -148,7 +159,10 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
     // A failing server may send anything, or nothing: what it sent is told beneath.
     if (status >= 500 && status <= 599)
         return with_context(failing_service_words(status), read);
-    return read();
+    // What a network puts in place of a granted answer is its page; a refusal's is the service's own.
+    if (!granted)
+        return read();
+    return net::reading_answer(response.url().host, body, read, response.header("Content-Type"));
 }
 
 } // namespace

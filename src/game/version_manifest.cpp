@@ -29,8 +29,12 @@ bool lists(const VersionManifest& manifest, const MinecraftVersion& version) {
 
 VersionManifest download(const InstallContext& context, const Job& job) {
     const auto label = job.output.text(msg::StartDownloadingVersionManifest);
-    auto manifest = net::parse_downloaded_json<VersionManifest>(net::download_bytes_streamed(
-        runtime_config().apis.minecraft_version_manifest, label, context.client, job));
+    const auto& url = runtime_config().apis.minecraft_version_manifest;
+    const auto bytes = net::download_bytes_streamed(
+        url, label, context.client.reporting_waits(net::showing_waits(job.output)), job);
+    const auto host = net::Url::parse(url);
+    auto manifest = net::reading_answer(
+        host ? host->host : url, bytes, [&] { return net::parse_downloaded_json<VersionManifest>(bytes); });
     with_context("Failed to write manifest to a file",
                  [&] { write_file(version_manifest_path(context.paths), json::to_text(manifest)); });
     return manifest;

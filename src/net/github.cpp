@@ -23,8 +23,16 @@ std::optional<std::string> next_page_link(std::string_view link) {
     return std::nullopt;
 }
 
+bool is_github_host(std::string_view host) {
+    const auto name = to_ascii_lower(host);
+    return name == "github.com" || name.ends_with(".github.com") || name.ends_with(".githubusercontent.com");
+}
+
 HttpClient for_github(const HttpClient& client) {
-    return client.reading_resets_as(ResetKind::UnixTime);
+    return client.for_service({.name = "GitHub",
+                               .reset_kind = ResetKind::UnixTime,
+                               .limit_name = "GitHub's limit of requests without a sign-in",
+                               .answers_from = is_github_host});
 }
 
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,

@@ -37,8 +37,11 @@ struct GithubRelease {
     bool prerelease = false;
 };
 
+/// GitHub's API, its pages, and the hosts to which its release downloads redirect.
+bool is_github_host(std::string_view host);
+
 /// `client` for any of GitHub's hosts, its API and its downloads alike, which give their reset as a Unix
-/// time.
+/// time; other hosts' answers it reads as before.
 HttpClient for_github(const HttpClient& client);
 
 /// Whether the releases read so far hold what the caller looks for.

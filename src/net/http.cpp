@@ -2,7 +2,10 @@
 
 #include "base/error.h"
 #include "base/gathered_bytes.h"
+#include "base/json/value.h"
 #include "base/text.h"
+#include "common/output.h"
+#include "common/translation.h"
 #include "net/rate_limit.h"
 #include "net/transfer.h"
 
@@ -23,10 +26,40 @@ constexpr int most_redirects = 10;
 constexpr milliseconds longest_wait = minutes{5};
 /// Bounds the waits of one request, should a server keep asking for short ones.
 constexpr int most_waits = 20;
+/// Refusals that ask again for the wait just waited out, after which the limit is taken to last.
+constexpr int most_unlifted = 2;
 /// A server error that asks for a longer pause is an outage, not a hiccup.
 constexpr milliseconds longest_hiccup = minutes{1};
 /// What is read of a refusal's body for the wait that its text names.
 constexpr std::size_t most_read_ahead = 16 * 1024;
+
+/// A refusal's body that is told in its failure: a sentence or two, not a page.
+constexpr std::size_t most_refusal_words = 300;
+
+/// What a refusal's short body says: the message of a JSON refusal, as services name it, or its plain text.
+std::string refusal_words(std::string_view body) {
+    const auto text = trim(body);
+    if (text.empty() || text.size() > 4 * most_refusal_words || is_web_page(text))
+        return {};
+    std::string words;
+    try {
+        const auto refusal = json::parse(text);
+        for (const auto* key : {"errorMessage", "error_description", "description", "message", "error"})
+            if (const auto* found = refusal.find(key); found && found->as<std::string>()) {
+                words = *found->as<std::string>();
+                break;
+            }
+    } catch (const Error&) {
+        words = text;
+    }
+    // One line of printable text; anything else is no message meant to be read.
+    std::ranges::replace_if(
+        words, [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    if (std::ranges::any_of(words, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return {};
+    words = std::string{trim(words)};
+    return words.size() > most_refusal_words ? std::string{} : words;
+}
 
 /// A connection that closed before any answer, which `send` may try again.
 struct Hiccup {
@@ -75,12 +108,18 @@ bool is_hiccup(int status) {
     return status >= 500 && status <= 599 && status != 501;
 }
 
-LimitReading limit_of(const Response& response, std::string_view read_ahead, std::optional<ResetKind> kind) {
+LimitReading limit_of(const Response& response, std::string_view read_ahead, const Service* service) {
     return read_limit({.host = response.url().host,
                        .status = response.status(),
                        .header = [&](std::string_view name) { return response.header(name); },
+                       .header_values = [&](std::string_view name) { return response.header_values(name); },
                        .body = read_ahead,
-                       .reset_kind = kind});
+                       .reset_kind = service ? service->reset_kind : ResetKind::WindowSeconds});
+}
+
+/// Who takes no requests, in the words of a refusal: the service's name, else its host.
+std::string who(const Service* service, std::string_view host) {
+    return service ? service->name : std::string{host};
 }
 
 /// The minute after `time`, not the one that it falls in: asked then, the server would still refuse. Written
@@ -102,17 +141,31 @@ std::optional<std::string> minute_after(sys_seconds time) {
                        clock.minutes().count());
 }
 
+/// A limit that is spent until a time, in the words of the service that set it.
+std::string spent_text(const LimitReading& limit, std::string_view host, const Service* service,
+                       const std::optional<std::string>& again) {
+    const auto name = service && !service->limit_name.empty()
+                          ? service->limit_name
+                          : fmt::format("the limit of requests of {}", host);
+    if (again)
+        return fmt::format("{} is spent; it can be asked again from {}", name, *again);
+    if (limit.wait && *limit.wait < minutes{1})
+        return fmt::format("{} is spent for {} seconds", name, seconds_text(*limit.wait));
+    return fmt::format("{} is spent; it cannot be asked again for more than {} years",
+                       name,
+                       floor<days>(longest_readable_wait).count() / 365);
+}
+
 /// Why a refusal for the server's limit is handed to the caller instead of being waited out. A wait of a
 /// minute or more names the time from which the host may be asked again, as the server put it.
-std::string refusal_text(const LimitReading& limit, std::string_view host, milliseconds waited,
-                         bool is_over_bound) {
+std::string refusal_text(const LimitReading& limit, std::string_view host, const Service* service,
+                         milliseconds waited, bool is_over_bound) {
     const auto again =
         limit.wait_ends && limit.wait >= minutes{1} ? minute_after(*limit.wait_ends) : std::nullopt;
     const auto far_off =
         fmt::format("for more than {} years", floor<days>(longest_readable_wait).count() / 365);
     if (limit.spent_until && limit.wait)
-        return "GitHub's limit of requests without a sign-in is spent; " +
-               (again ? "it can be asked again from " + *again : "it cannot be asked again " + far_off);
+        return spent_text(limit, host, service, again);
     if (!limit.wait || *limit.wait == milliseconds{0})
         return "the server takes no more requests for now";
     // A figure past those that are read is not the server's own, so its date stands instead.
@@ -175,13 +228,50 @@ void Response::require_success() const {
     if (!is_error())
         return;
     // Asked again at once, the server would only refuse again.
-    if (!gave_up_.empty())
-        throw Error::lasting(fmt::format("HTTP status {} for {}: {}", status(), url().text, gave_up_));
+    if (!gave_up_.empty()) {
+        auto refusal = fmt::format("HTTP status {} for {}: {}", status(), url().text, gave_up_);
+        auto failure = is_lasting_refusal_ ? Error::lasting(std::move(refusal)) : Error{std::move(refusal)};
+        throw gave_up_for_player_.empty() ? failure : failure.under_for_player(gave_up_for_player_);
+    }
+    // The service's own failure, which nothing the player does mends but waiting.
+    if (service_ && status() >= 500)
+        throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(
+            fmt::format("{} failed (HTTP status {}). Try again later", service_->name, status()));
+    if (!refusal_words_.empty())
+        fail("HTTP status {} for {}: {}", status(), url().text, refusal_words_);
     fail("HTTP status {} for {}", status(), url().text);
+}
+
+bool is_web_page(std::string_view body, std::optional<std::string_view> content_type) {
+    if (content_type) {
+        const auto type = to_ascii_lower(trim(*content_type));
+        if (type.starts_with("text/html") || type.starts_with("application/xhtml"))
+            return true;
+    }
+    auto text = trim(body);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text = trim(text.substr(3));
+    // No JSON starts so, and every page does.
+    return text.starts_with('<');
+}
+
+Error unreadable_answer(const Error& failure, std::string_view host, std::string_view body,
+                        std::optional<std::string_view> content_type) {
+    if (failure.is_cancellation() || !is_web_page(body, content_type))
+        return failure;
+    return failure.under_for_player(
+        fmt::format("{} answered with a web page instead of the data that the launcher asked for: perhaps "
+                    "the sign-in page of the network that this computer is on. Sign in to that network, then "
+                    "try again",
+                    host));
 }
 
 std::optional<std::string> Response::header(std::string_view name) const {
     return transfer_->header(name);
+}
+
+std::vector<std::string> Response::header_values(std::string_view name) const {
+    return transfer_->header_values(name);
 }
 
 std::optional<std::uint64_t> Response::content_length() const {
@@ -250,6 +340,33 @@ void refuse_as_too_large(std::string_view url, std::uint64_t most) {
                     size_text(most)));
 }
 
+std::string seconds_text(milliseconds wait) {
+    if (wait >= seconds{10} || wait.count() % 1000 == 0)
+        return std::to_string(ceil<seconds>(wait).count());
+    auto text = fmt::format("{:.2f}", duration<double>{wait}.count());
+    while (text.ends_with('0'))
+        text.pop_back();
+    if (text.ends_with('.'))
+        text.pop_back();
+    return text;
+}
+
+std::string clock_text(system_clock::time_point time) {
+    const auto second = floor<seconds>(time);
+    return fmt::format("{:%H:%M:%S} UTC", second);
+}
+
+WaitNotice showing_waits(LauncherOutput& output) {
+    return [&output](const RateLimitWait& wait) {
+        output.show(TextKind::Warning,
+                    fmt::format("{} (until {})",
+                                output.text(msg::WaitingForRateLimit,
+                                            ph::host = wait.host,
+                                            ph::seconds = seconds_text(wait.wait)),
+                                clock_text(ceil<seconds>(wait.until))));
+    };
+}
+
 HttpClient::HttpClient(Timeouts timeouts, std::uint64_t most_held)
     : pool_{std::make_shared<TransferPool>(timeouts, most_held)} {}
 
@@ -262,7 +379,7 @@ const Timeouts& HttpClient::timeouts() const {
 }
 
 std::optional<milliseconds> requested_wait(const Response& response) {
-    const auto limit = limit_of(response, response.read_ahead_, response.reset_kind_);
+    const auto limit = limit_of(response, response.read_ahead_, response.service_.get());
     return limit.refuses ? limit.wait : std::nullopt;
 }
 
@@ -299,10 +416,21 @@ HttpClient HttpClient::retrying_hiccups(HiccupRetries retries) const {
     return copy;
 }
 
-HttpClient HttpClient::reading_resets_as(ResetKind kind) const {
+HttpClient HttpClient::for_service(Service service) const {
     HttpClient copy = *this;
-    copy.reset_kind_ = kind;
+    auto services = services_ ? *services_ : std::vector<std::shared_ptr<const Service>>{};
+    services.insert(services.begin(), std::make_shared<const Service>(std::move(service)));
+    copy.services_ = std::make_shared<const std::vector<std::shared_ptr<const Service>>>(std::move(services));
     return copy;
+}
+
+std::shared_ptr<const Service> HttpClient::service_of(std::string_view host) const {
+    if (!services_)
+        return nullptr;
+    for (const auto& service : *services_)
+        if (!service->answers_from || service->answers_from(host))
+            return service;
+    return nullptr;
 }
 
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
@@ -319,17 +447,34 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         const bool fits_request = waited + pause <= longest_wait && pause < time_left();
         return fits_request && (!wait_budget_ || wait_budget_->take(pause));
     };
-    const auto pause_for = [&](milliseconds pause, bool is_limit) {
-        if (is_limit && wait_notice_)
-            wait_notice_({host, pause});
+    const auto pause_for = [&](milliseconds pause, const std::string& waited_for, bool is_told) {
+        if (is_told && wait_notice_)
+            wait_notice_({waited_for, pause, system_clock::now() + pause});
         waited += pause;
         sleep_for(pause, stop);
     };
-
-    // Read by the host that answered, which a redirect may have made another than the one asked.
-    const auto kind_of = [&](const Response& response) {
-        return reset_kind_.value_or(reset_kind_of(response.url().host));
+    // A host that said its limit is spent is given the time it named before it is asked again, or, where the
+    // request cannot wait so long, is sent nothing.
+    const auto await_turn = [&](const std::string& asked) {
+        const auto turn = host_limits.claim_turn(asked);
+        if (turn.wait <= steady_clock::duration{})
+            return;
+        const auto wait = ceil<milliseconds>(turn.wait);
+        if (may_wait(wait))
+            return pause_for(wait, asked, true);
+        throw Error::lasting(!turn.refusal.empty()
+                                 ? turn.refusal
+                                 : fmt::format("{} takes no more requests for {} seconds, longer than the "
+                                               "launcher waits for it here",
+                                               asked,
+                                               seconds_text(wait)));
     };
+    // A redirect to another host is held as that host is.
+    const auto await_hop = [&](const Url& hop) {
+        if (hop.host != host)
+            await_turn(hop.host);
+    };
+
     // A wait is the host's that answered; the one asked is held with it, since it would send the request
     // there again.
     const auto hold = [&](const Response& response, const auto&... arguments) {
@@ -340,10 +485,12 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     };
     // A wait that is not waited, whatever bound it passed, holds the host until its time, so that nothing
     // more is sent to it before then, and whatever asks it meanwhile and cannot wait so long fails at once in
-    // the words of the refusal.
+    // the words of the refusal. A refusal that asks for no wait holds nothing, and may be asked again.
     const auto give_up = [&](Response& response, const LimitReading& limit, bool is_over_bound) {
-        response.gave_up_ = refusal_text(limit, response.url().host, waited, is_over_bound);
-        if (limit.wait && *limit.wait > milliseconds{0})
+        const auto* service = response.service_.get();
+        response.gave_up_ = refusal_text(limit, response.url().host, service, waited, is_over_bound);
+        response.is_lasting_refusal_ = limit.wait && *limit.wait > milliseconds{0};
+        if (response.is_lasting_refusal_)
             hold(response,
                  steady_clock::now() + *limit.wait,
                  steady_clock::duration{},
@@ -354,15 +501,13 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
 
     int hiccups = 0;
     bool has_waited_its_turn = false;
+    // The wait last taken for a refusal, and how many refusals since asked for as long again: a limit that
+    // does not lift is an outage, not a pause.
+    std::optional<milliseconds> last_pause;
+    int unlifted = 0;
     for (int waits = 0;; ++waits) {
-        // A host that said its limit is spent is given the time it named before it is asked again.
-        if (auto turn = host_limits.claim_turn(host); !has_waited_its_turn && turn.wait > milliseconds{0}) {
-            const auto wait = ceil<milliseconds>(turn.wait);
-            if (may_wait(wait))
-                pause_for(wait, true);
-            else if (!turn.refusal.empty())
-                throw Error::lasting(std::move(turn.refusal));
-        }
+        if (!has_waited_its_turn)
+            await_turn(host);
         has_waited_its_turn = false;
 
         std::optional<Response> response;
@@ -371,15 +516,15 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         Request attempt = request;
         attempt.time_limit = time_left();
         try {
-            response = send_once(attempt, stop);
-            response->reset_kind_ = reset_kind_;
+            response = send_once(attempt, stop, await_hop);
+            response->service_ = service_of(response->url().host);
         } catch (const Hiccup& hiccup) {
             closed = hiccup.failure;
         }
         if (closed || is_hiccup(response->status())) {
             const bool may_retry = hiccup_retries_ && !request.body && ++hiccups < hiccup_retries_->tries;
             const auto backoff = may_retry ? hiccup_retries_->pause * (1 << (hiccups - 1)) : milliseconds{0};
-            const auto limit = response ? limit_of(*response, "", kind_of(*response)) : LimitReading{};
+            const auto limit = response ? limit_of(*response, "", response->service_.get()) : LimitReading{};
             const auto pause = std::max(backoff, limit.wait.value_or(milliseconds{0}));
             if (!may_retry || pause > longest_hiccup || !may_wait(pause)) {
                 if (closed)
@@ -389,25 +534,42 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                     give_up(*response, limit, true);
                 return *std::move(response);
             }
-            pause_for(pause, false);
+            // The server's own wait is told; the client's short pauses between tries are not.
+            pause_for(pause, response ? response->url().host : host, limit.wait && *limit.wait >= backoff);
             continue;
         }
 
         if (response->status() == 429 || response->status() == 403)
             response->read_ahead(most_read_ahead);
-        const auto kind = kind_of(*response);
-        const auto limit = limit_of(*response, response->read_ahead_, kind);
-        const auto hold_until = [&](milliseconds wait) {
+        else if (response->status() >= 400 && response->status() <= 499)
+            // A body that fails to arrive fails again where the caller reads it.
+            ignore_failure("the refusal is told by its status",
+                           [&] { response->read_ahead(most_read_ahead); });
+        if (response->is_error() && response->read_ahead_.size() < most_read_ahead)
+            response->refusal_words_ = refusal_words(response->read_ahead_);
+        const auto* service = response->service_.get();
+        const auto kind = service ? service->reset_kind : ResetKind::WindowSeconds;
+        const auto limit = limit_of(*response, response->read_ahead_, service);
+        const auto hold_until = [&](milliseconds wait, std::string refusal) {
             const auto now = steady_clock::now();
             hold(*response,
                  now + wait,
                  steady_clock::duration{kind == ResetKind::BucketSeconds ? wait : milliseconds{0}},
                  std::optional<steady_clock::time_point>{now + std::max(wait, limit.window.value_or(wait))},
-                 std::string{});
+                 std::move(refusal));
         };
         if (!limit.refuses) {
-            if (limit.wait)
-                hold_until(*limit.wait);
+            // A spent limit holds its host until its reset, however far off, and says so to whatever asks
+            // it meanwhile and cannot wait so long.
+            if (limit.wait) {
+                const auto& answered = response->url().host;
+                const auto why = refusal_text(limit, answered, service, waited, true);
+                hold_until(
+                    *limit.wait,
+                    limit.spent_until
+                        ? why
+                        : fmt::format("{} said that its limit of requests is spent: {}", answered, why));
+            }
             return *std::move(response);
         }
         // A refusal that asks for no wait at all would only be met again at once.
@@ -419,17 +581,28 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         // A wait of nothing would only ask again at once; a second is the least that a header says.
         const auto pause =
             limit.wait->count() % 1000 == 0 ? std::max(*limit.wait, milliseconds{seconds{1}}) : *limit.wait;
+        unlifted = last_pause && pause >= *last_pause ? unlifted + 1 : 0;
+        if (unlifted == most_unlifted) {
+            give_up(*response, limit, false);
+            response->gave_up_for_player_ = fmt::format(
+                "{} still took no more requests after the launcher waited twice for as long as it asked. "
+                "Try again later",
+                who(service, response->url().host));
+            return *std::move(response);
+        }
         if (!may_wait(pause)) {
             give_up(*response, limit, true);
             return *std::move(response);
         }
-        hold_until(pause);
-        pause_for(pause, true);
+        hold_until(pause, std::string{});
+        pause_for(pause, response->url().host, true);
+        last_pause = pause;
         has_waited_its_turn = true;
     }
 }
 
-Response HttpClient::send_once(const Request& request, const std::stop_token& stop) const {
+Response HttpClient::send_once(const Request& request, const std::stop_token& stop,
+                               const std::function<void(const Url&)>& await_hop) const {
     using namespace std::chrono;
     const auto start = steady_clock::now();
     Request hop = request;
@@ -437,6 +610,8 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
     for (int redirects = 0; redirects <= most_redirects; ++redirects) {
         if (request.check_address)
             request.check_address(url);
+        if (redirects > 0)
+            await_hop(url);
         if (request.time_limit)
             hop.time_limit = *request.time_limit - floor<milliseconds>(steady_clock::now() - start);
 

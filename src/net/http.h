@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "net/rate_limit.h"
 #include "net/url.h"
 
@@ -12,6 +13,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace zorv {
+class LauncherOutput;
+}
 
 namespace zorv::net {
 
@@ -52,11 +57,14 @@ public:
     int status() const;
     /// Whether the status is a client or server error, 400 to 599.
     bool is_error() const;
-    /// Fails, naming the status and the address, when `is_error`; for a server's limit on requests, also says
-    /// how long it asked to wait, or until when, and why the client did not.
+    /// Fails, naming the status and the address, when `is_error`, and with a short refusal's own words; for a
+    /// server's limit on requests, also says how long it asked to wait, or until when, and why the client did
+    /// not.
     void require_success() const;
 
     std::optional<std::string> header(std::string_view name) const;
+    /// Each value of a header that came more than once, in order.
+    std::vector<std::string> header_values(std::string_view name) const;
     /// The body's length, when the server announces it.
     std::optional<std::uint64_t> content_length() const;
 
@@ -81,17 +89,46 @@ private:
     void read_ahead(std::size_t most);
 
     std::shared_ptr<Transfer> transfer_;
-    std::optional<ResetKind> reset_kind_{};
+    /// The service that answered, as the client was told.
+    std::shared_ptr<const Service> service_{};
     std::string read_ahead_{};
     std::string chunk_{};
     /// Why the client gave up waiting for the server's limit.
     std::string gave_up_{};
+    /// The same for the player, where the refusal did not lift after waits.
+    std::string gave_up_for_player_{};
+    /// Whether asking again at once would be refused again.
+    bool is_lasting_refusal_ = false;
+    /// What a refusal's short body says, as its server worded it.
+    std::string refusal_words_{};
 };
+
+/// Whether a successful answer is a web page, such as the sign-in page that a network shows in place of
+/// every address until its user signs in, rather than the data that a client asked for.
+bool is_web_page(std::string_view body, std::optional<std::string_view> content_type = {});
+
+/// The failure of reading `body`, which `host` answered, as data: where it is a web page, the player hears so
+/// above the reader's own words.
+Error unreadable_answer(const Error& failure, std::string_view host, std::string_view body,
+                        std::optional<std::string_view> content_type = {});
+
+/// Runs `read`, which reads `body` from `host` as JSON, and fails as `unreadable_answer` says.
+template <std::invocable Work>
+decltype(auto) reading_answer(std::string_view host, std::string_view body, Work&& read,
+                              std::optional<std::string_view> content_type = {}) {
+    try {
+        return std::forward<Work>(read)();
+    } catch (const std::exception&) {
+        throw unreadable_answer(Error::current(), host, body, content_type);
+    }
+}
 
 /// A pause before a request is sent again, with its host and length.
 struct RateLimitWait {
     std::string host;
     std::chrono::milliseconds wait;
+    /// When it ends.
+    std::chrono::system_clock::time_point until{};
 };
 
 /// Seconds as a player reads them: "0.25", "3", "600".
@@ -103,8 +140,14 @@ std::string size_text(std::uint64_t bytes);
 /// A body past `most` bytes from `url`: a lasting failure, since asking again would bring the same.
 [[noreturn]] void refuse_as_too_large(std::string_view url, std::uint64_t most);
 
+/// The time of day, in whole seconds, as a player reads it: "23:40:05 UTC".
+std::string clock_text(std::chrono::system_clock::time_point time);
+
 /// Hears of each wait before it begins.
 using WaitNotice = std::function<void(const RateLimitWait&)>;
+
+/// Shows each wait in `output` as it begins, with its host and until when, so that no wait passes unseen.
+WaitNotice showing_waits(LauncherOutput& output);
 
 /// The wait that a refusal for the server's limit asks for: `Retry-After` in seconds or as a date, else the
 /// wait that its text names, else what `X-Ratelimit-Reset` means on its host. Nothing for another answer or
@@ -172,20 +215,23 @@ public:
     HttpClient bounding_waits(std::chrono::milliseconds total) const;
     /// A copy, sharing the connections, that sends a request without a body again after a hiccup.
     HttpClient retrying_hiccups(HiccupRetries retries = {}) const;
-    /// A copy, sharing the connections, for a service whose `X-Ratelimit-Reset` means `kind` on every one of
-    /// its hosts.
-    HttpClient reading_resets_as(ResetKind kind) const;
+    /// A copy, sharing the connections, that reads the answers of `service` as it says, and names it in their
+    /// failures. A service that it was told of before keeps its rules for its own hosts.
+    HttpClient for_service(Service service) const;
 
 private:
     struct WaitBudget;
 
-    Response send_once(const Request& request, const std::stop_token& stop) const;
+    /// `await_hop` sees each address that a redirect leads to before it is contacted.
+    Response send_once(const Request& request, const std::stop_token& stop,
+                       const std::function<void(const Url&)>& await_hop) const;
+    std::shared_ptr<const Service> service_of(std::string_view host) const;
 
     std::shared_ptr<TransferPool> pool_;
     WaitNotice wait_notice_{};
     std::shared_ptr<WaitBudget> wait_budget_{};
     std::optional<HiccupRetries> hiccup_retries_{};
-    std::optional<ResetKind> reset_kind_{};
+    std::shared_ptr<const std::vector<std::shared_ptr<const Service>>> services_{};
 };
 
 } // namespace zorv::net

@@ -1,9 +1,7 @@
 #include "net/rate_limit.h"
 
 #include "base/text.h"
-#include "common/runtime_config.h"
 #include "net/http.h"
-#include "net/url.h"
 
 #include <fmt/format.h>
 
@@ -89,7 +87,7 @@ std::optional<sys_seconds> http_date(std::string text) {
     return sys_seconds{sys_days{date}} + *time_of_day;
 }
 
-/// The wait that a refusal's own text names, as Modrinth words it: "retry after 200 milliseconds", or, on
+/// The wait that a refusal's own text names, as some servers word it: "retry after 200 milliseconds", or, on
 /// older servers, "Please wait 200 milliseconds".
 std::optional<milliseconds> wait_in_text(std::string_view body) {
     constexpr std::string_view unit = " millisecond";
@@ -112,34 +110,36 @@ std::pair<milliseconds, sys_seconds> wait_of(std::uint64_t figure, system_clock:
         ceil<seconds>(now) + wait};
 }
 
-std::optional<std::pair<milliseconds, sys_seconds>> retry_after(const LimitedAnswer& answer,
-                                                                system_clock::time_point now) {
-    const auto text = answer.header("Retry-After");
-    if (!text)
-        return std::nullopt;
+std::optional<std::pair<milliseconds, sys_seconds>> one_retry_after(const std::string& text,
+                                                                    system_clock::time_point now) {
     if (const auto wait = whole_number(text))
         return wait_of(*wait, now);
-    if (const auto date = http_date(*text))
+    if (const auto date = http_date(text))
         return std::pair{until(*date, now), *date};
     return std::nullopt;
 }
 
+/// Of several values, the longest wait: a server that sends two means at least the longer, and one that
+/// cannot be read may mean longer still, so it makes them all unreadable.
+std::optional<std::pair<milliseconds, sys_seconds>> retry_after(const LimitedAnswer& answer,
+                                                                system_clock::time_point now) {
+    std::vector<std::string> texts;
+    if (answer.header_values)
+        texts = answer.header_values("Retry-After");
+    else if (auto text = answer.header("Retry-After"))
+        texts.push_back(*std::move(text));
+    std::optional<std::pair<milliseconds, sys_seconds>> longest;
+    for (const auto& text : texts) {
+        const auto wait = one_retry_after(text, now);
+        if (!wait)
+            return std::nullopt;
+        if (!longest || wait->second > longest->second)
+            longest = wait;
+    }
+    return longest;
+}
+
 } // namespace
-
-/// GitHub's API, its pages, and the hosts to which its release downloads redirect.
-bool is_github_host(std::string_view host) {
-    const auto name = to_ascii_lower(host);
-    return name == "github.com" || name.ends_with(".github.com") || name.ends_with(".githubusercontent.com");
-}
-
-ResetKind reset_kind_of(std::string_view host) {
-    if (is_github_host(host))
-        return ResetKind::UnixTime;
-    if (const auto modrinth = Url::parse(runtime_config().apis.modrinth_api);
-        modrinth && modrinth->host == host)
-        return ResetKind::BucketSeconds;
-    return ResetKind::WindowSeconds;
-}
 
 LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point now) {
     const auto remaining = whole_number(answer.header("X-Ratelimit-Remaining"));
@@ -153,7 +153,7 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
     std::optional<sys_seconds> reset_ends;
     if (reset) {
         const auto reset_seconds = readable(seconds{static_cast<std::int64_t>(*reset)});
-        switch (answer.reset_kind.value_or(reset_kind_of(answer.host))) {
+        switch (answer.reset_kind) {
         case ResetKind::WindowSeconds:
             reading.window = reset_wait = reset_seconds;
             reset_ends = wait_of(*reset, now).second;
@@ -163,7 +163,7 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
             // time until it is empty, which is up to a second more than the rounded figure says.
             const auto limit =
                 std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
-            reading.window = reset_seconds + seconds{1};
+            reading.window = readable(reset_seconds + seconds{1});
             reset_wait = *reading.window / static_cast<std::int64_t>(limit);
             reset_ends = ceil<seconds>(now + *reset_wait);
             break;
@@ -195,17 +195,6 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
         reading.spent_until.reset();
     }
     return reading;
-}
-
-std::string seconds_text(milliseconds wait) {
-    if (wait >= seconds{10} || wait.count() % 1000 == 0)
-        return std::to_string(ceil<seconds>(wait).count());
-    auto text = fmt::format("{:.2f}", duration<double>{wait}.count());
-    while (text.ends_with('0'))
-        text.pop_back();
-    if (text.ends_with('.'))
-        text.pop_back();
-    return text;
 }
 
 HostLimits::Turn HostLimits::claim_turn(const std::string& host) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv::net {
 
@@ -22,8 +23,17 @@ enum class ResetKind {
     UnixTime,
 };
 
-bool is_github_host(std::string_view host);
-ResetKind reset_kind_of(std::string_view host);
+/// How a service's answers read, which its client tells the HTTP layer: nothing of it is known by default.
+struct Service {
+    /// As players know it, for the words of its failures: "Modrinth".
+    std::string name;
+    ResetKind reset_kind = ResetKind::WindowSeconds;
+    /// What it calls its limit, where it says that the limit is spent until its reset: "GitHub's limit of
+    /// requests without a sign-in".
+    std::string limit_name{};
+    /// Whether an answer from `host` is the service's; every answer of the client's is, when not given.
+    std::function<bool(std::string_view host)> answers_from{};
+};
 
 /// What one answer says of its host's limit on requests.
 struct LimitReading {
@@ -37,7 +47,7 @@ struct LimitReading {
     std::optional<std::chrono::sys_seconds> wait_ends{};
     /// How long the host's window of requests lasts from now, when it says.
     std::optional<std::chrono::milliseconds> window{};
-    /// The limit is spent until then: GitHub's own words for it.
+    /// The limit is spent until then, as a service whose reset is a time says.
     std::optional<std::chrono::system_clock::time_point> spent_until{};
 };
 
@@ -45,10 +55,13 @@ struct LimitReading {
 struct LimitedAnswer {
     std::string_view host;
     int status = 0;
+    /// The first value of a header.
     std::function<std::optional<std::string>(std::string_view name)> header;
+    /// Every value of a header that may come more than once; the first alone, when not given.
+    std::function<std::vector<std::string>(std::string_view name)> header_values{};
     std::string_view body;
-    /// What its host's reset means, when the client was told; else as `reset_kind_of` says.
-    std::optional<ResetKind> reset_kind{};
+    /// What its host's reset means, as its service's client says.
+    ResetKind reset_kind = ResetKind::WindowSeconds;
 };
 
 /// The longest wait that is read as it is: a server may ask for any, and a longer one is an outage all the

@@ -35,6 +35,11 @@ bool is_unreachable(CURLcode code) {
     }
 }
 
+/// A server that stopped answering, in words for the player above the figures.
+std::string hang_words(std::string_view host) {
+    return fmt::format("{} stopped answering. Try again later, or check this computer's connection", host);
+}
+
 } // namespace
 
 Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& request, std::stop_token stop)
@@ -125,11 +130,19 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
                         url_.host,
                         seconds_text(*time_limit_),
                         received_,
-                        static_cast<double>(received_) / span));
+                        static_cast<double>(received_) / span))
+            .under_for_player(hang_words(url_.host));
     }
     const Error failure{error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(*outcome_)};
+    // Most often the computer's clock, which makes every certificate look expired or not yet valid.
+    if (*outcome_ == CURLE_PEER_FAILED_VERIFICATION)
+        throw failure.under_for_player(fmt::format(
+            "The launcher could not verify the certificate of {}, so it sent nothing there. Check "
+            "that this computer's date and time are right, then try again",
+            url_.host));
     if (!has_head_ && is_unreachable(*outcome_))
-        throw failure.under(fmt::format("The launcher could not reach {}; check the connection", url_.host));
+        throw failure.under_for_player(
+            fmt::format("The launcher could not reach {}; check the connection", url_.host));
     throw failure;
 }
 
@@ -150,7 +163,8 @@ void Transfer::check_pace(std::chrono::steady_clock::duration waited) {
                 : fmt::format("The server {} stopped answering: only {} bytes arrived in {} seconds",
                               url_.host,
                               arrived_,
-                              span));
+                              span))
+            .under_for_player(hang_words(url_.host));
     }
     waited_ = {};
     arrived_ = 0;
@@ -205,6 +219,20 @@ std::optional<std::string> Transfer::header(std::string_view name) const {
     if (curl_easy_header(handle(), std::string{name}.c_str(), 0, CURLH_HEADER, -1, &found) != CURLHE_OK)
         return std::nullopt;
     return found->value;
+}
+
+std::vector<std::string> Transfer::header_values(std::string_view name) const {
+    std::vector<std::string> values;
+    const std::string key{name};
+    curl_header* found = nullptr;
+    for (std::size_t index = 0;
+         curl_easy_header(handle(), key.c_str(), index, CURLH_HEADER, -1, &found) == CURLHE_OK;
+         ++index) {
+        values.emplace_back(found->value);
+        if (index + 1 >= found->amount)
+            break;
+    }
+    return values;
 }
 
 std::optional<std::uint64_t> Transfer::content_length() const {

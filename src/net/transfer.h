@@ -22,6 +22,8 @@ public:
     std::uint64_t most_held() const { return pool_->most_held(); }
     int status() const;
     std::optional<std::string> header(std::string_view name) const;
+    /// Each value of a header that came more than once, in order.
+    std::vector<std::string> header_values(std::string_view name) const;
     std::optional<std::uint64_t> content_length() const;
     /// Whether the connection closed before any answer: a hiccup, which a second try may not meet.
     bool was_closed_unanswered() const;

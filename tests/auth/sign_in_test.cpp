@@ -437,6 +437,19 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
 }
 
+// A wait that the login names is waited out by the HTTP client, and shown as it begins.
+TEST_F(SignIn, ShowsTheWaitThatABusyGameLoginAsksFor) {
+    std::vector<std::chrono::milliseconds> pauses;
+    const OAuthClient oauth{client_id, client, [&](auto delay, const auto&) { pauses.push_back(delay); }};
+    microsoft.keep_login_busy(1, "1");
+    const auto login = get_online_login("me", oauth, paths.auth, prompts, output.job());
+    EXPECT_EQ(login.secrets.access_token, microsoft.access_token());
+    EXPECT_THAT(pauses, testing::IsEmpty());
+    EXPECT_TRUE(output.has_shown("api.minecraftservices.com asks for no more requests for now: waiting 1 s "
+                                 "before going on (until "));
+    EXPECT_EQ(web.requests_to(Microsoft::login_url).size(), 2);
+}
+
 TEST_F(SignIn, ALauncherWhoseRefreshLostToAnothersTakesTheOthersLogin) {
     microsoft.store_login(paths, "me", Microsoft::Token::Stale);
     // The other launcher redeems the same refresh token first.

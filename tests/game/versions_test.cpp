@@ -1,6 +1,7 @@
 #include "base/digest.h"
 #include "base/json/record.h"
 #include "game/file_locations.h"
+#include "net/download.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure_of.h"
 #include "support/game/game_services.h"
@@ -95,6 +96,20 @@ TEST_F(Versions, AManifestThatStalledOrWasSentAwayIsNotAskedForAgain) {
         EXPECT_EQ(shown[1], "Error: " + retried[1]);
         EXPECT_EQ(shown[2], "Redownloading...");
     }
+}
+
+// A refusal whose wait is already over asks for none: the second try is made, and the game goes on.
+TEST_F(Versions, AManifestRefusedWithAWaitAlreadyOverIsAskedForAgain) {
+    const auto manifest = net::download_text(StandInMojang::manifest_url, net::HttpClient{}, {});
+    web.serve_in_turn(
+        StandInMojang::manifest_url,
+        {{.status = 429, .headers = {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}}, {.body = manifest}});
+    web.forget_requests();
+    output.clear();
+    EXPECT_THAT(new_game_files().get_version_manifest({}, Force, output.job()).list,
+                testing::Contains("9.1"));
+    EXPECT_EQ(web.requests_to(StandInMojang::manifest_url).size(), 2U);
+    EXPECT_TRUE(output.has_shown("Redownloading"));
 }
 
 TEST_F(Versions, OfPluginsReplaceOrFollowMojangsAndMayBeZipped) {

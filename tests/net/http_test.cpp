@@ -2,6 +2,7 @@
 #include "net/transfer_pool.h"
 
 #include "base/files.h"
+#include "base/json/value.h"
 #include "base/parallel.h"
 #include "platform/utf8.h"
 #include "support/base/failure_of.h"
@@ -126,6 +127,81 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
     const test::ScopedVariable trust{"SSL_CERT_FILE", web.environment().at("SSL_CERT_FILE")};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(impostor.requests().empty());
+    // A wrong clock makes every certificate look expired or not yet valid, which the player can mend.
+    const auto refused = attempt([&] { client.send({"https://a.example/"}, {}); });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->player_sentence(),
+              "The launcher could not verify the certificate of a.example, so it sent nothing there. Check "
+              "that this computer's date and time are right, then try again");
+}
+
+TEST_F(Http, ARefusalKeepsTheWordsOfItsShortBody) {
+    const std::string url = "https://a.example/refused";
+    const struct {
+        int status;
+        std::string body;
+        std::string words;
+    } cases[] = {
+        {403,
+         R"({"path": "/authentication/login_with_xbox", "errorMessage": "Invalid app registration, see )"
+         R"(https://aka.ms/AppRegInfo for more information"})",
+         ": Invalid app registration, see https://aka.ms/AppRegInfo for more information"},
+        {404,
+         R"({"error": "not_found", "description": "the requested route does not exist"})",
+         ": the requested route does not exist"},
+        {400, " No such version\r\n", ": No such version"},
+        {404, "", ""},
+        // A page, a document or bytes are no message.
+        {403, "<html><body><h1>Forbidden</h1></body></html>", ""},
+        {400, std::string(2000, 'x'), ""},
+        {400, "bad\x01 bytes", ""},
+        {400, R"({"count": 3})", ""},
+    };
+    for (const auto& [status, body, words] : cases) {
+        web.serve_answer(url, {.status = status, .body = body});
+        auto response = client.send({url}, {});
+        EXPECT_EQ(failure_of([&] { response.require_success(); }),
+                  fmt::format("HTTP status {} for {}{}", status, url, words));
+        // The body is still the caller's.
+        EXPECT_EQ(response.read_body(), body);
+    }
+}
+
+// What the player can act on is said on the failure's face, with the raw line beneath it.
+TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
+    const std::string url = "https://a.example/data";
+    const auto read = [&](const WebAnswer& answer) {
+        web.serve_answer(url, answer);
+        auto response = client.send({url}, {});
+        const auto body = response.read_body();
+        const auto failure = attempt([&] {
+            reading_answer(
+                response.url().host,
+                body,
+                [&] { return json::parse(body); },
+                response.header("Content-Type"));
+        });
+        return failure ? *failure : Error{"no failure"};
+    };
+    const auto page = read({.body = "\n<!DOCTYPE html><html>Sign in to the hotel's network</html>",
+                            .content_type = "text/html"});
+    EXPECT_EQ(
+        page.player_sentence(),
+        "a.example answered with a web page instead of the data that the launcher asked for: perhaps the "
+        "sign-in page of the network that this computer is on. Sign in to that network, then try again");
+    EXPECT_THAT(page.chain().back(), HasSubstr("invalid syntax"));
+    // Data that cannot be read is no page, nor is data sent as one.
+    EXPECT_FALSE(read({.body = "{\"versions\": "}).has_player_sentence());
+    EXPECT_EQ(read({.body = "[]", .content_type = "text/html"}).message(), "no failure");
+
+    const HttpClient hasty{{.stall = test::short_stall}};
+    web.serve_answer(url, {.body = "{}", .fault = test::Fault::Silence});
+    const auto silent = attempt([&] { hasty.send({url}, {}).read_body(); });
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent->player_sentence(),
+              "a.example stopped answering. Try again later, or check this computer's connection");
+    EXPECT_THAT(silent->one_line(), HasSubstr("The server a.example stopped answering: nothing arrived for"));
+    EXPECT_TRUE(silent->is_lasting());
 }
 
 // Linux and Windows keep their authorities differently, in a folder or a bundle of files and in a store;
@@ -404,7 +480,8 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
             EXPECT_THAT(failure->message(),
                         StartsWith(fmt::format("HTTP status {} for {}: {}", status, url, sentence)));
             EXPECT_THAT(failure->message(), testing::Not(HasSubstr("for -")));
-            EXPECT_TRUE(failure->is_lasting());
+            // A wait that is over holds nothing, and may be asked again at once.
+            EXPECT_EQ(failure->is_lasting(), is_held) << retry_after;
             EXPECT_EQ(web.requests().size(), 1U) << retry_after;
             if (is_held) {
                 const auto again = ask();
@@ -431,6 +508,72 @@ TEST_F(Http, AWaitAskedAfterARedirectHoldsTheHostThatAskedIt) {
     for (const auto* url : {"https://b.example/other", "https://a.example/busy"})
         EXPECT_EQ(failure_of([&] { client.send({url}, {}).require_success(); }), failure) << url;
     EXPECT_THAT(web.requested_urls(), testing::IsEmpty());
+}
+
+// A limit that does not lift after two waits of the length it asked for is an outage, told once.
+TEST_F(Http, ARefusalThatDoesNotLiftFailsAfterTwoWaits) {
+    const std::string url = "https://a.example/busy";
+    web.serve_answer(url, {.status = 429, .headers = {{"Retry-After", "1"}}});
+    std::vector<RateLimitWait> waits;
+    const auto began = std::chrono::system_clock::now();
+    const auto noticing = client.reporting_waits([&](const RateLimitWait& wait) { waits.push_back(wait); });
+    const auto failure = attempt([&] { noticing.send({url}, {}).require_success(); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(
+        failure->player_sentence(),
+        "a.example still took no more requests after the launcher waited twice for as long as it asked. "
+        "Try again later");
+    EXPECT_THAT(
+        failure->one_line(),
+        HasSubstr("HTTP status 429 for " + url + ": the server takes no more requests for 1 seconds"));
+    EXPECT_EQ(web.requests().size(), 3U);
+    ASSERT_EQ(waits.size(), 2U);
+    for (const auto& wait : waits) {
+        EXPECT_EQ(wait.host, "a.example");
+        EXPECT_EQ(wait.wait, 1s);
+        EXPECT_GE(wait.until, began + 1s);
+    }
+}
+
+// A spent limit holds its host until its reset, however far off, and so does a refusal through a redirect
+// from a host that is not held; of two waits asked, the longer counts.
+TEST_F(Http, AHeldHostIsSentNothingBeforeItsTime) {
+    const auto spent = [](std::string reset) {
+        return WebAnswer{
+            .headers = {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", std::move(reset)}}};
+    };
+    web.serve_answer("https://a.example/spent", spent("100000"));
+    EXPECT_EQ(client.send({"https://a.example/spent"}, {}).status(), 200);
+    EXPECT_THAT(
+        failure_of([&] { client.send({"https://a.example/other"}, {}); }),
+        testing::AllOf(StartsWith("a.example said that its limit of requests is spent: the server takes "
+                                  "no more requests for 100000 seconds"),
+                       HasSubstr("a.example can be asked again from ")));
+    // A reset that is near is waited out.
+    web.serve_answer("https://b.example/spent", spent("1"));
+    client.send({"https://b.example/spent"}, {});
+    EXPECT_EQ(client.send({"https://b.example/spent"}, {}).status(), 200);
+
+    web.serve_answer("https://c.example/busy", {.status = 429, .headers = {{"Retry-After", "100000"}}});
+    web.serve_answer("https://d.example/hop", WebAnswer::redirect("https://c.example/busy"));
+    const auto refusal = failure_of([&] { client.send({"https://c.example/busy"}, {}).require_success(); });
+    EXPECT_EQ(failure_of([&] { client.send({"https://d.example/hop"}, {}); }), refusal);
+
+    for (const auto& order :
+         {std::vector<std::string>{"1", "100000"}, std::vector<std::string>{"100000", "1"}}) {
+        const HttpClient fresh;
+        web.serve_answer(
+            "https://e.example/busy",
+            {.status = 429, .more_headers = {{"Retry-After", order[0]}, {"Retry-After", order[1]}}});
+        EXPECT_THAT(failure_of([&] { fresh.send({"https://e.example/busy"}, {}).require_success(); }),
+                    HasSubstr("the server takes no more requests for 100000 seconds"));
+    }
+    const auto asked = [&](std::string_view url) { return web.requests_to(url).size(); };
+    EXPECT_EQ(asked("https://a.example/other"), 0U);
+    EXPECT_EQ(asked("https://b.example/spent"), 2U);
+    EXPECT_EQ(asked("https://c.example/busy"), 1U);
+    EXPECT_EQ(asked("https://d.example/hop"), 1U);
+    EXPECT_EQ(asked("https://e.example/busy"), 2U);
 }
 
 TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {
@@ -497,7 +640,8 @@ TEST_F(Http, AHostWhoseLimitIsSpentIsGivenItsTimeBeforeTheNextRequest) {
                                   {"X-Ratelimit-Remaining", "0"},
                                   {"X-Ratelimit-Reset", "0"}}});
     std::vector<std::pair<std::size_t, std::chrono::milliseconds>> waits;
-    const auto noticing = client.reporting_waits([&](const RateLimitWait& wait) {
+    const auto bucket = client.for_service({.name = "Modrinth", .reset_kind = ResetKind::BucketSeconds});
+    const auto noticing = bucket.reporting_waits([&](const RateLimitWait& wait) {
         EXPECT_EQ(wait.host, "api.modrinth.com");
         waits.emplace_back(web.requests().size(), wait.wait);
     });

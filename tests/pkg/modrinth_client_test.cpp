@@ -19,6 +19,22 @@ struct Services : testing::Test {
     net::HttpClient client;
 };
 
+// Modrinth's failures name it, and say what the player can do.
+TEST_F(Services, AModrinthFailureNamesModrinthAndWhatToDo) {
+    const std::string url = "https://api.modrinth.com/v2/project/sodium";
+    const auto failure = [&](test::WebAnswer answer) {
+        web.serve_answer(url, std::move(answer));
+        const auto failed = attempt([&] { modrinth::get_project("sodium", client, {}); });
+        return failed ? *failed : Error{"no failure"};
+    };
+    const auto lasting = failure({.status = 503});
+    EXPECT_EQ(lasting.player_sentence(), "Modrinth failed (HTTP status 503). Try again later");
+    EXPECT_EQ(lasting.chain().back(), "HTTP status 503 for " + url);
+    const auto page = failure({.body = "<html>Welcome to the airport</html>", .content_type = "text/html"});
+    EXPECT_THAT(page.player_sentence(), StartsWith("api.modrinth.com answered with a web page"));
+    EXPECT_THAT(page.one_line(), HasSubstr("Modrinth's answer to " + url + " cannot be read"));
+}
+
 TEST_F(Services, AModrinthSearchTurnsItsFiltersIntoFacetGroups) {
     web.serve("https://api.modrinth.com/v2/search",
               R"({"hits": [{"project_id": "AANobbMI"}], "total_hits": 7})");

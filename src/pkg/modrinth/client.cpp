@@ -98,16 +98,30 @@ std::vector<std::vector<std::string>> facet_groups(const PackageSearchParameters
     return groups;
 }
 
+/// Modrinth's answers as its server words them: its reset is the time until its bucket is empty, and its
+/// failures name it.
+net::HttpClient for_modrinth(const net::HttpClient& client) {
+    return client.for_service({.name = "Modrinth", .reset_kind = net::ResetKind::BucketSeconds});
+}
+
 /// Reads Modrinth's answer to `url`, saying for what request it came where it cannot be read, since that is
 /// Modrinth's to mend and not the player's.
 template <class T>
 T read_answer(net::Response& response, std::string_view url) {
     return with_context("Failed to parse JSON", [&] {
         const auto body = response.read_body();
-        return with_context(fmt::format("Modrinth's answer to {} cannot be read. Try again later, and tell "
-                                        "Modrinth if it lasts",
-                                        url),
-                            [&] { return json::read_text<T>(body); });
+        // A web page in its place is most often the network's, which the player can mend.
+        return with_player_context(
+            fmt::format("Modrinth's answer to {} cannot be read. Try again later, and tell Modrinth if it "
+                        "lasts",
+                        url),
+            [&] {
+                return net::reading_answer(
+                    response.url().host,
+                    body,
+                    [&] { return json::read_text<T>(body); },
+                    response.header("Content-Type"));
+            });
     });
 }
 
@@ -115,7 +129,7 @@ T read_answer(net::Response& response, std::string_view url) {
 template <class T>
 T download_answer(const std::string& url, const net::HttpClient& client, const std::stop_token& stop) {
     auto response = with_context("Failed to download JSON data",
-                                 [&] { return net::download_request(url, client, stop); });
+                                 [&] { return net::download_request(url, for_modrinth(client), stop); });
     return read_answer<T>(response, url);
 }
 
@@ -171,7 +185,8 @@ Project get_project(std::string_view project, const net::HttpClient& client, con
     const net::Request request{.url = project_url(project), .headers = {{"User-Agent", net::user_agent()}}};
     auto response = with_context("Failed to download Modrinth project", [&] {
         return with_context("Failed to download JSON data", [&] {
-            return with_context("Failed to send request", [&] { return client.send(request, stop); });
+            return with_context("Failed to send request",
+                                [&] { return for_modrinth(client).send(request, stop); });
         });
     });
     // The one failure that the player can mend: the name is wrong.

@@ -304,12 +304,7 @@ constexpr std::chrono::minutes most_waiting{5};
 
 /// Says in the job's output, and so in the log, why the work stands still.
 net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
-    return client.reporting_waits([&output = job.output](const net::RateLimitWait& wait) {
-        output.show(TextKind::Warning,
-                    msg::WaitingForRateLimit,
-                    ph::host = wait.host,
-                    ph::seconds = net::seconds_text(wait.wait));
-    });
+    return client.reporting_waits(net::showing_waits(job.output));
 }
 
 } // namespace

@@ -146,6 +146,7 @@ struct StandInMicrosoft::State {
     std::deque<std::string> refresh_refusals;
     std::set<int> redeemed;
     int busy_logins = 0;
+    std::optional<std::string> busy_retry_after;
     std::function<void()> before_grant;
     bool withheld = false;
     int game_tokens = 0;
@@ -205,7 +206,10 @@ struct StandInMicrosoft::State {
     WebAnswer give_game_token(const WebRequest& request) {
         if (busy_logins > 0) {
             --busy_logins;
-            return {.status = 429, .content_type = ""};
+            WebAnswer busy{.status = 429, .content_type = ""};
+            if (busy_retry_after)
+                busy.headers.emplace("Retry-After", *busy_retry_after);
+            return busy;
         }
         if (!posts(request, Object{{"identityToken", "XBL3.0 x=user-hash;" + secret("xsts")}}))
             return service_refusal(request);
@@ -253,9 +257,10 @@ void StandInMicrosoft::refuse_refreshes(std::vector<std::string> codes) {
     state_->refresh_refusals.assign(codes.begin(), codes.end());
 }
 
-void StandInMicrosoft::keep_login_busy(int count) {
+void StandInMicrosoft::keep_login_busy(int count, std::optional<std::string> retry_after) {
     const std::scoped_lock lock{state_->mutex};
     state_->busy_logins = count;
+    state_->busy_retry_after = std::move(retry_after);
 }
 
 void StandInMicrosoft::before_next_grant(std::function<void()> action) {

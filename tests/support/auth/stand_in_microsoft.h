@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,8 +49,8 @@ public:
 
     /// The next refreshes are refused with these error codes, one each, as Microsoft words them.
     void refuse_refreshes(std::vector<std::string> codes);
-    /// The game login's next `count` answers are 429s, without a body or a `Retry-After`.
-    void keep_login_busy(int count);
+    /// The game login's next `count` answers are 429s, without a body, and with `retry_after` where given.
+    void keep_login_busy(int count, std::optional<std::string> retry_after = {});
     /// Runs once, when the next grant of a token arrives and before it is judged.
     void before_next_grant(std::function<void()> action);
 

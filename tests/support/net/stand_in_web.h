@@ -46,6 +46,8 @@ struct WebAnswer {
     std::string body{};
     std::string content_type = "application/json";
     std::map<std::string, std::string> headers{};
+    /// Sent after `headers`, so that one name may come more than once.
+    std::vector<std::pair<std::string, std::string>> more_headers{};
     bool announces_length = true;
     Fault fault = Fault::None;
     /// The body is sent this many times over, never held so: a large one for the memory of what receives it,

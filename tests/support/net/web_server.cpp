@@ -71,6 +71,8 @@ void send_answer(WebAnswer answer, httplib::Response& response, const Wire& wire
     response.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         response.set_header(name, value);
+    for (const auto& [name, value] : answer.more_headers)
+        response.set_header(name, value);
     if (answer.fault == Fault::Corrupt && !answer.body.empty())
         answer.body[answer.body.size() / 2] ^= 1;
 
