@@ -165,6 +165,71 @@ TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
     ui.wait_for("toasts > Hide details");
 }
 
+// The service's own answer stays behind Details, under the launcher's words for the player.
+TEST(Toasts, OfASignInThatFailsSayTheLaunchersOwnWordsAboveTheServicesAnswer) {
+    using Microsoft = test::StandInMicrosoft;
+    using Token = Microsoft::Token;
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        std::optional<Token> stored;
+        const char* cause;
+        const char* beneath;
+    };
+    const test::WebAnswer failing_page{
+        .status = 503, .body = "<html>Service Unavailable</html>", .content_type = "text/html"};
+    const Case cases[]{
+        {Microsoft::xsts_url,
+         {.status = 401,
+          .body =
+              R"({"Identity": "0", "XErr": 2148916227, "Message": "", "Redirect": "https://support.xbox.com/x"})"},
+         Token::Stale,
+         "Xbox Live refused this account (XErr 2148916227) for a reason that this launcher does not know. "
+         "Sign "
+         "in at https://www.xbox.com to see what Xbox Live asks of it, then sign in here again (see "
+         "https://support.xbox.com/x)",
+         "HTTP status 401"},
+        {Microsoft::token_url,
+         {.status = 400,
+          .body =
+              R"({"error": "temporarily_unavailable", "error_description": "AADSTS90033: A transient error"})"},
+         std::nullopt,
+         "Microsoft's sign-in service is not available for the moment. Try again in a few minutes",
+         "AADSTS90033"},
+        {Microsoft::login_url,
+         failing_page,
+         Token::Stale,
+         "The Minecraft login service failed (HTTP status 503). Try again later",
+         "HTTP status 503"},
+        {Microsoft::profile_url,
+         {.status = 404},
+         std::nullopt,
+         "The Minecraft profile service found no profile for this account. This Microsoft account does not "
+         "own Minecraft: Java Edition, or has not chosen a player name yet. Buy the game or choose a name at "
+         "https://www.minecraft.net, then sign in again",
+         "HTTP status 404"},
+        // A returning player's refresh, answered with a page where JSON was due.
+        {Microsoft::token_url,
+         failing_page,
+         Token::Stale,
+         "Microsoft's sign-in service failed (HTTP status 503). Try again later",
+         "invalid syntax"},
+    };
+    for (const auto& [url, answer, stored, cause, beneath] : cases) {
+        TestApp ui;
+        ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+                            "instances": {"main": {"type": "client", "version": "9.1"}}})");
+        if (stored)
+            ui.microsoft.store_login(ui.paths(), "me", *stored);
+        ui.web.serve_answer(url, answer);
+        ui.open();
+        ui.backend().run(app::LaunchInstance{"main"});
+        EXPECT_THAT(ui.wait_for_toast("Failed to launch instance main").toStdString(), HasSubstr(beneath))
+            << url;
+        EXPECT_EQ(ui.property("toasts > cause", "text").toString().toStdString(), cause) << url;
+    }
+}
+
 TEST(Toasts, OfAWarningSayItsInnermostCauseWithItsReportBehindDetails) {
     struct Case {
         const char* report;
