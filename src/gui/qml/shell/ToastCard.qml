@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Zorv
 
 // A toast, whose bar shows what is left of its time, unless it is `lasting`, as in the bell. The list takes it
-// when its time is up, counted from when it was pushed, its detail open or not. Pressed, it shows its detail.
+// when its time is up, counted from when it was pushed, its detail open or not. Pressed, it shows its detail and
+// whatever of its text is cut short; in the bell its text is whole, with how often and when it came.
 Pressable {
     id: root
 
@@ -11,14 +12,19 @@ Pressable {
     required property int kind
     required property string title
     required property string detail
+    required property string shownDetail
     required property string actionLabel
     required property string cause
     required property real endsAt
+    required property int count
+    required property string came
     property bool expanded
     property bool lasting
     property real timeLeft
     // A card may be made again while its toast is on show.
     readonly property real msLeft: Math.max(0, endsAt - Date.now())
+    readonly property bool whole: lasting || expanded
+    readonly property bool opens: detail !== "" || titleText.truncated || causeText.truncated
 
     // By ToastKind.
     readonly property var look: [
@@ -34,7 +40,7 @@ Pressable {
     padding: 4
     bottomPadding: Theme.gap
     focusPolicy: Qt.TabFocus
-    onClicked: expanded = detail !== "" && !expanded
+    onClicked: expanded = !expanded && opens
 
     Accessible.role: Accessible.AlertMessage
     Accessible.description: detail
@@ -48,7 +54,7 @@ Pressable {
             Layout.fillHeight: false
 
             Icon { name: root.look.icon; color: root.foreground; Layout.preferredWidth: 28; Layout.preferredHeight: 28; Layout.alignment: Qt.AlignTop }
-            Paragraph { text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: 4; elide: Text.ElideRight; Accessible.ignored: true }
+            Paragraph { id: titleText; objectName: "title"; text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: root.whole ? 1000 : 4; elide: Text.ElideRight; Accessible.ignored: true }
             CopyButton {
                 visible: Boolean(root.look.copies) && root.detail !== ""
                 implicitWidth: 28
@@ -70,19 +76,28 @@ Pressable {
             }
         }
         Paragraph {
+            id: causeText
             objectName: "cause"
             visible: root.cause !== ""
             text: root.cause
             color: root.foreground
             font.pixelSize: Theme.font0
-            maximumLineCount: 3
+            maximumLineCount: root.whole ? 1000 : 3
             elide: Text.ElideRight
             Layout.leftMargin: Theme.gap
             Layout.rightMargin: Theme.gap
         }
+        Label {
+            objectName: "came"
+            visible: root.lasting && root.came !== ""
+            text: root.count > 1 ? root.came + "  \u00d7" + root.count : root.came
+            color: Theme.fg3
+            font.pixelSize: Theme.font0
+            Layout.leftMargin: Theme.gap
+        }
         // Says that a press opens the rest, which would otherwise be found only by chance.
         Label {
-            visible: root.detail !== ""
+            visible: root.detail !== "" || (!root.lasting && (root.opens || root.expanded))
             text: root.expanded ? Tr.text(Messages.HideDetails) : Tr.text(Messages.Details)
             color: Theme.fg3
             font.pixelSize: Theme.font0
@@ -90,7 +105,8 @@ Pressable {
         }
         Paragraph {
             visible: root.expanded
-            text: root.expanded ? root.detail : ""
+            objectName: "detail"
+            text: root.expanded ? root.shownDetail : ""
             color: Theme.fg2
             font.pixelSize: Theme.font0
             Layout.margins: Theme.gap
