@@ -24,7 +24,10 @@ Pressable {
     // A card may be made again while its toast is on show.
     readonly property real msLeft: Math.max(0, endsAt - Date.now())
     readonly property bool whole: lasting || expanded
-    readonly property bool opens: detail !== "" || titleText.truncated || causeText.truncated
+    // Whether the title or the cause is cut short, told by them, since the content may name no ids.
+    property bool titleCut
+    property bool causeCut
+    readonly property bool opens: detail !== "" || titleCut || causeCut
 
     // By ToastKind.
     readonly property var look: [
@@ -54,7 +57,7 @@ Pressable {
             Layout.fillHeight: false
 
             Icon { name: root.look.icon; color: root.foreground; Layout.preferredWidth: 28; Layout.preferredHeight: 28; Layout.alignment: Qt.AlignTop }
-            Paragraph { id: titleText; objectName: "title"; text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: root.whole ? 1000 : 4; elide: Text.ElideRight; Accessible.ignored: true }
+            Paragraph { objectName: "title"; onTruncatedChanged: root.titleCut = truncated; text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: root.whole ? 1000 : 4; elide: Text.ElideRight; Accessible.ignored: true }
             CopyButton {
                 visible: Boolean(root.look.copies) && root.detail !== ""
                 implicitWidth: 28
@@ -76,13 +79,13 @@ Pressable {
             }
         }
         Paragraph {
-            id: causeText
             objectName: "cause"
             visible: root.cause !== ""
             text: root.cause
             color: root.foreground
             font.pixelSize: Theme.font0
             maximumLineCount: root.whole ? 1000 : 3
+            onTruncatedChanged: root.causeCut = truncated
             elide: Text.ElideRight
             Layout.leftMargin: Theme.gap
             Layout.rightMargin: Theme.gap
