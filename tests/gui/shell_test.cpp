@@ -298,9 +298,14 @@ TEST(Toasts, KeepAStackFramesAtWithTheFrameAndCopyTheTraceAsItCame) {
     ui.click("toasts > Instance sky stopped with exit code 1");
     wait_until([&] { return ui.shows("toasts > detail"); });
     const auto shown = ui.property("toasts > detail", "text").toString();
-    EXPECT_TRUE(shown.contains("\tat\u00a0com.example.world")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("        at\u00a0net.example.Main")) << shown.toStdString();
-    EXPECT_EQ(shown.count("at "), 0) << shown.toStdString();
+    // A tab is four no-break spaces, and spaces each one.
+    const QChar glue{0xa0};
+    EXPECT_TRUE(shown.contains("\n" + QString(4, glue) + "at" + glue + "com.example.world"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("\n" + QString(8, glue) + "at" + glue + "net.example.Main"))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains("at ") || shown.contains(QChar{'\t'}) || shown.contains("\n "))
+        << shown.toStdString();
     ui.screenshot("toast-stack-trace");
     ui.click("Copy error");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "Instance sky stopped with exit code 1\n\n" + trace);

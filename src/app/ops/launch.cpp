@@ -91,8 +91,8 @@ public:
 
     void announce_changes() {
         ignore_failure("a list that cannot be looked at is shown as it is when next asked for", [&] {
-            if (auto now = look(); now != seen_) {
-                seen_ = std::move(now);
+            if (const auto now = look(); now != seen_) {
+                seen_ = now;
                 context_.back.invalidate(InvalidateTarget::Items);
             }
         });

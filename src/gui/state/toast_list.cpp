@@ -3,7 +3,6 @@
 #include "gui/theme/ui_language.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -18,10 +17,21 @@ Toast told_now(Toast toast) {
     return toast;
 }
 
-/// A stack trace's frame stays on the line of its "at" when the line wraps.
-QString with_frames_kept(QString text) {
-    static const QRegularExpression frame{R"((^|\n)([ \t]*)at )"};
-    return text.replace(frame, QStringLiteral("\\1\\2at\u00a0"));
+/// A stack trace's frame stays on the line of its "at", indented, when the line wraps: no break is taken
+/// after the indent or after "at", which would leave either alone on a line.
+QString with_frames_kept(const QString& text) {
+    QStringList lines = text.split('\n');
+    for (auto& line : lines) {
+        const auto indent = static_cast<qsizetype>(
+            std::ranges::find_if(line, [](QChar c) { return c != ' ' && c != '\t'; }) - line.begin());
+        if (!QStringView{line}.mid(indent).startsWith(u"at "))
+            continue;
+        QString kept;
+        for (const QChar c : QStringView{line}.left(indent))
+            kept += QString(c == '\t' ? 4 : 1, QChar{0xa0});
+        line = kept + "at" + QChar{0xa0} + line.mid(indent + 3);
+    }
+    return lines.join('\n');
 }
 
 bool same(const Toast& one, const Toast& other) {
@@ -29,11 +39,14 @@ bool same(const Toast& one, const Toast& other) {
            one.detail == other.detail && one.action_label == other.action_label;
 }
 
-/// The time alone on the day it came, in the language shown.
-QString time_of(const QDateTime& came) {
+/// When it came, the time alone on its day, and how often where more than once, in the language shown.
+QString came_text(const QDateTime& came, int count) {
     const QLocale locale{UiLanguage::instance().is_persian() ? QLocale::Persian : QLocale::English};
-    return came.date() == QDate::currentDate() ? locale.toString(came.time(), QLocale::ShortFormat)
-                                               : locale.toString(came, QLocale::ShortFormat);
+    auto text = came.date() == QDate::currentDate() ? locale.toString(came.time(), QLocale::ShortFormat)
+                                                    : locale.toString(came, QLocale::ShortFormat);
+    if (count > 1)
+        text += QString{"  \u00d7"} + locale.toString(count);
+    return text;
 }
 
 } // namespace
@@ -194,8 +207,7 @@ QVariant ToastList::data(const QModelIndex& index, int role) const {
     case ActionLabel: return toast.action_label;
     case Cause: return toast.cause;
     case EndsAt: return ends_at;
-    case Count: return count;
-    case Came: return came.isValid() ? time_of(came) : QString{};
+    case Came: return came.isValid() ? came_text(came, count) : QString{};
     default: return {};
     }
 }
@@ -209,7 +221,6 @@ QHash<int, QByteArray> ToastList::roleNames() const {
             {ActionLabel, "actionLabel"},
             {Cause, "cause"},
             {EndsAt, "endsAt"},
-            {Count, "count"},
             {Came, "came"}};
 }
 

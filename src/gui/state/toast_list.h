@@ -64,7 +64,7 @@ class ToastList : public QAbstractListModel {
     Q_PROPERTY(int errorCount READ error_count NOTIFY countChanged)
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ShownDetail, ActionLabel, Cause, EndsAt, Count, Came };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ShownDetail, ActionLabel, Cause, EndsAt, Came };
 
     /// `on_show`: its toasts count down; the bell's stay.
     explicit ToastList(bool on_show = false);

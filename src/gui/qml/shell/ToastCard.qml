@@ -16,7 +16,6 @@ Pressable {
     required property string actionLabel
     required property string cause
     required property real endsAt
-    required property int count
     required property string came
     property bool expanded
     property bool lasting
@@ -93,7 +92,7 @@ Pressable {
         Label {
             objectName: "came"
             visible: root.lasting && root.came !== ""
-            text: root.count > 1 ? root.came + "  \u00d7" + root.count : root.came
+            text: root.came
             color: Theme.fg3
             font.pixelSize: Theme.font0
             Layout.leftMargin: Theme.gap
