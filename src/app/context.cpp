@@ -82,7 +82,7 @@ game::VersionManifestAndList Context::version_manifest() const {
 launcher::Instance& find_instance(launcher::Config& config, std::string_view id) {
     const auto found = config.instances.find(id);
     if (found == config.instances.end())
-        fail("Instance '{}' does not exist", id);
+        fail_for_player("Instance '{}' does not exist", id);
     return found->second;
 }
 

@@ -90,7 +90,7 @@ PasskeyKey ask_for_key(const std::string& id, const PasskeyInfo& passkey, SignIn
             job.output.show(TextKind::Error, error.message());
         }
     }
-    throw Error{"Passkey authentication failed; max attempts exceeded"};
+    throw Error::for_player("Passkey authentication failed; max attempts exceeded");
 }
 
 } // namespace

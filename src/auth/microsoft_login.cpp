@@ -211,9 +211,9 @@ MicrosoftLogin get_offline_login(std::string_view id, const fs::path& auth_folde
     auto login = with_context("Failed to get account from database",
                               [&] { return get_full_account(database, id, auth_folder, prompts, job); });
     if (!login)
-        throw Error{
+        throw Error::for_player(
             "Account not present in database. Make sure to authenticate at least once before logging in "
-            "in offline mode"};
+            "in offline mode");
     return *std::move(login);
 }
 

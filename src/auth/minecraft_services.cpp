@@ -191,14 +191,14 @@ template <class T>
 T read_answer(net::Response response, const Service& service) {
     // The server's own failure, which nothing the player does mends but waiting.
     if (response.status() >= 500 && response.status() <= 599)
-        with_context(
+        with_player_context(
             fmt::format("{} failed (HTTP status {}). Try again later", service.name, response.status()),
             [&] { response.require_success(); });
     if (response.is_error() && service.explain) {
         std::string body;
         ignore_failure("an unreadable refusal is told by its status", [&] { body = response.read_body(); });
         if (const auto words = service.explain(response.status(), body))
-            with_context(*words, [&] { response.require_success(); });
+            with_player_context(*words, [&] { response.require_success(); });
     }
     // A refusal says which service refused, above the status and what the service said of it.
     if (response.is_error())

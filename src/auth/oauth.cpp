@@ -85,7 +85,7 @@ bool names_unknown_application(const Refusal& refusal) {
 [[noreturn]] void fail_with(const Refusal& refusal, std::string_view client_id) {
     // Microsoft's own description is meant for developers, with trace ids and times.
     if (const auto words = explain_sign_in_refusal(refusal.code))
-        throw Error{std::string{*words}};
+        throw Error::for_player(std::string{*words});
     auto text = refusal.code;
     if (refusal.description)
         text += fmt::format(": {}", *refusal.description);
@@ -93,12 +93,12 @@ bool names_unknown_application(const Refusal& refusal) {
         text += fmt::format(" (see {})", *refusal.uri);
     auto error = Error{text}.under("Server returned an error response");
     if (refusal.code == "temporarily_unavailable")
-        throw error.under(
+        throw error.under_for_player(
             fmt::format("{} is not available for the moment. Try again in a few minutes", service_name));
     if (refusal.status >= 500)
-        throw error.under(failing_service_words(refusal.status));
+        throw error.under_for_player(failing_service_words(refusal.status));
     if (client_id == unregistered_client_id && names_unknown_application(refusal))
-        throw error.under(
+        throw error.under_for_player(
             "This build has no registered Microsoft application id. Register an application with "
             "Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
     throw error;
@@ -158,7 +158,7 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
     };
     // A failing server may send anything, or nothing: what it sent is told beneath.
     if (status >= 500 && status <= 599)
-        return with_context(failing_service_words(status), read);
+        return with_player_context(failing_service_words(status), read);
     // What a network puts in place of a granted answer is its page; a refusal's is the service's own.
     if (!granted)
         return read();

@@ -46,9 +46,9 @@ bool breaks_stored_instance_rule(std::string_view id) {
 
 void check_stored_instance_id(std::string_view id, const platform::System& system) {
     if (breaks_stored_instance_rule(id))
-        fail("Invalid instance ID '{}': {}", id, stored_instance_id_rule);
+        fail_for_player("Invalid instance ID '{}': {}", id, stored_instance_id_rule);
     if (!can_hold_as_name(id, system))
-        fail(
+        fail_for_player(
             "Invalid instance ID '{}': {} cannot hold it as a folder's name; give the instance another ID in "
             "zorv.json, and give its folder in 'instances', if it has one, that name too",
             id,
@@ -57,28 +57,29 @@ void check_stored_instance_id(std::string_view id, const platform::System& syste
 
 void check_stored_template_id(std::string_view id, const platform::System& system) {
     if (!can_hold_as_name(id, system))
-        fail("Invalid template ID '{}': {} cannot hold it as a folder's name, which an instance of that ID "
-             "would need; give the template another ID in zorv.json, and give the same one in the 'from' of "
-             "whatever inherits from it",
-             id,
-             system.display_name);
+        fail_for_player(
+            "Invalid template ID '{}': {} cannot hold it as a folder's name, which an instance of that ID "
+            "would need; give the template another ID in zorv.json, and give the same one in the 'from' of "
+            "whatever inherits from it",
+            id,
+            system.display_name);
 }
 
 void check_instance_id(std::string_view id) {
     if (!is_valid_config_id(id))
-        fail("Invalid instance ID '{}': {}", id, id_rule);
+        fail_for_player("Invalid instance ID '{}': {}", id, id_rule);
     // The id names the instance's folder, and no file system takes a longer name. Too long to be read in a
     // message, it is not repeated there.
     if (id.size() > longest_name)
-        fail("An instance ID may be at most {} characters long", longest_name);
+        fail_for_player("An instance ID may be at most {} characters long", longest_name);
 }
 
 void check_template_id(std::string_view id) {
     if (!is_valid_config_id(id))
-        fail("Invalid template ID '{}': {}", id, id_rule);
+        fail_for_player("Invalid template ID '{}': {}", id, id_rule);
     // An instance of the template's id would need it as a folder's name.
     if (id.size() > longest_name)
-        fail("A template ID may be at most {} characters long", longest_name);
+        fail_for_player("A template ID may be at most {} characters long", longest_name);
 }
 
 } // namespace zorv::config

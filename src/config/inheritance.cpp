@@ -82,8 +82,8 @@ TemplateConfigs resolve_templates(const TemplateConfigs& templates,
     const auto settles = [&](std::string_view id) { return settle(*templates.find(id), pending, resolved); };
     while (!pending.empty())
         if (std::erase_if(pending, settles) == 0)
-            throw Error{
-                "Max iterations exceeded while resolving templates. You likely have cyclic templates."};
+            throw Error::for_player(
+                "Max iterations exceeded while resolving templates. You likely have cyclic templates.");
     if (base_is_a_parent)
         resolved.erase(resolved.find(base_template_id));
     return resolved;
@@ -99,7 +99,7 @@ InstanceConfig resolve_instance(const InstanceConfig& own, const TemplateConfigs
                              : id == base_template_id ? &base_template
                                                       : nullptr;
         if (!parent)
-            fail("Derived template '{}' does not exist", id);
+            fail_for_player("Derived template '{}' does not exist", id);
         parents.push_back(parent);
 
         InstanceConfig inherited = parent->instance;

@@ -59,7 +59,7 @@ std::shared_ptr<const Package> PkgRegistry::get(const PkgRequest& request, const
     if (!package) {
         if (auto failure = failure_for(request))
             throw *std::move(failure);
-        fail("Package '{}' does not exist", request.text());
+        fail_for_player("Package '{}' does not exist", request.text());
     }
     return package;
 }

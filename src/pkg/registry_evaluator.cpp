@@ -7,29 +7,31 @@ namespace zorv::pkg {
 
 // Only the preload reports a failing repository. The look-ups after it would say the same again and again.
 
-namespace {
+namespace {} // namespace
 
-/// The resolver keeps only the message of a failure, beside the package's name: the causes go into it.
 template <class Work>
-auto in_one_message(const Work& work) {
+auto RegistryEvaluator::in_one_message(const Work& work) {
     try {
         return work();
     } catch (const std::exception&) {
-        const auto failure = Error::current();
+        auto failure = Error::current();
         if (failure.is_cancellation())
             throw;
-        throw Error{failure.one_line()};
+        Error flat{failure.one_line()};
+        last_failure_ = std::move(failure);
+        throw flat;
     }
 }
-
-} // namespace
 
 void RegistryEvaluator::preload_packages(std::span<const PkgRequest> requests) {
     registry_.preload_packages(requests, job_);
 }
 
 void RegistryEvaluator::note_failure(const Error& failure) {
-    job_.output.show(TextKind::Warning, failure.one_line(), MessageLevel::Debug);
+    // The whole chain, so that the player sees its cause and can read the rest.
+    const bool flattened = last_failure_ && last_failure_->one_line() == failure.message();
+    job_.output.show(TextKind::Warning, (flattened ? *last_failure_ : failure).report(), MessageLevel::Debug);
+    last_failure_.reset();
 }
 
 std::vector<PkgRequest> RegistryEvaluator::names_of(const PkgRequest& request) {

@@ -134,10 +134,32 @@ TEST_F(ConfigEditorTest, ATypedIdStopsFollowingTheNameAndMustBeFitForAFolder) {
     ui.wait_for_toast(
         QString::fromStdString(fmt::format("Invalid instance ID '../up': {}", config::id_rule)));
 
+    // A reason too long for the card opens whole under a press, and stands whole in the bell.
+    ui.dismiss_toasts();
+    ui.fill("ID", "CON");
+    ui.click("Save");
+    const auto refusal =
+        QString::fromStdString(fmt::format("Invalid instance ID 'CON': {}", config::id_rule));
+    ui.wait_for_toast(refusal);
+    test::wait_until([&] { return ui.property("toasts > title", "truncated").toBool(); });
+    ui.click("toasts > " + refusal);
+    test::wait_until([&] { return !ui.property("toasts > title", "truncated").toBool(); });
+    ui.screenshot("toast-long-reason");
+    ui.dismiss_toasts();
+
     ui.fill("ID", "mine");
     ui.fill("Name", "Other");
     save();
     expect_stored("instances", "mine", R"({"type": "client", "name": "Other", "version": "latest"})");
+
+    ui.click("bell");
+    test::wait_until([&] { return ui.shows("notifications > " + refusal); });
+    const auto titles = ui.find_all("notifications > title");
+    const auto kept = std::ranges::find(
+        titles, refusal, [](const QQuickItem* title) { return title->property("text").toString(); });
+    ASSERT_NE(kept, titles.end());
+    EXPECT_FALSE((*kept)->property("truncated").toBool());
+    ui.screenshot("bell-long-reason");
 }
 
 TEST(ConfigDraft, RefusesANewIdTooLongToNameAFolder) {

@@ -1,6 +1,8 @@
 #include "app/ops/item_changes.h"
+#include "app/ops/launch.h"
 #include "base/files.h"
 #include "support/gui/test_app.h"
+#include "support/plugin/stand_in_component.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +54,19 @@ TEST_F(HomePage, ShowsAnInstanceAddedToTheFileByHandWhileItIsOpen) {
     ui.write_config(R"({"instances": {"plain": {"type": "client", "version": "latest_snapshot"},
                                       "hand": {"type": "client", "version": "9.1", "name": "By Hand"}}})");
     wait_for_cards({"By Hand", "plain", "Create new"});
+}
+
+// The program's own saves pass unseen by the watch on the file, so the launch tells of what it changed.
+TEST_F(HomePage, ShowsAnInstanceThatAPluginCreatesAtLaunchWithoutNavigating) {
+    ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+                        "instances": {"plain": {"type": "client", "version": "9.1"}}})");
+    ui.microsoft.store_login(ui.paths(), "me");
+    test::wasm_plugin(ui.paths(), "maker", "creates_an_instance", "on_instance_launch");
+    ui.open();
+    wait_for_cards({"plain", "Create new"});
+    ui.backend().run(app::LaunchInstance{"plain"});
+    wait_for_cards({"made", "plain", "Create new"});
+    ui.perform(app::KillInstance{"plain"});
 }
 
 TEST_F(HomePage, SaysOnTheCardAndThePageThatNoPluginProvidesTheLoader) {

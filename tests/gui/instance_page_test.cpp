@@ -186,6 +186,36 @@ TEST_F(InstancePage, SaysLaunchedWhileTheGameRunsAndOffersTheLogOfOneThatFailed)
     ui.wait_for_toast("The log of that run of sky is gone");
 }
 
+TEST_F(InstancePage, TheLogPickerNamesALogThatIsThereAndANewRunsOutput) {
+    write_file(game_folder / "logs" / "latest.log", "an earlier run's words");
+    open();
+    ui.click("instanceTabs > Console");
+    choose("logPicker", "latest.log");
+    wait_for_line("an earlier run's words");
+
+    // A new run is what the player launched to see; its start archives the log that was chosen.
+    ui.click("page > Launch");
+    wait_for_running(true);
+    test::wait_until([&] { return ui.property("instanceConsole", "selectedLog").toString().isEmpty(); });
+    wait_for_line("ready");
+    EXPECT_EQ(ui.property("logPicker", "text"), "Current Output");
+    kill();
+    wait_for_running(false);
+    EXPECT_EQ(ui.property("logPicker", "text"), "Current Output");
+
+    // A chosen log that goes is no longer named.
+    const auto logs = ui.property("instanceConsole", "logNames").toStringList();
+    const auto archived =
+        std::ranges::find_if(logs, [](const QString& name) { return name.endsWith(".gz"); });
+    ASSERT_NE(archived, logs.end()) << logs.join(", ").toStdString();
+    choose("logPicker", *archived);
+    wait_for_line("an earlier run's words");
+    remove_path(game_folder / "logs" / archived->toStdString());
+    ui.back().invalidate(app::InvalidateTarget::RunningInstances);
+    test::wait_until([&] { return ui.property("logPicker", "text") == "Current Output"; });
+    ui.screenshot("log-picker-after-removal");
+}
+
 TEST_F(InstancePage, TheConsoleShowsStoredLogsAndWhyOneCannotBeRead) {
     write_file(game_folder / "logs" / "2026-01-01-1.log.gz", test::make_gzip("first \xff line\nlast line"));
     write_file(game_folder / "logs" / "2026-01-02-1.log.gz", "not compressed");

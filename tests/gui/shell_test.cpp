@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QTime>
 #include <gmock/gmock.h>
 
 namespace zorv::gui {
@@ -177,6 +179,150 @@ TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
     ui.screenshot("toast-cause");
     ui.click("toasts > Details");
     ui.wait_for("toasts > Hide details");
+}
+
+// The service's own answer stays behind Details, under the launcher's words for the player.
+TEST(Toasts, OfASignInThatFailsSayTheLaunchersOwnWordsAboveTheServicesAnswer) {
+    using Microsoft = test::StandInMicrosoft;
+    using Token = Microsoft::Token;
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        std::optional<Token> stored;
+        const char* cause;
+        const char* beneath;
+    };
+    const test::WebAnswer failing_page{
+        .status = 503, .body = "<html>Service Unavailable</html>", .content_type = "text/html"};
+    const Case cases[]{
+        {Microsoft::xsts_url,
+         {.status = 401,
+          .body =
+              R"({"Identity": "0", "XErr": 2148916227, "Message": "", "Redirect": "https://support.xbox.com/x"})"},
+         Token::Stale,
+         "Xbox Live refused this account (XErr 2148916227) for a reason that this launcher does not know. "
+         "Sign "
+         "in at https://www.xbox.com to see what Xbox Live asks of it, then sign in here again (see "
+         "https://support.xbox.com/x)",
+         "HTTP status 401"},
+        {Microsoft::token_url,
+         {.status = 400,
+          .body =
+              R"({"error": "temporarily_unavailable", "error_description": "AADSTS90033: A transient error"})"},
+         std::nullopt,
+         "Microsoft's sign-in service is not available for the moment. Try again in a few minutes",
+         "AADSTS90033"},
+        {Microsoft::login_url,
+         failing_page,
+         Token::Stale,
+         "The Minecraft login service failed (HTTP status 503). Try again later",
+         "HTTP status 503"},
+        {Microsoft::profile_url,
+         {.status = 404},
+         std::nullopt,
+         "The Minecraft profile service found no profile for this account. This Microsoft account does not "
+         "own Minecraft: Java Edition, or has not chosen a player name yet. Buy the game or choose a name at "
+         "https://www.minecraft.net, then sign in again",
+         "HTTP status 404"},
+        // A returning player's refresh, answered with a page where JSON was due.
+        {Microsoft::token_url,
+         failing_page,
+         Token::Stale,
+         "Microsoft's sign-in service failed (HTTP status 503). Try again later",
+         "invalid syntax"},
+    };
+    for (const auto& [url, answer, stored, cause, beneath] : cases) {
+        TestApp ui;
+        ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}, "default_account": "me",
+                            "instances": {"main": {"type": "client", "version": "9.1"}}})");
+        if (stored)
+            ui.microsoft.store_login(ui.paths(), "me", *stored);
+        ui.web.serve_answer(url, answer);
+        ui.open();
+        ui.backend().run(app::LaunchInstance{"main"});
+        EXPECT_THAT(ui.wait_for_toast("Failed to launch instance main").toStdString(), HasSubstr(beneath))
+            << url;
+        EXPECT_EQ(ui.property("toasts > cause", "text").toString().toStdString(), cause) << url;
+    }
+}
+
+TEST(Toasts, OfAPackageThatCannotBeFoundSayWhyWithTheChainBehindDetailsOnShowAndInTheBell) {
+    TestApp ui;
+    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1",
+                                              "packages": ["modrinth:no-such-project"]}}})");
+    ui.open();
+    ui.backend().run(app::LaunchInstance{"sky"});
+    const auto chain = ui.wait_for_toast("Failed to get package").toStdString();
+    EXPECT_THAT(chain, HasSubstr("Caused by:"));
+    EXPECT_THAT(chain, HasSubstr("from repository modrinth"));
+    const auto cause = "Modrinth has no project 'no-such-project': check its id or slug";
+    wait_until([&] { return ui.shows("toasts > Failed to get package"); });
+    EXPECT_EQ(ui.property("toasts > Failed to get package > cause", "text").toString(), cause);
+    ui.click("toasts > Failed to get package");
+    ui.wait_for("toasts > Failed to get package > Hide details");
+    ui.dismiss_toasts();
+    ui.click("bell");
+    EXPECT_EQ(ui.property("notifications > Failed to get package > cause", "text").toString(), cause);
+    ui.click("notifications > Failed to get package");
+    ui.wait_for("notifications > Failed to get package > Hide details");
+}
+
+TEST(Toasts, InTheBellAreOneEntryForTheSameCountedAndEachSaysWhenItCame) {
+    TestApp ui;
+    ui.open();
+    for (int launch = 0; launch < 8; ++launch)
+        ui.front().push_toast(Toast::error("Failed to launch instance sky", "Instance does not exist"));
+    ui.front().push_toast(Toast::error("Failed to launch instance sky", "Another cause"));
+    ui.front().push_toast(Toast::success("Saved"));
+    ui.dismiss_toasts();
+    EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 3);
+    ui.click("bell");
+    const auto now = QLocale{QLocale::English}.toString(QTime::currentTime(), QLocale::ShortFormat);
+    const auto cames = ui.find_all("notifications > came");
+    ASSERT_EQ(cames.size(), 3);
+    QStringList said;
+    for (const auto* came : cames)
+        said.append(came->property("text").toString());
+    // Within the minute; the clock may turn over between the push and the look.
+    const auto came_now = [&](const QString& text) {
+        return text.startsWith(now) || text.startsWith(QLocale{QLocale::English}.toString(
+                                           QTime::currentTime().addSecs(-60), QLocale::ShortFormat));
+    };
+    EXPECT_EQ(std::ranges::count_if(said, [&](const QString& text) { return text.endsWith("\u00d78"); }), 1)
+        << said.join(" | ").toStdString();
+    EXPECT_TRUE(std::ranges::all_of(said, came_now)) << said.join(" | ").toStdString();
+    ui.screenshot("bell-counted");
+
+    // A switch of language says the times again.
+    ui.perform(app::SavePreferences{config::Language::Persian});
+    ui.wait_for("sidebar > خانه");
+    const auto persian = ui.find_all("notifications > came").front()->property("text").toString();
+    EXPECT_TRUE(std::ranges::any_of(persian, [](QChar digit) {
+        return digit >= u'\u06f0' && digit <= u'\u06f9';
+    })) << persian.toStdString();
+}
+
+TEST(Toasts, KeepAStackFramesAtWithTheFrameAndCopyTheTraceAsItCame) {
+    TestApp ui;
+    ui.open();
+    const QString trace = "java.lang.IllegalStateException: boom\n\tat "
+                          "com.example.world.generation.chunks.ChunkProviderServer.provideChunkAtCoordinates("
+                          "ChunkProviderServer.java:1234)\n        at net.example.Main.main(Main.java:5)";
+    ui.front().push_toast(Toast::error("Instance sky stopped with exit code 1", trace));
+    ui.click("toasts > Instance sky stopped with exit code 1");
+    wait_until([&] { return ui.shows("toasts > detail"); });
+    const auto shown = ui.property("toasts > detail", "text").toString();
+    // A tab is four no-break spaces, and spaces each one.
+    const QChar glue{0xa0};
+    EXPECT_TRUE(shown.contains("\n" + QString(4, glue) + "at" + glue + "com.example.world"))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains("\n" + QString(8, glue) + "at" + glue + "net.example.Main"))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains("at ") || shown.contains(QChar{'\t'}) || shown.contains("\n "))
+        << shown.toStdString();
+    ui.screenshot("toast-stack-trace");
+    ui.click("Copy error");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Instance sky stopped with exit code 1\n\n" + trace);
 }
 
 TEST(Toasts, OfAWarningSayItsInnermostCauseWithItsReportBehindDetails) {

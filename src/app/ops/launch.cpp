@@ -5,6 +5,7 @@
 #include "app/ops/versions.h"
 #include "base/text.h"
 #include "common/loader.h"
+#include "launcher/configuration/config_file.h"
 #include "launcher/instances/instance_logs.h"
 #include "launcher/lifecycle/launch_instance.h"
 #include "platform/file.h"
@@ -82,13 +83,40 @@ launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& conte
     });
 }
 
-} // namespace
+/// Tells the window when the configuration has been written since the launch began, as by a plugin that
+/// created an instance in its hook: the program's own saves pass the watch on the file unannounced.
+class ListWatch {
+public:
+    explicit ListWatch(Context& context) : context_{context}, seen_{look()} {}
 
-void LaunchInstance::run(Context& context) const {
+    void announce_changes() {
+        ignore_failure("a list that cannot be looked at is shown as it is when next asked for", [&] {
+            if (const auto now = look(); now != seen_) {
+                seen_ = now;
+                context_.back.invalidate(InvalidateTarget::Items);
+            }
+        });
+    }
+
+private:
+    std::optional<launcher::FileStamp> look() const {
+        std::optional<launcher::FileStamp> stamp;
+        ignore_failure("a file that cannot be looked at counts as changed when it can be again",
+                       [&] { stamp = launcher::look_at_config_file(context_.paths).first; });
+        return stamp;
+    }
+
+    Context& context_;
+    std::optional<launcher::FileStamp> seen_;
+};
+
+void launch_and_follow(const LaunchInstance& launch, Context& context, ListWatch& list) {
+    const auto& id = launch.id;
     const auto started = std::chrono::system_clock::now();
-    auto game = start_game(*this, context);
+    auto game = start_game(launch, context);
+    list.announce_changes();
     context.forget_resolution_error(id);
-    if (!follow)
+    if (!launch.follow)
         return;
 
     const auto entry = game.entry;
@@ -124,6 +152,19 @@ void LaunchInstance::run(Context& context) const {
         context.back.events.send(
             event::GameFailed{id, exit_code, launcher::last_output_lines(output), log_digest});
     }
+}
+
+} // namespace
+
+void LaunchInstance::run(Context& context) const {
+    ListWatch list{context};
+    try {
+        launch_and_follow(*this, context, list);
+    } catch (...) {
+        list.announce_changes();
+        throw;
+    }
+    list.announce_changes();
 }
 
 void LaunchVersion::run(Context& context) const {

@@ -24,6 +24,8 @@ struct FetchInstanceLog {
     std::string id;
     std::string log;
 
+    /// A game's start or end writes "latest.log" anew.
+    static constexpr auto depends_on = InvalidateTarget::RunningInstances;
     BoundedText run(Context& context) const;
     bool operator==(const FetchInstanceLog&) const = default;
 };

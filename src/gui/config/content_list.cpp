@@ -108,7 +108,7 @@ QVariantMap ContentList::describe_row(const Row& row) const {
     const auto installing = is_addon ? failures_.end() : failures_.find(item.request.text());
     return {
         {"name", to_qt(item.name)},
-        {"title", loading ? "Loading" : to_qt(failure ? failure->chain().back() : row.display_name)},
+        {"title", loading ? "Loading" : to_qt(failure ? failure->player_sentence() : row.display_name)},
         {"request", is_addon ? QString{} : to_qt(item.request.text())},
         {"picture", picture_of(package)},
         {"type", to_qt(row.type ? to_string(*row.type) : "")},

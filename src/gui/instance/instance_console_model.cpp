@@ -18,6 +18,19 @@ void InstanceConsoleModel::logs_arrived() {
     Q_EMIT logNamesChanged();
     if (!wanted_log_.isEmpty() && log_names().contains(wanted_log_))
         select_log(std::exchange(wanted_log_, {}));
+    // A log that has been archived or removed since it was chosen is no longer one to name.
+    else if (logs_.value() && log_.input() && !log_names().contains(selected_log()))
+        select_log({});
+}
+
+void InstanceConsoleModel::run_state_arrived() {
+    const auto running = running_.value();
+    // A new run's output is what the player launched it to see.
+    if (running && *running && was_running_ == false)
+        select_log({});
+    if (running)
+        was_running_ = *running;
+    follow_output();
 }
 
 void InstanceConsoleModel::follow_output() {

@@ -44,6 +44,7 @@ private:
     std::string id() const { return id_.toStdString(); }
 
     void logs_arrived();
+    void run_state_arrived();
 
     QString id_;
     QString wanted_log_;
@@ -56,7 +57,9 @@ private:
     Query<app::FetchInstanceLogs> logs_{*this, [this] { logs_arrived(); }};
     Query<app::FetchInstanceLog> log_{*this, [this] { show(); }};
     /// After a failure, following starts again with the next game.
-    Query<app::FetchInstanceRunState> running_{*this, [this] { follow_output(); }};
+    Query<app::FetchInstanceRunState> running_{*this, [this] { run_state_arrived(); }};
+    /// Unknown until the first answer, so that a game running when the console opens is no new run.
+    std::optional<bool> was_running_;
 };
 
 } // namespace zorv::gui

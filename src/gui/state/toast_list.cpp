@@ -2,7 +2,7 @@
 
 #include "gui/theme/ui_language.h"
 
-#include <QDateTime>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -15,6 +15,38 @@ Toast told_now(Toast toast) {
     if (toast.saying)
         toast.text = QString::fromStdString(window_text(*toast.saying, UiLanguage::instance().is_persian()));
     return toast;
+}
+
+/// A stack trace's frame stays on the line of its "at", indented, when the line wraps: no break is taken
+/// after the indent or after "at", which would leave either alone on a line.
+QString with_frames_kept(const QString& text) {
+    QStringList lines = text.split('\n');
+    for (auto& line : lines) {
+        const auto indent = static_cast<qsizetype>(
+            std::ranges::find_if(line, [](QChar c) { return c != ' ' && c != '\t'; }) - line.begin());
+        if (!QStringView{line}.mid(indent).startsWith(u"at "))
+            continue;
+        QString kept;
+        for (const QChar c : QStringView{line}.left(indent))
+            kept += QString(c == '\t' ? 4 : 1, QChar{0xa0});
+        line = kept + "at" + QChar{0xa0} + line.mid(indent + 3);
+    }
+    return lines.join('\n');
+}
+
+bool same(const Toast& one, const Toast& other) {
+    return one.kind == other.kind && one.text == other.text && one.cause == other.cause &&
+           one.detail == other.detail && one.action_label == other.action_label;
+}
+
+/// When it came, the time alone on its day, and how often where more than once, in the language shown.
+QString came_text(const QDateTime& came, int count) {
+    const QLocale locale{UiLanguage::instance().is_persian() ? QLocale::Persian : QLocale::English};
+    auto text = came.date() == QDate::currentDate() ? locale.toString(came.time(), QLocale::ShortFormat)
+                                                    : locale.toString(came, QLocale::ShortFormat);
+    if (count > 1)
+        text += QString{"  \u00d7"} + locale.toString(count);
+    return text;
 }
 
 } // namespace
@@ -98,15 +130,14 @@ void ToastList::expire() {
 
 void ToastList::keep(uint id, Toast toast) {
     toast = told_now(std::move(toast));
-    // A success said again only brings the one kept before up to date, or every launch would add a line.
-    if (toast.kind == ToastKind::Success)
-        if (const auto said = std::ranges::find_if(entries_,
-                                                   [&](const Entry& entry) {
-                                                       return entry.toast.kind == ToastKind::Success &&
-                                                              entry.toast.text == toast.text;
-                                                   });
-            said != entries_.end())
-            remove(said->id);
+    // The same said again is counted, or every launch would add a line that the player cannot tell apart.
+    int count = 1;
+    if (const auto said =
+            std::ranges::find_if(entries_, [&](const Entry& entry) { return same(entry.toast, toast); });
+        said != entries_.end()) {
+        count += said->count;
+        remove(said->id);
+    }
     // Errors first, since they are what the player comes back for.
     const bool is_error = toast.kind == ToastKind::Error;
     const auto place = is_error ? entries_.begin() : std::ranges::find_if(entries_, [](const Entry& entry) {
@@ -114,7 +145,8 @@ void ToastList::keep(uint id, Toast toast) {
     });
     const auto row = static_cast<int>(place - entries_.begin());
     beginInsertRows({}, row, row);
-    entries_.insert(place, {id, std::move(toast)});
+    entries_.insert(
+        place, {.id = id, .toast = std::move(toast), .count = count, .came = QDateTime::currentDateTime()});
     endInsertRows();
     Q_EMIT countChanged();
 }
@@ -136,7 +168,7 @@ std::function<void()> ToastList::action_of(uint id) const {
 }
 
 void ToastList::retell(bool persian) {
-    for (auto& [id, toast, deadline, ends_at] : entries_) {
+    for (auto& [id, toast, deadline, ends_at, count, came] : entries_) {
         if (toast.retold) {
             auto told = toast.retold(persian);
             toast.text = std::move(told.text);
@@ -170,15 +202,18 @@ int ToastList::rowCount(const QModelIndex& /*parent*/) const {
 }
 
 QVariant ToastList::data(const QModelIndex& index, int role) const {
-    const auto& [id, toast, deadline, ends_at] = entries_.at(static_cast<std::size_t>(index.row()));
+    const auto& [id, toast, deadline, ends_at, count, came] =
+        entries_.at(static_cast<std::size_t>(index.row()));
     switch (role) {
     case Id: return id;
     case Kind: return static_cast<int>(toast.kind);
     case Text: return toast.text;
     case Detail: return toast.detail;
+    case ShownDetail: return with_frames_kept(toast.detail);
     case ActionLabel: return toast.action_label;
     case Cause: return toast.cause;
     case EndsAt: return ends_at;
+    case Came: return came.isValid() ? came_text(came, count) : QString{};
     default: return {};
     }
 }
@@ -188,9 +223,11 @@ QHash<int, QByteArray> ToastList::roleNames() const {
             {Kind, "kind"},
             {Text, "title"},
             {Detail, "detail"},
+            {ShownDetail, "shownDetail"},
             {ActionLabel, "actionLabel"},
             {Cause, "cause"},
-            {EndsAt, "endsAt"}};
+            {EndsAt, "endsAt"},
+            {Came, "came"}};
 }
 
 } // namespace zorv::gui

@@ -3,6 +3,7 @@
 #include "common/window_text.h"
 
 #include <QAbstractListModel>
+#include <QDateTime>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -62,7 +63,7 @@ class ToastList : public QAbstractListModel {
     Q_PROPERTY(int errorCount READ error_count NOTIFY countChanged)
 
 public:
-    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ActionLabel, Cause, EndsAt };
+    enum Role { Id = Qt::UserRole, Kind, Text, Detail, ShownDetail, ActionLabel, Cause, EndsAt, Came };
 
     /// The milliseconds of a clock that only goes forward.
     using Clock = std::function<qint64()>;
@@ -77,7 +78,8 @@ public:
 
     /// At the end; gives the toast's id.
     uint push(Toast toast);
-    /// In its place among the kept ones, under the id that it has on show, in place of the same success.
+    /// In its place among the kept ones, under the id that it has on show. One that is the same as a kept one
+    /// takes its place and counts it.
     void keep(uint id, Toast toast);
     Q_INVOKABLE void remove(uint id);
     Q_INVOKABLE void act(uint id);
@@ -103,6 +105,9 @@ private:
         std::optional<qint64> deadline{};
         /// The same, as the milliseconds since the epoch by which the card draws what is left.
         qint64 ends_at = 0;
+        /// How many of the same the bell has had, and when the last of them came.
+        int count = 1;
+        QDateTime came{};
     };
 
     Clock clock_;

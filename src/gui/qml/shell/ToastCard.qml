@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Zorv
 
 // A toast, whose bar shows what is left of its time, unless it is `lasting`, as in the bell. The list takes it
-// when its time is up, counted from when it was pushed, its detail open or not. Pressed, it shows its detail.
+// when its time is up, counted from when it was pushed, its detail open or not. Pressed, it shows its detail and
+// whatever of its text is cut short; in the bell its text is whole, with how often and when it came.
 Pressable {
     id: root
 
@@ -11,14 +12,21 @@ Pressable {
     required property int kind
     required property string title
     required property string detail
+    required property string shownDetail
     required property string actionLabel
     required property string cause
     required property real endsAt
+    required property string came
     property bool expanded
     property bool lasting
     property real timeLeft
     // A card may be made again while its toast is on show.
     readonly property real msLeft: Math.max(0, endsAt - Date.now())
+    readonly property bool whole: lasting || expanded
+    // Whether the title or the cause is cut short, told by them, since the content may name no ids.
+    property bool titleCut
+    property bool causeCut
+    readonly property bool opens: detail !== "" || titleCut || causeCut
 
     // By ToastKind.
     readonly property var look: [
@@ -34,7 +42,7 @@ Pressable {
     padding: 4
     bottomPadding: Theme.gap
     focusPolicy: Qt.TabFocus
-    onClicked: expanded = detail !== "" && !expanded
+    onClicked: expanded = !expanded && opens
 
     Accessible.role: Accessible.AlertMessage
     Accessible.description: detail
@@ -48,7 +56,7 @@ Pressable {
             Layout.fillHeight: false
 
             Icon { name: root.look.icon; color: root.foreground; Layout.preferredWidth: 28; Layout.preferredHeight: 28; Layout.alignment: Qt.AlignTop }
-            Paragraph { text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: 4; elide: Text.ElideRight; Accessible.ignored: true }
+            Paragraph { objectName: "title"; onTruncatedChanged: root.titleCut = truncated; text: root.title; color: root.foreground; lineHeight: 1; maximumLineCount: root.whole ? 1000 : 4; elide: Text.ElideRight; Accessible.ignored: true }
             CopyButton {
                 visible: Boolean(root.look.copies) && root.detail !== ""
                 implicitWidth: 28
@@ -75,14 +83,23 @@ Pressable {
             text: root.cause
             color: root.foreground
             font.pixelSize: Theme.font0
-            maximumLineCount: 3
+            maximumLineCount: root.whole ? 1000 : 3
+            onTruncatedChanged: root.causeCut = truncated
             elide: Text.ElideRight
             Layout.leftMargin: Theme.gap
             Layout.rightMargin: Theme.gap
         }
+        Label {
+            objectName: "came"
+            visible: root.lasting && root.came !== ""
+            text: root.came
+            color: Theme.fg3
+            font.pixelSize: Theme.font0
+            Layout.leftMargin: Theme.gap
+        }
         // Says that a press opens the rest, which would otherwise be found only by chance.
         Label {
-            visible: root.detail !== ""
+            visible: root.detail !== "" || (!root.lasting && (root.opens || root.expanded))
             text: root.expanded ? Tr.text(Messages.HideDetails) : Tr.text(Messages.Details)
             color: Theme.fg3
             font.pixelSize: Theme.font0
@@ -90,7 +107,8 @@ Pressable {
         }
         Paragraph {
             visible: root.expanded
-            text: root.expanded ? root.detail : ""
+            objectName: "detail"
+            text: root.expanded ? root.shownDetail : ""
             color: Theme.fg2
             font.pixelSize: Theme.font0
             Layout.margins: Theme.gap
