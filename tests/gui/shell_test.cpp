@@ -168,14 +168,15 @@ TEST(Toasts, CountDownFromWhenTheyArePushedAndGoAtTheirTimeTheirDetailOpenOrNot)
     EXPECT_EQ(ui.front().kept_toasts()->rowCount(), 2);
 }
 
-TEST(Toasts, SayTheInnermostCauseAndShowThatTheRestOpensUnderDetails) {
+TEST(Toasts, SayTheLaunchersInnermostSentenceAndShowThatTheRestOpensUnderDetails) {
     TestApp ui;
     ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1"}}})");
     ui.web.set_offline(true);
     ui.open();
     ui.backend().run(app::LaunchInstance{"sky"});
     EXPECT_THAT(ui.wait_for_toast("Failed to launch instance sky").toStdString(), HasSubstr("Caused by:"));
-    EXPECT_EQ(ui.property("toasts > cause", "text").toString(), "Empty reply from server");
+    EXPECT_EQ(ui.property("toasts > cause", "text").toString(),
+              "The launcher could not reach piston-meta.mojang.com; check the connection");
     ui.screenshot("toast-cause");
     ui.click("toasts > Details");
     ui.wait_for("toasts > Hide details");

@@ -138,7 +138,9 @@ bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& ins
     case AddonKind::Shader: is_kinds = is(addon_kind_dir(kind, instance, {}).front()); break;
     case AddonKind::Modpack: return false;
     }
-    return is_kinds && (kind == AddonKind::Datapack ? leads_into(normal, game) : leads_inside(normal, game));
+    // The player may link a kind's folder to where they keep such addons, and its replaced addons go there
+    // too; the removal opens where it leads once, before it begins. A world's datapacks stay in the game's.
+    return is_kinds && (kind != AddonKind::Datapack || leads_into(normal, game));
 }
 
 std::vector<InstalledAddonFile> find_addon_files(const Instance& instance) {

@@ -29,8 +29,9 @@ std::vector<fs::path> addon_kind_dir(AddonKind kind, const Instance& instance,
 /// datapack folder, or a world that a package names, that leads elsewhere.
 void check_datapack_folders(const Instance& instance);
 
-/// Whether `folder` is one that addons of `kind` go to, for any worlds and game version, and leads inside
-/// the game folder. What the launcher removes of its own lies directly in such a folder.
+/// Whether `folder` is one that addons of `kind` go to, for any worlds and game version; a world's datapacks
+/// folder must also lead into the game folder. What the launcher removes of its own lies directly in such a
+/// folder, or in the one that the player's link of it leads to.
 bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& instance);
 
 struct InstalledAddonFile {

@@ -474,7 +474,9 @@ TEST_F(PackageInstallation, RemovesNothingOutsideAnAddonsFolderForAnyKindOrLink)
                                .file_name = to_utf8(fs::path{path}.filename()),
                                .files = {file},
                                .kind = kind});
-        kept.push_back("'" + file + "'");
+        // The player's link of a kind's folder is where they keep those addons: what it gave goes there.
+        if (&path != &cases.front().path)
+            kept.push_back("'" + file + "'");
     }
     write_file(game / "zorv_lock.json", json::to_text(lock));
 
@@ -484,9 +486,9 @@ TEST_F(PackageInstallation, RemovesNothingOutsideAnAddonsFolderForAnyKindOrLink)
     for (const auto* file :
          {"MODS/lamp-2.jar", "options.txt", "saves/world/level.dat", "plugins/sub/tool.jar"})
         EXPECT_EQ(read_file(game / file), "mine") << file;
-    EXPECT_EQ(read_file(outside / "pack.zip"), "mine");
+    EXPECT_FALSE(path_exists(outside / "pack.zip"));
     EXPECT_TRUE(
-        output.has_shown("Warning: Kept 5 files that '" + to_utf8(game / "zorv_lock.json") +
+        output.has_shown("Warning: Kept 4 files that '" + to_utf8(game / "zorv_lock.json") +
                          "' gave to addons but that are not where addons are placed: " + join(kept, ", ")));
 }
 
