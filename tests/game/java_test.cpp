@@ -532,7 +532,8 @@ TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
     web.serve_answer(adoptium_url, {.status = 404, .body = "Not Found"});
     EXPECT_THAT(failure_of([&] { install("adoptium"); }),
                 EndsWith("Failed to download JSON data: Server reported an error: HTTP status 404 for " +
-                         adoptium_url + "?image_type=jre&vendor=eclipse&architecture=x64&os=linux: Not Found"));
+                         adoptium_url +
+                         "?image_type=jre&vendor=eclipse&architecture=x64&os=linux: Not Found"));
 
     const auto url = StandInJavaVendors::archive_url("jdk-21.0.7-jre");
     const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
