@@ -93,11 +93,8 @@ ArchiveEntry describe_entry(archive_entry* header, std::string name, bool target
 /// What a ZIP reader says of a failure to read an entry's contents, with the library's own line beneath.
 Error zip_failure(const char* reason) {
     const std::string line = reason ? reason : "The archive is damaged";
-    const auto holds = [&](std::string_view word) {
-        return std::ranges::search(line, word, [](char a, char b) {
-                   return std::tolower(static_cast<unsigned char>(a)) == b;
-               }).begin() != line.end();
-    };
+    const auto lower = to_ascii_lower(line);
+    const auto holds = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
     if (holds("compression"))
         return Error{line}.under("unsupported Zip archive: Compression method not supported");
     if (holds("crc"))

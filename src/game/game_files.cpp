@@ -36,7 +36,7 @@ GameFiles::get_version_manifest(const std::optional<MinecraftVersion>& requested
     if (!versions_)
         versions_ = std::make_shared<const VersionManifestAndList>(
             with_context("Failed to get version manifest", [&] {
-                return obtain_version_manifest(requested, extra_versions_, context(depth), job);
+                return obtain_version_manifest(requested, extra_versions_, context(depth, job), job);
             }));
     return *versions_;
 }
@@ -53,7 +53,7 @@ LoadedVersion GameFiles::get_version_info(const MinecraftVersion& version, Updat
     if (!meta)
         meta = with_context("Failed to get or install version", [&] {
             return std::make_shared<const ClientMeta>(with_context("Failed to get client meta", [&] {
-                return obtain_client_meta(*id, versions_->manifest, context(updates), job);
+                return obtain_client_meta(*id, versions_->manifest, context(updates, job), job);
             }));
         });
     return {*id, meta, versions_, updates.depth, updates.verifies_present};
@@ -67,7 +67,7 @@ fs::path GameFiles::get_game_jar(const LoadedVersion& version, const Job& job) {
 void GameFiles::load_client_assets_and_libraries(const LoadedVersion& version, const Job& job) {
     if (installed_versions_.contains(version.id))
         return;
-    auto index = install_version_files(version, context(version.updates()), job);
+    auto index = install_version_files(version, context(version.updates(), job), job);
     installed_versions_.insert(version.id);
     if (index.map_to_resources)
         resource_indexes_.insert_or_assign(version.id, std::move(index));
@@ -81,7 +81,7 @@ void GameFiles::place_resources(const LoadedVersion& version, const fs::path& ga
 
 void GameFiles::get_log_config(const LoadedVersion& version, const Job& job) const {
     with_context("Failed to get the logging configuration",
-                 [&] { obtain_log_config(version, context(version.updates()), job); });
+                 [&] { obtain_log_config(version, context(version.updates(), job), job); });
 }
 
 JavaInstallation GameFiles::get_java_installation(const JavaInstallationKind& kind,
@@ -91,7 +91,8 @@ JavaInstallation GameFiles::get_java_installation(const JavaInstallationKind& ki
     if (!java_installations_.contains(key))
         java_installations_.emplace(
             key, with_context("Failed to install or update Java", [&] {
-                return install_java(kind, major_version, custom_java_installer_.get(), context(depth), job);
+                return install_java(
+                    kind, major_version, custom_java_installer_.get(), context(depth, job), job);
             }));
     return java_installations_.at(key);
 }

@@ -52,8 +52,12 @@ public:
                                            UpdateDepth depth, const Job& job);
 
 private:
-    InstallContext context(UpdateManager updates) const {
-        return {paths_, client_, *system_, updates, unchecked_bytes_};
+    InstallContext context(UpdateManager updates, const Job& job) const {
+        return {paths_,
+                client_.reporting_waits(net::showing_waits(job.output)),
+                *system_,
+                updates,
+                unchecked_bytes_};
     }
 
     Paths paths_;

@@ -12,7 +12,8 @@ namespace zorv::game {
 /// What every step that puts game or Java files on disk works with.
 struct InstallContext {
     const Paths& paths;
-    const net::HttpClient& client;
+    /// Shows each wait that its requests take to the operation's output.
+    net::HttpClient client;
     const platform::System& system;
     UpdateManager updates;
     /// What the game's downloads of one operation may write before their files are checked.

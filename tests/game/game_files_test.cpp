@@ -1,5 +1,6 @@
 #include "base/digest.h"
 #include "game/file_locations.h"
+#include "net/url.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure_of.h"
 #include "support/game/game_services.h"
@@ -207,6 +208,19 @@ TEST_F(GameFiles, AnAssetIndexThatWouldFailAgainIsAskedForOnce) {
     ASSERT_LE(shown + 3, lines.end()) << testing::PrintToString(lines);
     EXPECT_EQ(shown[1], "Error: " + retried[1]);
     EXPECT_EQ(shown[2], "Redownloading...");
+}
+
+// The game's own files wait out a refusal as the manifest does, and the player sees each wait as it begins.
+TEST_F(GameFiles, ShowEachWaitThatTheirDownloadsTake) {
+    const auto index_url = json::read<std::string>(*mojang.new_metadata().find("assetIndex")->find("url"));
+    const auto index = net::download_text(index_url, net::HttpClient{}, {});
+    web.serve_in_turn(index_url, {{.status = 429, .headers = {{"Retry-After", "1"}}}, {.body = index}});
+    install(new_version, Force);
+    const auto host = net::Url::parse(index_url).value().host;
+    EXPECT_TRUE(std::ranges::any_of(output.lines(), [&](const std::string& line) {
+        return line.find(host + " asks for no more requests for now: waiting 1 s") != std::string::npos &&
+               line.find("(until ") != std::string::npos;
+    })) << testing::PrintToString(output.lines());
 }
 
 TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
