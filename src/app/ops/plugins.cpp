@@ -4,6 +4,7 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "common/runtime_config.h"
+#include "net/http.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_files.h"
 #include "plugin/plugins_config.h"
@@ -32,7 +33,11 @@ plugin::VerifiedPlugin find_verified(const std::string& id, const Context& conte
 void install(const plugin::VerifiedPlugin& entry, const std::optional<std::string>& version,
              Context& context) {
     plugin::install_plugin_from_release(
-        entry, version, context.back.plugins, context.back.http_client, context.job);
+        entry,
+        version,
+        context.back.plugins,
+        context.back.http_client.reporting_waits(net::showing_waits(context.job.output)),
+        context.job);
 }
 
 /// Even a change that fails may have ended a worker or removed a file.
