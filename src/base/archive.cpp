@@ -95,7 +95,7 @@ Error zip_failure(const char* reason) {
     const std::string line = reason ? reason : "The archive is damaged";
     const auto lower = to_ascii_lower(line);
     const auto holds = [&](std::string_view word) { return lower.find(word) != std::string::npos; };
-    if (holds("compression"))
+    if (holds("unsupported zip compression"))
         return Error{line}.under("unsupported Zip archive: Compression method not supported");
     if (holds("crc"))
         return Error{line}.under("invalid Zip archive: Invalid checksum");

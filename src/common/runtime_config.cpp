@@ -17,8 +17,10 @@ std::optional<fs::path> user_folder() {
         {platform::variable::config_home, "zorv-launcher"},
         {"HOME", ".config/zorv-launcher"},
     };
+    // An empty or relative value names no folder of the user's, but one below the working folder.
     for (const auto& [variable, below] : places)
-        if (const auto folder = platform::environment_variable(variable))
+        if (const auto folder = platform::environment_variable(variable);
+            folder && to_path(*folder).is_absolute())
             return to_path(*folder) / to_path(below);
     return std::nullopt;
 }

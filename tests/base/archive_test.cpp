@@ -210,8 +210,9 @@ TEST(Archive, AZipEntryThatCannotBeReadIsNamedAsAZipReaderNamesIt) {
         {test::make_zip({{"link", "\xFF\xFE", SymbolicLink}}),
          "invalid Zip archive: Invalid UTF-8 as symlink target"},
     };
-    for (const auto& [bytes, problem] : cases) {
+    for (const auto& [zip, problem] : cases) {
         const test::TemporaryFolder folder;
+        const auto& bytes = zip;
         EXPECT_THAT(failure_of([&] { Archive::from_memory(bytes).extract(folder.path()); }),
                     StartsWith(problem));
         EXPECT_THAT(files_below(folder.path()), ElementsAre()) << problem;

@@ -45,6 +45,17 @@ TEST_F(Settings, AnInvalidRuntimeConfigurationIsReportedAndTheNextPlaceUsed) {
     EXPECT_EQ(config.launcher.name, "Zorv Launcher");
 }
 
+// An empty or relative XDG_CONFIG_HOME names a folder below the working one, not the user's.
+TEST_F(Settings, TheDistributorsConfigurationIsLookedForInTheUsersFolderWhateverXdgConfigHomeSays) {
+    ZORV_SKIP_ON_WINDOWS("Windows keeps it under APPDATA");
+    write_file(profile.home() / ".config/zorv-launcher/zorv-config.json",
+               R"({"launcher": {"name": "Ours"}})");
+    for (const auto* value : {"", "relative"}) {
+        const ScopedVariable config_home{"XDG_CONFIG_HOME", value};
+        EXPECT_EQ(load_runtime_config().launcher.name, "Ours") << value;
+    }
+}
+
 // Both files are read before there is anywhere else to say so, so standard error names them.
 TEST_F(Settings, ADamagedSettingsFileIsNamedWithTheWayOut) {
     const auto runtime = profile.root() / "runtime.json";

@@ -274,7 +274,9 @@ TEST(FileInput, ReportsOnlyAConfirmedPath) {
 }
 
 TEST(FileInput, LeavesTheStartingFolderToTheSystem) {
-    const auto folder = QDir::tempPath() + "/field-folder";
+    // A folder that is there, which a dialog told of it would open.
+    const QTemporaryDir there;
+    const auto folder = there.path();
     const std::tuple<const char*, QString, const char*> cases[]{
         {"FileInput.Folder", folder, "folderDialog"},
         {"FileInput.OpenFile", folder + "/pack.zip", "fileDialog"},
