@@ -230,7 +230,12 @@ struct AssetInstallation::Plan {
             const auto report = [this, &object, &batch, &output] {
                 for (const auto name : object.wanted_names) {
                     if (object.failure) {
-                        output.show(TextKind::Error, msg::AssetFailed, ph::error = object.failure->message());
+                        // The attempts' words come first; why the launcher gave up, where it says, beneath.
+                        const auto& failure = *object.failure;
+                        auto error = failure.message();
+                        if (failure.has_player_sentence())
+                            error += ": " + failure.player_sentence();
+                        output.show(TextKind::Error, msg::AssetFailed, ph::error = error);
                         ++failed;
                     } else {
                         batch.show_done(output.text(msg::AssetDownloaded, ph::asset = name));

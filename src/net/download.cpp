@@ -333,8 +333,11 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
         wasted_ += brought;
         throw;
     }
-    if (!verified)
+    if (!verified) {
         wasted_ += brought;
+        // So that a file whose every body fails its digest is not fetched whole more than twice either.
+        last_failure_ = Error{fmt::format("The file at {} does not match its digest", file_.url)};
+    }
     // What passed is what was asked for, and no longer the operation's risk.
     if (verified && file_.budget)
         file_.budget->give_back(brought);

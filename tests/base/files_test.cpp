@@ -365,12 +365,13 @@ TEST_F(Files, AnUpdateOfADamagedRecordKeepsIt) {
         {"started anew", true, add_one, "[1]"},
     };
     const auto kept = fs::path{file} += ".damaged";
-    for (const auto& [kind, starts_anew, change, after] : cases) {
+    for (const auto& one : cases) {
+        const auto& [kind, starts_anew, change, after] = one;
         told.clear();
         remove_path(kept);
         write_file(file, "[1,");
-        const auto failure =
-            attempt([&] { json::update_file<std::vector<int>>(file, {}, if_damaged(starts_anew), change); });
+        const auto failure = attempt(
+            [&] { json::update_file<std::vector<int>>(file, {}, if_damaged(one.starts_anew), one.change); });
         EXPECT_EQ(failure.has_value(), !after) << kind;
         EXPECT_EQ(read_file(file), after.value_or("[1,")) << kind;
         EXPECT_EQ(read_file_if_present(kept), after ? std::optional<std::string>{"[1,"} : std::nullopt)

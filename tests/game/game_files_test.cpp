@@ -358,6 +358,9 @@ TEST_F(GameFiles, AnAssetRefusedForItsSizeIsNotAskedAgain) {
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url(huge)), IsEmpty());
     EXPECT_THAT(web.requests_to(StandInMojang::asset_url(endless)), SizeIs(1));
     EXPECT_TRUE(output.has_shown("2 assets failed to download. Minecraft may not load properly."));
+    EXPECT_TRUE(std::ranges::any_of(output.lines(), [](const std::string& line) {
+        return line.find("; it is not tried again") != std::string::npos;
+    })) << testing::PrintToString(output.lines());
     EXPECT_THAT(files_below(asset_objects_dir(paths())), IsEmpty());
 }
 
