@@ -232,10 +232,11 @@ net::Response send_login(const net::Request& request, const net::HttpClient& any
         if (response.status() != 429 || net::requested_wait(response))
             return response;
         if (tries == busy_login_waits.size())
-            with_context(fmt::format("The Minecraft login service is busy, and was still busy after {} more "
-                                     "tries. Try again in a few minutes",
-                                     busy_login_waits.size()),
-                         [&] { response.require_success(); });
+            with_player_context(
+                fmt::format("The Minecraft login service is busy, and was still busy after {} more "
+                            "tries. Try again in a few minutes",
+                            busy_login_waits.size()),
+                [&] { response.require_success(); });
         const auto wait = busy_login_waits.at(tries);
         job.output.show(
             TextKind::Warning,

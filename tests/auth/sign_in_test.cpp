@@ -428,9 +428,10 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     stale_secrets.access_token_expires = 0;
     stale.set_sensitive_info(stale_secrets, paths.auth);
     DatabaseEdit{paths.auth}.update_account(stale);
-    EXPECT_THAT(test::failure_of([&] { get_online_login("me", oauth, paths.auth, prompts, output.job()); }),
-                HasSubstr("The Minecraft login service is busy, and was still busy after 3 more tries. Try "
-                          "again in a few minutes"));
+    EXPECT_EQ(
+        test::player_sentence_of([&] { get_online_login("me", oauth, paths.auth, prompts, output.job()); }),
+        "The Minecraft login service is busy, and was still busy after 3 more tries. Try again in a few "
+        "minutes");
     EXPECT_THAT(pauses, ElementsAre(5s, 10s, 5s, 10s, 20s));
     EXPECT_EQ(sign_ins(), 1);
     // Microsoft has spent the stored refresh token for the one it gave.

@@ -3,6 +3,7 @@
 #include "app/context.h"
 #include "auth/database.h"
 #include "common/identifier.h"
+#include "net/http.h"
 
 namespace zorv::app {
 namespace {
@@ -26,7 +27,11 @@ void require_account(const auth::AccountManager& accounts, std::string_view id) 
 
 void authenticate(auth::AccountManager& accounts, std::string_view id, const Context& context,
                   auth::SignInPrompts& prompts, const Job& job) {
-    accounts.authenticate_account(id, context.paths, context.back.http_client, prompts, job);
+    accounts.authenticate_account(id,
+                                  context.paths,
+                                  context.back.http_client.reporting_waits(net::showing_waits(job.output)),
+                                  prompts,
+                                  job);
 }
 
 } // namespace

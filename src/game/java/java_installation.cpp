@@ -17,10 +17,9 @@ fs::path install_automatically(std::uint16_t major_version, const InstallContext
         return folder;
     log_dropped_failure("Adoptium's runtime is fetched instead", *on_system);
     if (const auto fetched = attempt([&] { folder = update_adoptium_java(major_version, context, job); }))
-        // Both reasons, since either one mended would do: a runtime installed, or the vendor reached.
-        throw Error{fmt::format("{}; and Adoptium's could not be had: {}",
-                                on_system->one_line(),
-                                fetched->one_line())}
+        // Both reasons, since either one mended would do: a runtime installed, or the vendor reached. The
+        // vendor's stays a chain, so that its sentence for the player is still told.
+        throw fetched->under(on_system->one_line() + "; and Adoptium's could not be had")
             .under("Failed to automatically install Java");
     return folder;
 }
