@@ -6,6 +6,7 @@
 #include "support/platform/on_windows.h"
 #include "support/platform/temporary_folder.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace zorv {
@@ -125,7 +126,8 @@ TEST_P(Archives, HostileEntriesWriteNothingOutside) {
         if (problem == "Invalid base path" && !links)
             continue;
         const auto bytes = archive_of(members);
-        EXPECT_EQ(failure_of([&] { extract(bytes); }), "Failed to extract zip file: " + reader + problem);
+        EXPECT_EQ(failure_of([&] { extract(bytes); }),
+                  fmt::format("Failed to extract zip file: {}{}", reader, problem));
         remove_path(target);
         EXPECT_THAT(files_below(folder.path()), ElementsAre("archive")) << members[0].name;
     }

@@ -247,7 +247,7 @@ TEST(Json, NormalisedTextIsTheNormalisedTreesText) {
                                    "{\"a\" 1}",
                                    "01",
                                    "1e400",
-                                   "\"\\ud800\"",
+                                   R"("\ud800")",
                                    "\"\x01\"",
                                    "\"\xff\"",
                                    "[1] 2",

@@ -227,6 +227,7 @@ TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolder) {
     if (!test::try_link_folder(root / "my mods", root / "game/mods"))
         GTEST_SKIP() << test::no_folder_link;
     std::vector<ReleasedFile> released;
+    released.reserve(names.size());
     for (const auto* name : names)
         released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
 

@@ -160,7 +160,9 @@ TEST(WorldFiles, ShareOnlyWhatWasChecked) {
         {"data", "hard"},
         {"data", "soft"},
     };
-    for (const auto& [swapped, method] : cases) {
+    for (const auto& [each_swapped, method] : cases) {
+        // A copy, which the step watch below may capture.
+        const std::string swapped{each_swapped};
         SCOPED_TRACE(fmt::format("{} by {}", swapped, method));
         const test::ScopedVariable link_method{"ZORV_LINK_METHOD", method};
         test::RecordingOutput output;
