@@ -1,5 +1,6 @@
 #include "base/json/value.h"
 #include "support/gui/test_window.h"
+#include "support/platform/on_windows.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -294,6 +295,10 @@ TEST(FileInput, LeavesTheStartingFolderToTheSystem) {
 }
 
 TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
+    // Under Wine, Qt's own dialog shows no rows of the folder it is sent to within the test's minute.
+    ZORV_SKIP_ON_WINDOWS(
+        "Windows has a folder dialog of its own, and Qt's, which this test drives, lists no rows "
+        "under Wine");
     const QTemporaryDir root;
     for (const auto* sub : {"alpha", "pickme/inner", "pickme/other"})
         QDir{root.path()}.mkpath(sub);
