@@ -30,8 +30,8 @@ bool lists(const VersionManifest& manifest, const MinecraftVersion& version) {
 VersionManifest download(const InstallContext& context, const Job& job) {
     const auto label = job.output.text(msg::StartDownloadingVersionManifest);
     const auto& url = runtime_config().apis.minecraft_version_manifest;
-    const auto bytes = net::download_bytes_streamed(
-        url, label, context.client.reporting_waits(net::showing_waits(job.output)), job);
+    // The context's client shows its waits already.
+    const auto bytes = net::download_bytes_streamed(url, label, context.client, job);
     const auto host = net::Url::parse(url);
     auto manifest = net::reading_answer(
         host ? host->host : url, bytes, [&] { return net::parse_downloaded_json<VersionManifest>(bytes); });
