@@ -203,10 +203,14 @@ TEST_F(InstancePage, TheLogPickerNamesALogThatIsThereAndANewRunsOutput) {
     wait_for_running(false);
     EXPECT_EQ(ui.property("logPicker", "text"), "Current Output");
 
-    // A chosen log that goes is no longer named.
-    const auto logs = ui.property("instanceConsole", "logNames").toStringList();
-    const auto archived =
-        std::ranges::find_if(logs, [](const QString& name) { return name.endsWith(".gz"); });
+    // A chosen log that goes is no longer named. The list of logs comes after the game's end.
+    QStringList logs;
+    const auto is_archived = [](const QString& name) { return name.endsWith(".gz"); };
+    test::wait_until([&] {
+        logs = ui.property("instanceConsole", "logNames").toStringList();
+        return std::ranges::any_of(logs, is_archived);
+    });
+    const auto archived = std::ranges::find_if(logs, is_archived);
     ASSERT_NE(archived, logs.end()) << logs.join(", ").toStdString();
     choose("logPicker", *archived);
     wait_for_line("an earlier run's words");
