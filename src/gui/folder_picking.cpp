@@ -48,7 +48,9 @@ void FolderPicking::watch() {
 QUrl FolderPicking::chosen() const {
     if (!dialog_)
         return {};
-    return dialog_->property(!rows_ || picked_ ? "selectedFolder" : "currentFolder").toUrl();
+    // A press on the list's blank space counts as a pick but highlights no row: the folder shown then holds.
+    const bool row_picked = picked_ && rows_ && rows_->property("currentIndex").toInt() >= 0;
+    return dialog_->property(!rows_ || row_picked ? "selectedFolder" : "currentFolder").toUrl();
 }
 
 bool FolderPicking::eventFilter(QObject* watched, QEvent* event) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -350,6 +351,16 @@ TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
     ui.click("alpha");
     press_open();
     EXPECT_EQ(last(), shown("alpha"));
+
+    // A press on the list's blank space below its rows picks no row.
+    open_at();
+    auto* rows = ui.window().findChild<QQuickItem*>("folderDialogListView");
+    const auto blank = rows->mapToScene({rows->width() / 2, rows->height() - 4}).toPoint();
+    QTest::mouseClick(&ui.window(), Qt::LeftButton, {}, blank);
+    ui.settle();
+    EXPECT_EQ(rows->property("currentIndex").toInt(), -1);
+    press_open();
+    EXPECT_EQ(last(), shown());
 }
 
 } // namespace
