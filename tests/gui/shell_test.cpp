@@ -272,11 +272,16 @@ TEST(Toasts, OfAPackageThatCannotBeHadSayWhyWithTheChainBehindDetailsOnShowAndIn
         ui.write_config(fmt::format(R"({{"instances": {{"sky": {{"type": "client", "version": "9.1",
                                                                   "packages": ["modrinth:{}"]}}}}}})",
                                     project));
+        // Every request of the API, the preload's among them.
         if (answer)
-            ui.web.serve_answer(test::StandInModrinth::api_url(std::string{"project/"} + project), *answer);
+            ui.web.handle_under(test::StandInModrinth::api_url(""),
+                                [refusal = *answer](const test::WebRequest&) { return refusal; });
         ui.open();
         ui.backend().run(app::LaunchInstance{"sky"});
         const auto chain = ui.wait_for_toast("Failed to get package").toStdString();
+        // The preload's failure too has the server's line only beneath.
+        for (const auto& text : ui.toasts())
+            EXPECT_FALSE(text.contains("HTTP status")) << text.toStdString();
         EXPECT_THAT(chain, HasSubstr("Caused by:")) << project;
         EXPECT_THAT(chain, HasSubstr(beneath)) << project;
         wait_until([&] { return ui.shows("toasts > Failed to get package"); });
