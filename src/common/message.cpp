@@ -129,6 +129,11 @@ MessageContents MessageContents::simple(std::string text) {
     return {Text{TextKind::Simple, std::move(text)}};
 }
 
+MessageContents MessageContents::failure(TextKind kind, Error failure) {
+    auto report = failure.report();
+    return {Text{kind, std::move(report), std::make_shared<const Error>(std::move(failure))}};
+}
+
 MessageContents MessageContents::property(std::string key, MessageContents value) {
     return {Property{std::move(key), nest(std::move(value))}};
 }
@@ -163,6 +168,11 @@ double MessageContents::Transfer::fraction() const {
 const std::string* MessageContents::text_if(TextKind kind) const {
     const auto* item = std::get_if<Text>(&value);
     return item && item->kind == kind ? &item->text : nullptr;
+}
+
+const Error* MessageContents::failure_if(TextKind kind) const {
+    const auto* item = std::get_if<Text>(&value);
+    return item && item->kind == kind ? item->failure.get() : nullptr;
 }
 
 std::string MessageContents::default_format() const {

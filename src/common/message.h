@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/json/form.h"
 #include "common/pkg_request.h"
 
@@ -22,6 +23,9 @@ struct MessageContents {
     struct Text {
         TextKind kind;
         std::string text;
+        /// The failure that the text reports, where it is one, for an interface that shows its sentence for
+        /// the player apart from the rest of its chain.
+        std::shared_ptr<const Error> failure;
     };
     struct Property {
         std::string key;
@@ -57,6 +61,8 @@ struct MessageContents {
 
     static MessageContents text(TextKind kind, std::string text);
     static MessageContents simple(std::string text);
+    /// A text of `failure`'s report, which keeps the failure itself beside it.
+    static MessageContents failure(TextKind kind, Error failure);
     static MessageContents property(std::string key, MessageContents value);
     static MessageContents associated(MessageContents first, MessageContents second);
     static MessageContents package(PkgRequest request, MessageContents contents);
@@ -66,6 +72,8 @@ struct MessageContents {
 
     /// The text, when these contents are a text of that kind; else null.
     const std::string* text_if(TextKind kind) const;
+    /// The failure, when these contents are a text of that kind that reports one; else null.
+    const Error* failure_if(TextKind kind) const;
 
     /// As a terminal shows it: "Warning: x", "[3/10] x", "[3/10 files, 1.5/6.0 MB] x".
     std::string default_format() const;

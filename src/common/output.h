@@ -104,7 +104,8 @@ inline std::function<void(std::string)> warnings_to(LauncherOutput& output) {
 template <std::invocable Work>
 void warn_on_failure(LauncherOutput& output, std::string_view context, Work&& work) {
     if (const auto failure = attempt(std::forward<Work>(work)))
-        output.show(TextKind::Warning, failure->under(std::string{context}).report());
+        output.display_important(
+            MessageContents::failure(TextKind::Warning, failure->under(std::string{context})));
 }
 
 /// Starts a process or a section of an output, and ends it however the scope is left.

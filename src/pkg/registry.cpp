@@ -121,7 +121,7 @@ PkgRequest PkgRegistry::get_declarative_request(const PkgRequest& request, const
 
     PkgRequest declared = request;
     if (const auto failure = attempt([&] { declared = package->parse(job.stop)->declared_form(request); }))
-        job.output.show(TextKind::Warning, failure->report());
+        job.output.display_important(MessageContents::failure(TextKind::Warning, *failure));
     return declared;
 }
 

@@ -28,9 +28,10 @@ void RegistryEvaluator::preload_packages(std::span<const PkgRequest> requests) {
 }
 
 void RegistryEvaluator::note_failure(const Error& failure) {
-    // The whole chain, so that the player sees its cause and can read the rest.
+    // The failure itself, so that the player sees its sentence and can read the rest of its chain.
     const bool flattened = last_failure_ && last_failure_->one_line() == failure.message();
-    job_.output.show(TextKind::Warning, (flattened ? *last_failure_ : failure).report(), MessageLevel::Debug);
+    job_.output.display_debug(
+        MessageContents::failure(TextKind::Warning, flattened ? *last_failure_ : failure));
     last_failure_.reset();
 }
 

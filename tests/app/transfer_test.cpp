@@ -3,6 +3,7 @@
 #include "app/ops/item_changes.h"
 #include "app/ops/package_install.h"
 #include "base/files.h"
+#include "net/download.h"
 #include "support/app/attended_app.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/plugin/stand_in_plugin.h"
@@ -102,6 +103,38 @@ TEST_F(Transfers, AModpackBecomesAnInstanceThatItsPluginThenKeepsUpToDate) {
 
     app.perform(UpdateInstance{"new"});
     EXPECT_EQ(read_file(path_in(mover.calls("install_modpack").at(0), "path")), "pack-1.0.mrpack");
+}
+
+// The modpack's file and its icon wait out a refusal of their hosts, as the API's requests do, and the player
+// sees each wait begin.
+TEST_F(Transfers, AModpacksDownloadsShowEachWaitThatTheyTake) {
+    const test::ModrinthProject pack{.id = "pack",
+                                     .type = "modpack",
+                                     .versions = {{.game_versions = {"9.1"}, .loaders = {"minecraft"}}},
+                                     .icon_url = "https://cdn.example/icon.png"};
+    test::StandInModrinth{app.web}.add(pack);
+    const test::WebAnswer refusal{.status = 429, .headers = {{"Retry-After", "1"}}};
+    const auto file_url = test::StandInModrinth::file_url(pack, 0);
+    const auto file = net::download_text(file_url, net::HttpClient{}, {});
+    app.web.serve_in_turn(file_url, {refusal, {.body = file}});
+    app.web.serve_in_turn(*pack.icon_url, {refusal, {.body = "picture"}});
+    mover.constant("add_modpack_formats", R"([{"id": "mrpack", "name": "Pack", "transfer_format": "box"}])");
+    app.perform(InstallModpackAsInstance{PkgRequest::parse("modrinth:pack"), "new"});
+    EXPECT_EQ(read_file(to_path(stored("new").icon.value())), "picture");
+    std::vector<std::string> lines;
+    for (const auto& message : app.events.all<event::Message>())
+        lines.push_back(message.contents.default_format());
+    for (const auto* url : {file_url.c_str(), pack.icon_url->c_str()}) {
+        const auto host = net::Url::parse(url).value().host;
+        EXPECT_TRUE(std::ranges::any_of(
+            lines,
+            [&](const std::string& line) {
+                return line.find(host + " asks for no more requests for now: waiting 1 s") !=
+                           std::string::npos &&
+                       line.find("(until ") != std::string::npos;
+            }))
+            << host << testing::PrintToString(lines);
+    }
 }
 
 } // namespace

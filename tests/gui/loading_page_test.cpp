@@ -1,6 +1,7 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "gui/loading/loading_model.h"
+#include "net/download.h"
 #include "support/gui/test_app.h"
 #include "support/platform/on_windows.h"
 #include "support/updater/stand_in_launcher.h"
@@ -27,6 +28,9 @@ struct LoadingPage : testing::Test {
 
     void open() {
         ui.start({.loading_page = true});
+        ui.backend().on<app::event::Message>(&ui.front(), [this](const app::event::Message& message) {
+            shown.push_back(message.contents.default_format());
+        });
         ui.back().locate_installation = [this] { return launcher.installation(); };
         auto& window = ui.shell().open_window();
         pause = window.findChild<LoadingModel*>()->findChild<QTimer*>();
@@ -46,6 +50,8 @@ struct LoadingPage : testing::Test {
     StandInLauncher launcher;
     test::TestApp ui;
     QPointer<QTimer> pause;
+    /// What the launcher's output has shown since the last `open`.
+    std::vector<std::string> shown;
 };
 
 TEST_F(LoadingPage, SaysHowTheCheckWentAndGoesOn) {
@@ -128,6 +134,27 @@ TEST_F(LoadingPage, RefusesAWrongDigestAndInstallsOnRetry) {
     EXPECT_THAT(read_file(launcher.installation().runtime_config_file),
                 testing::HasSubstr(R"("version": "2.0")"));
     EXPECT_TRUE(launcher.was_restarted());
+}
+
+// The check and the download each wait out a refusal that asks for it, and the player sees each wait begin.
+TEST_F(LoadingPage, ShowsEachWaitThatTheUpdatesServerAsksFor) {
+    offer("2.0");
+    const test::WebAnswer refusal{.status = 429, .headers = {{"Retry-After", "1"}}};
+    const auto manifest = net::download_text(ui.update_manifest_url, net::HttpClient{}, {});
+    ui.web.serve_in_turn(ui.update_manifest_url, {refusal, {.body = manifest}});
+    ui.web.serve_in_turn(download_url, {refusal, {.body = "not the program"}});
+    open();
+    end_pause_of(1400);
+    ui.click("Update now");
+    ui.wait_for("Update checksum mismatch; the downloaded file was not installed");
+    EXPECT_EQ(std::ranges::count_if(shown,
+                                    [](const std::string& line) {
+                                        return line.find("updates.example.org asks for no more requests for "
+                                                         "now: waiting 1 s") != std::string::npos &&
+                                               line.find("(until ") != std::string::npos;
+                                    }),
+              2)
+        << testing::PrintToString(shown);
 }
 
 } // namespace

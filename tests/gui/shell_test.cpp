@@ -7,6 +7,7 @@
 #include "gui/theme/palette.h"
 #include "plugin/plugins_config.h"
 #include "support/gui/test_app.h"
+#include "support/pkg/stand_in_modrinth.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -247,25 +248,55 @@ TEST(Toasts, OfASignInThatFailsSayTheLaunchersOwnWordsAboveTheServicesAnswer) {
     }
 }
 
-TEST(Toasts, OfAPackageThatCannotBeFoundSayWhyWithTheChainBehindDetailsOnShowAndInTheBell) {
-    TestApp ui;
-    ui.write_config(R"({"instances": {"sky": {"type": "client", "version": "9.1",
-                                              "packages": ["modrinth:no-such-project"]}}})");
-    ui.open();
-    ui.backend().run(app::LaunchInstance{"sky"});
-    const auto chain = ui.wait_for_toast("Failed to get package").toStdString();
-    EXPECT_THAT(chain, HasSubstr("Caused by:"));
-    EXPECT_THAT(chain, HasSubstr("from repository modrinth"));
-    const auto cause = "Modrinth has no project 'no-such-project': check its id or slug";
-    wait_until([&] { return ui.shows("toasts > Failed to get package"); });
-    EXPECT_EQ(ui.property("toasts > Failed to get package > cause", "text").toString(), cause);
-    ui.click("toasts > Failed to get package");
-    ui.wait_for("toasts > Failed to get package > Hide details");
-    ui.dismiss_toasts();
-    ui.click("bell");
-    EXPECT_EQ(ui.property("notifications > Failed to get package > cause", "text").toString(), cause);
-    ui.click("notifications > Failed to get package");
-    ui.wait_for("notifications > Failed to get package > Hide details");
+// The launcher's sentence is read from the failure itself: the report's innermost cause may be the server's
+// line.
+TEST(Toasts, OfAPackageThatCannotBeHadSayWhyWithTheChainBehindDetailsOnShowAndInTheBell) {
+    struct Case {
+        const char* project;
+        std::optional<test::WebAnswer> answer;
+        const char* cause;
+        const char* beneath;
+    };
+    const Case cases[]{
+        {"no-such-project",
+         std::nullopt,
+         "Modrinth has no project 'no-such-project': check its id or slug",
+         "from repository modrinth"},
+        {"busy-project",
+         test::WebAnswer{.status = 503},
+         "Modrinth failed (HTTP status 503). Try again later",
+         "HTTP status 503 for https://api.modrinth.com/v2/project/busy-project"},
+    };
+    for (const auto& [project, answer, cause, beneath] : cases) {
+        TestApp ui;
+        ui.write_config(fmt::format(R"({{"instances": {{"sky": {{"type": "client", "version": "9.1",
+                                                                  "packages": ["modrinth:{}"]}}}}}})",
+                                    project));
+        // Every request of the API, the preload's among them.
+        if (answer)
+            ui.web.handle_under(test::StandInModrinth::api_url(""),
+                                [refusal = *answer](const test::WebRequest&) { return refusal; });
+        ui.open();
+        ui.backend().run(app::LaunchInstance{"sky"});
+        const auto chain = ui.wait_for_toast("Failed to get package").toStdString();
+        // The preload's failure too has the server's line only beneath.
+        for (const auto& text : ui.toasts())
+            EXPECT_FALSE(text.contains("HTTP status")) << text.toStdString();
+        EXPECT_THAT(chain, HasSubstr("Caused by:")) << project;
+        EXPECT_THAT(chain, HasSubstr(beneath)) << project;
+        wait_until([&] { return ui.shows("toasts > Failed to get package"); });
+        EXPECT_EQ(ui.property("toasts > Failed to get package > cause", "text").toString().toStdString(),
+                  cause);
+        ui.click("toasts > Failed to get package");
+        ui.wait_for("toasts > Failed to get package > Hide details");
+        ui.dismiss_toasts();
+        ui.click("bell");
+        EXPECT_EQ(
+            ui.property("notifications > Failed to get package > cause", "text").toString().toStdString(),
+            cause);
+        ui.click("notifications > Failed to get package");
+        ui.wait_for("notifications > Failed to get package > Hide details");
+    }
 }
 
 TEST(Toasts, InTheBellAreOneEntryForTheSameCountedAndEachSaysWhenItCame) {

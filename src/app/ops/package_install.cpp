@@ -139,7 +139,11 @@ config::InstanceConfig import_modpack(const std::string& id, const launcher::Mod
 fs::path fetch_icon(const PkgRequest& modpack, const std::string& url, Context& context) {
     auto path = safe_join(context.paths.internal / "icons", config::sanitize_id(modpack.to_string()));
     const auto download = [&] {
-        net::download_file(url, path, context.back.http_client, context.job.stop, net::FileKind::Small);
+        net::download_file(url,
+                           path,
+                           context.back.http_client.reporting_waits(net::showing_waits(context.output)),
+                           context.job.stop,
+                           net::FileKind::Small);
     };
     if (!path_exists(path))
         if (const auto error = attempt(download))

@@ -99,8 +99,12 @@ Shell::Shell(app::BackState& back, Outside outside, const FirstSettings& first)
     backend_.on<app::event::TaskFinished>(
         &front_, [this](const app::event::TaskFinished& task) { launches_.erase(task.run); });
     backend_.on<app::event::Message>(&front_, [this](const app::event::Message& message) {
-        if (const auto* warning = message.contents.text_if(TextKind::Warning);
-            warning && launches_.contains(message.run))
+        if (!launches_.contains(message.run))
+            return;
+        // A failure is read from the error itself, whose sentence for the player its report does not mark.
+        if (const auto* failure = message.contents.failure_if(TextKind::Warning))
+            front_.push_toast(Toast::warning(*failure));
+        else if (const auto* warning = message.contents.text_if(TextKind::Warning))
             front_.push_toast(Toast::warning(*warning));
     });
     back.start_up();

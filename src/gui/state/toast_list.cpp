@@ -1,5 +1,7 @@
 #include "gui/state/toast_list.h"
 
+#include "app/operation.h"
+#include "gui/qt_text.h"
 #include "gui/theme/ui_language.h"
 
 #include <QLocale>
@@ -72,6 +74,14 @@ Toast Toast::warning(std::string_view text) {
     Toast toast{ToastKind::Warning, whole.left(at)};
     toast.cause = innermost.join('\n');
     toast.detail = whole;
+    return toast;
+}
+
+Toast Toast::warning(const Error& failure) {
+    Toast toast{ToastKind::Warning, to_qt(failure.message())};
+    toast.cause = to_qt(app::cause_sentence(failure));
+    if (failure.chain().size() > 1)
+        toast.detail = to_qt(failure.report());
     return toast;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "common/window_text.h"
 
 #include <QAbstractListModel>
@@ -45,6 +46,9 @@ struct Toast {
     /// A warning, which may be an error's report: its first line as its text, its innermost cause under it,
     /// and the whole report behind Details.
     static Toast warning(std::string_view text);
+    /// A warning that a failure gives: its outermost message as its text, under it the cause that an error
+    /// toast would give, and its report behind Details.
+    static Toast warning(const Error& failure);
     static Toast unsaved_changes(QString detail = {}) {
         return {ToastKind::Warning, "You have unsaved changes", std::move(detail)};
     }

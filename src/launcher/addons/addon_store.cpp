@@ -82,8 +82,11 @@ void download(const net::FileDownload& file, const net::HttpClient& client, cons
 
 } // namespace
 
-AddonStore::AddonStore(const Paths& paths, std::string instance_id, net::HttpClient client)
-    : folder_{paths.addons}, instance_id_{std::move(instance_id)}, client_{std::move(client)} {}
+AddonStore::AddonStore(const Paths& paths, std::string instance_id, const net::HttpClient& client,
+                       LauncherOutput& output)
+    : folder_{paths.addons},
+      instance_id_{std::move(instance_id)},
+      client_{client.reporting_waits(net::showing_waits(output))} {}
 
 fs::path AddonStore::store_path(const pkg::PackageAddon& addon) const {
     const auto name = [](std::string_view text) { return to_path(escape_file_name(text)); };

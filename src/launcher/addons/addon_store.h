@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/safe_paths.h"
+#include "common/output.h"
 #include "common/paths.h"
 #include "net/download.h"
 #include "net/http.h"
@@ -17,7 +18,9 @@ namespace zorv::launcher {
 /// what was stored. Any number of threads may use it at once.
 class AddonStore {
 public:
-    AddonStore(const Paths& paths, std::string instance_id, net::HttpClient client);
+    /// Each wait that a download takes for a server's limit is shown in `output` as it begins.
+    AddonStore(const Paths& paths, std::string instance_id, const net::HttpClient& client,
+               LauncherOutput& output);
 
     /// By digest, else by package and version, else by package and instance. Touches no file.
     fs::path store_path(const pkg::PackageAddon& addon) const;

@@ -109,7 +109,7 @@ std::optional<ModpackDownload> install_modpack_package(const PkgRequest& modpack
         throw Error{"Modpack package did not have a modpack addon"};
     if (!addon.modpack_format)
         throw Error{"Modpack addon did not specify a format"};
-    auto path = acquire_modpack_file(addon, {services.paths, instance_id, services.client}, job);
+    auto path = acquire_modpack_file(addon, {services.paths, instance_id, services.client, job.output}, job);
     const auto meta =
         with_context("Failed to get modpack metadata", [&] { return package->get_metadata(job.stop); });
     return ModpackDownload{.path = std::move(path),

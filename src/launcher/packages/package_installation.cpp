@@ -44,7 +44,7 @@ public:
           services_{services},
           job_{job},
           lockfile_{InstanceLockfile::open(instance, services.paths)},
-          store_{services.paths, instance.id, services.client} {}
+          store_{services.paths, instance.id, services.client, job.output} {}
 
     std::vector<PkgRequest> run(UpdateDepth depth) {
         // What was installed for another game version or loader is no guide to what fits now.

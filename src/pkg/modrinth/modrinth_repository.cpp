@@ -348,7 +348,7 @@ PackageRepository::Preload ModrinthRepository::start_preload(const std::vector<s
             })) {
             if (failure->is_cancellation())
                 throw *failure;
-            job.output.show(TextKind::Warning, failure->one_line(), MessageLevel::Debug);
+            job.output.display_debug(MessageContents::failure(TextKind::Warning, *failure));
         }
         known_versions_->add_prepared(std::move(prepared));
     };

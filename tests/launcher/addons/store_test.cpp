@@ -6,6 +6,7 @@
 #include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
 #include "support/base/failure_of.h"
+#include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
 #include "support/platform/temporary_folder.h"
@@ -37,7 +38,8 @@ protected:
 
     test::ThrowawayProfile profile;
     test::StandInWeb web;
-    AddonStore store{profile.paths(), "main", {}};
+    test::RecordingOutput output;
+    AddonStore store{profile.paths(), "main", {}, output};
     pkg::PackageAddon addon{
         .id = "core", .location = pkg::RemoteAddon{url}, .package = PkgRequest::parse("repo:slug.pkg")};
     fs::path own_file = profile.root() / "own.jar";
