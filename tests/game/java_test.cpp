@@ -579,6 +579,36 @@ TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
               signs_in("api.azul.com"));
 }
 
+// With no Java on the system, the runtime that a launch takes by default, or Azul's that falls back to
+// Adoptium's, fails in the words of the vendor that failed last, not those of the fallbacks around it.
+TEST_F(Java, ThatIsChosenForThePlayerFailsInTheVendorsOwnWords) {
+    const auto adoptium_url = std::string{StandInJavaVendors::adoptium_api} + "21/hotspot";
+    const struct {
+        test::WebAnswer answer;
+        std::string sentence;
+    } cases[] = {
+        {{.status = 503, .body = "<html>Service Unavailable</html>", .content_type = "text/html"},
+         "Adoptium failed (HTTP status 503). Try again later"},
+        {{.body = "<html>Sign in</html>", .content_type = "text/html"},
+         "api.adoptium.net answered with a web page instead of the data that the launcher asked for"},
+        {{.body = "[]"}, "Adoptium lists no JRE or JDK of Java 21 (asked at "},
+    };
+    for (const auto* kind : {"auto", "zulu"}) {
+        for (const auto& [answer, sentence] : cases) {
+            web.serve_answer(adoptium_url, answer);
+            web.serve_answer(StandInJavaVendors::azul_api, {.status = 503});
+            const auto failure = attempt([&] { install(kind); });
+            ASSERT_TRUE(failure) << kind;
+            EXPECT_THAT(failure->player_sentence(), StartsWith(sentence)) << kind;
+            if (std::string_view{kind} == "auto") {
+                EXPECT_THAT(failure->one_line(),
+                            HasSubstr("no Java was found on this system; and Adoptium's could not be had"));
+            }
+        }
+    }
+    EXPECT_TRUE(output.has_shown("Azul Zulu unavailable ("));
+}
+
 // Azul lists other kinds of archive beside the one asked for, newer ones too; a `.zip` unpacked as a tarball
 // would leave no runtime where the launcher looks for it.
 TEST_F(Java, FromZuluIsOnlyAnArchiveThatUnpacksHere) {
