@@ -243,6 +243,17 @@ TEST_F(SignIn, NamesTheServiceThatFailedAndToTryAgainLater) {
         EXPECT_FALSE(output.has_shown("Authentication successful")) << url;
     }
     EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
+
+    // One that asks not to be asked again for long says from when, and is asked nothing more before then.
+    microsoft = Microsoft{web};
+    web.forget_requests();
+    web.serve_answer(Microsoft::xsts_url,
+                     {.status = 503, .headers = {{"Retry-After", "Fri, 01 Jan 2300 00:00:00 GMT"}}});
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }),
+                  "Xbox Live's authorization service failed (HTTP status 503). Try again later, from "
+                  "2300-01-01 00:00 UTC");
+    EXPECT_EQ(web.requests_to(Microsoft::xsts_url).size(), 1);
 }
 
 // Microsoft's and Xbox Live's answers that this launcher has no words of its own for keep theirs beneath.
