@@ -580,13 +580,13 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         const auto* service = response->service_.get();
         const auto kind = service ? service->reset_kind : ResetKind::WindowSeconds;
         const auto limit = limit_of(*response, response->read_ahead_, service);
-        const auto hold_until = [&](milliseconds wait, HostRefusal refusal) {
+        const auto hold_until = [&](milliseconds wait, const HostRefusal& refusal) {
             const auto now = steady_clock::now();
             hold(*response,
                  now + wait,
                  steady_clock::duration{kind == ResetKind::BucketSeconds ? wait : milliseconds{0}},
                  std::optional<steady_clock::time_point>{now + std::max(wait, limit.window.value_or(wait))},
-                 std::move(refusal));
+                 refusal);
         };
         if (!limit.refuses) {
             // A spent limit holds its host until its reset, however far off, and says so to whatever asks
