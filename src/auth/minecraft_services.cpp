@@ -187,13 +187,17 @@ constexpr Service login_service{"The Minecraft login service"};
 constexpr Service profile_service{"The Minecraft profile service", explain_profile_refusal};
 constexpr Service certificates_service{"The Minecraft certificates service"};
 
+/// A client that names `service` in the failures that it words itself: a server's own, or a wait.
+net::HttpClient naming(const net::HttpClient& client, const Service& service) {
+    return client.for_service({.name = service.name});
+}
+
+/// Reads the answer of a client that names `service`.
 template <class T>
 T read_answer(net::Response response, const Service& service) {
-    // The server's own failure, which nothing the player does mends but waiting.
+    // The server's own failure, which nothing the player does mends but waiting, in the service's name.
     if (response.status() >= 500 && response.status() <= 599)
-        with_player_context(
-            fmt::format("{} failed (HTTP status {}). Try again later", service.name, response.status()),
-            [&] { response.require_success(); });
+        response.require_success();
     if (response.is_error() && service.explain) {
         std::string body;
         ignore_failure("an unreadable refusal is told by its status", [&] { body = response.read_body(); });
@@ -215,7 +219,7 @@ T read_answer(net::Response response, const Service& service) {
 template <class T>
 T fetch(const net::Request& request, const net::HttpClient& client, const std::stop_token& stop,
         const Service& service) {
-    return read_answer<T>(client.send(request, stop), service);
+    return read_answer<T>(naming(client, service).send(request, stop), service);
 }
 
 /// The waits before the busy game login is asked again. It says neither how long it wants nor why.
@@ -225,7 +229,7 @@ constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
 net::Response send_login(const net::Request& request, const net::HttpClient& any_client, const Pause& pause,
                          const Job& job) {
     // The waits that the service asks for are the player's to see, as are those taken here.
-    const auto client = any_client.reporting_waits(net::showing_waits(job.output));
+    const auto client = naming(any_client, login_service).reporting_waits(net::showing_waits(job.output));
     for (std::size_t tries = 0;; ++tries) {
         auto response = client.send(request, job.stop);
         // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.

@@ -75,6 +75,14 @@ std::string failing_service_words(int status) {
     return fmt::format("{} failed (HTTP status {}). Try again later", service_name, status);
 }
 
+/// A refusal that the launcher has no words of its own for: the service's stay beneath, for whoever mends it.
+std::string refusing_service_words(int status) {
+    return fmt::format(
+        "{} refused the request (HTTP status {}). Sign in again, and if it lasts, try again later",
+        service_name,
+        status);
+}
+
 /// Microsoft's words for an application id that it has never registered: AADSTS700016, "Application with
 /// identifier ... was not found in the directory".
 bool names_unknown_application(const Refusal& refusal) {
@@ -101,7 +109,7 @@ bool names_unknown_application(const Refusal& refusal) {
         throw error.under_for_player(
             "This build has no registered Microsoft application id. Register an application with "
             "Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
-    throw error;
+    throw error.under_for_player(refusing_service_words(refusal.status));
 }
 
 /// What the server granted, or why it did not.
@@ -148,13 +156,19 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
                               service_name,
                               status));
         }
-        return with_context("Failed to parse server response", [&] {
-            if (granted)
-                return Answer<T>{json::read_text<T>(body)};
-            auto refusal = json::read_text<Refusal>(body);
-            refusal.status = status;
-            return Answer<T>{std::move(refusal)};
-        });
+        const auto parse = [&] {
+            return with_context("Failed to parse server response", [&] {
+                if (granted)
+                    return Answer<T>{json::read_text<T>(body)};
+                auto refusal = json::read_text<Refusal>(body);
+                refusal.status = status;
+                return Answer<T>{std::move(refusal)};
+            });
+        };
+        // A refusal that is not the service's JSON still says who refused; a failing server's says so above.
+        if (granted || status >= 500)
+            return parse();
+        return with_player_context(refusing_service_words(status), parse);
     };
     // A failing server may send anything, or nothing: what it sent is told beneath.
     if (status >= 500 && status <= 599)

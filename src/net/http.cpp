@@ -184,6 +184,14 @@ std::string refusal_text(const LimitReading& limit, std::string_view host, const
         "{}, and the launcher gave up waiting for it after {} seconds{}", text, seconds_text(waited), from);
 }
 
+/// From when a host that asked for the wait of `limit` may be asked again, as a player reads it: the minute
+/// after a wait of a minute or more, the second after a shorter one. Nothing where no calendar holds it.
+std::optional<std::string> again_text(const LimitReading& limit) {
+    if (!limit.wait_ends || !limit.wait || *limit.wait == milliseconds{0})
+        return std::nullopt;
+    return *limit.wait >= minutes{1} ? minute_after(*limit.wait_ends) : clock_text(*limit.wait_ends);
+}
+
 /// Takes from the request what must not follow a redirect to `next`.
 void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
     if (redirect.status() <= 303) {
@@ -460,14 +468,16 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         if (turn.wait <= steady_clock::duration{})
             return;
         const auto wait = ceil<milliseconds>(turn.wait);
-        if (may_wait(wait))
+        const auto& refusal = turn.refusal;
+        if (!refusal.is_unlifted && may_wait(wait))
             return pause_for(wait, asked, true);
-        throw Error::lasting(!turn.refusal.empty()
-                                 ? turn.refusal
-                                 : fmt::format("{} takes no more requests for {} seconds, longer than the "
-                                               "launcher waits for it here",
-                                               asked,
-                                               seconds_text(wait)));
+        const auto failure = Error::lasting(
+            !refusal.text.empty() ? refusal.text
+                                  : fmt::format("{} takes no more requests for {} seconds, longer "
+                                                "than the launcher waits for it here",
+                                                asked,
+                                                seconds_text(wait)));
+        throw refusal.for_player.empty() ? failure : failure.under_for_player(refusal.for_player);
     };
     // A redirect to another host is held as that host is.
     const auto await_hop = [&](const Url& hop) {
@@ -485,19 +495,39 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
     };
     // A wait that is not waited, whatever bound it passed, holds the host until its time, so that nothing
     // more is sent to it before then, and whatever asks it meanwhile and cannot wait so long fails at once in
-    // the words of the refusal. A refusal that asks for no wait holds nothing, and may be asked again.
-    const auto give_up = [&](Response& response, const LimitReading& limit, bool is_over_bound) {
-        const auto* service = response.service_.get();
-        response.gave_up_ = refusal_text(limit, response.url().host, service, waited, is_over_bound);
-        response.is_lasting_refusal_ = limit.wait && *limit.wait > milliseconds{0};
-        if (response.is_lasting_refusal_)
-            hold(response,
-                 steady_clock::now() + *limit.wait,
-                 steady_clock::duration{},
-                 std::optional<steady_clock::time_point>{},
-                 fmt::format(
-                     "HTTP status {} for {}: {}", response.status(), response.url().text, response.gave_up_));
-    };
+    // the words of the refusal. A refusal that asks for no wait holds nothing, and may be asked again. A
+    // limit that did not lift after its waits is not waited for again: whatever asks before its time fails.
+    const auto give_up =
+        [&](Response& response, const LimitReading& limit, bool is_over_bound, bool is_unlifted = false) {
+            const auto* service = response.service_.get();
+            const auto& answered = response.url().host;
+            const auto again = again_text(limit);
+            response.gave_up_ = refusal_text(limit, answered, service, waited, is_over_bound);
+            if (is_unlifted)
+                response.gave_up_for_player_ = fmt::format(
+                    "{} still took no more requests after the launcher waited twice for as long as it "
+                    "asked. Try again later{}",
+                    who(service, answered),
+                    again ? ", from " + *again : "");
+            else if (response.status() >= 500)
+                // A server error is the service's, whatever wait it asks for.
+                response.gave_up_for_player_ = fmt::format("{} failed (HTTP status {}). Try again later{}",
+                                                           who(service, answered),
+                                                           response.status(),
+                                                           again ? ", from " + *again : "");
+            response.is_lasting_refusal_ = limit.wait && *limit.wait > milliseconds{0};
+            if (response.is_lasting_refusal_)
+                hold(response,
+                     steady_clock::now() + *limit.wait,
+                     steady_clock::duration{},
+                     std::optional<steady_clock::time_point>{},
+                     HostRefusal{fmt::format("HTTP status {} for {}: {}",
+                                             response.status(),
+                                             response.url().text,
+                                             response.gave_up_),
+                                 response.gave_up_for_player_,
+                                 is_unlifted});
+        };
 
     int hiccups = 0;
     bool has_waited_its_turn = false;
@@ -550,7 +580,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         const auto* service = response->service_.get();
         const auto kind = service ? service->reset_kind : ResetKind::WindowSeconds;
         const auto limit = limit_of(*response, response->read_ahead_, service);
-        const auto hold_until = [&](milliseconds wait, const std::string& refusal) {
+        const auto hold_until = [&](milliseconds wait, const HostRefusal& refusal) {
             const auto now = steady_clock::now();
             hold(*response,
                  now + wait,
@@ -566,9 +596,9 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                 const auto why = refusal_text(limit, answered, service, waited, true);
                 hold_until(
                     *limit.wait,
-                    limit.spent_until
-                        ? why
-                        : fmt::format("{} said that its limit of requests is spent: {}", answered, why));
+                    {limit.spent_until
+                         ? why
+                         : fmt::format("{} said that its limit of requests is spent: {}", answered, why)});
             }
             return *std::move(response);
         }
@@ -583,18 +613,14 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             limit.wait->count() % 1000 == 0 ? std::max(*limit.wait, milliseconds{seconds{1}}) : *limit.wait;
         unlifted = last_pause && pause >= *last_pause ? unlifted + 1 : 0;
         if (unlifted == most_unlifted) {
-            give_up(*response, limit, false);
-            response->gave_up_for_player_ = fmt::format(
-                "{} still took no more requests after the launcher waited twice for as long as it asked. "
-                "Try again later",
-                who(service, response->url().host));
+            give_up(*response, limit, false, true);
             return *std::move(response);
         }
         if (!may_wait(pause)) {
             give_up(*response, limit, true);
             return *std::move(response);
         }
-        hold_until(pause, std::string{});
+        hold_until(pause, {});
         pause_for(pause, response->url().host, true);
         last_pause = pause;
         has_waited_its_turn = true;

@@ -95,7 +95,7 @@ private:
     std::string chunk_{};
     /// Why the client gave up waiting for the server's limit.
     std::string gave_up_{};
-    /// The same for the player, where the refusal did not lift after waits.
+    /// The same for the player, where the refusal did not lift after waits or the server failed.
     std::string gave_up_for_player_{};
     /// Whether asking again at once would be refused again.
     bool is_lasting_refusal_ = false;
@@ -205,7 +205,8 @@ public:
     /// for the server's limit that says how long to wait is waited out and the request sent again, as long as
     /// the waits of the request stay within a few minutes in all, within its time limit and within those of
     /// `bounding_waits`. A host that said that its limit is spent is sent nothing until it has had the time
-    /// it named; a request that cannot wait so long fails at once, in the words of the refusal.
+    /// it named; a request that cannot wait so long fails at once, in the words of the refusal. So does every
+    /// request before its time to a host whose refusal did not lift after two waits of the length it asked.
     Response send(const Request& request, const std::stop_token& stop) const;
 
     /// A copy, sharing the connections, that tells `notice` of each wait.

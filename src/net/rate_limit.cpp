@@ -208,16 +208,19 @@ HostLimits::Turn HostLimits::claim_turn(const std::string& host) {
     }
     auto& held = found->second;
     const auto turn = std::max(held.until, now);
+    // A request refused at once takes no turn from those that may still come.
+    if (turn > now && held.refusal.is_unlifted)
+        return {turn - now, held.refusal};
     // Turns are given only within the window: after it, the host takes requests at its own pace again.
     held.until = std::min(turn + held.turn, held.window_end);
-    return {turn - now, turn > now ? held.refusal : std::string{}};
+    return {turn - now, turn > now ? held.refusal : HostRefusal{}};
 }
 
 void HostLimits::hold(const std::string& host, Clock::time_point until, Clock::duration turn,
-                      std::optional<Clock::time_point> window_end, std::string refusal) {
+                      std::optional<Clock::time_point> window_end, HostRefusal refusal) {
     const MutexLock lock{mutex_};
     auto& held = holds_[host];
-    if (until >= held.until && !refusal.empty())
+    if (until >= held.until && !refusal.text.empty())
         held.refusal = std::move(refusal);
     held.until = std::max(held.until, until);
     held.window_end = std::max({held.window_end, held.until, window_end.value_or(until)});

@@ -71,6 +71,17 @@ inline constexpr std::chrono::milliseconds longest_readable_wait = std::chrono::
 LimitReading read_limit(const LimitedAnswer& answer,
                         std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
 
+/// Why a host takes nothing before its time.
+struct HostRefusal {
+    /// As the server's answer was read, for a request that cannot wait so long.
+    std::string text{};
+    /// The same for the player, where the launcher has words for it.
+    std::string for_player{};
+    /// The host's limit did not lift after the waits that it asked for, so that waiting for it once more
+    /// would only meet it again: a request fails at once, however long it may wait.
+    bool is_unlifted = false;
+};
+
 /// The hosts that have said when they take requests again, shared by all transfers of one client.
 class HostLimits {
 public:
@@ -78,8 +89,8 @@ public:
 
     struct Turn {
         Clock::duration wait{};
-        /// Why the host takes nothing before then, for a request that cannot wait so long.
-        std::string refusal{};
+        /// Why the host takes nothing before then: empty where the wait is nothing.
+        HostRefusal refusal{};
     };
 
     /// How long a request to `host` waits before it goes: nothing, unless the host asked for a pause. A host
@@ -88,14 +99,14 @@ public:
     /// The host takes no request before `until`; each turn after it is `turn` later than the one before, up
     /// to `window_end` (at `until` when not given), after which the host is free again.
     void hold(const std::string& host, Clock::time_point until, Clock::duration turn = {},
-              std::optional<Clock::time_point> window_end = {}, std::string refusal = {});
+              std::optional<Clock::time_point> window_end = {}, HostRefusal refusal = {});
 
 private:
     struct Hold {
         Clock::time_point until;
         Clock::duration turn;
         Clock::time_point window_end;
-        std::string refusal;
+        HostRefusal refusal;
     };
     Mutex mutex_;
     std::map<std::string, Hold, std::less<>> holds_ ZORV_GUARDED_BY(mutex_);

@@ -138,7 +138,10 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
          "Failed to get Microsoft token: Microsoft did not recognise the sign-in code."},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "invalid_client", "error_description": "AADSTS7000218"})"},
-         "Failed to get Microsoft token: Server returned an error response: invalid_client: AADSTS7000218"},
+         "Failed to get Microsoft token: Microsoft's sign-in service refused the request (HTTP status 400). "
+         "Sign in again, and if it lasts, try again later: Server returned an error response: "
+         "invalid_client: "
+         "AADSTS7000218"},
         {Microsoft::token_url,
          {.body = R"({"access_token": "s3cret)"},
          "Failed to get Microsoft token: Failed to parse server response"},
@@ -240,6 +243,17 @@ TEST_F(SignIn, NamesTheServiceThatFailedAndToTryAgainLater) {
         EXPECT_FALSE(output.has_shown("Authentication successful")) << url;
     }
     EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
+
+    // One that asks not to be asked again for long says from when, and is asked nothing more before then.
+    microsoft = Microsoft{web};
+    web.forget_requests();
+    web.serve_answer(Microsoft::xsts_url,
+                     {.status = 503, .headers = {{"Retry-After", "Fri, 01 Jan 2300 00:00:00 GMT"}}});
+    for (int time = 0; time < 2; ++time)
+        EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }),
+                  "Xbox Live's authorization service failed (HTTP status 503). Try again later, from "
+                  "2300-01-01 00:00 UTC");
+    EXPECT_EQ(web.requests_to(Microsoft::xsts_url).size(), 1);
 }
 
 // Microsoft's and Xbox Live's answers that this launcher has no words of its own for keep theirs beneath.
@@ -278,6 +292,56 @@ TEST_F(SignIn, PutsItsWordsAboveWhatTheServiceSaid) {
         web.serve_answer(url, answer);
         EXPECT_THAT(failure(), HasSubstr(words)) << url;
     }
+}
+
+// A refusal of Microsoft's that this launcher has no words of its own for, or that is not its JSON, still
+// says who refused and what to do, with the code, its description and the raw answer beneath.
+TEST_F(SignIn, NamesMicrosoftInARefusalThatItHasNoWordsFor) {
+    const auto refused = [](int status) {
+        return fmt::format("Microsoft's sign-in service refused the request (HTTP status {}). Sign in again, "
+                           "and if it lasts, try again later",
+                           status);
+    };
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        std::string sentence;
+        const char* beneath;
+    };
+    const Case cases[] = {
+        {Microsoft::device_code_url,
+         {.status = 400,
+          .body =
+              R"({"error": "invalid_scope", "error_description": "AADSTS70011: The scope is not valid"})"},
+         refused(400),
+         "Server returned an error response: invalid_scope: AADSTS70011: The scope is not valid"},
+        {Microsoft::token_url,
+         {.status = 401, .body = R"({"error": "invalid_client"})"},
+         refused(401),
+         "Server returned an error response: invalid_client"},
+        {Microsoft::token_url,
+         {.status = 400, .body = "Bad Request", .content_type = "text/plain"},
+         refused(400),
+         "Failed to parse server response"},
+        {Microsoft::device_code_url,
+         {.status = 403, .body = "<html><body>Forbidden</body></html>", .content_type = "text/html"},
+         refused(403),
+         "Failed to parse server response"},
+    };
+    for (const auto& [url, answer, sentence, beneath] : cases) {
+        microsoft = Microsoft{web};
+        web.serve_answer(url, answer);
+        EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }), sentence) << url;
+        EXPECT_THAT(failure(), HasSubstr(sentence + ": " + beneath)) << url;
+    }
+
+    // A refresh that is refused so signs in again no more than any other failure of it does.
+    microsoft = Microsoft{web};
+    web.forget_requests();
+    microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+    microsoft.refuse_refreshes({"invalid_request"});
+    EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }), refused(400));
+    EXPECT_EQ(sign_ins(), 0);
 }
 
 TEST_F(SignIn, TakesAProfileWithoutSkinsOrCapes) {

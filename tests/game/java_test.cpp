@@ -529,6 +529,11 @@ TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
                 EndsWith("Failed to download manifest of Adoptium versions: Failed to download JSON data: "
                          "Adoptium failed (HTTP status 503). Try again later: HTTP status 503 for " +
                          adoptium_url + "?image_type=jre&vendor=eclipse&architecture=x64&os=linux"));
+    // One that asks not to be asked again for long is as much the vendor's failure, told with its time.
+    web.serve_answer(adoptium_url,
+                     {.status = 503, .headers = {{"Retry-After", "Fri, 01 Jan 2300 00:00:00 GMT"}}});
+    EXPECT_EQ(test::player_sentence_of([&] { install("adoptium"); }),
+              "Adoptium failed (HTTP status 503). Try again later, from 2300-01-01 00:00 UTC");
     web.serve_answer(adoptium_url, {.status = 404, .body = "Not Found"});
     EXPECT_THAT(failure_of([&] { install("adoptium"); }),
                 EndsWith("Failed to download JSON data: Server reported an error: HTTP status 404 for " +
@@ -555,6 +560,53 @@ TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
     const InstallContext context{paths(), client, system, {}};
     EXPECT_THAT(test::player_sentence_of([&] { fetch_zulu_package(21, context, {}); }),
                 StartsWith("Azul returned no package for Java 21: it listed none (asked at "));
+
+    // A network that shows its sign-in page in place of every address is the player's to mend.
+    const auto page = test::WebAnswer{.body = "<html><body>Sign in to the café's network</body></html>",
+                                      .content_type = "text/html"};
+    const auto signs_in = [](std::string_view host) {
+        return fmt::format(
+            "{} answered with a web page instead of the data that the launcher asked for: "
+            "perhaps the sign-in page of the network that this computer is on. Sign in to that "
+            "network, then try again",
+            host);
+    };
+    web.serve_answer(adoptium_url, page);
+    EXPECT_EQ(test::player_sentence_of([&] { install("adoptium"); }), signs_in("api.adoptium.net"));
+    EXPECT_THAT(failure_of([&] { install("adoptium"); }), HasSubstr("Failed to parse JSON: "));
+    web.serve_answer(StandInJavaVendors::azul_api, page);
+    EXPECT_EQ(test::player_sentence_of([&] { fetch_zulu_package(21, context, {}); }),
+              signs_in("api.azul.com"));
+}
+
+// With no Java on the system, the runtime that a launch takes by default, or Azul's that falls back to
+// Adoptium's, fails in the words of the vendor that failed last, not those of the fallbacks around it.
+TEST_F(Java, ThatIsChosenForThePlayerFailsInTheVendorsOwnWords) {
+    const auto adoptium_url = std::string{StandInJavaVendors::adoptium_api} + "21/hotspot";
+    const struct {
+        test::WebAnswer answer;
+        std::string sentence;
+    } cases[] = {
+        {{.status = 503, .body = "<html>Service Unavailable</html>", .content_type = "text/html"},
+         "Adoptium failed (HTTP status 503). Try again later"},
+        {{.body = "<html>Sign in</html>", .content_type = "text/html"},
+         "api.adoptium.net answered with a web page instead of the data that the launcher asked for"},
+        {{.body = "[]"}, "Adoptium lists no JRE or JDK of Java 21 (asked at "},
+    };
+    for (const auto* kind : {"auto", "zulu"}) {
+        for (const auto& [answer, sentence] : cases) {
+            web.serve_answer(adoptium_url, answer);
+            web.serve_answer(StandInJavaVendors::azul_api, {.status = 503});
+            const auto failure = attempt([&] { install(kind); });
+            ASSERT_TRUE(failure) << kind;
+            EXPECT_THAT(failure->player_sentence(), StartsWith(sentence)) << kind;
+            if (std::string_view{kind} == "auto") {
+                EXPECT_THAT(failure->one_line(),
+                            HasSubstr("no Java was found on this system; and Adoptium's could not be had"));
+            }
+        }
+    }
+    EXPECT_TRUE(output.has_shown("Azul Zulu unavailable ("));
 }
 
 // Azul lists other kinds of archive beside the one asked for, newer ones too; a `.zip` unpacked as a tarball

@@ -443,32 +443,42 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
 }
 
 // However long, and whatever its form, a wait that is not waited gives one request and a sentence; and a host
-// that asked for longer than the launcher waits is asked nothing more before then.
+// that asked for longer than the launcher waits is asked nothing more before then. A server's error is its
+// failure, which the player reads as such, with from when it may be tried again; the wait's words stay
+// beneath.
 TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
     const std::string url = "https://a.example/busy";
     const std::string over_bound =
         "longer than the launcher waits for it here; a.example can be asked again from ";
+    const std::string failed = "a.example failed (HTTP status 503). Try again later";
     const struct {
         std::string retry_after;
         std::string sentence;
         bool is_held;
+        /// What the player reads of a 503.
+        std::string failed;
     } cases[] = {
-        {"100000", "the server takes no more requests for 100000 seconds, " + over_bound, true},
+        {"100000",
+         "the server takes no more requests for 100000 seconds, " + over_bound,
+         true,
+         failed + ", from "},
         // Past what is read as a wait, the server's own date is named, or else no figure at all.
         {"99999999999999999999999",
          "the server takes no more requests for more than 100 years, longer than the launcher waits for it "
          "here",
-         true},
+         true,
+         failed},
         {"Fri, 01 Jan 2300 00:00:00 GMT",
          "the server takes no more requests before 2300-01-01 00:00 UTC, longer than the launcher waits for "
-         "it "
-         "here",
-         true},
-        {"Sat, 01 Jan 2000 00:00:00 GMT", "the server takes no more requests for now", false},
-        {"0", "the server takes no more requests for now", false},
+         "it here",
+         true,
+         failed + ", from 2300-01-01 00:00 UTC"},
+        {"Sat, 01 Jan 2000 00:00:00 GMT", "the server takes no more requests for now", false, failed},
+        {"0", "the server takes no more requests for now", false, failed},
     };
-    for (const auto& [retry_after, sentence, is_held] : cases) {
+    for (const auto& [retry_after, sentence, is_held, failed_words] : cases) {
         for (const int status : {429, 503}) {
+            // A server error that asks for no wait is a hiccup, and asked again.
             if (status == 503 && !is_held)
                 continue;
             const auto patient = HttpClient{}.retrying_hiccups({.pause = 10ms});
@@ -477,20 +487,35 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
             const auto ask = [&] { return attempt([&] { patient.send({url}, {}).require_success(); }); };
             const auto failure = ask();
             ASSERT_TRUE(failure);
-            EXPECT_THAT(failure->message(),
-                        StartsWith(fmt::format("HTTP status {} for {}: {}", status, url, sentence)));
-            EXPECT_THAT(failure->message(), testing::Not(HasSubstr("for -")));
+            const auto& raw = failure->chain().back();
+            EXPECT_THAT(raw, StartsWith(fmt::format("HTTP status {} for {}: {}", status, url, sentence)));
+            EXPECT_THAT(raw, testing::Not(HasSubstr("for -")));
+            if (status == 503) {
+                if (failed_words.ends_with("from "))
+                    EXPECT_THAT(failure->player_sentence(), StartsWith(failed_words));
+                else
+                    EXPECT_EQ(failure->player_sentence(), failed_words) << retry_after;
+                EXPECT_EQ(failure->chain().size(), 2U) << retry_after;
+            } else {
+                EXPECT_FALSE(failure->has_player_sentence()) << retry_after;
+            }
             // A wait that is over holds nothing, and may be asked again at once.
             EXPECT_EQ(failure->is_lasting(), is_held) << retry_after;
             EXPECT_EQ(web.requests().size(), 1U) << retry_after;
             if (is_held) {
                 const auto again = ask();
                 ASSERT_TRUE(again);
-                EXPECT_EQ(again->message(), failure->message());
+                EXPECT_EQ(again->chain(), failure->chain());
+                EXPECT_EQ(again->player_sentence(), failure->player_sentence());
                 EXPECT_EQ(web.requests().size(), 1U) << retry_after;
             }
         }
     }
+    // A service is named as its client knows it.
+    web.serve_answer(url, {.status = 503, .headers = {{"Retry-After", "Fri, 01 Jan 2300 00:00:00 GMT"}}});
+    EXPECT_EQ(test::player_sentence_of(
+                  [&] { HttpClient{}.for_service({.name = "Modrinth"}).send({url}, {}).require_success(); }),
+              "Modrinth failed (HTTP status 503). Try again later, from 2300-01-01 00:00 UTC");
 }
 
 // The host that asked for the wait is the one held and named, and so is the one that sent the request there,
@@ -510,7 +535,9 @@ TEST_F(Http, AWaitAskedAfterARedirectHoldsTheHostThatAskedIt) {
     EXPECT_THAT(web.requested_urls(), testing::IsEmpty());
 }
 
-// A limit that does not lift after two waits of the length it asked for is an outage, told once.
+// A limit that does not lift after two waits of the length it asked for is an outage, told once with from
+// when the host may be asked again; and until then, whatever asks it fails at once in the same words, since
+// waiting for it again would only meet it again.
 TEST_F(Http, ARefusalThatDoesNotLiftFailsAfterTwoWaits) {
     const std::string url = "https://a.example/busy";
     web.serve_answer(url, {.status = 429, .headers = {{"Retry-After", "1"}}});
@@ -519,10 +546,10 @@ TEST_F(Http, ARefusalThatDoesNotLiftFailsAfterTwoWaits) {
     const auto noticing = client.reporting_waits([&](const RateLimitWait& wait) { waits.push_back(wait); });
     const auto failure = attempt([&] { noticing.send({url}, {}).require_success(); });
     ASSERT_TRUE(failure);
-    EXPECT_EQ(
-        failure->player_sentence(),
+    const std::string unlifted =
         "a.example still took no more requests after the launcher waited twice for as long as it asked. "
-        "Try again later");
+        "Try again later, from ";
+    EXPECT_THAT(failure->player_sentence(), testing::AllOf(StartsWith(unlifted), testing::EndsWith(" UTC")));
     EXPECT_THAT(
         failure->one_line(),
         HasSubstr("HTTP status 429 for " + url + ": the server takes no more requests for 1 seconds"));
@@ -533,6 +560,26 @@ TEST_F(Http, ARefusalThatDoesNotLiftFailsAfterTwoWaits) {
         EXPECT_EQ(wait.wait, 1s);
         EXPECT_GE(wait.until, began + 1s);
     }
+
+    // Its last refusal asks for long enough that the requests after it come well within it.
+    const auto short_wait =
+        WebAnswer{.status = 429, .body = R"({"description": "retry after 20 milliseconds"})"};
+    web.serve_in_turn("https://b.example/busy",
+                      {short_wait, short_wait, {.status = 429, .headers = {{"Retry-After", "200"}}}});
+    const auto first = attempt([&] { noticing.send({"https://b.example/busy"}, {}).require_success(); });
+    ASSERT_TRUE(first);
+    EXPECT_THAT(first->player_sentence(), StartsWith("b.example still took no more requests"));
+    waits.clear();
+    web.forget_requests();
+    for (const auto* again : {"https://b.example/busy", "https://b.example/other"}) {
+        const auto met = attempt([&] { noticing.send({again}, {}).require_success(); });
+        ASSERT_TRUE(met) << again;
+        EXPECT_EQ(met->player_sentence(), first->player_sentence()) << again;
+        EXPECT_EQ(met->chain().back(), first->chain().back()) << again;
+        EXPECT_TRUE(met->is_lasting()) << again;
+    }
+    EXPECT_THAT(web.requests(), testing::IsEmpty());
+    EXPECT_THAT(waits, testing::IsEmpty());
 }
 
 // A spent limit holds its host until its reset, however far off, and so does a refusal through a redirect

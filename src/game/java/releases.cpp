@@ -171,24 +171,30 @@ std::string machine_words(const platform::System& system) {
     return fmt::format("{} on {}", system.display_name, system.architecture);
 }
 
-/// As `download_json`, with a server's own failure told as one that only waiting mends, above the raw status.
+/// As `download_json`, with a server's own failure told as one of the vendor's that only waiting mends, above
+/// the raw status, and a web page in place of its answer told as the network's that it most often is.
 template <class T>
-T download_vendor_json(std::string_view vendor, std::string_view url, const net::HttpClient& client,
+T download_vendor_json(std::string_view vendor, std::string_view url, const net::HttpClient& any_client,
                        const std::stop_token& stop) {
+    const auto client = any_client.for_service({.name = std::string{vendor}});
     const net::Request request{.url = std::string{url},
                                .headers = {{"User-Agent", net::user_agent()}},
                                .time_limit = net::time_bound(client)};
     auto response = with_context("Failed to download JSON data", [&] {
         auto answer = with_context("Failed to send request", [&] { return client.send(request, stop); });
         if (answer.status() >= 500 && answer.status() <= 599)
-            with_player_context(
-                fmt::format("{} failed (HTTP status {}). Try again later", vendor, answer.status()),
-                [&] { answer.require_success(); });
+            answer.require_success();
         with_context("Server reported an error", [&] { answer.require_success(); });
         return answer;
     });
-    return with_context("Failed to parse JSON",
-                        [&] { return json::read_text<T>(response.read_body(net::most_document_size)); });
+    return with_context("Failed to parse JSON", [&] {
+        const auto body = response.read_body(net::most_document_size);
+        return net::reading_answer(
+            response.url().host,
+            body,
+            [&] { return json::read_text<T>(body); },
+            response.header("Content-Type"));
+    });
 }
 
 JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view filter,
