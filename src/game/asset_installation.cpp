@@ -65,7 +65,7 @@ bool ends_like_json(const fs::path& path) {
 }
 
 std::uint64_t most_normalized_size(const net::HttpClient& client) {
-    return client.most_held() / json::normalizing_memory_factor;
+    return json::most_normalizable_size(client.most_held());
 }
 
 /// The assets' folders, as one version uses them. Safe to use from many threads.
