@@ -120,8 +120,7 @@ private:
         return {.url = std::string{asset_host} + object.relative_path(),
                 .path = path_of(object),
                 .digests = {{DigestKind::Sha1, std::string{object.hash}}},
-                .size = object.size,
-                .budget = context_.unchecked_bytes};
+                .size = object.size};
     }
 
     void download(const Object& object, const net::FileDownload& file, net::FileTries& tries,

@@ -20,7 +20,7 @@ using VerifiedPlugins = std::map<std::string, plugin::VerifiedPlugin>;
 
 VerifiedPlugins verified_plugins(const Context& context) {
     return plugin::get_verified_plugins(
-        runtime_config().plugin_registry_url, context.back.http_client, context.job.stop);
+        runtime_config().plugin_registry_url, context.client, context.job.stop);
 }
 
 plugin::VerifiedPlugin find_verified(const std::string& id, const Context& context) {
@@ -36,7 +36,7 @@ void install(const plugin::VerifiedPlugin& entry, const std::optional<std::strin
         entry,
         version,
         context.back.plugins,
-        context.back.http_client.reporting_waits(net::showing_waits(context.job.output)),
+        context.client.reporting_waits(net::showing_waits(context.job.output)),
         context.job);
 }
 
@@ -174,8 +174,7 @@ std::vector<PluginInfo> FetchRemotePlugins::run(Context& context) const {
 std::vector<std::string> FetchPluginVersions::run(Context& context) const {
     const auto entry = find_verified(id, context);
     const auto candidates = with_context("Failed to get candidate assets", [&] {
-        return plugin::find_plugin_release_asset(
-            entry, std::nullopt, context.back.http_client, context.job.stop);
+        return plugin::find_plugin_release_asset(entry, std::nullopt, context.client, context.job.stop);
     });
     std::vector<std::string> versions;
     for (const auto& candidate : candidates)

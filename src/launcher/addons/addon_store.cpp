@@ -83,7 +83,9 @@ void download(const net::FileDownload& file, const net::HttpClient& client, cons
 } // namespace
 
 AddonStore::AddonStore(const Paths& paths, std::string instance_id, net::HttpClient client)
-    : folder_{paths.addons}, instance_id_{std::move(instance_id)}, client_{std::move(client)} {}
+    : folder_{paths.addons},
+      instance_id_{std::move(instance_id)},
+      client_{net::bounding_unchecked_bytes(std::move(client))} {}
 
 fs::path AddonStore::store_path(const pkg::PackageAddon& addon) const {
     const auto name = [](std::string_view text) { return to_path(escape_file_name(text)); };
@@ -105,13 +107,10 @@ void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& 
         const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
         if (url.empty())
             fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
-        download({.url = url,
-                  .path = store_path(addon),
-                  .digests = expected_digests(addon),
-                  .size = addon.size,
-                  .budget = unchecked_bytes_},
-                 client_,
-                 stop);
+        download(
+            {.url = url, .path = store_path(addon), .digests = expected_digests(addon), .size = addon.size},
+            client_,
+            stop);
     });
 }
 
