@@ -85,8 +85,11 @@ private:
         void add(std::size_t at) {
             if (places.size() == places.capacity()) {
                 const auto before = bytes();
-                held_.take(std::max<std::size_t>(8, 2 * places.capacity()) * sizeof(std::uint32_t));
-                places.reserve(std::max<std::size_t>(8, 2 * places.capacity()));
+                const auto wanted = std::max<std::size_t>(8, 2 * places.capacity());
+                // Both are held while the places move.
+                held_.take(wanted * sizeof(std::uint32_t));
+                places.reserve(wanted);
+                held_.take(bytes() - wanted * sizeof(std::uint32_t));
                 held_.give(before);
             }
             places.push_back(static_cast<std::uint32_t>(at));

@@ -227,9 +227,11 @@ TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolderAsTheOperation
         Swap swap;
     };
     const std::array names{"a.jar", "b.jar"};
-    for (const auto& [is_players_link, swap] : {Case{true, Swap::BeforeTheRemoval},
-                                                Case{true, Swap::DuringTheRemoval},
-                                                Case{false, Swap::BeforeTheRemoval}}) {
+    for (const Case& c : {Case{true, Swap::BeforeTheRemoval},
+                          Case{true, Swap::DuringTheRemoval},
+                          Case{false, Swap::BeforeTheRemoval}}) {
+        const bool is_players_link = c.is_players_link;
+        const Swap swap = c.swap;
         const auto trace = fmt::format("{} link, swapped {} the removal",
                                        is_players_link ? "the player's" : "no",
                                        swap == Swap::BeforeTheRemoval ? "before" : "during");
