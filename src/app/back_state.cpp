@@ -20,7 +20,7 @@ BackState::BackState(Paths folders, Attendance attendance)
       dropped_failures{[this](std::string text) {
           logger.record({MessageContents::text(TextKind::Simple, std::move(text)), MessageLevel::Debug});
       }},
-      plugins{paths},
+      plugins{paths, http_client},
       instances{paths, [this] { invalidate(InvalidateTarget::RunningInstances); }} {}
 
 void BackState::start_up() {

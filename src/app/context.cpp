@@ -2,6 +2,7 @@
 
 #include "common/window_text.h"
 #include "launcher/plugin_services/game_files_setup.h"
+#include "net/download.h"
 
 namespace zorv::app {
 namespace {
@@ -21,6 +22,8 @@ Context::Context(BackState& back, const Reporting& reporting, RunId run, std::st
       paths{back.paths},
       output{back, output_options(reporting, run)},
       job{output.job(std::move(stop))},
+      client{back.http_client.bounding_unchecked_bytes(net::most_unchecked_bytes)
+                 .reporting_waits(net::showing_waits(output))},
       run_{run},
       task_{reporting.task} {
     if (!task_)
@@ -42,7 +45,7 @@ void Context::end_task(bool succeeded) {
 }
 
 launcher::Config Context::load_config() const {
-    return launcher::Config::load(paths, back.plugins, back.http_client, launcher::Warnings::Hide, job);
+    return launcher::Config::load(paths, back.plugins, client, launcher::Warnings::Hide, job);
 }
 
 void Context::write_config(const std::vector<launcher::ConfigModification>& modifications) const {
@@ -50,19 +53,12 @@ void Context::write_config(const std::vector<launcher::ConfigModification>& modi
 }
 
 game::GameFiles Context::setup_game_files(UpdateDepth depth) const {
-    return launcher::setup_game_files(paths, back.plugins, back.http_client, depth, job);
+    return launcher::setup_game_files(paths, back.plugins, client, depth, job);
 }
 
 launcher::UpdateServices Context::update_services(const launcher::Config& config,
                                                   game::GameFiles& game_files) {
-    return {*config.packages,
-            back.plugins,
-            config.prefs.language,
-            paths,
-            back.http_client,
-            game_files,
-            output,
-            output};
+    return {*config.packages, back.plugins, config.prefs.language, paths, client, game_files, output, output};
 }
 
 void Context::forget_resolution_error(const std::string& instance_id) {
@@ -74,8 +70,7 @@ void Context::forget_resolution_error(const std::string& instance_id) {
 game::VersionManifestAndList Context::version_manifest() const {
     NoOpOutput silence;
     const Job silently{silence, silence, job.stop};
-    auto game_files =
-        launcher::setup_game_files(paths, back.plugins, back.http_client, UpdateDepth::Shallow, silently);
+    auto game_files = launcher::setup_game_files(paths, back.plugins, client, UpdateDepth::Shallow, silently);
     return game_files.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);
 }
 

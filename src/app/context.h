@@ -37,6 +37,9 @@ public:
     const Paths& paths;
     GuiOutput output;
     const Job job;
+    /// The launcher's, with one bound on what all of this operation's downloads write before their files are
+    /// checked, showing each wait that a server's limit asks of it in the operation's output.
+    const net::HttpClient client;
 
 private:
     RunId run_;

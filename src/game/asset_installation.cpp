@@ -65,7 +65,7 @@ bool ends_like_json(const fs::path& path) {
 }
 
 std::uint64_t most_normalized_size(const net::HttpClient& client) {
-    return client.most_held() / json::normalizing_memory_factor;
+    return json::most_normalizable_size(client.most_held());
 }
 
 /// The assets' folders, as one version uses them. Safe to use from many threads.
@@ -120,8 +120,7 @@ private:
         return {.url = std::string{asset_host} + object.relative_path(),
                 .path = path_of(object),
                 .digests = {{DigestKind::Sha1, std::string{object.hash}}},
-                .size = object.size,
-                .budget = context_.unchecked_bytes};
+                .size = object.size};
     }
 
     void download(const Object& object, const net::FileDownload& file, net::FileTries& tries,

@@ -18,7 +18,9 @@ Paths absolute_paths(const Paths& paths) {
 } // namespace
 
 GameFiles::GameFiles(const Paths& paths, net::HttpClient client, const platform::System& system)
-    : paths_{absolute_paths(paths)}, client_{std::move(client)}, system_{&system} {
+    : paths_{absolute_paths(paths)},
+      client_{net::bounding_unchecked_bytes(std::move(client))},
+      system_{&system} {
     check_persistent_data(paths_);
 }
 

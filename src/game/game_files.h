@@ -53,17 +53,12 @@ public:
 
 private:
     InstallContext context(UpdateManager updates, const Job& job) const {
-        return {paths_,
-                client_.reporting_waits(net::showing_waits(job.output)),
-                *system_,
-                updates,
-                unchecked_bytes_};
+        return {paths_, client_.reporting_waits(net::showing_waits(job.output)), *system_, updates};
     }
 
     Paths paths_;
     net::HttpClient client_;
     const platform::System* system_;
-    std::shared_ptr<net::ByteBudget> unchecked_bytes_ = std::make_shared<net::ByteBudget>();
     std::vector<VersionEntry> extra_versions_;
     std::unique_ptr<CustomJavaInstaller> custom_java_installer_;
 

@@ -12,12 +12,11 @@ namespace zorv::game {
 /// What every step that puts game or Java files on disk works with.
 struct InstallContext {
     const Paths& paths;
-    /// Shows each wait that its requests take to the operation's output.
+    /// Shows each wait that its requests take to the operation's output, and bounds what its downloads write
+    /// before their files are checked.
     net::HttpClient client;
     const platform::System& system;
     UpdateManager updates;
-    /// What the game's downloads of one operation may write before their files are checked.
-    std::shared_ptr<net::ByteBudget> unchecked_bytes = std::make_shared<net::ByteBudget>();
 };
 
 } // namespace zorv::game

@@ -16,11 +16,8 @@ void download_library(const LibraryFile& file, const InstallContext& context, co
                       const net::ReceivedBytes& received) {
     constexpr net::FailureTexts failures{.fetch = "Failed to download library",
                                          .write = "Failed to write library file"};
-    const net::FileDownload download{.url = file.url,
-                                     .path = file.path,
-                                     .digests = {{DigestKind::Sha1, file.sha1}},
-                                     .size = file.size,
-                                     .budget = context.unchecked_bytes};
+    const net::FileDownload download{
+        .url = file.url, .path = file.path, .digests = {{DigestKind::Sha1, file.sha1}}, .size = file.size};
     if (!net::download_verified(download, context.client, stop, failures, received))
         fail("Downloaded library {} failed its hash check", file.library->name);
 }

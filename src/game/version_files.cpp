@@ -85,11 +85,8 @@ std::optional<net::FileDownload> plan_download(const DownloadInfo& source, const
     const auto sha1 = source.sha1.value_or("");
     if (!context.updates.should_update_hashed_file(path, sha1, source.size))
         return std::nullopt;
-    return net::FileDownload{.url = source.url,
-                             .path = path,
-                             .digests = {{DigestKind::Sha1, sha1}},
-                             .size = source.size,
-                             .budget = context.unchecked_bytes};
+    return net::FileDownload{
+        .url = source.url, .path = path, .digests = {{DigestKind::Sha1, sha1}}, .size = source.size};
 }
 
 } // namespace
@@ -145,8 +142,7 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
                 const net::FileDownload file{.url = jar.url,
                                              .path = jar_path,
                                              .digests = {{DigestKind::Sha1, jar.sha1.value_or("")}},
-                                             .size = jar.size,
-                                             .budget = context.unchecked_bytes};
+                                             .size = jar.size};
                 with_context(game_jar_failure, [&] {
                     if (!net::download_verified(file, context.client, stop, failures, received))
                         throw Error{"Downloaded client game jar failed its hash check"};

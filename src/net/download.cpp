@@ -269,6 +269,17 @@ void ByteBudget::give_back(std::uint64_t bytes) {
     taken_ -= std::min(bytes, taken_);
 }
 
+HttpClient HttpClient::bounding_unchecked_bytes(std::uint64_t total) const {
+    HttpClient copy = *this;
+    copy.unchecked_bytes_ = std::make_shared<ByteBudget>(total);
+    return copy;
+}
+
+HttpClient bounding_unchecked_bytes(HttpClient client) {
+    return client.unchecked_bytes() ? std::move(client)
+                                    : client.bounding_unchecked_bytes(most_unchecked_bytes);
+}
+
 FileTries::FileTries(const FileDownload& file, const HttpClient& client) : file_{file}, client_{client} {}
 
 bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
@@ -302,10 +313,11 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
                              [&] { return download_request(file_.url, client_, stop, {}, time_left); });
     in_words([&] { bound.check_head(response); });
     std::uint64_t brought = 0;
+    const auto& budget = client_.unchecked_bytes();
     const auto take = [&](std::size_t size) {
         bound.check_piece(size);
-        if (file_.budget)
-            file_.budget->take(size);
+        if (budget)
+            budget->take(size);
         brought += size;
     };
     const auto next_chunk = [&] {
@@ -339,8 +351,8 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
         last_failure_ = Error{fmt::format("The file at {} does not match its digest", file_.url)};
     }
     // What passed is what was asked for, and no longer the operation's risk.
-    if (verified && file_.budget)
-        file_.budget->give_back(brought);
+    if (verified && budget)
+        budget->give_back(brought);
     return verified;
 }
 
@@ -350,9 +362,19 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
                                     .write = "Failed to write downloaded bytes",
                                     .commit = "Failed to flush downloaded file"};
     BodyBound bound{file, client};
-    return save_verified(file, failures, [&](const ByteSink& sink) {
-        stream_with_progress(file.url, bound, label, client, job, sink);
+    const auto& budget = client.unchecked_bytes();
+    std::uint64_t brought = 0;
+    const bool verified = save_verified(file, failures, [&](const ByteSink& sink) {
+        stream_with_progress(file.url, bound, label, client, job, [&](std::string_view chunk) {
+            if (budget)
+                budget->take(chunk.size());
+            brought += chunk.size();
+            sink(chunk);
+        });
     });
+    if (verified && budget)
+        budget->give_back(brought);
+    return verified;
 }
 
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,

@@ -94,6 +94,10 @@ private:
     std::uint64_t taken_ ZORV_GUARDED_BY(mutex_) = 0;
 };
 
+/// The client itself where it bounds its unchecked bytes already, as the operation's does; else a copy with
+/// a bound of its own, for work done outside an operation.
+HttpClient bounding_unchecked_bytes(HttpClient client);
+
 struct ExpectedDigest {
     DigestKind kind;
     /// In either case. White space around it is ignored, and a blank one checks nothing.
@@ -107,8 +111,6 @@ struct FileDownload {
     /// As its source states it; without it, the file is bounded by its `kind`.
     std::optional<std::uint64_t> size{};
     FileKind kind = FileKind::Large;
-    /// The operation's, if it bounds what its downloads write.
-    std::shared_ptr<ByteBudget> budget{};
 };
 
 /// A caller's own words for the two ways in which a download into a file fails.

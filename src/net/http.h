@@ -20,6 +20,7 @@ class LauncherOutput;
 
 namespace zorv::net {
 
+class ByteBudget;
 class Transfer;
 class TransferPool;
 
@@ -214,6 +215,11 @@ public:
     /// A copy, sharing the connections, whose requests and those of its copies wait for servers' limits for
     /// `total` in all: for the requests of one operation.
     HttpClient bounding_waits(std::chrono::milliseconds total) const;
+    /// A copy, sharing the connections, whose downloads into files, and those of its copies, may write
+    /// `total` bytes in all that no check has passed yet: for the downloads of one operation.
+    HttpClient bounding_unchecked_bytes(std::uint64_t total) const;
+    /// What bounds the unchecked bytes of this client's downloads into files; none where nothing does.
+    const std::shared_ptr<ByteBudget>& unchecked_bytes() const { return unchecked_bytes_; }
     /// A copy, sharing the connections, that sends a request without a body again after a hiccup.
     HttpClient retrying_hiccups(HiccupRetries retries = {}) const;
     /// A copy, sharing the connections, that reads the answers of `service` as it says, and names it in their
@@ -231,6 +237,7 @@ private:
     std::shared_ptr<TransferPool> pool_;
     WaitNotice wait_notice_{};
     std::shared_ptr<WaitBudget> wait_budget_{};
+    std::shared_ptr<ByteBudget> unchecked_bytes_{};
     std::optional<HiccupRetries> hiccup_retries_{};
     std::shared_ptr<const std::vector<std::shared_ptr<const Service>>> services_{};
 };

@@ -68,8 +68,8 @@ std::unique_ptr<Worker> start_worker(const HookCall& call, WasmLoader& wasm, con
 
 } // namespace
 
-PluginManager::PluginManager(Paths paths)
-    : paths_{std::move(paths)}, wasm_loader_{std::make_unique<WasmLoader>(paths_.data)} {}
+PluginManager::PluginManager(Paths paths, net::HttpClient client)
+    : paths_{std::move(paths)}, wasm_loader_{std::make_unique<WasmLoader>(paths_.data, std::move(client))} {}
 
 PluginManager::~PluginManager() {
     unload_all();

@@ -2,6 +2,7 @@
 
 #include "common/job.h"
 #include "common/paths.h"
+#include "net/http.h"
 #include "platform/mutex.h"
 #include "plugin/handles.h"
 #include "plugin/hook.h"
@@ -32,8 +33,9 @@ class Worker;
 /// within a hook: the list of plugins is never locked while a plugin runs.
 class PluginManager {
 public:
-    /// Without plugins until `reload`.
-    explicit PluginManager(Paths paths);
+    /// Without plugins until `reload`. The plugins' own requests go through `client`, the launcher's, so that
+    /// a host that it holds is held for them too.
+    explicit PluginManager(Paths paths, net::HttpClient client = {});
     /// Ends the workers.
     ~PluginManager();
 

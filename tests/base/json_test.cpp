@@ -236,6 +236,8 @@ TEST(Json, NormalisedTextIsTheNormalisedTreesText) {
         "[\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\uD83D\\ude00\\u0000\", \"س é 😀\x7f\"]",
         "[18446744073709551615, -9223372036854775808, 18446744073709551616, -9223372036854775809]",
         "\xEF\xBB\xBF{\"é\": 1, \"e\": 2}",
+        R"({"\u0062": 1, "a": 2, "b\u00e9": 3, "b": 4, "\u0000": 5, "\\": 6, "\"": 7, "b\u00e9\n": 8, "\u00e9": 9})",
+        "[0.12345678901234567890123456789012345678901234567890123456789012345678901234567890, 1e15]",
         nested(127),
         large};
     for (const auto& text : readable)
@@ -258,6 +260,38 @@ TEST(Json, NormalisedTextIsTheNormalisedTreesText) {
         EXPECT_NE(failure_of([&] { json::normalized_text(text); }), "no failure") << text;
         EXPECT_NE(failure_of([&] { json::parse(text); }), "no failure") << text;
     }
+}
+
+// What the making holds is counted, and a document that would take more than a few times its size is refused
+// before it does.
+TEST(Json, NormalisedTextIsMadeWithinAFewTimesTheDocumentsSize) {
+    const auto many = [](std::string_view open, std::string_view entry, std::string_view close) {
+        std::string text{open};
+        for (int index = 0; index < 200'000; ++index)
+            text += fmt::format(fmt::runtime(entry), index) + ",";
+        text.back() = close.front();
+        return text;
+    };
+    const std::pair<std::string, double> fair[]{
+        {many("{", R"("block.minecraft.item{}": "A block's name")", "}"), 1.2},
+        {many("{", R"("{}":0)", "}"), 2.0},
+        {many("{", R"("{}":{{"":0}})", "}"), 2.0},
+        {many("[", R"({{"b":{},"a":"x"}})", "]"), 1.1},
+        {"\"" + std::string(1 << 20, 'x') + "\"", 1.1},
+    };
+    for (const auto& [text, most_times] : fair) {
+        std::uint64_t most_held = 0;
+        EXPECT_EQ(json::normalized_text(text, most_held), json::to_text(json::parse(text).normalized()))
+            << text.substr(0, 40);
+        EXPECT_LE(static_cast<double>(most_held), most_times * static_cast<double>(text.size()))
+            << text.substr(0, 40);
+    }
+    // Numbers that print at four times their length.
+    const auto growing = many("[", "1e15", "]");
+    std::uint64_t most_held = 0;
+    EXPECT_THAT(failure_of([&] { json::normalized_text(growing, most_held); }),
+                StartsWith("A JSON document would take more than"));
+    EXPECT_LE(most_held, json::most_normalizing_memory(growing.size()));
 }
 
 // Plugins match on this text, so it must be one spelling per number.

@@ -1,4 +1,5 @@
 #include "base/digest.h"
+#include "base/json/normalized_text.h"
 #include "game/file_locations.h"
 #include "net/url.h"
 #include "support/base/archive_builder.h"
@@ -291,8 +292,8 @@ TEST_F(GameFiles, NormaliseAJsonAssetOnlyWithinTheMemoryThatItTakes) {
         const std::string start = R"({"b": 1, "a": 2)";
         return start + std::string(size - start.size() - 1, ' ') + "}";
     };
-    const auto within = asset(most_held / 3);
-    const auto beyond = asset(most_held / 3 + 1);
+    const auto within = asset(json::most_normalizable_size(most_held));
+    const auto beyond = asset(json::most_normalizable_size(most_held) + 1);
     auto metadata = mojang.old_metadata();
     metadata.set("assetIndex",
                  mojang.serve_assets({{"lang/within.json", within}, {"lang/beyond.json", beyond}}));

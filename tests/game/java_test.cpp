@@ -206,6 +206,46 @@ TEST_F(Java, ThatThePlayerChoseDecidesTheFormOfTheLaunchBeforeAnyDownload) {
                                              to_utf8(java8 / "bin/java"))));
 }
 
+// The downloads of one operation share one bound on what they write before it is checked: a runtime that
+// would pass it with the game files that failed their checks is refused at it, and alone it fits.
+TEST_F(Java, ThatPassesTheOperationsBoundWithItsGameFilesIsRefusedAtIt) {
+    const auto jar_url = test::StandInMojang::game_jar_url();
+    web.spoil(jar_url, test::Fault::Corrupt, 1'000);
+    const auto spoil_the_game_jar = [&](game::GameFiles& game_files) {
+        web.forget_requests();
+        const auto version = game_files.get_version_info(
+            {.id = std::string{test::StandInMojang::new_version}}, Force, output.job());
+        EXPECT_NE(failure_of([&] { game_files.get_game_jar(version, output.job()); }), "no failure");
+        return web.requests_to(jar_url).size() * net::download_bytes(jar_url, net::HttpClient{}, {}).size();
+    };
+    const auto runtime = [&](game::GameFiles& game_files) {
+        return game_files
+            .get_java_installation(JavaInstallationKind::parse("adoptium"), 21, Shallow, output.job())
+            .path;
+    };
+    // What the spoiled tries bring is what the game's files waste; the vendor serves its runtime once asked.
+    auto measured = new_game_files(system);
+    const auto wasted = spoil_the_game_jar(measured);
+    runtime(measured);
+    const auto runtime_size =
+        net::download_bytes(StandInJavaVendors::archive_url("jdk-21.0.1-jre"), net::HttpClient{}, {}).size();
+    const auto bound = wasted + runtime_size - 1;
+
+    for (const bool wastes : {true, false}) {
+        const test::ThrowawayProfile fresh;
+        game::GameFiles operation{fresh.paths(), net::HttpClient{}.bounding_unchecked_bytes(bound), system};
+        if (wastes) {
+            spoil_the_game_jar(operation);
+            EXPECT_THAT(failure_of([&] { runtime(operation); }),
+                        HasSubstr(fmt::format("came to more than {} before they could be checked",
+                                              net::size_text(bound))));
+            EXPECT_FALSE(path_exists(fresh.paths().java / "adoptium/jdk-21.0.1-jre"));
+        } else {
+            EXPECT_EQ(runtime(operation), fresh.paths().java / "adoptium/jdk-21.0.1-jre");
+        }
+    }
+}
+
 TEST_F(Java, IsDownloadedForEitherSystemAndThenReused) {
     EXPECT_EQ(install("auto"), paths().java / "adoptium/jdk-21.0.1-jre");
     install("auto");

@@ -282,28 +282,34 @@ TEST_F(Download, TheTriesAtAFileShareItsBound) {
 // Transfers that each run to their bound at once, or file after file that fails its check, could otherwise
 // fill a disk between them.
 TEST_F(Download, TheFilesOfOneOperationWriteWithinItsBudget) {
-    auto budget = std::make_shared<ByteBudget>(2'500'000);
+    auto operation = client.bounding_unchecked_bytes(2'500'000);
     const auto file = [&](std::string_view name) {
         return FileDownload{.url = url,
                             .path = folder / name,
                             .digests = {{DigestKind::Sha1, hex_digest(DigestKind::Sha1, body)}},
-                            .size = body.size(),
-                            .budget = budget};
+                            .size = body.size()};
     };
-    // What passes its check is given back, so any number of good files come.
-    for (const char* name : {"1", "2", "3", "4", "5"})
-        EXPECT_TRUE(download_verified(file(name), client, {}));
+    // What passes its check is given back, so any number of good files come, streamed or tried.
+    for (const char* name : {"1", "2", "3", "4", "5"}) {
+        EXPECT_TRUE(download_verified(file(name), operation, {}));
+        EXPECT_TRUE(
+            download_file_streamed(file(std::string{name} + " streamed"), "", operation, output.job()));
+    }
+    // A copy, as each step of an operation makes, counts in the same budget; what it does not bound has none.
+    EXPECT_EQ(operation.reporting_waits({}).unchecked_bytes(), operation.unchecked_bytes());
+    EXPECT_EQ(bounding_unchecked_bytes(operation).unchecked_bytes(), operation.unchecked_bytes());
+    EXPECT_NE(bounding_unchecked_bytes(client).unchecked_bytes(), nullptr);
 
     for (const auto& answer : {test::WebAnswer{.body = body, .fault = Fault::Corrupt},
                                test::WebAnswer{.body = body, .announces_length = false, .repeats = 1'000}}) {
-        budget = std::make_shared<ByteBudget>(2'500'000);
+        operation = client.bounding_unchecked_bytes(2'500'000);
         web.serve_answer(url, answer);
         std::atomic<std::uint64_t> brought = 0;
         std::vector<std::optional<Error>> failures(8);
         const auto fetch = [&](std::size_t index, const std::stop_token& stop) {
             failures[index] = attempt([&] {
                 std::ignore = download_verified(
-                    file("bad " + std::to_string(index)), client, stop, {}, [&](std::uint64_t bytes) {
+                    file("bad " + std::to_string(index)), operation, stop, {}, [&](std::uint64_t bytes) {
                         brought += bytes;
                     });
             });
@@ -319,8 +325,11 @@ TEST_F(Download, TheFilesOfOneOperationWriteWithinItsBudget) {
         EXPECT_GE(refused, 3);
         // It stays spent, for the operation's last file as for the first.
         web.serve(url, body);
-        EXPECT_THAT(failure_of([&] { return download_verified(file("good"), client, {}); }),
+        EXPECT_THAT(failure_of([&] { return download_verified(file("good"), operation, {}); }),
                     testing::HasSubstr("the rest were refused"));
+        EXPECT_THAT(
+            failure_of([&] { return download_file_streamed(file("good"), "", operation, output.job()); }),
+            testing::HasSubstr("the rest were refused"));
         EXPECT_THAT(test::files_below(folder.path()), testing::Contains("1"));
         EXPECT_THAT(test::files_below(folder.path()), testing::Not(testing::Contains("good")));
     }

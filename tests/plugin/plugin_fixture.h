@@ -47,7 +47,9 @@ protected:
     test::ThrowawayProfile profile;
     test::RecordingOutput output;
     Job job = output.job();
-    PluginManager plugins{profile.paths()};
+    /// The launcher's, which the plugins' requests go through.
+    net::HttpClient client;
+    PluginManager plugins{profile.paths(), client};
 };
 
 } // namespace zorv::plugin

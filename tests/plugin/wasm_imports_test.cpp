@@ -1,4 +1,5 @@
 #include "common/executable_registry.h"
+#include "net/download.h"
 #include "platform/process_table.h"
 #include "plugin/hook_context.h"
 #include "plugin/plugin.h"
@@ -186,6 +187,12 @@ TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
     web.serve("https://example.com/a", std::string{"a\0\xff", 3});
     web.serve(web.local_url("/direct"), "direct");
     write_file(data / "kept", "old");
+    // A host that refused the launcher for a day is held for the plugin too, and gets nothing from it.
+    web.serve_answer("https://held.example.com/limit",
+                     {.status = 429, .headers = {{"Retry-After", "86400"}}});
+    web.serve("https://held.example.com/other", "other");
+    EXPECT_THAT(test::failure_of([&] { net::download_bytes("https://held.example.com/limit", client, {}); }),
+                testing::HasSubstr("held.example.com can be asked again from"));
 
     expect({
         {"[...downloadBytes('https://example.com/a')]", "[97,0,255]"},
@@ -203,7 +210,11 @@ TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
              web.local_url("")),
          "HTTP/1.1"},
         {failure("resolveAddresses(instanceNetwork(), 'localhost')"), "permanent-resolver-failure"},
+        {failure("downloadBytes('https://held.example.com/other')"), "Failed to download"},
+        {failure("downloadFile('https://held.example.com/other', `${dir}/held`)"), "Failed to download data"},
     });
+    EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains("https://held.example.com/other")));
+    EXPECT_FALSE(path_exists(data / "held"));
     EXPECT_EQ(read_file(data / "kept"), "old");
     EXPECT_EQ(read_file(data / "new").size(), 3u);
     EXPECT_FALSE(path_exists(data / "lost"));

@@ -110,7 +110,7 @@ launcher::ModpackDownload download_modpack(const InstallModpackAsInstance& insta
         install.package,
         {.constants = std::make_shared<const pkg::EvalConstants>(constants)},
         install.id,
-        {*config.packages, context.back.plugins, context.paths, context.back.http_client, context.output},
+        {*config.packages, context.back.plugins, context.paths, context.client, context.output},
         context.job);
     if (!modpack)
         fail("Modpack package did not return an addon");
@@ -139,11 +139,7 @@ config::InstanceConfig import_modpack(const std::string& id, const launcher::Mod
 fs::path fetch_icon(const PkgRequest& modpack, const std::string& url, Context& context) {
     auto path = safe_join(context.paths.internal / "icons", config::sanitize_id(modpack.to_string()));
     const auto download = [&] {
-        net::download_file(url,
-                           path,
-                           context.back.http_client.reporting_waits(net::showing_waits(context.output)),
-                           context.job.stop,
-                           net::FileKind::Small);
+        net::download_file(url, path, context.client, context.job.stop, net::FileKind::Small);
     };
     if (!path_exists(path))
         if (const auto error = attempt(download))

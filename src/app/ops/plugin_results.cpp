@@ -93,7 +93,7 @@ std::map<std::string, pkg::RepoMetadata> FetchRepositoryMetadata::run(Context& c
         for (auto& added : gather(hooks::add_custom_package_repositories, context, context.job))
             repositories[added.id] = std::move(added.metadata);
     });
-    for (const auto& repository : pkg::default_package_repositories(context.paths, context.back.http_client))
+    for (const auto& repository : pkg::default_package_repositories(context.paths, context.client))
         if (!repositories.contains(repository->get_id()))
             ignore_failure("a repository that cannot describe itself is listed without a description", [&] {
                 repositories.emplace(repository->get_id(), repository->metadata(context.job));

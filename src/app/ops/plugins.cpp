@@ -20,7 +20,7 @@ using VerifiedPlugins = std::map<std::string, plugin::VerifiedPlugin>;
 
 VerifiedPlugins verified_plugins(const Context& context) {
     return plugin::get_verified_plugins(
-        runtime_config().plugin_registry_url, context.back.http_client, context.job.stop);
+        runtime_config().plugin_registry_url, context.client, context.job.stop);
 }
 
 plugin::VerifiedPlugin find_verified(const std::string& id, const Context& context) {
@@ -32,12 +32,7 @@ plugin::VerifiedPlugin find_verified(const std::string& id, const Context& conte
 
 void install(const plugin::VerifiedPlugin& entry, const std::optional<std::string>& version,
              Context& context) {
-    plugin::install_plugin_from_release(
-        entry,
-        version,
-        context.back.plugins,
-        context.back.http_client.reporting_waits(net::showing_waits(context.job.output)),
-        context.job);
+    plugin::install_plugin_from_release(entry, version, context.back.plugins, context.client, context.job);
 }
 
 /// Even a change that fails may have ended a worker or removed a file.
@@ -174,8 +169,7 @@ std::vector<PluginInfo> FetchRemotePlugins::run(Context& context) const {
 std::vector<std::string> FetchPluginVersions::run(Context& context) const {
     const auto entry = find_verified(id, context);
     const auto candidates = with_context("Failed to get candidate assets", [&] {
-        return plugin::find_plugin_release_asset(
-            entry, std::nullopt, context.back.http_client, context.job.stop);
+        return plugin::find_plugin_release_asset(entry, std::nullopt, context.client, context.job.stop);
     });
     std::vector<std::string> versions;
     for (const auto& candidate : candidates)

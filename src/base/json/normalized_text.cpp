@@ -4,8 +4,12 @@
 #include "base/json/value.h"
 #include "base/text.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 namespace zorv::json {
@@ -13,13 +17,54 @@ namespace {
 
 constexpr std::size_t depth_limit = 128;
 
+/// What the parser may take to read one number alone: its own copy and index of the token.
+constexpr std::uint64_t number_reading_factor = 8;
+
+/// Counts what the making holds, and refuses it past its bound.
+class Held {
+public:
+    Held(std::uint64_t most, std::uint64_t& peak) : most_{most}, peak_{peak} { peak_ = 0; }
+
+    /// Before it is taken, so that what is refused is never held.
+    void take(std::uint64_t bytes) {
+        if (bytes > most_ - held_)
+            fail("A JSON document would take more than {} bytes to normalise", most_);
+        held_ += bytes;
+        peak_ = std::max(peak_, held_);
+    }
+
+    void give(std::uint64_t bytes) { held_ -= bytes; }
+
+private:
+    std::uint64_t most_;
+    std::uint64_t held_ = 0;
+    std::uint64_t& peak_;
+};
+
+/// A decoded string's bytes from one escape: at most a code point's four.
+struct Decoded {
+    std::array<char, 4> bytes{};
+    std::size_t size = 0;
+
+    void add(std::uint32_t byte) { bytes.at(size++) = static_cast<char>(byte); }
+    std::string_view view() const { return {bytes.data(), size}; }
+};
+
 /// Reads the text once for each depth of nesting instead of building a tree: an object's members are first
-/// skipped to learn their keys and places, then written in order of key.
+/// skipped to learn where their keys are, then written in order of key. Strings are written as they are
+/// decoded and keys compared where they stand, so that what is held is the text made and four bytes a member
+/// of the objects open.
 class Normalizer {
 public:
-    explicit Normalizer(std::string_view text) : text_{text} {}
+    Normalizer(std::string_view text, std::uint64_t& most_held)
+        : text_{text}, held_{most_normalizing_memory(text.size()), most_held} {}
 
-    std::string take() && {
+    std::string take() {
+        // Keys are found by a 32-bit place.
+        if (text_.size() > std::numeric_limits<std::uint32_t>::max())
+            fail("A JSON document of {} bytes is too large to normalise", text_.size());
+        // Most documents shrink, losing their white space.
+        make_room(text_.size());
         // The parser skips a byte order mark.
         auto at = skip_space(text_.starts_with("\xEF\xBB\xBF") ? 3 : 0);
         at = write_value(at, 0);
@@ -29,9 +74,33 @@ public:
     }
 
 private:
-    struct Member {
-        std::string key;
-        std::size_t value = 0;
+    /// The places of an object's keys, counted while they are held.
+    class Keys {
+    public:
+        explicit Keys(Held& held) : held_{held} {}
+        Keys(const Keys&) = delete;
+        Keys& operator=(const Keys&) = delete;
+        ~Keys() { held_.give(bytes()); }
+
+        void add(std::size_t at) {
+            if (places.size() == places.capacity()) {
+                const auto before = bytes();
+                const auto wanted = std::max<std::size_t>(8, 2 * places.capacity());
+                // Both are held while the places move.
+                held_.take(wanted * sizeof(std::uint32_t));
+                places.reserve(wanted);
+                held_.take(bytes() - wanted * sizeof(std::uint32_t));
+                held_.give(before);
+            }
+            places.push_back(static_cast<std::uint32_t>(at));
+        }
+
+        std::vector<std::uint32_t> places;
+
+    private:
+        std::uint64_t bytes() const { return places.capacity() * sizeof(std::uint32_t); }
+
+        Held& held_;
     };
 
     [[noreturn]] static void refuse(std::size_t at) {
@@ -52,6 +121,45 @@ private:
         return at + 1;
     }
 
+    void make_room(std::size_t more) {
+        const auto capacity = out_.capacity();
+        if (out_.size() + more <= capacity)
+            return;
+        const auto wanted = std::max(out_.size() + more, 2 * capacity);
+        // Both are held while the text moves.
+        held_.take(wanted);
+        out_.reserve(wanted);
+        held_.take(out_.capacity() - wanted);
+        held_.give(capacity);
+    }
+
+    void put(std::string_view piece) {
+        make_room(piece.size());
+        out_ += piece;
+    }
+
+    void put(char c) { put(std::string_view{&c, 1}); }
+
+    /// As the printer writes a string's decoded bytes.
+    void put_escaped(std::string_view decoded) {
+        for (const char c : decoded) {
+            switch (c) {
+            case '"': put("\\\""); break;
+            case '\\': put("\\\\"); break;
+            case '\b': put("\\b"); break;
+            case '\f': put("\\f"); break;
+            case '\n': put("\\n"); break;
+            case '\r': put("\\r"); break;
+            case '\t': put("\\t"); break;
+            default:
+                if (static_cast<unsigned char>(c) < ' ')
+                    put(fmt::format("\\u{:04x}", static_cast<int>(c)));
+                else
+                    put(c);
+            }
+        }
+    }
+
     /// Writes the value that starts at `at`, and gives where it ends; without `write`, only checks it.
     std::size_t write_value(std::size_t at, std::size_t depth, bool write = true) {
         if (at >= text_.size())
@@ -59,13 +167,7 @@ private:
         switch (text_[at]) {
         case '{': return write_object(at, depth + 1, write);
         case '[': return write_array(at, depth + 1, write);
-        case '"': {
-            std::string decoded;
-            const auto end = read_string(at, decoded);
-            if (write)
-                out_ += to_text(Value{std::move(decoded)});
-            return end;
-        }
+        case '"': return write_string(at, write);
         default: return write_scalar(at, write);
         }
     }
@@ -74,13 +176,13 @@ private:
         if (depth >= depth_limit)
             refuse(at);
         if (write)
-            out_ += '[';
+            put('[');
         at = skip_space(at + 1);
         if (at < text_.size() && text_[at] == ']')
             return end_with(']', at + 1, write);
         for (bool first = true;; first = false) {
             if (write && !first)
-                out_ += ',';
+                put(',');
             at = skip_space(write_value(skip_space(at), depth, write));
             if (at < text_.size() && text_[at] == ',') {
                 ++at;
@@ -93,7 +195,7 @@ private:
     std::size_t write_object(std::size_t at, std::size_t depth, bool write) {
         if (depth >= depth_limit)
             refuse(at);
-        std::vector<Member> members;
+        Keys keys{held_};
         at = skip_space(at + 1);
         if (at < text_.size() && text_[at] == '}') {
             at += 1;
@@ -102,12 +204,10 @@ private:
                 at = skip_space(at);
                 if (at >= text_.size() || text_[at] != '"')
                     refuse(at);
-                Member member;
-                at = expect(read_string(at, member.key), ':');
-                member.value = skip_space(at);
-                at = skip_space(write_value(member.value, depth, false));
                 if (write)
-                    members.push_back(std::move(member));
+                    keys.add(at);
+                at = skip_space(expect(write_string(at, false), ':'));
+                at = skip_space(write_value(at, depth, false));
                 if (at < text_.size() && text_[at] == ',') {
                     ++at;
                     continue;
@@ -119,63 +219,124 @@ private:
         if (!write)
             return at;
         // By key, and a repeated key by place, so that the last of each run is the one kept.
-        std::ranges::stable_sort(members, {}, &Member::key);
-        out_ += '{';
+        auto& places = keys.places;
+        std::ranges::sort(places, [this](std::uint32_t left, std::uint32_t right) {
+            const auto order = compare_keys(left, right);
+            return order != 0 ? order < 0 : left < right;
+        });
+        put('{');
         bool first = true;
-        for (std::size_t index = 0; index < members.size(); ++index) {
-            if (index + 1 < members.size() && members[index + 1].key == members[index].key)
+        for (std::size_t index = 0; index < places.size(); ++index) {
+            if (index + 1 < places.size() && compare_keys(places[index], places[index + 1]) == 0)
                 continue;
             if (!first)
-                out_ += ',';
+                put(',');
             first = false;
-            out_ += to_text(Value{std::move(members[index].key)});
-            out_ += ':';
-            write_value(members[index].value, depth);
+            const auto value = skip_space(expect(write_string(places[index], true), ':'));
+            put(':');
+            write_value(value, depth);
         }
-        out_ += '}';
+        put('}');
         return at;
     }
 
     std::size_t end_with(char closing, std::size_t at, bool write) {
         if (write)
-            out_ += closing;
+            put(closing);
         return at;
     }
 
-    /// Decodes the string that starts at `at`, and gives where it ends.
-    std::size_t read_string(std::size_t at, std::string& decoded) const {
+    /// Checks the string that starts at `at`, writes it as the printer would with `write`, and gives where it
+    /// ends.
+    std::size_t write_string(std::size_t at, bool write) {
         const auto start = at;
+        if (write)
+            put('"');
         ++at;
         for (;;) {
             const auto stop = text_.find_first_of("\"\\", at);
             if (stop == std::string_view::npos)
                 refuse(start);
+            // Escapes decode to whole characters, so the text between them is valid alone or not at all.
             const auto plain = text_.substr(at, stop - at);
             if (std::ranges::any_of(plain, [](char c) { return static_cast<unsigned char>(c) < ' '; }))
                 refuse(at);
-            decoded += plain;
+            if (!is_valid_utf8(plain))
+                refuse(start);
+            if (write)
+                put(plain);
             at = stop + 1;
             if (text_[stop] == '"')
                 break;
-            if (at >= text_.size())
-                refuse(start);
-            const char escaped = text_[at++];
-            switch (escaped) {
-            case '"': decoded += '"'; break;
-            case '\\': decoded += '\\'; break;
-            case '/': decoded += '/'; break;
-            case 'b': decoded += '\b'; break;
-            case 'f': decoded += '\f'; break;
-            case 'n': decoded += '\n'; break;
-            case 'r': decoded += '\r'; break;
-            case 't': decoded += '\t'; break;
-            case 'u': at = read_code_point(at, decoded); break;
-            default: refuse(at - 1);
-            }
+            Decoded decoded;
+            at = read_escape(at, decoded);
+            if (write)
+                put_escaped(decoded.view());
         }
-        if (!is_valid_utf8(decoded))
-            refuse(start);
+        if (write)
+            put('"');
         return at;
+    }
+
+    /// Decodes the escape whose backslash is before `at`, and gives where it ends.
+    std::size_t read_escape(std::size_t at, Decoded& decoded) const {
+        if (at >= text_.size())
+            refuse(at);
+        const char escaped = text_[at++];
+        switch (escaped) {
+        case '"':
+        case '\\':
+        case '/': decoded.add(static_cast<unsigned char>(escaped)); break;
+        case 'b': decoded.add('\b'); break;
+        case 'f': decoded.add('\f'); break;
+        case 'n': decoded.add('\n'); break;
+        case 'r': decoded.add('\r'); break;
+        case 't': decoded.add('\t'); break;
+        case 'u': return read_code_point(at, decoded);
+        default: refuse(at - 1);
+        }
+        return at;
+    }
+
+    /// Gives the decoded bytes of a string already checked, one at a time, and -1 at its end.
+    class KeyBytes {
+    public:
+        KeyBytes(const Normalizer& normalizer, std::size_t at) : normalizer_{normalizer}, at_{at + 1} {}
+
+        int next() {
+            if (taken_ < decoded_.size)
+                return static_cast<unsigned char>(decoded_.bytes.at(taken_++));
+            const char c = normalizer_.text_[at_];
+            if (c == '"')
+                return -1;
+            ++at_;
+            if (c != '\\')
+                return static_cast<unsigned char>(c);
+            decoded_ = {};
+            at_ = normalizer_.read_escape(at_, decoded_);
+            taken_ = 1;
+            return static_cast<unsigned char>(decoded_.bytes[0]);
+        }
+
+    private:
+        const Normalizer& normalizer_;
+        std::size_t at_;
+        Decoded decoded_;
+        std::size_t taken_ = 0;
+    };
+
+    /// Orders keys as their decoded strings are ordered, without decoding them whole.
+    int compare_keys(std::size_t left_at, std::size_t right_at) const {
+        KeyBytes left{*this, left_at};
+        KeyBytes right{*this, right_at};
+        for (;;) {
+            const int from_left = left.next();
+            const int from_right = right.next();
+            if (from_left != from_right)
+                return from_left < from_right ? -1 : 1;
+            if (from_left < 0)
+                return 0;
+        }
     }
 
     std::uint32_t hex4(std::size_t at) const {
@@ -187,7 +348,7 @@ private:
         return unit;
     }
 
-    std::size_t read_code_point(std::size_t at, std::string& decoded) const {
+    std::size_t read_code_point(std::size_t at, Decoded& decoded) const {
         auto point = hex4(at);
         at += 4;
         if (point >= 0xDC00 && point <= 0xDFFF)
@@ -201,21 +362,20 @@ private:
             point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
             at += 6;
         }
-        const auto add = [&](std::uint32_t byte) { decoded += static_cast<char>(byte); };
         if (point < 0x80) {
-            add(point);
+            decoded.add(point);
         } else if (point < 0x800) {
-            add(0xC0 | (point >> 6));
-            add(0x80 | (point & 0x3F));
+            decoded.add(0xC0 | (point >> 6));
+            decoded.add(0x80 | (point & 0x3F));
         } else if (point < 0x10000) {
-            add(0xE0 | (point >> 12));
-            add(0x80 | ((point >> 6) & 0x3F));
-            add(0x80 | (point & 0x3F));
+            decoded.add(0xE0 | (point >> 12));
+            decoded.add(0x80 | ((point >> 6) & 0x3F));
+            decoded.add(0x80 | (point & 0x3F));
         } else {
-            add(0xF0 | (point >> 18));
-            add(0x80 | ((point >> 12) & 0x3F));
-            add(0x80 | ((point >> 6) & 0x3F));
-            add(0x80 | (point & 0x3F));
+            decoded.add(0xF0 | (point >> 18));
+            decoded.add(0x80 | ((point >> 12) & 0x3F));
+            decoded.add(0x80 | ((point >> 6) & 0x3F));
+            decoded.add(0x80 | (point & 0x3F));
         }
         return at;
     }
@@ -232,14 +392,19 @@ private:
             refuse(at);
         if (token == "true" || token == "false" || token == "null") {
             if (write)
-                out_ += token;
+                put(token);
             return end;
         }
         if (!is_json_number(token))
             refuse(at);
         // The parser itself, on this token alone.
-        if (write)
-            out_ += to_text(parse(token));
+        if (write) {
+            const auto reading = number_reading_factor * token.size();
+            held_.take(reading);
+            const auto printed = to_text(parse(token));
+            held_.give(reading);
+            put(printed);
+        }
         return end;
     }
 
@@ -271,13 +436,19 @@ private:
     }
 
     std::string_view text_;
+    Held held_;
     std::string out_;
 };
 
 } // namespace
 
 std::string normalized_text(std::string_view text) {
-    return Normalizer{text}.take();
+    std::uint64_t most_held = 0;
+    return normalized_text(text, most_held);
+}
+
+std::string normalized_text(std::string_view text, std::uint64_t& most_held) {
+    return Normalizer{text, most_held}.take();
 }
 
 } // namespace zorv::json

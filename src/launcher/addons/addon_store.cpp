@@ -86,7 +86,7 @@ AddonStore::AddonStore(const Paths& paths, std::string instance_id, const net::H
                        LauncherOutput& output)
     : folder_{paths.addons},
       instance_id_{std::move(instance_id)},
-      client_{client.reporting_waits(net::showing_waits(output))} {}
+      client_{net::bounding_unchecked_bytes(client.reporting_waits(net::showing_waits(output)))} {}
 
 fs::path AddonStore::store_path(const pkg::PackageAddon& addon) const {
     const auto name = [](std::string_view text) { return to_path(escape_file_name(text)); };
@@ -108,13 +108,10 @@ void AddonStore::acquire(const pkg::PackageAddon& addon, const std::stop_token& 
         const std::string& url = std::get<pkg::RemoteAddon>(addon.location).url;
         if (url.empty())
             fail("Empty URL for addon {} from package {}", addon.id, addon.package.text());
-        download({.url = url,
-                  .path = store_path(addon),
-                  .digests = expected_digests(addon),
-                  .size = addon.size,
-                  .budget = unchecked_bytes_},
-                 client_,
-                 stop);
+        download(
+            {.url = url, .path = store_path(addon), .digests = expected_digests(addon), .size = addon.size},
+            client_,
+            stop);
     });
 }
 

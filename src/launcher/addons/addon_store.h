@@ -36,7 +36,6 @@ private:
     std::string instance_id_;
     net::HttpClient client_;
     /// What the downloads of the store's operation may write before their files are checked.
-    std::shared_ptr<net::ByteBudget> unchecked_bytes_ = std::make_shared<net::ByteBudget>();
 };
 
 } // namespace zorv::launcher

@@ -139,8 +139,16 @@ bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& ins
     case AddonKind::Modpack: return false;
     }
     // The player may link a kind's folder to where they keep such addons, and its replaced addons go there
-    // too; the removal opens where it leads once, before it begins. A world's datapacks stay in the game's.
+    // too, beneath where it led as the operation began. A world's datapacks stay in the game's.
     return is_kinds && (kind != AddonKind::Datapack || leads_into(normal, game));
+}
+
+std::vector<fs::path> linkable_addon_folders(const Instance& instance) {
+    if (!instance.game_dir)
+        return {};
+    const fs::path& game = *instance.game_dir;
+    return {
+        game / "mods", game / "plugins", game / "shaderpacks", game / resource_packs, game / texture_packs};
 }
 
 std::vector<InstalledAddonFile> find_addon_files(const Instance& instance) {

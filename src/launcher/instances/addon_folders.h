@@ -34,6 +34,9 @@ void check_datapack_folders(const Instance& instance);
 /// folder, or in the one that the player's link of it leads to.
 bool is_addon_folder(const fs::path& folder, AddonKind kind, const Instance& instance);
 
+/// The folders of the kinds whose folder the player may link to one elsewhere: all kinds' but datapacks'.
+std::vector<fs::path> linkable_addon_folders(const Instance& instance);
+
 struct InstalledAddonFile {
     AddonKind kind = AddonKind::Mod;
     fs::path path{};

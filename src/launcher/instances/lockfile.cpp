@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 namespace zorv::launcher {
 namespace {
@@ -137,8 +136,33 @@ bool remove_inside(const fs::path& file, const platform::OpenFolder& game) {
     return true;
 }
 
+LinkedAddonFolders::LinkedAddonFolders(const Instance& instance) {
+    if (!instance.game_dir)
+        return;
+    std::error_code missing;
+    const auto game_real = fs::canonical(*instance.game_dir, missing);
+    if (missing)
+        return;
+    for (const auto& folder : linkable_addon_folders(instance)) {
+        const auto real = fs::canonical(folder, missing);
+        if (!missing && !is_same_path(real, game_real) && !is_inside(real, game_real))
+            ignore_failure("the addons of a linked folder that cannot be opened are kept", [&] {
+                if (auto open = platform::OpenFolder::try_open(folder))
+                    folders_.emplace_back(folder.lexically_normal(), std::move(*open));
+            });
+    }
+}
+
+const platform::OpenFolder* LinkedAddonFolders::find(const fs::path& folder) const {
+    const auto normal = folder.lexically_normal();
+    const auto found =
+        std::ranges::find_if(folders_, [&](const auto& held) { return is_same_path(held.first, normal); });
+    return found != folders_.end() ? &found->second : nullptr;
+}
+
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
-                           const Instance& instance, std::vector<std::string>& kept) {
+                           const Instance& instance, const LinkedAddonFolders& linked,
+                           std::vector<std::string>& kept) {
     if (!instance.game_dir)
         return;
     const auto in_use = current.keys_of_files_in_use();
@@ -165,24 +189,7 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
 
     // Opened once, so that a game folder swapped for a link meanwhile leads none of the removals elsewhere.
     std::optional<platform::OpenFolder> game;
-    // The player's own links, there before the removal begins, lead it to where they keep their addons: each
-    // folder that they lead to is opened once, here. One that comes to lead outside later is refused below.
-    std::map<fs::path, platform::OpenFolder> linked;
-    auto first_failure = attempt([&] {
-        game = platform::OpenFolder::try_open(*instance.game_dir);
-        if (!game)
-            return;
-        const auto game_real = game->real_path();
-        for (const auto& path : removable) {
-            const auto folder = path.parent_path();
-            std::error_code missing;
-            const auto real = path.empty() ? fs::path{} : fs::canonical(folder, missing);
-            if (!real.empty() && !missing && !is_same_path(real, game_real) && !is_inside(real, game_real) &&
-                !linked.contains(folder))
-                if (auto open = platform::OpenFolder::try_open(folder))
-                    linked.emplace(folder, std::move(*open));
-        }
-    });
+    auto first_failure = attempt([&] { game = platform::OpenFolder::try_open(*instance.game_dir); });
     for (std::size_t index = 0; index < released.size(); ++index) {
         const auto& path = removable[index];
         if (path.empty())
@@ -193,8 +200,9 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
             // Without a game folder there is nothing of it to remove.
             if (!game)
                 return;
-            if (const auto held = linked.find(path.parent_path()); held != linked.end())
-                held->second.remove_file(path.filename());
+            // A link that was not the player's as the operation began is refused beneath the game folder.
+            if (const auto* held = linked.find(path.parent_path()))
+                held->remove_file(path.filename());
             else
                 is_inside = remove_inside(path, *game);
         });

@@ -6,6 +6,7 @@
 #include "common/package_kinds.h"
 #include "common/paths.h"
 #include "pkg/addon.h"
+#include "platform/open_folder.h"
 
 #include <functional>
 #include <map>
@@ -14,13 +15,10 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // A package's key here is its `PkgRequest::to_string`.
-
-namespace zorv::platform {
-class OpenFolder;
-}
 
 namespace zorv::launcher {
 
@@ -140,10 +138,27 @@ bool lies_inside(const platform::OpenFolder& folder, const platform::OpenFolder&
 /// removing nothing, where the file's folder does not lie inside it.
 bool remove_inside(const fs::path& file, const platform::OpenFolder& game);
 
+/// The kind folders of an instance that the player linked to a folder outside its game folder, each opened
+/// once as an operation on the instance begins: the addons that the operation replaces go beneath where the
+/// link led then, whatever is swapped in later.
+class LinkedAddonFolders {
+public:
+    LinkedAddonFolders() = default;
+    explicit LinkedAddonFolders(const Instance& instance);
+
+    /// Where the player's link at `folder` led when these were opened; none for any other folder.
+    const platform::OpenFolder* find(const fs::path& folder) const;
+
+private:
+    std::vector<std::pair<fs::path, platform::OpenFolder>> folders_;
+};
+
 /// Deletes those of the `released` files that no addon of `current` uses and that `is_placed_addon_file`;
-/// adds the others, which are the player's, to `kept`. Tries them all before it throws the first failure.
+/// adds the others, which are the player's, to `kept`. A file in a kind folder that the player linked goes
+/// beneath the folder of `linked`, and only there. Tries them all before it throws the first failure.
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
-                           const Instance& instance, std::vector<std::string>& kept);
+                           const Instance& instance, const LinkedAddonFolders& linked,
+                           std::vector<std::string>& kept);
 
 /// The one warning for the files that `remove_released_files` kept of those that `listed_in` names.
 std::string kept_files_warning(std::span<const std::string> kept, const fs::path& listed_in);

@@ -44,6 +44,7 @@ public:
           services_{services},
           job_{job},
           lockfile_{InstanceLockfile::open(instance, services.paths)},
+          linked_{instance},
           store_{services.paths, instance.id, services.client, job.output} {}
 
     std::vector<PkgRequest> run(UpdateDepth depth) {
@@ -195,7 +196,7 @@ private:
                 others.push_back(file);
         journal.note(placed);
         // Deletes none of them, and only tells which are the player's.
-        remove_released_files(others, lock, instance_, kept_);
+        remove_released_files(others, lock, instance_, linked_, kept_);
     }
 
     void remove_unused_files(AddonJournal& journal) {
@@ -204,8 +205,9 @@ private:
             candidates.push_back({std::move(file)});
         append(candidates, journal.files());
         std::vector<std::string> kept_of_journal;
-        const auto failure = attempt(
-            [&] { remove_released_files(candidates, lockfile_.contents(), instance_, kept_of_journal); });
+        const auto failure = attempt([&] {
+            remove_released_files(candidates, lockfile_.contents(), instance_, linked_, kept_of_journal);
+        });
         if (!kept_.empty())
             job_.output.show(TextKind::Warning, kept_files_warning(kept_, lockfile_.path()));
         if (!kept_of_journal.empty())
@@ -319,6 +321,8 @@ private:
     const PackageServices& services_;
     const Job& job_;
     InstanceLockfile lockfile_;
+    /// As the player's links stood when the update began.
+    LinkedAddonFolders linked_;
     AddonStore store_;
     /// Files that the lock file gave to addons and that are the player's.
     std::vector<std::string> kept_;

@@ -36,9 +36,9 @@ private:
     std::optional<std::chrono::steady_clock::time_point> start_;
 };
 
-std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, StageTimer timer,
-                       const Job& job) {
-    const WasmHostState state{call, job};
+std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, StageTimer timer, const Job& job,
+                       const net::HttpClient& client) {
+    const WasmHostState state{call, job, client};
     const WasmImports imports = std::bind_front(call_import, std::cref(state));
     timer.finished("Linker initialization");
 
@@ -69,8 +69,13 @@ struct Outcome {
 
 class WasmRun final : public HookRun {
 public:
-    WasmRun(HookCall call, ComponentCache& components, CallThreads& threads, const LauncherOutput& output)
-        : call_{std::move(call)}, components_{components}, threads_{threads}, output_{output.boxed_clone()} {
+    WasmRun(HookCall call, ComponentCache& components, CallThreads& threads, const LauncherOutput& output,
+            net::HttpClient client)
+        : call_{std::move(call)},
+          components_{components},
+          threads_{threads},
+          output_{output.boxed_clone()},
+          client_{std::move(client)} {
         timer_.start();
     }
 
@@ -95,7 +100,8 @@ public:
         stages.finished("Component initialization");
 
         const auto task = std::make_shared<std::packaged_task<Outcome(const std::stop_token&)>>(
-            [component, stages, call = call_, output = std::move(output_)](const std::stop_token& stop) {
+            [component, stages, call = call_, output = std::move(output_), client = client_](
+                const std::stop_token& stop) {
                 // The host's functions ask the player nothing.
                 NoOpOutput unasked;
                 // A failure crosses to the caller as an Error of its own, so that no exception object is
@@ -103,7 +109,7 @@ public:
                 try {
                     return Outcome{
                         with_context(fmt::format("Hook for plugin {} failed", call.plugin->id), [&] {
-                            return run_wasm_hook(*component, call, stages, {*output, unasked, stop});
+                            return run_wasm_hook(*component, call, stages, {*output, unasked, stop}, client);
                         })};
                 } catch (...) {
                     return Outcome{{}, Error::current()};
@@ -141,6 +147,7 @@ private:
     ComponentCache& components_;
     CallThreads& threads_;
     std::unique_ptr<LauncherOutput> output_;
+    net::HttpClient client_;
     HookTimer timer_;
     bool started_ = false;
     std::stop_token starter_;
@@ -152,8 +159,9 @@ private:
 } // namespace
 
 std::unique_ptr<HookRun> prepare_component_hook_run(HookCall call, ComponentCache& components,
-                                                    CallThreads& threads, const LauncherOutput& output) {
-    return std::make_unique<WasmRun>(std::move(call), components, threads, output);
+                                                    CallThreads& threads, const LauncherOutput& output,
+                                                    const net::HttpClient& client) {
+    return std::make_unique<WasmRun>(std::move(call), components, threads, output, client);
 }
 
 } // namespace zorv::plugin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/http.h"
 #include "plugin/hook_run.h"
 
 #include <memory>
@@ -10,8 +11,10 @@ class CallThreads;
 class ComponentCache;
 
 /// The call, not yet started, in the component of a plugin that has a folder. Its start loads the component;
-/// the guest then runs on a fresh instance and a thread of its own, and writes to a clone of `output`.
+/// the guest then runs on a fresh instance and a thread of its own, writes to a clone of `output` and asks
+/// through `client`.
 std::unique_ptr<HookRun> prepare_component_hook_run(HookCall call, ComponentCache& components,
-                                                    CallThreads& threads, const LauncherOutput& output);
+                                                    CallThreads& threads, const LauncherOutput& output,
+                                                    const net::HttpClient& client);
 
 } // namespace zorv::plugin

@@ -13,6 +13,7 @@ namespace zorv::plugin {
 struct WasmHostState {
     const HookCall& call;
     Job job;
+    /// The launcher's, whose hosts' holds the guest's requests keep.
     net::HttpClient client{};
 };
 

@@ -5,11 +5,13 @@
 
 namespace zorv::plugin {
 
-WasmLoader::WasmLoader(const fs::path& data_dir)
-    : runtime_{make_node_runtime()}, components_{*runtime_, data_dir / "internal" / "wasm_cache"} {}
+WasmLoader::WasmLoader(const fs::path& data_dir, net::HttpClient client)
+    : client_{std::move(client)},
+      runtime_{make_node_runtime()},
+      components_{*runtime_, data_dir / "internal" / "wasm_cache"} {}
 
 std::unique_ptr<HookRun> WasmLoader::prepare(HookCall call, const Job& job) {
-    return prepare_component_hook_run(std::move(call), components_, threads_, job.output);
+    return prepare_component_hook_run(std::move(call), components_, threads_, job.output, client_);
 }
 
 void WasmLoader::precompile(std::string_view plugin_id, const fs::path& component, const Job& job) {

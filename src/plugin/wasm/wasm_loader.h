@@ -2,6 +2,7 @@
 
 #include "base/safe_paths.h"
 #include "common/job.h"
+#include "net/http.h"
 #include "plugin/hook_run.h"
 #include "plugin/wasm/call_threads.h"
 #include "plugin/wasm/component_cache.h"
@@ -14,8 +15,8 @@ namespace zorv::plugin {
 /// All that the rest of the layer knows of WebAssembly. The plugin manager has one, which any thread may use.
 class WasmLoader {
 public:
-    /// Starts nothing and touches no file.
-    explicit WasmLoader(const fs::path& data_dir);
+    /// Starts nothing and touches no file. The guests' requests go through `client`.
+    explicit WasmLoader(const fs::path& data_dir, net::HttpClient client = {});
 
     /// The call, not yet started, in the component of a plugin that has a folder.
     std::unique_ptr<HookRun> prepare(HookCall call, const Job& job);
@@ -28,6 +29,7 @@ public:
     void clear();
 
 private:
+    net::HttpClient client_;
     std::unique_ptr<WasmRuntime> runtime_;
     ComponentCache components_;
     // Last, so that the guests have ended before their runtime does.

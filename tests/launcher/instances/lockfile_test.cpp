@@ -139,7 +139,7 @@ TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
          {contents.replace_package_addons("updated", updated), contents.replace_modpack_addons(modpack)})
         released.insert(released.end(), more.begin(), more.end());
     std::vector<std::string> kept;
-    remove_released_files(released, contents, instance, kept);
+    remove_released_files(released, contents, instance, LinkedAddonFolders{instance}, kept);
 
     EXPECT_THAT(test::files_below(root.path()),
                 ElementsAre("b.jar",
@@ -172,7 +172,7 @@ TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
     for (const auto* name : names)
         released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
     std::vector<std::string> kept;
-    remove_released_files(std::span{released}.first(1), {}, instance, kept);
+    remove_released_files(std::span{released}.first(1), {}, instance, LinkedAddonFolders{instance}, kept);
     EXPECT_THAT(test::files_below(root / "real-game"), ElementsAre("mods/b.jar", "mods/c.jar"));
 
     bool is_swapped = false;
@@ -182,7 +182,7 @@ TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
             test::try_link_folder(root / "outside", root / "game");
         }
     }};
-    remove_released_files(std::span{released}.subspan(1), {}, instance, kept);
+    remove_released_files(std::span{released}.subspan(1), {}, instance, LinkedAddonFolders{instance}, kept);
     EXPECT_TRUE(is_swapped);
     EXPECT_THAT(test::files_below(root / "real-game"), ElementsAre("mods/c.jar"));
     EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("mods/a.jar", "mods/b.jar", "mods/c.jar"));
@@ -207,43 +207,82 @@ TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
         }
     }};
     std::vector<std::string> kept;
-    remove_released_files(released, {}, instance, kept);
+    remove_released_files(released, {}, instance, LinkedAddonFolders{instance}, kept);
     EXPECT_TRUE(is_swapped);
     EXPECT_EQ(read_file(root / "outside/a.jar"), "theirs");
     EXPECT_EQ(read_file(root / "game/moved/a.jar"), "ours");
     EXPECT_THAT(kept, ElementsAre(released[0].path));
 }
 
-// The player's own link, there before the removal, leads it where they keep their mods, opened once: another
-// link swapped in during the removal, or a later one, leads it nowhere else.
-TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolder) {
-    const std::array names{"a.jar", "b.jar"};
-    for (const auto* name : names) {
-        write_file(root / "my mods" / name, "ours");
-        write_file(root / "outside" / name, "theirs");
-    }
-    write_file(root / "my mods/mine.jar", "the player's");
-    create_folders(root / "game");
-    if (!test::try_link_folder(root / "my mods", root / "game/mods"))
+// The player's own link, there as the operation begins, leads its removals where they keep their mods, opened
+// once: a link swapped in after that, before the removal or during it, leads them nowhere else, and one
+// swapped in for an ordinary folder is refused.
+TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolderAsTheOperationBegan) {
+    create_folders(root / "probe-target");
+    if (!test::try_link_folder(root / "probe-target", root / "probe"))
         GTEST_SKIP() << test::no_folder_link;
-    std::vector<ReleasedFile> released;
-    released.reserve(names.size());
-    for (const auto* name : names)
-        released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
-
-    bool is_swapped = false;
-    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path&) {
-        if (step == platform::FolderStep::Remove && !std::exchange(is_swapped, true)) {
-            remove_path(root / "game/mods");
-            test::try_link_folder(root / "outside", root / "game/mods");
+    enum class Swap { BeforeTheRemoval, DuringTheRemoval };
+    struct Case {
+        bool is_players_link;
+        Swap swap;
+    };
+    const std::array names{"a.jar", "b.jar"};
+    for (const Case& c : {Case{true, Swap::BeforeTheRemoval},
+                          Case{true, Swap::DuringTheRemoval},
+                          Case{false, Swap::BeforeTheRemoval}}) {
+        const bool is_players_link = c.is_players_link;
+        const Swap swap = c.swap;
+        const auto trace = fmt::format("{} link, swapped {} the removal",
+                                       is_players_link ? "the player's" : "no",
+                                       swap == Swap::BeforeTheRemoval ? "before" : "during");
+        remove_path(root / "game");
+        remove_path(root / "my mods");
+        remove_path(root / "outside");
+        const auto mods = is_players_link ? root / "my mods" : root / "game/mods";
+        for (const auto* name : names) {
+            write_file(mods / name, "ours");
+            write_file(root / "outside" / name, "theirs");
         }
-    }};
-    std::vector<std::string> kept;
-    remove_released_files(released, {}, instance, kept);
-    EXPECT_TRUE(is_swapped);
-    EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("mine.jar"));
-    EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("a.jar", "b.jar"));
-    EXPECT_THAT(kept, ElementsAre());
+        write_file(mods / "mine.jar", "the player's");
+        create_folders(root / "game");
+        if (is_players_link) {
+            ASSERT_TRUE(test::try_link_folder(mods, root / "game/mods"));
+        }
+        std::vector<ReleasedFile> released;
+        released.reserve(names.size());
+        for (const auto* name : names)
+            released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
+
+        const LinkedAddonFolders linked{instance};
+        const auto swap_in_outside = [&] {
+            if (is_players_link)
+                remove_path(root / "game/mods");
+            else
+                fs::rename(root / "game/mods", root / "game/moved");
+            ASSERT_TRUE(test::try_link_folder(root / "outside", root / "game/mods"));
+        };
+        bool is_swapped = false;
+        if (swap == Swap::BeforeTheRemoval) {
+            swap_in_outside();
+            is_swapped = true;
+        }
+        const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path&) {
+            if (step == platform::FolderStep::Remove && !std::exchange(is_swapped, true))
+                swap_in_outside();
+        }};
+        std::vector<std::string> kept;
+        remove_released_files(released, {}, instance, linked, kept);
+        EXPECT_TRUE(is_swapped) << trace;
+        EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("a.jar", "b.jar")) << trace;
+        if (is_players_link) {
+            EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("mine.jar")) << trace;
+            EXPECT_THAT(kept, ElementsAre()) << trace;
+        } else {
+            EXPECT_THAT(test::files_below(root / "game/moved"), ElementsAre("a.jar", "b.jar", "mine.jar"))
+                << trace;
+            EXPECT_THAT(kept, ElementsAre(released[0].path, released[1].path)) << trace;
+        }
+    }
 }
 
 TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
@@ -284,7 +323,7 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
             expected_kept.push_back(to_utf8(root / c.path));
     }
     std::vector<std::string> kept;
-    remove_released_files(released, {}, instance, kept);
+    remove_released_files(released, {}, instance, LinkedAddonFolders{instance}, kept);
     for (const auto& c : cases)
         EXPECT_EQ(path_exists(root / c.path), !c.is_removed) << c.path;
     EXPECT_EQ(kept, expected_kept);
@@ -299,8 +338,11 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     write_file(root / "outside/d.zip", "");
     instance.config.datapack_folder = to_utf8(root / "outside");
     kept.clear();
-    remove_released_files(
-        std::array{ReleasedFile{to_utf8(root / "outside/d.zip"), Datapack, "d.zip"}}, {}, instance, kept);
+    remove_released_files(std::array{ReleasedFile{to_utf8(root / "outside/d.zip"), Datapack, "d.zip"}},
+                          {},
+                          instance,
+                          LinkedAddonFolders{instance},
+                          kept);
     EXPECT_TRUE(path_exists(root / "outside/d.zip"));
     EXPECT_EQ(kept_files_warning(kept, "zorv_lock.json"),
               "Kept a file that 'zorv_lock.json' gave to addons but that is not where addons are placed: '" +
