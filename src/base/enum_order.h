@@ -21,15 +21,21 @@ consteval std::string_view signature() {
 }
 
 /// Whether `Value` is one of its enumeration's named values. GCC and clang write a value without a name as a
-/// cast, "Value = (zorv::Kind)3", and a named one by its name; elsewhere every value passes, and the builds
-/// of those two compilers hold the check.
+/// cast, "Value = (zorv::Kind)3", and a named one by its name. Elsewhere none is seen to have one, and the
+/// builds of those two compilers hold the check.
 template <auto Value>
 consteval bool has_name() {
     constexpr std::string_view text = signature<Value>();
     constexpr std::string_view lead = "Value = ";
     constexpr auto at = text.find(lead);
-    return at == std::string_view::npos || text[at + lead.size()] != '(';
+    return at != std::string_view::npos && text[at + lead.size()] != '(';
 }
+
+#if defined(__GNUC__)
+enum class Probe { Named };
+static_assert(has_name<Probe::Named>() && !has_name<static_cast<Probe>(1)>(),
+              "the compiler writes an enumeration's values as this header reads them");
+#endif
 
 template <class Table>
 struct RowCount : std::tuple_size<Table> {};
