@@ -128,9 +128,8 @@ static_assert(rows_in_enum_order(source_names, &Named<PkgRequestSource::Kind>::s
 } // namespace
 
 json::Form<PkgRequestSource> describe(json::Tag<PkgRequestSource>) {
-    std::vector<std::string_view> names;
-    for (const auto& row : source_names)
-        names.push_back(row.first);
+    std::vector<std::string_view> names(source_names.size());
+    std::ranges::transform(source_names, names.begin(), &Named<PkgRequestSource::Kind>::first);
     return {[names](const json::Value& value) {
                 const auto chosen = json::choose(value, "PkgRequestSource", names);
                 const auto kind = source_names.at(chosen.index).second;
