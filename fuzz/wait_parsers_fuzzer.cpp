@@ -57,9 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     constexpr int statuses[] = {429, 403, 503, 200};
     constexpr ResetKind kinds[] = {ResetKind::WindowSeconds, ResetKind::BucketSeconds, ResetKind::UnixTime};
-    // Now, the clock's start, and a time far ahead whose longest wait its nanoseconds still hold.
+    // A day of these years, the clock's start, and a time far ahead whose longest wait its nanoseconds still
+    // hold; fixed, so that a finding replays as it was found.
     const system_clock::time_point nows[] = {
-        system_clock::now(), system_clock::time_point{}, sys_days{year{2100} / 1 / 1}};
+        sys_days{year{2026} / 6 / 15} + hours{13}, system_clock::time_point{}, sys_days{year{2100} / 1 / 1}};
     const auto reading =
         read_limit({.host = "a.example",
                     .status = statuses[choice % 4],
@@ -77,7 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     if (reading.window && *reading.window < milliseconds{0})
         std::abort();
-    if (const auto start = steady_clock::now(); reading.wait && start + *reading.wait < start)
+    // A machine that has been up for years, as the steady clock counts from its start.
+    if (const auto start = steady_clock::time_point{days{365 * 10}};
+        reading.wait && start + *reading.wait < start)
         std::abort();
     return 0;
 }

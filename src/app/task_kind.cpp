@@ -66,7 +66,7 @@ constexpr auto texts = std::to_array<Texts>({
     {CustomAction, "CustomAction", said<window_msg::TaskCustomAction>, {}, said<window_msg::TaskCustomActionFailed>},
 });
 // clang-format on
-static_assert(rows_in_enum_order(texts, &Texts::type, CustomAction));
+static_assert(rows_in_enum_order(texts, &Texts::type));
 
 const Texts& texts_of(TaskKind::Type type) {
     return texts[static_cast<std::size_t>(type)];

@@ -27,9 +27,8 @@ std::string aside_failure(const fs::path& file) {
 } // namespace
 
 void set_damaged_file_aside(const fs::path& file, const TellPlayer& tell) {
-    const auto folder = file.has_parent_path() ? file.parent_path() : fs::path{"."};
-    if (const auto open =
-            with_context(aside_failure(file), [&] { return platform::OpenFolder::try_open(folder); }))
+    if (const auto open = with_context(
+            aside_failure(file), [&] { return platform::OpenFolder::try_open(platform::folder_of(file)); }))
         set_damaged_file_aside(*open, file.filename(), tell);
 }
 

@@ -9,18 +9,64 @@
 
 namespace zorv {
 
-/// Whether row i of a table names value i of an enumeration whose last value is `last`: for a
+namespace enum_order_detail {
+
+template <auto Value>
+consteval std::string_view signature() {
+#if defined(__GNUC__)
+    return __PRETTY_FUNCTION__;
+#else
+    return {};
+#endif
+}
+
+/// Whether `Value` is one of its enumeration's named values. GCC and clang write a value without a name as a
+/// cast, "Value = (zorv::Kind)3", and a named one by its name. Elsewhere none is seen to have one, and the
+/// builds of those two compilers hold the check.
+template <auto Value>
+consteval bool has_name() {
+    constexpr std::string_view text = signature<Value>();
+    constexpr std::string_view lead = "Value = ";
+    constexpr auto at = text.find(lead);
+    return at != std::string_view::npos && text[at + lead.size()] != '(';
+}
+
+#if defined(__GNUC__)
+enum class Probe { Named };
+static_assert(has_name<Probe::Named>() && !has_name<static_cast<Probe>(1)>(),
+              "the compiler writes an enumeration's values as this header reads them");
+#endif
+
+template <class Table>
+struct RowCount : std::tuple_size<Table> {};
+
+template <class Row, std::size_t N>
+struct RowCount<Row[N]> : std::integral_constant<std::size_t, N> {};
+
+} // namespace enum_order_detail
+
+/// Whether row i of a table names value i of an enumeration, and the table has a row for every value: for a
 /// `static_assert` beside a table that is indexed by the enumeration, or that must name each value once, so
-/// that a value added or moved without its row, or two rows swapped, do not compile.
+/// that a value added anywhere or moved without its row, or two rows swapped, do not compile. The enumeration
+/// is scoped, so that the value past its last may be formed to see that it has no name.
 template <class Table, class Row, class Enum>
-consteval bool rows_in_enum_order(const Table& table, Enum Row::*value, Enum last) {
-    if (std::size(table) != static_cast<std::size_t>(last) + 1)
+consteval bool rows_in_enum_order(const Table& table, Enum Row::*value) {
+    static_assert(std::is_enum_v<Enum> && !std::is_convertible_v<Enum, std::underlying_type_t<Enum>>,
+                  "a scoped enumeration");
+    constexpr std::size_t rows = enum_order_detail::RowCount<Table>::value;
+    if (enum_order_detail::has_name<static_cast<Enum>(rows)>())
         return false;
     std::size_t place = 0;
     for (const auto& row : table)
         if (static_cast<std::size_t>(row.*value) != place++)
             return false;
     return true;
+}
+
+/// As above, and `last` is the enumeration's last value.
+template <class Table, class Row, class Enum>
+consteval bool rows_in_enum_order(const Table& table, Enum Row::*value, Enum last) {
+    return std::size(table) == static_cast<std::size_t>(last) + 1 && rows_in_enum_order(table, value);
 }
 
 /// The name of alternative `T` of a variant, for `names_in_variant_order`.

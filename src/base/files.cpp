@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 
 #include <fmt/format.h>
 

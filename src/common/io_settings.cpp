@@ -25,11 +25,11 @@ std::map<std::string, json::Value> read_settings_file(std::optional<std::string>
     return settings;
 }
 
-std::optional<std::string> from_environment(std::string_view key) {
-    auto value = platform::environment_variable("ZORV_" + to_ascii_upper(key));
+std::optional<std::string> from_environment(const IoSetting& setting) {
+    auto value = platform::environment_variable(setting.variable);
     // The same variable may name the runtime configuration file, and is then no folder to write into.
-    if (std::error_code ignored;
-        value && key == "config_path" && fs::is_regular_file(to_path(*value), ignored))
+    if (std::error_code ignored; value && setting.variable == io_setting::config_path.variable &&
+                                 fs::is_regular_file(to_path(*value), ignored))
         return std::nullopt;
     return value;
 }
@@ -46,34 +46,34 @@ IoConfig IoConfig::load() {
     for (const auto& [key, value] : read_settings_file(config.problem_)) {
         if (const auto* text = value.as<std::string>())
             config.texts_.emplace(key, *text);
-        else if (key == "transfer_limit")
+        else if (key == io_setting::transfer_limit.key)
             config.transfer_limit_ = json::try_read<std::int64_t>(value);
     }
     return config;
 }
 
-std::optional<std::string> IoConfig::text(std::string_view key) const {
-    if (auto value = from_environment(key))
+std::optional<std::string> IoConfig::text(const IoSetting& setting) const {
+    if (auto value = from_environment(setting))
         return value;
-    const auto found = texts_.find(key);
+    const auto found = texts_.find(setting.key);
     return found == texts_.end() ? std::nullopt : std::optional{found->second};
 }
 
 std::size_t IoConfig::transfer_limit() const {
-    const auto text = from_environment("transfer_limit");
+    const auto text = from_environment(io_setting::transfer_limit);
     const auto limit = text ? parse_integer<std::int64_t>(*text) : transfer_limit_;
     return limit >= 1 ? static_cast<std::size_t>(*limit) : default_transfer_limit;
 }
 
 LinkMethod IoConfig::link_method() const {
-    const auto name = text("link_method").value_or("copy");
+    const auto name = text(io_setting::link_method).value_or("copy");
     if (name == "copy")
         return LinkMethod::Copy;
     return name == "soft" ? LinkMethod::Soft : LinkMethod::Hard;
 }
 
-std::optional<std::string> get_io_setting(std::string_view key) {
-    return io_config().text(key);
+std::optional<std::string> get_io_setting(const IoSetting& setting) {
+    return io_config().text(setting);
 }
 
 std::size_t get_transfer_limit() {

@@ -7,7 +7,7 @@
 namespace zorv {
 namespace {
 
-fs::path root_folder(std::string_view setting, fs::path (*user_folder)(), std::string_view name) {
+fs::path root_folder(const IoSetting& setting, fs::path (*user_folder)(), std::string_view name) {
     if (const auto text = get_io_setting(setting)) {
         // The game and plugins run in other working folders, where a relative path would lead astray.
         const auto chosen = to_path(*text);
@@ -23,8 +23,8 @@ Paths Paths::discover() {
     return with_context("Failed to create core paths", [] {
         // Found before the aggregate is built: GCC 12 destroys members it never built when an
         // initialiser throws.
-        auto config = root_folder("config_path", platform::config_home, "config");
-        auto data = root_folder("data_path", platform::data_home, "data");
+        auto config = root_folder(io_setting::config_path, platform::config_home, "config");
+        auto data = root_folder(io_setting::data_path, platform::data_home, "data");
         Paths paths{.config = std::move(config), .data = std::move(data)};
         paths.create_dirs();
         return paths;

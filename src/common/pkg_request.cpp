@@ -1,10 +1,13 @@
 #include "common/pkg_request.h"
 
+#include "base/enum_order.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
+#include "base/name_table.h"
 #include "base/text.h"
 
 #include <algorithm>
+#include <array>
 #include <tuple>
 
 namespace zorv {
@@ -110,12 +113,26 @@ std::vector<std::string> parse_package_ref_list(std::span<const std::string> fir
     return texts;
 }
 
+namespace {
+
+/// Indexed by the kind.
+constexpr auto source_names = std::to_array<Named<PkgRequestSource::Kind>>({
+    {"user_require", UserRequire},
+    {"bundled", Bundled},
+    {"dependency", Dependency},
+    {"refused", Refused},
+    {"repository", Repository},
+});
+static_assert(rows_in_enum_order(source_names, &Named<PkgRequestSource::Kind>::second));
+
+} // namespace
+
 json::Form<PkgRequestSource> describe(json::Tag<PkgRequestSource>) {
-    const std::vector<std::string_view> names{
-        "user_require", "bundled", "dependency", "refused", "repository"};
+    std::vector<std::string_view> names(source_names.size());
+    std::ranges::transform(source_names, names.begin(), &Named<PkgRequestSource::Kind>::first);
     return {[names](const json::Value& value) {
                 const auto chosen = json::choose(value, "PkgRequestSource", names);
-                const auto kind = static_cast<PkgRequestSource::Kind>(chosen.index);
+                const auto kind = source_names.at(chosen.index).second;
                 if (kind != UserRequire && kind != Repository)
                     return with_parent(kind, json::read<PkgRequest>(json::expect_contents(chosen, value)));
                 json::expect_no_contents(chosen);

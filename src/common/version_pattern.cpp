@@ -1,5 +1,6 @@
 #include "common/version_pattern.h"
 
+#include "base/enum_order.h"
 #include "base/text.h"
 
 #include <fmt/core.h>
@@ -77,9 +78,21 @@ std::string VersionPattern::to_string() const {
 }
 
 std::string VersionPattern::debug_text() const {
-    constexpr auto formats = std::to_array<std::string_view>(
-        {"Single({})", "Latest(None)", "Before({})", "After({})", "Range({}, {})", "Prefer({})", "Any"});
-    return fmt::format(fmt::runtime(formats.at(static_cast<std::size_t>(kind))),
+    struct Format {
+        std::string_view text;
+        Kind kind;
+    };
+    constexpr auto formats = std::to_array<Format>({
+        {"Single({})", Single},
+        {"Latest(None)", Latest},
+        {"Before({})", Before},
+        {"After({})", After},
+        {"Range({}, {})", Range},
+        {"Prefer({})", Prefer},
+        {"Any", Any},
+    });
+    static_assert(rows_in_enum_order(formats, &Format::kind));
+    return fmt::format(fmt::runtime(formats.at(static_cast<std::size_t>(kind)).text),
                        json::to_text(version),
                        json::to_text(last));
 }

@@ -51,7 +51,7 @@ constexpr auto names = std::to_array<Named<Language>>({
     {"chinese_traditional_taiwan", ChineseTraditionalTaiwan}, {"malay_jawi", MalayJawi},
 });
 // clang-format on
-static_assert(rows_in_enum_order(names, &Named<Language>::second, MalayJawi));
+static_assert(rows_in_enum_order(names, &Named<Language>::second));
 
 } // namespace
 

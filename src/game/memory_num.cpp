@@ -1,5 +1,6 @@
 #include "game/memory_num.h"
 
+#include "base/enum_order.h"
 #include "base/text.h"
 
 #include <fmt/core.h>
@@ -10,16 +11,29 @@
 namespace zorv::game {
 namespace {
 
-/// In the order of `MemoryNum::Unit`; each is 1024 times the one before.
-constexpr auto unit_suffixes = std::to_array<std::string_view>({"", "k", "m", "g"});
+using enum MemoryNum::Unit;
+
+struct UnitSuffix {
+    std::string_view suffix;
+    MemoryNum::Unit unit;
+};
+
+/// Indexed by the unit; each is 1024 times the one before.
+constexpr auto unit_suffixes = std::to_array<UnitSuffix>({
+    {"", Bytes},
+    {"k", Kilobytes},
+    {"m", Megabytes},
+    {"g", Gigabytes},
+});
+static_assert(rows_in_enum_order(unit_suffixes, &UnitSuffix::unit));
 
 } // namespace
 
 std::optional<MemoryNum> MemoryNum::parse(std::string_view text) {
     const auto lower = to_ascii_lower(text);
-    for (std::size_t unit = 0; unit < unit_suffixes.size(); ++unit)
-        if (const auto value = parse_integer<std::uint64_t>(without_suffix(lower, unit_suffixes[unit])))
-            return MemoryNum{*value, static_cast<Unit>(unit)};
+    for (const auto& [suffix, unit] : unit_suffixes)
+        if (const auto value = parse_integer<std::uint64_t>(without_suffix(lower, suffix)))
+            return MemoryNum{*value, unit};
     return std::nullopt;
 }
 
@@ -27,7 +41,7 @@ std::string MemoryNum::jvm_argument(Bound bound) const {
     return fmt::format("{}{}{}",
                        bound == Bound::Maximum ? "-Xmx" : "-Xms",
                        value,
-                       unit_suffixes.at(static_cast<std::size_t>(unit)));
+                       unit_suffixes.at(static_cast<std::size_t>(unit)).suffix);
 }
 
 std::uint64_t MemoryNum::bytes() const {

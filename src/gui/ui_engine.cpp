@@ -18,13 +18,8 @@ namespace {
 
 std::string download_picture(const std::string& address, const net::HttpClient& client,
                              const std::stop_token& stop) {
-    constexpr std::size_t largest = 32 << 20;
-    auto response = net::download_request(address, client, stop);
-    std::string bytes;
-    for (auto chunk = response.next_chunk(); !chunk.empty(); chunk = response.next_chunk())
-        if (bytes.append(chunk).size() > largest)
-            throw Error{"The picture is too large"};
-    return bytes;
+    constexpr std::uint64_t largest = 32 << 20;
+    return net::download_request(address, client, stop).read_body(largest);
 }
 
 bool open_browser_window(const std::vector<std::string>& addresses) {

@@ -328,6 +328,17 @@ std::string Response::gather_body(std::optional<std::uint64_t> expected,
     return expected ? body : std::move(gathered).take();
 }
 
+void Response::stream_body(std::uint64_t most, const std::function<void(std::string_view piece)>& sink) {
+    if (content_length() > most)
+        refuse_as_too_large(transfer_->url().text, most);
+    std::uint64_t received = 0;
+    for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+        if ((received += chunk.size()) > most)
+            refuse_as_too_large(transfer_->url().text, most);
+        sink(chunk);
+    }
+}
+
 void Response::require_holdable(std::uint64_t size, std::optional<std::uint64_t> bound) const {
     const auto most = std::min(transfer_->most_held(), bound.value_or(transfer_->most_held()));
     if (size > most)

@@ -78,6 +78,9 @@ public:
     /// of `expected` bytes is given its room at once.
     std::string gather_body(std::optional<std::uint64_t> expected,
                             const std::function<void(std::size_t size)>& check);
+    /// Hands the rest of the body to `sink` piece by piece, for a body that is not held in memory: refused as
+    /// soon as it is announced or comes to more than `most` bytes.
+    void stream_body(std::uint64_t most, const std::function<void(std::string_view piece)>& sink);
     /// Fails, naming the address, when a body of `size` bytes is more than the client holds in memory, or
     /// `most`.
     void require_holdable(std::uint64_t size, std::optional<std::uint64_t> most = {}) const;

@@ -1,5 +1,6 @@
 #include "pkg/resolution_error.h"
 
+#include "base/enum_order.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
 #include "base/text.h"
@@ -7,6 +8,7 @@
 #include <fmt/core.h>
 
 #include <array>
+#include <utility>
 
 namespace zorv::pkg {
 namespace {
@@ -95,26 +97,35 @@ json::Value write_data(const Reason& reason) {
     }
 }
 
-struct StoredReason {
-    std::string_view name;
-    std::string_view title;
-    ResolutionError (*read)(const json::Value& data, std::string_view title);
-};
+using Reason = decltype(ResolutionError::reason);
 
-/// In the order of the alternatives.
-constexpr auto stored_reasons = std::to_array<StoredReason>({
-    {"package_context", "PackageContext", read_data<ResolutionError::PackageContext>},
-    {"failed_to_preload", "FailedToPreload", read_data<ResolutionError::FailedToPreload>},
-    {"failed_to_get_properties", "FailedToGetProperties", read_data<ResolutionError::FailedToGetProperties>},
-    {"no_valid_versions_found", "NoValidVersionsFound", read_data<ResolutionError::NoValidVersionsFound>},
-    {"extension_not_fulfilled", "ExtensionNotFulfilled", read_data<ResolutionError::ExtensionNotFulfilled>},
-    {"explicit_require_not_fulfilled",
-     "ExplicitRequireNotFulfilled",
-     read_data<ResolutionError::ExplicitRequireNotFulfilled>},
-    {"incompatible_package", "IncompatiblePackage", read_data<ResolutionError::IncompatiblePackage>},
-    {"failed_to_evaluate", "FailedToEvaluate", read_data<ResolutionError::FailedToEvaluate>},
-    {"misc", "Misc", read_data<ResolutionError::Misc>},
-});
+constexpr auto stored_names = names_in_variant_order<Reason>(
+    AlternativeName<ResolutionError::PackageContext>{"package_context"},
+    AlternativeName<ResolutionError::FailedToPreload>{"failed_to_preload"},
+    AlternativeName<ResolutionError::FailedToGetProperties>{"failed_to_get_properties"},
+    AlternativeName<ResolutionError::NoValidVersionsFound>{"no_valid_versions_found"},
+    AlternativeName<ResolutionError::ExtensionNotFulfilled>{"extension_not_fulfilled"},
+    AlternativeName<ResolutionError::ExplicitRequireNotFulfilled>{"explicit_require_not_fulfilled"},
+    AlternativeName<ResolutionError::IncompatiblePackage>{"incompatible_package"},
+    AlternativeName<ResolutionError::FailedToEvaluate>{"failed_to_evaluate"},
+    AlternativeName<ResolutionError::Misc>{"misc"});
+
+/// "PackageContext" for "package_context": the reason as the stored record's refusals name it.
+std::string title_of(std::string_view name) {
+    std::string title;
+    for (const auto word : split(name, "_"))
+        title += to_ascii_upper(word.substr(0, 1)) + std::string{word.substr(1)};
+    return title;
+}
+
+/// The reader of each alternative, in the variant's order.
+template <std::size_t... Place>
+constexpr auto readers_of(std::index_sequence<Place...> /*places*/) {
+    using Read = ResolutionError (*)(const json::Value& data, std::string_view title);
+    return std::array<Read, sizeof...(Place)>{read_data<std::variant_alternative_t<Place, Reason>>...};
+}
+
+constexpr auto stored_readers = readers_of(std::make_index_sequence<std::variant_size_v<Reason>>{});
 
 struct StoredError {
     json::Value type;
@@ -128,16 +139,13 @@ json::Form<StoredError> describe(json::Tag<StoredError>) {
 }
 
 ResolutionError from_stored(const StoredError& stored) {
-    std::vector<std::string_view> names;
-    names.reserve(stored_reasons.size());
-    for (const auto& reason : stored_reasons)
-        names.push_back(reason.name);
-    const auto& reason = stored_reasons.at(json::choose(stored.type, "ResolutionError", names).index);
-    return reason.read(stored.data, reason.title);
+    const auto place =
+        json::choose(stored.type, "ResolutionError", {stored_names.begin(), stored_names.end()}).index;
+    return stored_readers.at(place)(stored.data, title_of(stored_names.at(place)));
 }
 
 StoredError to_stored(const ResolutionError& error) {
-    return {stored_reasons.at(error.reason.index()).name,
+    return {stored_names.at(error.reason.index()),
             std::visit([](const auto& reason) { return write_data(reason); }, error.reason)};
 }
 

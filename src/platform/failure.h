@@ -35,6 +35,12 @@ template <typename Subject>
                 to_utf8(path) + " is not a folder, and a link in a folder's place is not followed");
 }
 
+/// An entry that became another kind between being seen and being removed.
+[[noreturn]] inline void throw_replaced(const fs::path& path) {
+    throw_error(std::errc::file_exists,
+                to_utf8(path) + " was replaced while it was being removed, and is left as it is");
+}
+
 [[noreturn]] inline void throw_cancelled() {
     throw std::system_error{std::make_error_code(std::errc::operation_canceled)};
 }

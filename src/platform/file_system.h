@@ -32,16 +32,6 @@ void rename_over(const fs::path& from, const fs::path& to);
 /// Makes the renames in `folder` survive a power cut, as far as the file system can.
 void flush_folder(const fs::path& folder);
 
-/// The folder that holds `path`: the working folder where `path` names none.
-fs::path folder_of(const fs::path& path);
-
-/// The entry that `path` names, which a trailing separator names too.
-fs::path named_entry(const fs::path& path);
-
-/// As `named_entry`, refusing a path whose last name is none, "." or "..": its removal would take a folder
-/// that holds it.
-fs::path entry_to_remove(const fs::path& path);
-
 /// Removes whatever is at `path`, if anything, beneath the folder that holds it (see `OpenFolder`). A link is
 /// removed, never what it leads to.
 void remove_tree(const fs::path& path);

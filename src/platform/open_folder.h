@@ -11,6 +11,16 @@
 
 namespace zorv::platform {
 
+/// The folder that holds `path`: the working folder where `path` names none.
+fs::path folder_of(const fs::path& path);
+
+/// The entry that `path` names, which a trailing separator names too.
+fs::path named_entry(const fs::path& path);
+
+/// As `named_entry`, refusing a path whose last name is none, "." or "..": its removal would take a folder
+/// that holds it.
+fs::path entry_to_remove(const fs::path& path);
+
 /// A folder held open, which stays that folder whatever is renamed or linked into its place later, so that
 /// what is checked of it is what is changed in it. Everything below it is reached from it, one name at a
 /// time, and never through a link: whatever is swapped in meanwhile, no step leaves it.

@@ -20,40 +20,30 @@ constexpr std::string_view write_failure = "Failed to write staged update; check
 /// Flushed, since it is about to become the only copy of the launcher.
 constexpr WriteOptions program_file{.precious = true, .permissions = platform::Permissions::Executable};
 
-/// The update states no size of its own, so it is held to what any file may be, before it is written.
-void check_size(const net::Response& response, std::uint64_t bytes) {
-    if (bytes > net::most_file_size)
-        fail("The update at {} is larger than {} MiB, far more than any real one, and was refused",
-             response.url().text,
-             net::most_file_size >> 20);
-}
-
-/// Returns the SHA-256 digest of what it has written.
+/// Returns the SHA-256 digest of what it has written. The update states no size of its own, so it is held to
+/// what any file may be, before it is written.
 std::string receive(net::Response& response, StagedFile& file, const ProgressSink& progress) {
     const auto length = response.content_length().value_or(0);
-    with_context("Failed to read update bytes", [&] { check_size(response, length); });
     Digest digest{DigestKind::Sha256};
-    std::uint64_t written = 0;
     std::uint64_t received = 0;
     std::uint64_t reported_percent = 0;
-    while (true) {
-        const auto chunk = with_context("Failed to read update bytes", [&] {
-            const auto piece = response.next_chunk();
-            check_size(response, written + piece.size());
-            return piece;
+    bool writing = false;
+    try {
+        response.stream_body(net::most_file_size, [&](std::string_view chunk) {
+            writing = true;
+            file.write(chunk);
+            writing = false;
+            digest.update(chunk);
+            received = std::min(received + chunk.size(), length);
+            if (length > 0 && received * 100 / length > reported_percent) {
+                reported_percent = received * 100 / length;
+                progress(static_cast<double>(received) / static_cast<double>(length));
+            }
         });
-        if (chunk.empty())
-            return digest.hex();
-        with_context(write_failure, [&] { file.write(chunk); });
-        digest.update(chunk);
-        written += chunk.size();
-
-        received = std::min(received + chunk.size(), length);
-        if (length > 0 && received * 100 / length > reported_percent) {
-            reported_percent = received * 100 / length;
-            progress(static_cast<double>(received) / static_cast<double>(length));
-        }
+    } catch (const std::exception&) {
+        throw Error::current().under(std::string{writing ? write_failure : "Failed to read update bytes"});
     }
+    return digest.hex();
 }
 
 void stage(net::Response response, std::string_view sha256, const fs::path& path,

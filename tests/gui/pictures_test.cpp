@@ -2,7 +2,11 @@
 #include "gui/pictures/assets.h"
 #include "gui/pictures/icon_provider.h"
 #include "gui/pictures/picture_item.h"
+#include "gui/ui_engine.h"
+#include "net/http.h"
+#include "support/base/failure_of.h"
 #include "support/gui/test_window.h"
+#include "support/net/stand_in_web.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -149,6 +153,21 @@ TEST(Picture, IsDrawnOnceItsDownloadComesAndStopsItWhenTheWindowCloses) {
         EXPECT_FALSE(stopped);
     }
     wait_until([&] { return stopped.load(); });
+}
+
+// What the server announces is held to a picture's bound before any of it is read.
+TEST(Pictures, OneLargerThanAnyRealPictureIsRefusedBeforeItIsRead) {
+    test::StandInWeb web;
+    const auto url = std::string{"https://a.example/i.png"};
+    const auto png = red_png({8, 8});
+    const auto fetch = real_outside(net::HttpClient{}).fetch_picture;
+    web.serve_answer(url, {.body = png, .claimed_length = (std::uint64_t{32} << 20) + 1});
+    EXPECT_EQ(
+        test::failure_of([&] { fetch(url, {}); }),
+        "The answer from " + url +
+            " is larger than 32 MiB, far more than any real one; it was refused and is not tried again");
+    web.serve_answer(url, {.body = png});
+    EXPECT_EQ(fetch(url, {}), png);
 }
 
 } // namespace

@@ -69,6 +69,9 @@ TEST(Window, OpensNoLargerThanTheScreenHasRoomFor) {
 TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
     TestApp ui;
     ui.open();
+    auto& toasts = *ui.front().toasts();
+    qint64 now = 0;
+    toasts.count_by([&] { return now; });
     ui.front().set_modal(modal::DeleteTemplate{"modded"});
     ui.front().push_toast(Toast::error("Failed to save", "The disk is full"));
     ui.click("Failed to save");
@@ -78,9 +81,12 @@ TEST(Toasts, ExpandAboveADialogAndGoOneByOne) {
 
     ui.front().push_toast(Toast::success("Saved"));
     ui.wait_for("Saved");
+    now = display_time(ToastKind::Success).count();
+    toasts.expire();
     ui.wait_until_gone("Saved");
+    EXPECT_TRUE(ui.shows("The disk is full"));
     ui.click("Failed to save > Dismiss");
-    EXPECT_EQ(ui.front().toasts()->rowCount(), 0);
+    EXPECT_EQ(toasts.rowCount(), 0);
     EXPECT_TRUE(ui.shows("dialog"));
 }
 

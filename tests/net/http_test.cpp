@@ -371,6 +371,32 @@ TEST_F(Http, HandsOverABodyInPiecesOfAtMost64KiB) {
     EXPECT_EQ(received, body);
 }
 
+// A streamed body is never held, so the client's bound on what it holds is not its bound; its own is, and the
+// stalled rest of the body is not waited for once the bound is passed.
+TEST_F(Http, AStreamedBodyIsRefusedAsSoonAsItPassesItsOwnBound) {
+    const std::string body(3000, 'x');
+    const auto url = web.local_url("/streamed");
+    const HttpClient small{{.stall = 1h}, 1000};
+    for (const bool announces_length : {true, false}) {
+        web.serve_answer(url,
+                         {.body = body, .announces_length = announces_length, .fault = test::Fault::Stall});
+        std::string passed;
+        EXPECT_EQ(
+            failure_of([&] {
+                small.send({url}, {}).stream_body(1000, [&](std::string_view piece) { passed += piece; });
+            }),
+            "The answer from " + url +
+                " is larger than 1000 bytes, far more than any real one; it was refused and is not tried "
+                "again");
+        EXPECT_LE(passed.size(), announces_length ? 0 : 1000) << announces_length;
+
+        web.serve_answer(url, {.body = body, .announces_length = announces_length});
+        passed.clear();
+        small.send({url}, {}).stream_body(body.size(), [&](std::string_view piece) { passed += piece; });
+        EXPECT_EQ(passed, body) << announces_length;
+    }
+}
+
 TEST_F(Http, ATimeLimitCoversTheBody) {
     const auto url = web.local_url("/slow");
     web.serve_answer(url, {.body = "0123456789", .fault = test::Fault::Stall});

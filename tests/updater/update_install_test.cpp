@@ -135,9 +135,10 @@ TEST_F(UpdateInstall, IsRefusedWhenItIsLargerThanAnyFile) {
     const std::string body{StandInLauncher::new_program};
     offer(body);
     web.serve_answer(manifest.download_url, {.body = body, .claimed_length = std::uint64_t{5} << 30});
-    EXPECT_EQ(test::failure_of([&] { install(); }),
-              "Failed to read update bytes: The update at " + manifest.download_url +
-                  " is larger than 4096 MiB, far more than any real one, and was refused");
+    EXPECT_EQ(
+        test::failure_of([&] { install(); }),
+        "Failed to read update bytes: The answer from " + manifest.download_url +
+            " is larger than 4096 MiB, far more than any real one; it was refused and is not tried again");
     expect_state(StandInLauncher::old_program, "1.0");
 }
 

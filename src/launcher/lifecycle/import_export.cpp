@@ -8,6 +8,7 @@
 #include "launcher/instances/data_lock.h"
 #include "launcher/instances/lockfile.h"
 #include "platform/file_system.h"
+#include "platform/open_folder.h"
 #include "plugin/hooks.h"
 #include "plugin/manager.h"
 
@@ -55,7 +56,7 @@ fs::path resolve_destination(const fs::path& path) {
         return platform::real_path(path);
     if (!path.has_filename() || path.filename() == "..")
         throw Error{"Export path does not have a file name"};
-    return platform::real_path(path.has_parent_path() ? path.parent_path() : ".") / path.filename();
+    return platform::real_path(platform::folder_of(path)) / path.filename();
 }
 
 } // namespace

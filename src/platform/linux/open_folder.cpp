@@ -125,8 +125,7 @@ void OpenFolder::remove_entry(const fs::path& name, EntryKind seen) const {
     if (::unlinkat(descriptor(handle_), name.c_str(), flags) == 0 || errno == ENOENT)
         return;
     if (errno == ENOTDIR || errno == EISDIR)
-        throw_error(std::errc::file_exists,
-                    to_utf8(path_ / name) + " was replaced while it was being removed, and is left as it is");
+        throw_replaced(path_ / name);
     throw_last_error(path_ / name);
 }
 

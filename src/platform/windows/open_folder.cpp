@@ -37,11 +37,6 @@ void refuse_other_than_a_name(const fs::path& folder, const fs::path& name) {
         throw_not_a_name(folder, name);
 }
 
-[[noreturn]] void throw_replaced(const fs::path& path) {
-    throw_error(std::errc::file_exists,
-                to_utf8(path) + " was replaced while it was being removed, and is left as it is");
-}
-
 /// Win32 opens and creates nothing relative to a folder's handle; the native call does. The entry itself is
 /// opened, never what a reparse point leads to. An empty handle on failure, with `status` and the last error
 /// set.
