@@ -251,8 +251,7 @@ public:
     }
 
     void run() {
-        // Handed back and forth with `finished_`, so that neither side allocates under the lock for each
-        // file.
+        // Handed back and forth with `finished_`, so that neither side allocates under the lock each time.
         std::vector<Finished> reports;
         MutexLock lock{mutex_};
         while (true) {
