@@ -167,6 +167,7 @@ TEST(GrowingBatch, ReportsEachItemThatEndedOnceOnTheCallingThread) {
         const auto caller = std::this_thread::get_id();
         GrowingBatch batch{16, {}};
         std::vector<GrowingBatch::Item> items;
+        items.reserve(count);
         for (int item = 0; item < count; ++item)
             items.push_back({.size = 1,
                              .work = [](const std::stop_token&) {},
