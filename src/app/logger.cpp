@@ -83,8 +83,10 @@ void Logger::record(Message message) {
 
 void Logger::add(Entry entry) {
     const MutexLock lock{mutex_};
+    // The writer takes all that waits, so only the first of them wakes it: a download tells of each file.
+    if (waiting_.empty())
+        logged_.notify_one();
     waiting_.push_back(std::move(entry));
-    logged_.notify_one();
 }
 
 void Logger::log(TextKind kind, std::string text, MessageLevel level) {
@@ -92,11 +94,14 @@ void Logger::log(TextKind kind, std::string text, MessageLevel level) {
 }
 
 void Logger::write_until(const std::stop_token& stop) {
+    // Handed back and forth with `waiting_`, so that adding seldom allocates under the lock.
+    std::vector<Entry> messages;
     MutexLock lock{mutex_};
     while (logged_.wait(lock, stop, [this]() ZORV_REQUIRES(mutex_) { return !waiting_.empty(); })) {
-        const auto messages = std::exchange(waiting_, {});
+        messages.swap(waiting_);
         lock.unlock();
         write(messages);
+        messages.clear();
         lock.lock();
     }
 }

@@ -41,7 +41,7 @@ int run_with_back_state(const Cli& cli, const Window& window) {
 } // namespace
 
 int run_program(std::vector<std::string> arguments, const Window& window) {
-    platform::limit_allocator_heaps();
+    platform::tune_allocator();
     try {
         const auto parsed = parse_command_line(std::move(arguments));
         if (const auto* status = std::get_if<ExitStatus>(&parsed))

@@ -251,16 +251,20 @@ public:
     }
 
     void run() {
+        // Handed back and forth with `finished_`, so that neither side allocates under the lock each time.
+        std::vector<Finished> reports;
         MutexLock lock{mutex_};
         while (true) {
             changed_.wait(lock,
                           [this]() ZORV_REQUIRES(mutex_) { return !finished_.empty() || workers_ == 0; });
             if (!finished_.empty()) {
-                auto reports = std::exchange(finished_, {});
+                reports.swap(finished_);
                 guarded([&] {
                     for (const auto& report : reports)
                         report();
+                    reports.clear();
                 });
+                reports.clear();
             } else if (!waiting_.empty() && !is_stopped()) {
                 do_next();
             } else {
@@ -309,11 +313,17 @@ private:
     }
 
     void do_next() ZORV_REQUIRES(mutex_) {
-        auto item = std::move(waiting_.begin()->second);
-        waiting_.erase(waiting_.begin());
-        if (guarded([&] { item.work(stop_.get_token()); }) && item.finished) {
+        auto item = std::move(waiting_.extract(waiting_.begin()).mapped());
+        // What the work holds goes with it, outside the lock that every worker and the caller take.
+        const bool worked = guarded([&] {
+            item.work(stop_.get_token());
+            item.work = nullptr;
+        });
+        if (worked && item.finished) {
+            // Only the first wakes the caller, which takes all that have finished by then.
+            if (finished_.empty())
+                changed_.notify_all();
             finished_.push_back(std::move(item.finished));
-            changed_.notify_all();
         }
     }
 

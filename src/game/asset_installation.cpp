@@ -9,6 +9,7 @@
 #include "net/download.h"
 #include "platform/file_system.h"
 #include "platform/mutex.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <fstream>
@@ -138,6 +139,8 @@ private:
             return false;
         if (const auto normalized = normalized_json(file.path))
             with_context(failures.write, [&] { write_file(file.path, *normalized); });
+        // Its text, tree and copy were a few times its size, in the middle of the largest files' transfers.
+        platform::release_free_memory();
         return true;
     }
 

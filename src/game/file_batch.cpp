@@ -1,5 +1,7 @@
 #include "game/file_batch.h"
 
+#include "platform/system.h"
+
 #include <algorithm>
 
 namespace zorv::game {
@@ -8,12 +10,23 @@ namespace {
 /// Between two files, a bar that moves by less would not be seen to move.
 constexpr std::uint64_t least_step = 256 * 1024;
 
+/// From this size, a file's transfer has held its buffers long enough for the pages that its thread's heap
+/// freed meanwhile to count, so they are given back once it ends: at the peak, the heaps of all transfers
+/// held several megabytes so.
+constexpr std::uint64_t large_file = 1024 * 1024;
+
+void after_file(std::uint64_t size) {
+    if (size >= large_file)
+        platform::release_free_memory();
+}
+
 } // namespace
 
 void FileBatch::add_file(std::uint64_t size, FileWork work, GrowingBatch::Finished finished) {
     {
         const MutexLock lock{mutex_};
         counts_.bytes_total += size;
+        bytes_total_ = counts_.bytes_total;
     }
     auto counted_work = [this, size, work = std::move(work)](const std::stop_token& stop) {
         // A body longer than announced counts no further, so that the bar never passes its end.
@@ -24,6 +37,7 @@ void FileBatch::add_file(std::uint64_t size, FileWork work, GrowingBatch::Finish
             count_bytes(taken);
         };
         work(stop, received);
+        after_file(size);
         count_bytes(size - counted);
     };
     batch_.add(size, std::move(counted_work), std::move(finished));
@@ -35,14 +49,22 @@ void FileBatch::add_files(std::vector<GrowingBatch::Item> items) {
         bytes += item.size;
         item.work = [this, size = item.size, work = std::move(item.work)](const std::stop_token& stop) {
             work(stop);
+            after_file(size);
             count_bytes(size);
         };
     }
     {
         const MutexLock lock{mutex_};
         counts_.bytes_total += bytes;
+        bytes_total_ = counts_.bytes_total;
     }
     batch_.add(std::move(items));
+}
+
+void FileBatch::run() {
+    batch_.run();
+    // Before the game starts, what the transfers kept is of no more use.
+    platform::release_free_memory();
 }
 
 void FileBatch::expect(std::size_t files) {
@@ -63,14 +85,24 @@ void FileBatch::show_done(std::string text) {
 }
 
 void FileBatch::count_bytes(std::uint64_t bytes) {
-    const MutexLock lock{mutex_};
-    counts_.bytes_done += bytes;
+    bytes_done_ += bytes;
     // A large file tells of itself as it arrives; the small ones are told of by `show_done`.
-    if (counts_.bytes_done - bytes_shown_ >= std::max(least_step, counts_.bytes_total / 200))
+    if (!is_step_due())
+        return;
+    const MutexLock lock{mutex_};
+    // Another piece may have shown it meanwhile.
+    if (is_step_due())
         show("");
 }
 
+bool FileBatch::is_step_due() const {
+    // Shown first: it never passes what has come, which only grows.
+    const std::uint64_t shown = bytes_shown_;
+    return bytes_done_ - shown >= std::max(least_step, bytes_total_ / 200);
+}
+
 void FileBatch::show(std::string text) {
+    counts_.bytes_done = bytes_done_;
     bytes_shown_ = counts_.bytes_done;
     output_.display_important(MessageContents::associated(MessageContents::transfer(counts_),
                                                           MessageContents::simple(std::move(text))));

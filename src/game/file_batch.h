@@ -4,6 +4,7 @@
 #include "common/output.h"
 #include "platform/mutex.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -39,17 +40,25 @@ public:
     void show_count();
     void show_done(std::string text);
 
-    void run() { batch_.run(); }
+    /// Then gives back the memory that the transfers freed.
+    void run();
 
 private:
     void count_bytes(std::uint64_t bytes);
+    /// Whether the bytes have moved on enough since they were last shown for the bar to move.
+    bool is_step_due() const;
     void show(std::string text) ZORV_REQUIRES(mutex_);
 
     GrowingBatch batch_;
     LauncherOutput& output_;
     Mutex mutex_;
+    /// But for the bytes that have come, which every piece of every transfer adds to.
     MessageContents::Transfer counts_ ZORV_GUARDED_BY(mutex_){};
-    std::uint64_t bytes_shown_ ZORV_GUARDED_BY(mutex_) = 0;
+    // Counted without the lock, which is taken only when a step is due; what is shown is read under it, so
+    // the counts shown never go back.
+    std::atomic<std::uint64_t> bytes_done_ = 0;
+    std::atomic<std::uint64_t> bytes_total_ = 0;
+    std::atomic<std::uint64_t> bytes_shown_ = 0;
 };
 
 } // namespace zorv::game

@@ -1,5 +1,6 @@
 #include "game/quick_play.h"
 
+#include "base/enum_order.h"
 #include "base/error.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
@@ -28,8 +29,13 @@ json::Form<StoredRealm> describe(json::Tag<StoredRealm>) {
     return json::record("variant QuickPlay::Realm", json::required("realm", &StoredRealm::realm));
 }
 
+// Each name beside its alternative, so that a variant reordered without its names does not compile.
+constexpr auto stored_names = names_in_variant_order<Stored>(AlternativeName<StoredWorld>{"world"},
+                                                             AlternativeName<StoredRealm>{"realm"},
+                                                             AlternativeName<StoredNone>{"none"});
+
 json::Form<Stored> describe(json::Tag<Stored>) {
-    return json::tagged_by<Stored>("QuickPlay", "type", {"world", "realm", "none"});
+    return json::tagged_by<Stored>("QuickPlay", "type", {stored_names.begin(), stored_names.end()});
 }
 
 QuickPlay read_stored(const json::Value& value) {

@@ -190,17 +190,27 @@ std::size_t Transfer::on_head_line(char* line, std::size_t /*size*/, std::size_t
 std::size_t Transfer::on_body(char* bytes, std::size_t /*size*/, std::size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     auto& chunk = transfer.chunk_;
-    // Never past the bound, so that the buffer is made once and never grows to twice its size.
+    // Never past the bound, so that the buffer never grows to twice its size.
     if (!chunk.empty() && chunk.size() + count > most_buffered) {
         transfer.is_paused_ = true;
         return CURL_WRITEFUNC_PAUSE;
     }
-    if (chunk.capacity() < most_buffered)
-        chunk.reserve(std::max(most_buffered, count));
+    if (const auto needed = chunk.size() + count; chunk.capacity() < needed)
+        chunk.reserve(std::max(needed, transfer.room_wanted(needed)));
     chunk.append(bytes, count);
     transfer.arrived_ += count;
     transfer.received_ += count;
     return count;
+}
+
+std::size_t Transfer::room_wanted(std::size_t needed) const {
+    // A body that is announced small takes only its size: a version's thousands of small files, each with a
+    // buffer of the bound, cost a first install more in the allocator than in its own work.
+    const auto length = content_length();
+    if (!length || *length < received_)
+        return most_buffered;
+    const auto rest = chunk_.size() + (*length - received_);
+    return rest >= needed ? std::min<std::uint64_t>(rest, most_buffered) : most_buffered;
 }
 
 bool Transfer::was_closed_unanswered() const {

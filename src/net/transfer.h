@@ -31,6 +31,9 @@ public:
 private:
     static std::size_t on_head_line(char* line, std::size_t size, std::size_t count, void* self);
     static std::size_t on_body(char* bytes, std::size_t size, std::size_t count, void* self);
+    /// The room that the piece being kept asks for, `needed` bytes with what is held: the rest of an
+    /// announced body, if that is less than the bound.
+    std::size_t room_wanted(std::size_t needed) const;
 
     CURL* handle() const { return channel_.easy.get(); }
     void set_headers(const std::vector<Header>& headers);

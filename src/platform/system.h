@@ -106,10 +106,13 @@ SystemVersion system_version();
 /// Whether this Windows program runs under Wine, whose drivers draw only some of what Windows draws.
 bool runs_under_wine();
 
-/// Keeps the allocator from giving each of the many threads that transfers run on a heap of its own, each
-/// with the freed memory that it keeps: by default up to eight a processor, which came to megabytes. Large
-/// blocks are always mapped apart, so that freeing one gives its memory back. To be called before any thread
+/// Maps large blocks apart always, so that freeing one gives its memory back. To be called before any thread
 /// starts.
-void limit_allocator_heaps();
+void tune_allocator();
+
+/// Gives the system back the pages that the allocator's heaps hold freed. Each thread that transfers has a
+/// heap of its own, which spares them a lock for each block, and each heap keeps what was freed in it; a
+/// little after a large piece of work, what they keep would otherwise add up to megabytes.
+void release_free_memory();
 
 } // namespace zorv::platform

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -154,6 +156,35 @@ TEST(ParallelFor, AndGrowingBatchGetTheirLimitWhenThePoolIsFull) {
         batch.add(40 - index, [&, index](const std::stop_token&) { four_at_once(four_growing, index); });
     batch.run();
     release.count_down();
+}
+
+// Many items end at once while the caller reports the ones before; a report that fails ends the batch
+// without any being reported twice.
+TEST(GrowingBatch, ReportsEachItemThatEndedOnceOnTheCallingThread) {
+    for (const std::optional<int> failing : {std::optional<int>{}, std::optional<int>{500}}) {
+        constexpr int count = 2000;
+        std::vector<int> reported(count);
+        const auto caller = std::this_thread::get_id();
+        GrowingBatch batch{16, {}};
+        std::vector<GrowingBatch::Item> items;
+        items.reserve(count);
+        for (int item = 0; item < count; ++item)
+            items.push_back({.size = 1,
+                             .work = [](const std::stop_token&) {},
+                             .finished =
+                                 [&, item] {
+                                     EXPECT_EQ(std::this_thread::get_id(), caller);
+                                     ++reported[item];
+                                     if (item == failing)
+                                         fail("Report {} broke", item);
+                                 }});
+        batch.add(std::move(items));
+        EXPECT_EQ(test::failure_of([&] { batch.run(); }), failing ? "Report 500 broke" : "no failure");
+        EXPECT_LE(std::ranges::max(reported), 1);
+        if (!failing) {
+            EXPECT_EQ(std::ranges::count(reported, 1), count);
+        }
+    }
 }
 
 TEST(GrowingBatch, StopsAtTheFirstFailureOrWhenCancelled) {

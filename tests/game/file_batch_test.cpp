@@ -58,5 +58,30 @@ TEST(FileBatch, CountsTheBytesOfALargeFileAsTheyArriveAndNeverPastTheEnd) {
     EXPECT_TRUE(output.has_shown("[3/3 files, 2.0/2.0 MB] "));
 }
 
+// The pieces of many files that arrive at once are counted without the batch's lock.
+TEST(FileBatch, ShowsCountsThatNeverGoBackWhileManyFilesArrive) {
+    test::RecordingOutput output;
+    constexpr int files = 64;
+    constexpr std::uint64_t piece = 64 * 1024;
+    {
+        FileBatch batch{16, output, {}};
+        for (int file = 0; file < files; ++file)
+            batch.add_file(
+                100 * piece,
+                [](const std::stop_token&, const FileBatch::Received& received) {
+                    for (int count = 0; count < 100; ++count)
+                        received(piece);
+                },
+                [&] { batch.show_done("file"); });
+        batch.expect(files);
+        batch.run();
+    }
+    const auto shown = transfers_shown(output);
+    EXPECT_TRUE(std::ranges::is_sorted(shown, {}, &Transfer::bytes_done));
+    EXPECT_TRUE(std::ranges::is_sorted(shown, {}, &Transfer::files_done));
+    EXPECT_EQ(shown.back().bytes_done, files * 100 * piece);
+    EXPECT_EQ(shown.back().files_done, static_cast<std::uint64_t>(files));
+}
+
 } // namespace
 } // namespace zorv::game

@@ -39,15 +39,23 @@ SystemVersion system_version() {
             .edition = release_field("PRETTY_NAME")};
 }
 
-void limit_allocator_heaps() {
-// glibc's; other C libraries have no such heaps.
-#ifdef M_ARENA_MAX
-    mallopt(M_ARENA_MAX, 8);
+// glibc's; other C libraries have neither call. Each thread keeps its own heap (glibc's default, up to eight
+// a processor): eight for all threads saved a little memory, but their locks cost a first install of many
+// small files a tenth of its processor time, in waits and wake-ups for nearly each block that curl and
+// OpenSSL take.
+void tune_allocator() {
+#ifdef M_MMAP_THRESHOLD
     // Once set, the size from which a block is mapped apart stays put. glibc would raise it to the size of
-    // each such block freed, after which the next ones (documents, a parser's buffers) came from those heaps
-    // and stayed there, freed, as megabytes. Below a megabyte, the transfers' own blocks would each be mapped
-    // and unmapped, which cost a first install a tenth more processor time.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // each such block freed, after which the next ones (documents, a parser's buffers) came from the heaps
+    // and stayed there, freed, as megabytes. Below it are the transfers' own blocks, of at most 64 kB, which
+    // would each be mapped and unmapped.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void release_free_memory() {
+#ifdef M_MMAP_THRESHOLD
+    malloc_trim(0);
 #endif
 }
 

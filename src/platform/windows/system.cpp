@@ -88,7 +88,9 @@ bool runs_under_wine() {
     return library != nullptr && GetProcAddress(library, "wine_get_version") != nullptr;
 }
 
-// Its process heap is one for all threads already.
-void limit_allocator_heaps() {}
+// Its process heap is one for all threads, and gives back what is freed by itself.
+void tune_allocator() {}
+
+void release_free_memory() {}
 
 } // namespace zorv::platform

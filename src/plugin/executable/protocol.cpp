@@ -1,6 +1,7 @@
 #include "plugin/executable/protocol.h"
 
 #include "base/base64.h"
+#include "base/enum_order.h"
 #include "base/error.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
@@ -54,25 +55,29 @@ static json::Form<CommandResult> describe(json::Tag<CommandResult>) {
                         json::required("result", &CommandResult::result));
 }
 
+// Each name beside its alternative, so that a variant reordered without its names does not compile.
+constexpr auto output_action_names = names_in_variant_order<OutputAction>(
+    AlternativeName<action::Text>{"text"}, AlternativeName<Message>{"message"},
+    AlternativeName<action::StartProcess>{"start_process"},
+    AlternativeName<action::EndProcess>{"end_process"},
+    AlternativeName<action::StartSection>{"start_section"},
+    AlternativeName<action::EndSection>{"end_section"},
+    AlternativeName<std::vector<ManualFile>>{"start_manual_files_prompt"},
+    AlternativeName<action::SetResult>{"set_result"}, AlternativeName<action::SetError>{"set_error"},
+    AlternativeName<action::SetState>{"set_state"}, AlternativeName<CommandResult>{"set_command_result"},
+    AlternativeName<WorkerCommand>{"run_worker_command"});
+
+constexpr auto input_action_names = names_in_variant_order<InputAction>(
+    AlternativeName<WorkerCommand>{"command"}, AlternativeName<CommandResult>{"command_result"},
+    AlternativeName<action::Terminate>{"terminate"}, AlternativeName<action::PromptResult>{"prompt_result"});
+
 static json::Form<OutputAction> describe(json::Tag<OutputAction>) {
     return json::tagged<OutputAction>("OutputAction",
-                                      {"text",
-                                       "message",
-                                       "start_process",
-                                       "end_process",
-                                       "start_section",
-                                       "end_section",
-                                       "start_manual_files_prompt",
-                                       "set_result",
-                                       "set_error",
-                                       "set_state",
-                                       "set_command_result",
-                                       "run_worker_command"});
+                                      {output_action_names.begin(), output_action_names.end()});
 }
 
 static json::Form<InputAction> describe(json::Tag<InputAction>) {
-    return json::tagged<InputAction>("InputAction",
-                                     {"command", "command_result", "terminate", "prompt_result"});
+    return json::tagged<InputAction>("InputAction", {input_action_names.begin(), input_action_names.end()});
 }
 
 std::optional<OutputAction> parse_output_line(std::string_view line, Framing framing) {
