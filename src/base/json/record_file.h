@@ -80,6 +80,12 @@ struct Storing {
     Reading reading{};
     /// Around the write alone.
     std::string_view write_context{};
+    /// What an update takes a missing file to hold, and writes as it stands unless the change alters it;
+    /// without it, `T{}`.
+    std::string_view fresh_text{};
+    /// Puts the written file in place of the old one, which it finds in `folder` as `name`, for a file that
+    /// keeps a copy of the old one or notes the moment of its writes; without it, a plain commit.
+    void (*commit)(const platform::OpenFolder& folder, const fs::path& name, StagedFile& staged) = nullptr;
 };
 
 /// What a read-change-write does with a file that is there but cannot be read.
@@ -106,9 +112,9 @@ struct Updated {
     bool written = false;
 };
 
-/// Reads the record (`T{}` without a file), lets `change` alter it and writes it back when that changed it or
-/// there was no sound file, all under the file's lock and beneath the folder that the lock holds. When
-/// reading or `change` fails, the file stays as it was.
+/// Reads the record (the fresh one without a file), lets `change` alter it and writes it back when that
+/// changed it or there was no sound file, all under the file's lock and beneath the folder that the lock
+/// holds. When reading or `change` fails, the file stays as it was.
 template <class T, std::invocable<T&> Change>
 Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
                        Change&& change) {
@@ -117,11 +123,16 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
     Updated<T> updated;
     bool is_sound = false;
     bool is_damaged = false;
+    bool is_fresh = false;
     detail::under_context(storing.reading.context, [&] {
         const auto text = detail::under_context(
             storing.reading.open_context, [&] { return zorv::read_file_if_present(lock.folder(), name); });
-        if (!text)
+        if (!text) {
+            is_fresh = !storing.fresh_text.empty();
+            if (is_fresh)
+                updated.record = read_text<T>(storing.fresh_text);
             return;
+        }
         auto failure = attempt([&] { updated.record = read_stored_text<T>(path, *text, storing.reading); });
         if (failure && !if_damaged.starts_anew())
             throw std::move(*failure);
@@ -137,8 +148,11 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
         if (is_damaged)
             set_damaged_file_aside(lock.folder(), name, if_damaged.tell());
         StagedFile staged{lock.folder(), name, storing.options};
-        staged.write(after);
-        staged.commit();
+        staged.write(is_fresh && after == before ? storing.fresh_text : std::string_view{after});
+        if (storing.commit)
+            storing.commit(lock.folder(), name, staged);
+        else
+            staged.commit();
     });
     updated.written = true;
     return updated;
