@@ -112,12 +112,21 @@ struct Updated {
     bool written = false;
 };
 
+/// How a stored file that is not JSON holds its record.
+template <class T>
+struct TextForm {
+    /// Fails where the text is damaged.
+    std::function<T(std::string_view text)> read;
+    std::function<std::string(const T& record)> write;
+};
+
 /// Reads the record (the fresh one without a file), lets `change` alter it and writes it back when that
 /// changed it or there was no sound file, all under the file's lock and beneath the folder that the lock
-/// holds. When reading or `change` fails, the file stays as it was.
+/// holds. When reading or `change` fails, the file stays as it was. The file holds the record as `form`
+/// says; the layout is the form's own.
 template <class T, std::invocable<T&> Change>
 Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
-                       Change&& change) {
+                       const TextForm<T>& form, Change&& change) {
     const FileLock lock{path};
     const auto name = path.filename();
     Updated<T> updated;
@@ -130,18 +139,26 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
         if (!text) {
             is_fresh = !storing.fresh_text.empty();
             if (is_fresh)
-                updated.record = read_text<T>(storing.fresh_text);
+                updated.record = form.read(storing.fresh_text);
             return;
         }
-        auto failure = attempt([&] { updated.record = read_stored_text<T>(path, *text, storing.reading); });
+        auto failure = attempt([&] {
+            updated.record = detail::under_context(storing.reading.parse_context, [&] {
+                try {
+                    return form.read(*text);
+                } catch (const std::exception&) {
+                    throw Error::current().under(damaged_file_message(path, storing.reading.way_out));
+                }
+            });
+        });
         if (failure && !if_damaged.starts_anew())
             throw std::move(*failure);
         is_sound = !failure;
         is_damaged = !is_sound;
     });
-    const auto before = json::to_text(updated.record, storing.layout);
+    const auto before = form.write(updated.record);
     std::forward<Change>(change)(updated.record);
-    const auto after = json::to_text(updated.record, storing.layout);
+    const auto after = form.write(updated.record);
     if (is_sound && after == before)
         return updated;
     detail::under_context(storing.write_context, [&] {
@@ -156,6 +173,15 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
     });
     updated.written = true;
     return updated;
+}
+
+/// As above, for a record stored as JSON in the storing's layout.
+template <class T, std::invocable<T&> Change>
+Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
+                       Change&& change) {
+    const TextForm<T> form{[](std::string_view text) { return read_text<T>(text); },
+                           [&](const T& record) { return json::to_text(record, storing.layout); }};
+    return update_file<T>(path, storing, if_damaged, form, std::forward<Change>(change));
 }
 
 } // namespace zorv::json
