@@ -72,8 +72,10 @@ void edit_database(const fs::path& auth_folder, const std::function<void(AuthDat
 }
 
 void update_account(DatabaseAccount account, const fs::path& auth_folder) {
-    edit_database(auth_folder,
-                  [&](AuthDatabase& database) { database.accounts[account.id] = std::move(account); });
+    edit_database(auth_folder, [&](AuthDatabase& database) {
+        auto& entry = database.accounts[account.id];
+        entry = std::move(account);
+    });
 }
 
 void remove_account(std::string_view id, const fs::path& auth_folder) {
