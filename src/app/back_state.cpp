@@ -98,13 +98,16 @@ LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
 }
 
 void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
-                                     LauncherOutput& output) {
-    const auto updated = json::update_file<LauncherData>(LauncherData::path(paths.internal),
-                                                         LauncherData::storing,
-                                                         json::IfDamaged::start_anew(warnings_to(output)),
-                                                         change);
+                                     const json::IfDamaged& if_damaged) {
+    const auto updated = json::update_file<LauncherData>(
+        LauncherData::path(paths.internal), LauncherData::storing, if_damaged, change);
     if (updated.written)
         invalidate(InvalidateTarget::LauncherData);
+}
+
+void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
+                                     LauncherOutput& output) {
+    change_launcher_data(change, json::IfDamaged::start_anew(warnings_to(output)));
 }
 
 } // namespace zorv::app

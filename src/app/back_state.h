@@ -37,6 +37,9 @@ public:
     /// The defaults, with a message, when the file is damaged.
     LauncherData load_launcher_data(LauncherOutput& output) const;
     /// Reads, changes and writes under the file's lock. A change that changes nothing writes nothing.
+    void change_launcher_data(const std::function<void(LauncherData&)>& change,
+                              const json::IfDamaged& if_damaged);
+    /// As above; a damaged file is started anew and kept aside, with a warning.
     void change_launcher_data(const std::function<void(LauncherData&)>& change, LauncherOutput& output);
 
     const Paths paths;

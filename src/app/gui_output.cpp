@@ -57,8 +57,7 @@ void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std:
     ignore_failure("the resolution error is shown either way, and only its record for the next start is lost",
                    [&] {
                        // Not worth replacing a damaged file for, which the player may yet repair.
-                       LauncherData::read(back_.paths.internal);
-                       back_.change_launcher_data(store, *this);
+                       back_.change_launcher_data(store, json::IfDamaged::refuse());
                    });
 }
 

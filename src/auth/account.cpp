@@ -22,11 +22,10 @@ bool Account::is_logged_in(const fs::path& auth_folder) const {
 }
 
 void logout_account(std::string_view id, const fs::path& auth_folder) {
-    auto database =
-        with_context("Failed to open authentication database", [&] { return DatabaseEdit{auth_folder}; });
-    if (auto* account = database.get_account(id))
-        account->sensitive = {};
-    with_context("Failed to write authentication database", [&] { database.write(); });
+    edit_database(auth_folder, [&](AuthDatabase& database) {
+        if (auto* account = database.get_account(id))
+            account->sensitive = {};
+    });
 }
 
 } // namespace zorv::auth

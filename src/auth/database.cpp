@@ -14,6 +14,8 @@ fs::path database_file(const fs::path& auth_folder) {
     return auth_folder / "db.json";
 }
 
+constexpr std::string_view way_out = "fix it, or delete it and sign in to your accounts again";
+
 } // namespace
 
 AuthDatabase AuthDatabase::open(const fs::path& auth_folder) {
@@ -22,8 +24,13 @@ AuthDatabase AuthDatabase::open(const fs::path& auth_folder) {
                file,
                {.open_context = "Failed to open database file",
                 .parse_context = "Failed to deserialize database contents",
-                .way_out = "fix it, or delete it and sign in to your accounts again"})
+                .way_out = way_out})
         .value_or(AuthDatabase{});
+}
+
+DatabaseAccount* AuthDatabase::get_account(std::string_view id) {
+    const auto found = accounts.find(id);
+    return found == accounts.end() ? nullptr : &found->second;
 }
 
 const DatabaseAccount* AuthDatabase::get_valid_account(std::string_view id) const {
@@ -41,37 +48,40 @@ json::Form<AuthDatabase> describe(json::Tag<AuthDatabase>) {
                         json::defaulted("accounts", &AuthDatabase::accounts).alias("users"));
 }
 
-DatabaseEdit::DatabaseEdit(fs::path auth_folder)
-    : folder_{std::move(auth_folder)},
-      lock_{database_file(folder_)},
-      database_{AuthDatabase::open(folder_)} {}
-
-DatabaseAccount* DatabaseEdit::get_account(std::string_view id) {
-    const auto found = database_.accounts.find(id);
-    return found == database_.accounts.end() ? nullptr : &found->second;
+void edit_database(const fs::path& auth_folder, const std::function<void(AuthDatabase&)>& change) {
+    json::update_file<AuthDatabase>(database_file(auth_folder),
+                                    {.layout = json::Layout::Pretty,
+                                     .options = private_data,
+                                     .reading = {.context = "Failed to open authentication database",
+                                                 .open_context = "Failed to open database file",
+                                                 .parse_context = "Failed to deserialize database contents",
+                                                 .way_out = way_out},
+                                     .write_context = "Failed to write database contents"},
+                                    json::IfDamaged::refuse(),
+                                    [&](AuthDatabase& database) {
+                                        change(database);
+                                        // Only old files hold a login in the clear, and the next write
+                                        // protects it.
+                                        with_context("Failed to write database contents", [&] {
+                                            for (auto& [id, account] : database.accounts)
+                                                if (const auto* raw =
+                                                        std::get_if<SensitiveAccountInfo>(&account.sensitive))
+                                                    account.set_sensitive_info(*raw, auth_folder);
+                                        });
+                                    });
 }
 
-void DatabaseEdit::update_account(DatabaseAccount account) {
-    auto& entry = database_.accounts[account.id];
-    entry = std::move(account);
-    with_context("Failed to write to database", [&] { write(); });
-}
-
-void DatabaseEdit::remove_account(const std::string& id) {
-    if (database_.accounts.erase(id) > 0)
-        with_context("Failed to write authentication database", [&] { write(); });
-}
-
-void DatabaseEdit::write() {
-    auto file = with_context("Failed to create database file", [&] {
-        return StagedFile{database_file(folder_), private_data};
+void update_account(DatabaseAccount account, const fs::path& auth_folder) {
+    edit_database(auth_folder, [&](AuthDatabase& database) {
+        auto& entry = database.accounts[account.id];
+        entry = std::move(account);
     });
-    with_context("Failed to write database contents", [&] {
-        for (auto& [id, account] : database_.accounts)
-            if (const auto* raw = std::get_if<SensitiveAccountInfo>(&account.sensitive))
-                account.set_sensitive_info(*raw, folder_);
-        file.write(json::to_pretty_text(database_));
-        file.commit();
+}
+
+void remove_account(std::string_view id, const fs::path& auth_folder) {
+    edit_database(auth_folder, [&](AuthDatabase& database) {
+        if (const auto found = database.accounts.find(id); found != database.accounts.end())
+            database.accounts.erase(found);
     });
 }
 

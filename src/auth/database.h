@@ -3,6 +3,7 @@
 #include "auth/database_account.h"
 #include "base/files.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,28 +19,19 @@ struct AuthDatabase {
 
     /// Null if there is no entry, or it has expired or been logged out.
     const DatabaseAccount* get_valid_account(std::string_view id) const;
+    /// Whatever its expiry; null if there is none.
+    DatabaseAccount* get_account(std::string_view id);
 };
 
 json::Form<AuthDatabase> describe(json::Tag<AuthDatabase>);
 
-/// The only way to change the database: read afresh, and locked against other writers for as long as this
-/// lives. So it must not live through a request or a question.
-class DatabaseEdit {
-public:
-    explicit DatabaseEdit(fs::path auth_folder);
+/// The only way to change the database: read afresh and changed by `change` under the lock that other writers
+/// respect, then written with every login protected. So `change` must not wait on a request or a question.
+/// A damaged file is an error and stays as it is.
+void edit_database(const fs::path& auth_folder, const std::function<void(AuthDatabase&)>& change);
 
-    /// Whatever its expiry; null if there is none.
-    DatabaseAccount* get_account(std::string_view id);
-    /// Replaces any entry with the same id, and writes the file.
-    void update_account(DatabaseAccount account);
-    /// Writes the file if there was such an entry.
-    void remove_account(const std::string& id);
-    void write();
-
-private:
-    fs::path folder_;
-    FileLock lock_;
-    AuthDatabase database_;
-};
+/// Replaces any entry with the same id.
+void update_account(DatabaseAccount account, const fs::path& auth_folder);
+void remove_account(std::string_view id, const fs::path& auth_folder);
 
 } // namespace zorv::auth

@@ -102,24 +102,28 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
         with_context("Failed to set sensitive information for account in database",
                      [&] { login.entry.set_sensitive_info(login.secrets, auth_folder); });
     });
-    with_context("Failed to update account in database",
-                 [&] { DatabaseEdit{auth_folder}.update_account(login.entry); });
+    with_context("Failed to update account in database", [&] { update_account(login.entry, auth_folder); });
     announce_success(prompts, job);
     return login;
 }
 
 /// Leaves alone what another operation has stored since `login` was read: a logout, or a newer login.
 void store_refreshed(MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
-    DatabaseEdit database{auth_folder};
-    auto* entry = database.get_account(id);
-    if (!entry || entry->is_logged_out())
-        throw Error{"Failed to get account from database"};
-    if (entry->sensitive != login.entry.sensitive)
-        return;
-    with_context("Failed to set sensitive info for account",
-                 [&] { entry->set_sensitive_info(login.secrets, auth_folder); });
-    with_context("Failed to update account in database", [&] { database.write(); });
-    login.entry.sensitive = entry->sensitive;
+    std::optional<SensitiveAccountInfoSerialized> stored;
+    with_context("Failed to update account in database", [&] {
+        edit_database(auth_folder, [&](AuthDatabase& database) {
+            auto* entry = database.get_account(id);
+            if (!entry || entry->is_logged_out())
+                throw Error{"Failed to get account from database"};
+            if (entry->sensitive != login.entry.sensitive)
+                return;
+            with_context("Failed to set sensitive info for account",
+                         [&] { entry->set_sensitive_info(login.secrets, auth_folder); });
+            stored = entry->sensitive;
+        });
+    });
+    if (stored)
+        login.entry.sensitive = *std::move(stored);
 }
 
 /// What another launcher has stored for the account since `login` was read, if it can be refreshed.
@@ -135,12 +139,10 @@ std::optional<MicrosoftLogin> read_newer_login(const MicrosoftLogin& login, std:
 /// Forgets a login that Microsoft has withdrawn, so that the next authentication asks for a new sign-in at
 /// once instead of being refused again. A login stored meanwhile by another launcher stays.
 void drop_withdrawn(const MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
-    DatabaseEdit database{auth_folder};
-    auto* entry = database.get_account(id);
-    if (!entry || entry->sensitive != login.entry.sensitive)
-        return;
-    entry->sensitive = {};
-    database.write();
+    edit_database(auth_folder, [&](AuthDatabase& database) {
+        if (auto* entry = database.get_account(id); entry && entry->sensitive == login.entry.sensitive)
+            entry->sensitive = {};
+    });
 }
 
 enum class Rivals { Heeded, Passed };

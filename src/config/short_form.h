@@ -21,12 +21,30 @@ json::Form<T> short_or_object(std::string_view type, json::Form<T> object, Short
         item.object_form = true;
         return item;
     };
+    const auto write_object = std::move(object.write);
     return {
         [=](const json::Value& value) { return json::first_fit<T>(value, type, read_short, read_object); },
-        [=, write_object = std::move(object.write)](const T& item) {
+        [=](const T& item) {
             return item == expand(item.*member) ? json::write(item.*member) : write_object(item);
         },
-        std::move(object.keys)};
+        [=, walk_object = std::move(object.walk)](
+            const json::Value& value, const std::string& at, json::KeyWalk& walk) {
+            if (!walk_object)
+                return;
+            const auto short_value = json::try_read<Short>(value);
+            if (!short_value)
+                return walk_object(value, at, walk);
+            // The short form is the record with the given members set: it sets the keys that it writes
+            // otherwise than an empty record does.
+            const json::Value empty = write_object(T{});
+            const json::Value written = write_object(expand(*short_value));
+            json::Object set;
+            if (const auto* members = written.as<json::Object>())
+                for (const auto& one : *members)
+                    if (const auto* unset = empty.find(one.key); !unset || *unset != one.value)
+                        set.push_back(one);
+            walk_object(set, at, walk);
+        }};
 }
 
 } // namespace zorv::config

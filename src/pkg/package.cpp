@@ -1,5 +1,6 @@
 #include "pkg/package.h"
 
+#include "base/damaged_file.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/overloaded.h"
@@ -43,15 +44,22 @@ std::string download(const RemotePackage& remote, const std::stop_token& stop) {
 ParsedPackage load_remote(const Package& package, const RemotePackage& remote, const std::stop_token& stop) {
     const auto cache = package_cache_path(package.request(), package.content_type(), remote.cache_folder);
     ParsedPackage parsed;
+    std::optional<Error> damaged;
     if (const auto cached = read_file_if_present(cache)) {
-        const auto failure = attempt([&] { parsed = parse_text(*cached, package.content_type()); });
-        if (!failure)
+        damaged = attempt([&] { parsed = parse_text(*cached, package.content_type()); });
+        if (!damaged)
             return parsed;
-        log_dropped_failure("a cached copy that cannot be read is fetched again", *failure);
     }
 
     const auto text = download(remote, stop);
     parsed = parse_text(text, package.content_type());
+    // A package is shared by every operation that asks for it, so no one player's output is told, only the
+    // log.
+    if (damaged)
+        set_damaged_file_aside(cache, [&](const std::string& kept) {
+            log_dropped_failure(fmt::format("a cached copy that cannot be read is fetched again ({})", kept),
+                                *damaged);
+        });
     write_file(cache, text);
     return parsed;
 }

@@ -7,29 +7,27 @@
 namespace zorv::plugin {
 namespace {
 
-std::optional<PluginsConfig> read_if_present(const fs::path& file) {
-    return with_context("Failed to load plugin config from file", [&]() -> std::optional<PluginsConfig> {
-        return json::read_file_if_present<PluginsConfig>(file, {.open_context = "Failed to open file"});
-    });
-}
+constexpr json::Reading reading{.context = "Failed to load plugin config from file",
+                                .open_context = "Failed to open file"};
 
-void write(const PluginsConfig& config, const fs::path& file) {
-    with_context("Failed to serialize data to file",
-                 [&] { write_file(file, json::to_pretty_text(config), player_data); });
+std::optional<PluginsConfig> read_if_present(const fs::path& file) {
+    return json::read_file_if_present<PluginsConfig>(file, reading);
 }
 
 void set_enabled(const std::string& id, bool enabled, const fs::path& config_dir) {
-    const auto file = plugins_config_path(config_dir);
-    std::optional<FileLock> lock;
-    auto config = with_context("Failed to open plugin configuration", [&] {
-        lock.emplace(file);
-        return read_if_present(file).value_or(PluginsConfig{});
-    });
-    if (enabled)
-        config.plugins.insert(id);
-    else
-        config.plugins.erase(id);
-    with_context("Failed to write to config file", [&] { write(config, file); });
+    json::update_file<PluginsConfig>(plugins_config_path(config_dir),
+                                     {.layout = json::Layout::Pretty,
+                                      .reading = {.context = "Failed to open plugin configuration",
+                                                  .open_context = "Failed to open file",
+                                                  .parse_context = "Failed to load plugin config from file"},
+                                      .write_context = "Failed to write to config file"},
+                                     json::IfDamaged::refuse(),
+                                     [&](PluginsConfig& config) {
+                                         if (enabled)
+                                             config.plugins.insert(id);
+                                         else
+                                             config.plugins.erase(id);
+                                     });
 }
 
 } // namespace
@@ -42,14 +40,15 @@ PluginsConfig load_plugins_config(const fs::path& config_dir) {
     const auto file = plugins_config_path(config_dir);
     if (auto config = read_if_present(file))
         return *std::move(config);
-
-    with_context("Failed to write default plugin config to file", [&] {
-        const FileLock lock{file};
-        // A plugin may have been enabled while we waited for the lock.
-        if (!path_exists(file))
-            write({}, file);
-    });
-    return read_if_present(file).value_or(PluginsConfig{});
+    // Made under the lock, where a file that a plugin's enabling wrote meanwhile is read, not replaced.
+    return json::update_file<PluginsConfig>(
+               file,
+               {.layout = json::Layout::Pretty,
+                .reading = reading,
+                .write_context = "Failed to write default plugin config to file"},
+               json::IfDamaged::refuse(),
+               [](PluginsConfig&) {})
+        .record;
 }
 
 void enable_plugin(const std::string& id, const fs::path& config_dir) {

@@ -82,7 +82,7 @@ TEST_F(Database, LoginsThatCannotBeOpenedHereSayWhatToDoAndAreKept) {
     const test::ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
     DatabaseAccount entry{.id = "me", .username = "N", .uuid = "U", .expires = 1};
     entry.set_sensitive_info(info, folder);
-    DatabaseEdit{folder}.update_account(entry);
+    update_account(entry, folder);
     const auto stored = read_file(file);
     const auto key_file = folder / "protection.key";
 
@@ -110,7 +110,7 @@ TEST_F(Database, LoginsWhoseKeyTheSecretStoreLacksSayWhatToDoAndAreKept) {
         GTEST_SKIP() << why;
     DatabaseAccount entry{.id = "me", .username = "N", .uuid = "U", .expires = 1};
     entry.set_sensitive_info(info, folder);
-    DatabaseEdit{folder}.update_account(entry);
+    update_account(entry, folder);
     const auto stored = read_file(file);
     const auto id_file = folder / "protection.id";
     ASSERT_TRUE(path_exists(id_file));
@@ -136,7 +136,7 @@ TEST_F(Database, ALoginStaysWhenItsKeyMovesIntoTheDesktopsSecretStore) {
     {
         const test::ScopedVariable no_bus{"DBUS_SESSION_BUS_ADDRESS", std::nullopt};
         entry.set_sensitive_info(info, folder);
-        DatabaseEdit{folder}.update_account(entry);
+        update_account(entry, folder);
     }
     const auto key_file = folder / "protection.key";
     ASSERT_TRUE(path_exists(key_file));
@@ -157,7 +157,7 @@ TEST_F(Database, ALoginStaysWhenItsKeyMovesIntoTheDesktopsSecretStore) {
 }
 
 TEST_F(Database, APasskeyOpensItsEntryAtTheSecondAttempt) {
-    DatabaseEdit{folder}.update_account(with_passkey("right"));
+    update_account(with_passkey("right"), folder);
     const auto entry = AuthDatabase::open(folder).accounts.at("me");
     output.answer_password("wrong");
     output.answer_password("right");

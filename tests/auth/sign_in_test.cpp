@@ -360,7 +360,7 @@ TEST_F(SignIn, MendsAnOldXboxUserIdFromWhatTheAnswersGive) {
         auto stored_secrets = secrets();
         stored_secrets.xbox_uid = Microsoft::login_username;
         stored.set_sensitive_info(stored_secrets, paths.auth);
-        DatabaseEdit{paths.auth}.update_account(stored);
+        update_account(stored, paths.auth);
     };
     store_old_form();
     EXPECT_EQ(authenticate().xbox_uid, Microsoft::xbox_uid);
@@ -491,7 +491,7 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     auto stale_secrets = secrets();
     stale_secrets.access_token_expires = 0;
     stale.set_sensitive_info(stale_secrets, paths.auth);
-    DatabaseEdit{paths.auth}.update_account(stale);
+    update_account(stale, paths.auth);
     EXPECT_EQ(
         test::player_sentence_of([&] { get_online_login("me", oauth, paths.auth, prompts, output.job()); }),
         "The Minecraft login service is busy, and was still busy after 3 more tries. Try again in a few "
@@ -560,7 +560,7 @@ TEST_F(SignIn, OfflineGivesTheStoredPlayerWithoutAToken) {
 
     auto expired = entry();
     expired.expires = utc_timestamp();
-    DatabaseEdit{paths.auth}.update_account(expired);
+    update_account(expired, paths.auth);
     EXPECT_THAT(failure(true), StartsWith("Account not present in database."));
     EXPECT_THAT(web.requests(), IsEmpty());
 }

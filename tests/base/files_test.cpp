@@ -344,6 +344,21 @@ TEST_F(Files, AnUpdateWritesOnlyAChangedRecord) {
     EXPECT_EQ(read_file(file), "[1,2]");
 }
 
+// A missing file is made from a default written by hand, which keeps its form until a change.
+TEST_F(Files, AnUpdateOfAMissingFileStartsFromItsFreshText) {
+    const auto update = [&](bool changes) {
+        remove_path(file);
+        json::update_file<std::vector<int>>(
+            file, {.fresh_text = "[ 1 ]"}, json::IfDamaged::refuse(), [&](auto& numbers) {
+                if (changes)
+                    numbers.push_back(2);
+            });
+        return read_file(file);
+    };
+    EXPECT_EQ(update(false), "[ 1 ]");
+    EXPECT_EQ(update(true), "[1,2]");
+}
+
 // A damaged record is refused, or else started anew and kept aside, and only once the change has succeeded.
 TEST_F(Files, AnUpdateOfADamagedRecordKeepsIt) {
     std::vector<std::string> told;

@@ -139,6 +139,26 @@ TEST(Json, ARecordListsItsKeysByTheirFirstNames) {
     expect_outcomes<Bed>({{R"({"area":2,"x":1,"raised":true})", R"({"raised":true,"area":2.0,"x":1})"}});
 }
 
+// A key of a list's records counts as given when one element gives it; an alternative's keys count where the
+// document holds that alternative.
+TEST(Json, AWalkMeetsTheKeysOfEveryRecordThatTheDocumentReaches) {
+    const auto unset = []<class T>(json::Tag<T>, std::string_view text) {
+        json::KeyWalk walk;
+        json::walk_keys<T>(json::parse(text), {}, walk);
+        return walk.unset();
+    };
+    EXPECT_THAT(unset(json::Tag<Tree>{}, R"({"name":"a","shoots":[{"id":"b","height":1},{"colour":"red"}]})"),
+                ElementsAre("colour", "height", "shoots.shoots"));
+    EXPECT_THAT(unset(json::Tag<std::map<std::string, Bed>>{}, R"({"a":{"raised":true},"b":{"area":1}})"),
+                IsEmpty());
+    EXPECT_THAT(unset(json::Tag<Crop>{}, R"({"tree":["a",null,1,[{"id":"b"}]]})"),
+                ElementsAre("shoots.colour", "shoots.height", "shoots.shoots"));
+    EXPECT_THAT(unset(json::Tag<Inline>{}, R"({"type":"tree","id":"a","colour":null,"height":1})"),
+                ElementsAre("shoots"));
+    EXPECT_THAT(unset(json::Tag<std::vector<Loose>>{}, R"(["red","text",{"id":"a"}])"),
+                ElementsAre("colour", "height", "shoots"));
+}
+
 TEST(Json, IntegersAreStrict) {
     expect_outcomes<std::uint8_t>({{"255", "255"},
                                    {"256", "invalid value: integer `256`, expected u8"},

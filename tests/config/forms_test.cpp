@@ -47,13 +47,7 @@ TEST(InstanceForm, KeepsEverySettingInItsOrder) {
         "custom_logging_plugin": "l", "imported": true, "banner": null})";
     expect_rewritten<InstanceConfig>({{everything, everything}});
 
-    const auto settings = json::parse(everything);
-    EXPECT_THAT(test::unset_keys<InstanceConfig>(settings), IsEmpty());
-    EXPECT_THAT(test::unset_keys<LaunchConfig>(*settings.find("launch")), IsEmpty());
-    EXPECT_THAT(test::unset_keys<ClientWindowConfig>(*settings.find("window")), IsEmpty());
-    EXPECT_THAT(test::unset_keys<PackageConfigDeser>(settings.find("packages")->as<json::Array>()->back()),
-                IsEmpty());
-    EXPECT_THAT(test::unset_keys<PackageOverrides>(*settings.find("overrides")), IsEmpty());
+    EXPECT_THAT(test::unset_keys<InstanceConfig>(json::parse(everything)), IsEmpty());
 }
 
 TEST(InstanceForm, WritesOtherSpellingsInTheUsualOne) {

@@ -59,10 +59,18 @@ TEST_F(RemotePackages, WhatDoesNotParseIsNeitherCachedNorTakenFromTheCache) {
                 StartsWith("Failed to parse: Failed to deserialize declarative package"));
     EXPECT_FALSE(path_exists(cache));
 
-    write_file(cache, R"({"meta":{"na)");
+    // A damaged copy is kept until a sound one replaces it.
+    constexpr auto damaged = R"({"meta":{"na)";
+    write_file(cache, damaged);
+    web.set_offline(true);
+    EXPECT_ANY_THROW(name_in_a_new_run());
+    EXPECT_EQ(read_file(cache), damaged);
+    EXPECT_FALSE(path_exists(fs::path{cache} += ".damaged"));
+    web.set_offline(false);
     web.serve(url, sodium);
     EXPECT_EQ(name_in_a_new_run(), "Sodium");
     EXPECT_EQ(read_file(cache), sodium);
+    EXPECT_EQ(read_file(fs::path{cache} += ".damaged"), damaged);
 }
 
 TEST(PackageCache, NoRequestLeadsOutOfItsFolder) {

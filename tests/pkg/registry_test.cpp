@@ -69,8 +69,14 @@ TEST_F(Repositories, AnIndexIsFetchedOnceAndAgainOnlyWhenItsCacheIsDamaged) {
     EXPECT_THAT(main_repository()->list(job), ElementsAre("a"));
     EXPECT_THAT(web.requested_urls(), ElementsAre(published.index_url()));
 
+    // The damaged cache is set aside only once a sound index replaces it.
     const auto cache = profile.paths().index / "main.json";
     write_file(cache, "{\"pack");
+    web.set_offline(true);
+    EXPECT_ANY_THROW(main_repository()->list(job));
+    EXPECT_EQ(read_file(cache), "{\"pack");
+    EXPECT_FALSE(path_exists(fs::path{cache} += ".damaged"));
+    web.set_offline(false);
     output.clear();
     EXPECT_THAT(main_repository()->list(job), ElementsAre("a", "b"));
     EXPECT_EQ(read_file(fs::path{cache} += ".damaged"), "{\"pack");

@@ -94,7 +94,7 @@ void DeleteAccount::run(Context& context) const {
     // The login goes first: an account whose login is gone only asks to sign in again, while a login whose
     // account is gone would stay behind for good.
     with_context("Failed to forget the account's login, so the account is kept",
-                 [&] { auth::DatabaseEdit{context.paths.auth}.remove_account(id); });
+                 [&] { auth::remove_account(id, context.paths.auth); });
     context.back.passkeys.forget(id);
     context.write_config({launcher::RemoveAccount{id}});
     const auto forget = [&](LauncherData& data) {

@@ -55,6 +55,29 @@ T make_alternative(std::size_t index, const Make& make) {
 template <class T>
 concept Unit = std::is_empty_v<T> && !Described<T>;
 
+/// Walks the keys of `value` as the alternative at `index`.
+template <class T, std::size_t Index = 0>
+void walk_alternative(std::size_t index, const Value& value, const std::string& at, KeyWalk& walk) {
+    using Variant = VariantOf<T>;
+    if constexpr (Index + 1 < std::variant_size_v<Variant>)
+        if (index != Index)
+            return walk_alternative<T, Index + 1>(index, value, at, walk);
+    walk_keys<std::variant_alternative_t<Index, Variant>>(value, at, walk);
+}
+
+/// The index of the first alternative that reads `value`.
+template <class T, std::size_t Index = 0>
+std::optional<std::size_t> first_fitting(const Value& value) {
+    using Variant = VariantOf<T>;
+    if constexpr (Index < std::variant_size_v<Variant>) {
+        if (json::try_read<std::variant_alternative_t<Index, Variant>>(value))
+            return Index;
+        return first_fitting<T, Index + 1>(value);
+    } else {
+        return std::nullopt;
+    }
+}
+
 } // namespace detail
 
 // For hand-made forms of `"name"` and `{"name": contents}`.
@@ -126,6 +149,16 @@ Form<T> tagged(std::string_view type, const detail::Names& names) {
                         return Object{{std::string{name}, json::write(alternative)}};
                 };
                 return std::visit(write, detail::as_variant(item));
+            },
+            [=](const Value& value, const std::string& at, KeyWalk& walk) {
+                std::optional<detail::Chosen> chosen;
+                try {
+                    chosen = detail::choose(value, type, names);
+                } catch (const std::exception&) {
+                    return; // What is no alternative holds no record.
+                }
+                if (chosen->contents != nullptr)
+                    detail::walk_alternative<T>(chosen->index, *chosen->contents, at, walk);
             }};
 }
 
@@ -152,6 +185,15 @@ Form<T> tagged_by(std::string_view type, std::string_view key, const detail::Nam
                 };
                 return detail::add_tag(
                     std::visit(write, detail::as_variant(item)), key, names.at(item.index()));
+            },
+            [=](const Value& value, const std::string& at, KeyWalk& walk) {
+                std::optional<std::pair<std::size_t, Value>> parts;
+                try {
+                    parts = detail::split_tag(value, type, key, names);
+                } catch (const std::exception&) {
+                    return; // What is no alternative holds no record.
+                }
+                detail::walk_alternative<T>(parts->first, parts->second, at, walk);
             }};
 }
 
@@ -190,6 +232,10 @@ Form<T> untagged(std::string_view type) {
             [](const T& item) {
                 return std::visit([](const auto& held) { return json::write(held); },
                                   detail::as_variant(item));
+            },
+            [](const Value& value, const std::string& at, KeyWalk& walk) {
+                if (const auto index = detail::first_fitting<T>(value))
+                    detail::walk_alternative<T>(*index, value, at, walk);
             }};
 }
 

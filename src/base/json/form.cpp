@@ -3,7 +3,9 @@
 #include "base/error.h"
 #include "base/overloaded.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 namespace zorv::json {
 namespace {
@@ -111,6 +113,20 @@ double detail::widen(float number) {
     double widened = number;
     std::from_chars(digits.data(), digits.data() + digits.size(), widened);
     return widened;
+}
+
+void KeyWalk::meet(std::string path, bool is_given) {
+    if (is_given)
+        given.insert(path);
+    if (std::ranges::find(keys, path) == keys.end())
+        keys.push_back(std::move(path));
+}
+
+std::vector<std::string> KeyWalk::unset() const {
+    std::vector<std::string> unset;
+    std::ranges::copy_if(
+        keys, std::back_inserter(unset), [&](const auto& key) { return !given.contains(key); });
+    return unset;
 }
 
 } // namespace zorv::json

@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -23,15 +25,27 @@ namespace zorv::json {
 template <class T>
 struct Tag {};
 
+/// The keys of the records that a walk through a document met, each by its first name and its path from where
+/// the walk began ("launch.memory.min"), in the order met; and those of them that the document gives.
+struct KeyWalk {
+    std::vector<std::string> keys;
+    std::set<std::string, std::less<>> given;
+
+    void meet(std::string path, bool is_given);
+    /// The keys met that the document does not give.
+    std::vector<std::string> unset() const;
+};
+
 /// How a type is read and written. A type that only ever goes one way may leave the other empty.
 template <class T>
 struct Form {
     std::function<T(const Value&)> read;
     std::function<Value(const T&)> write;
-    /// A record's keys, each by its first name, in the order written, those of a flattened record among them;
-    /// nothing for what is not a record. Tests hold their fixtures to it, so that a field added later is
-    /// seen.
-    std::function<std::vector<std::string_view>()> keys = [] { return std::vector<std::string_view>{}; };
+    /// Meets the keys of a record that `value` stands for at `at`, those of a flattened record among them,
+    /// and the keys of every record within it that `value` reaches: in a member it gives, in each element of
+    /// a list or a map, in the alternative that it holds. Nothing for what holds no record. Tests hold their
+    /// fixtures to it, so that a field added later, however deep, is seen.
+    std::function<void(const Value& value, const std::string& at, KeyWalk& walk)> walk;
 };
 
 /// Fails with `problem` and the position of `where`.
@@ -187,10 +201,37 @@ Value write(const T& item) {
     }
 }
 
-/// The keys of `T`'s record, as its form gives them.
+/// Meets in `walk` the keys of the records that `value`, read as a `T`, holds at `at`; see `Form::walk`.
+template <class T>
+void walk_keys(const Value& value, const std::string& at, KeyWalk& walk) {
+    using namespace detail;
+    if constexpr (Described<T>) {
+        if (const auto& walk_form = form_of<T>().walk)
+            walk_form(value, at, walk);
+    } else if constexpr (std::same_as<T, Value> || std::same_as<T, std::string> || std::is_arithmetic_v<T>) {
+        return;
+    } else if constexpr (Optional<T>) {
+        walk_keys<typename T::value_type>(value, at, walk);
+    } else if constexpr (Pointer<T>) {
+        walk_keys<std::remove_const_t<typename T::element_type>>(value, at, walk);
+    } else if constexpr (Map<T>) {
+        if (const auto* members = value.as<Object>())
+            for (const auto& member : *members)
+                walk_keys<typename T::mapped_type>(member.value, at, walk);
+    } else if constexpr (Sequence<T> && !Tuple<T>) {
+        if (const auto* elements = value.as<Array>())
+            for (const auto& element : *elements)
+                walk_keys<typename T::value_type>(element, at, walk);
+    }
+}
+
+/// The keys of `T`'s record, each by its first name, in the order written, those of a flattened record among
+/// them; nothing for what is not a record.
 template <detail::Described T>
-std::vector<std::string_view> keys_of() {
-    return detail::form_of<T>().keys();
+std::vector<std::string> keys_of() {
+    KeyWalk walk;
+    walk_keys<T>(Object{}, {}, walk);
+    return walk.keys;
 }
 
 /// Nothing if `value` does not have the shape of a `T`.
@@ -228,7 +269,8 @@ std::string name_of(const T& item) {
 template <class T, class Stored, class From, class To>
 Form<T> via(From from_stored, To to_stored) {
     return {[=](const Value& value) -> T { return std::invoke(from_stored, json::read<Stored>(value)); },
-            [=](const T& item) { return json::write<Stored>(std::invoke(to_stored, item)); }};
+            [=](const T& item) { return json::write<Stored>(std::invoke(to_stored, item)); },
+            &json::walk_keys<Stored>};
 }
 
 } // namespace zorv::json

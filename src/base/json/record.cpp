@@ -94,15 +94,28 @@ Value AnyRecord::write(const void* record) const {
     return members;
 }
 
-std::vector<std::string_view> AnyRecord::keys() const {
-    std::vector<std::string_view> keys;
+void AnyRecord::walk(const Value& value, const std::string& at, KeyWalk& walk) const {
+    const auto* members = value.as<Object>();
+    const auto* elements = value.as<Array>();
+    std::size_t position = 0;
     for (const auto& field : fields) {
-        if (!is_flattened(field))
-            keys.push_back(field.keys.front());
-        else if (field.inner_keys)
-            std::ranges::copy(field.inner_keys(), std::back_inserter(keys));
+        if (is_flattened(field)) {
+            if (field.walk)
+                field.walk(value, at, walk);
+            continue;
+        }
+        const Value* given = nullptr;
+        for (auto key = field.keys.begin(); members && given == nullptr && key != field.keys.end(); ++key)
+            given = value.find(*key);
+        if (elements && position < elements->size())
+            given = &(*elements)[position];
+        ++position;
+        auto path =
+            at.empty() ? std::string{field.keys.front()} : fmt::format("{}.{}", at, field.keys.front());
+        walk.meet(path, given != nullptr);
+        if (given != nullptr && field.walk)
+            field.walk(*given, path, walk);
     }
-    return keys;
 }
 
 } // namespace zorv::json::detail

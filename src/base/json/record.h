@@ -29,8 +29,8 @@ struct AnyField {
     std::function<void(void* record, const Value&)> read;
     std::function<Value(const void* record)> write;
     std::function<bool(const void* record)> omitted;
-    /// Of a flattened field, the keys that its member's own form writes.
-    std::function<std::vector<std::string_view>()> inner_keys;
+    /// As the member's form walks its keys.
+    std::function<void(const Value& value, const std::string& at, KeyWalk& walk)> walk;
 };
 
 struct AnyRecord {
@@ -40,7 +40,7 @@ struct AnyRecord {
 
     void read(void* record, const Value& value) const;
     Value write(const void* record) const;
-    std::vector<std::string_view> keys() const;
+    void walk(const Value& value, const std::string& at, KeyWalk& walk) const;
 };
 
 } // namespace detail
@@ -93,13 +93,12 @@ public:
 
     /// Read and written by `form` in place of the member type's own, which then need not exist. Comes last.
     FieldOf<T> with(Form<M> form) && {
-        field_.inner_keys = std::move(form.keys);
+        field_.walk = std::move(form.walk);
         return erase(std::move(form.read), std::move(form.write));
     }
 
     operator FieldOf<T>() && {
-        if constexpr (detail::Described<M>)
-            field_.inner_keys = [] { return detail::form_of<M>().keys(); };
+        field_.walk = &json::walk_keys<M>;
         return erase(&json::read<M>, &json::write<M>);
     }
 
@@ -180,7 +179,9 @@ public:
                     return item;
                 },
                 [record](const T& item) { return record->write(&item); },
-                [record] { return record->keys(); }};
+                [record](const Value& value, const std::string& at, KeyWalk& walk) {
+                    record->walk(value, at, walk);
+                }};
     }
 
 private:

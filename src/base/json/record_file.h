@@ -80,6 +80,12 @@ struct Storing {
     Reading reading{};
     /// Around the write alone.
     std::string_view write_context{};
+    /// What an update takes a missing file to hold, and writes as it stands unless the change alters it;
+    /// without it, `T{}`.
+    std::string_view fresh_text{};
+    /// Puts the written file in place of the old one, which it finds in `folder` as `name`, for a file that
+    /// keeps a copy of the old one or notes the moment of its writes; without it, a plain commit.
+    void (*commit)(const platform::OpenFolder& folder, const fs::path& name, StagedFile& staged) = nullptr;
 };
 
 /// What a read-change-write does with a file that is there but cannot be read.
@@ -106,42 +112,76 @@ struct Updated {
     bool written = false;
 };
 
-/// Reads the record (`T{}` without a file), lets `change` alter it and writes it back when that changed it or
-/// there was no sound file, all under the file's lock and beneath the folder that the lock holds. When
-/// reading or `change` fails, the file stays as it was.
+/// How a stored file that is not JSON holds its record.
+template <class T>
+struct TextForm {
+    /// Fails where the text is damaged.
+    std::function<T(std::string_view text)> read;
+    std::function<std::string(const T& record)> write;
+};
+
+/// Reads the record (the fresh one without a file), lets `change` alter it and writes it back when that
+/// changed it or there was no sound file, all under the file's lock and beneath the folder that the lock
+/// holds. When reading or `change` fails, the file stays as it was. The file holds the record as `form`
+/// says; the layout is the form's own.
 template <class T, std::invocable<T&> Change>
 Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
-                       Change&& change) {
+                       const TextForm<T>& form, Change&& change) {
     const FileLock lock{path};
     const auto name = path.filename();
     Updated<T> updated;
     bool is_sound = false;
     bool is_damaged = false;
+    bool is_fresh = false;
     detail::under_context(storing.reading.context, [&] {
         const auto text = detail::under_context(
             storing.reading.open_context, [&] { return zorv::read_file_if_present(lock.folder(), name); });
-        if (!text)
+        if (!text) {
+            is_fresh = !storing.fresh_text.empty();
+            if (is_fresh)
+                updated.record = form.read(storing.fresh_text);
             return;
-        auto failure = attempt([&] { updated.record = read_stored_text<T>(path, *text, storing.reading); });
+        }
+        auto failure = attempt([&] {
+            updated.record = detail::under_context(storing.reading.parse_context, [&] {
+                try {
+                    return form.read(*text);
+                } catch (const std::exception&) {
+                    throw Error::current().under(damaged_file_message(path, storing.reading.way_out));
+                }
+            });
+        });
         if (failure && !if_damaged.starts_anew())
             throw std::move(*failure);
         is_sound = !failure;
         is_damaged = !is_sound;
     });
-    const auto before = json::to_text(updated.record, storing.layout);
+    const auto before = form.write(updated.record);
     std::forward<Change>(change)(updated.record);
-    const auto after = json::to_text(updated.record, storing.layout);
+    const auto after = form.write(updated.record);
     if (is_sound && after == before)
         return updated;
     detail::under_context(storing.write_context, [&] {
         if (is_damaged)
             set_damaged_file_aside(lock.folder(), name, if_damaged.tell());
         StagedFile staged{lock.folder(), name, storing.options};
-        staged.write(after);
-        staged.commit();
+        staged.write(is_fresh && after == before ? storing.fresh_text : std::string_view{after});
+        if (storing.commit)
+            storing.commit(lock.folder(), name, staged);
+        else
+            staged.commit();
     });
     updated.written = true;
     return updated;
+}
+
+/// As above, for a record stored as JSON in the storing's layout.
+template <class T, std::invocable<T&> Change>
+Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
+                       Change&& change) {
+    const TextForm<T> form{[](std::string_view text) { return read_text<T>(text); },
+                           [&](const T& record) { return json::to_text(record, storing.layout); }};
+    return update_file<T>(path, storing, if_damaged, form, std::forward<Change>(change));
 }
 
 } // namespace zorv::json

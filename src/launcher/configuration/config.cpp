@@ -1,7 +1,7 @@
 #include "launcher/configuration/config.h"
 
-#include "base/damaged_file.h"
 #include "base/files.h"
+#include "base/json/record_file.h"
 #include "base/text.h"
 #include "common/identifier.h"
 #include "common/launcher_version.h"
@@ -32,21 +32,29 @@ bool is_version_text(std::string_view text) {
 
 /// Warns if a later launcher has used these files; otherwise records that this one has.
 void check_files_version(const Paths& paths, LauncherOutput& output) {
-    const auto file = paths.internal / "zorv_version";
-    const auto text = read_file_if_present(file);
-    const auto stored = text ? trim_end(*text) : "0";
-    if (!is_version_text(stored)) {
-        // Left as it is, it would never be written again, nor say why.
-        set_damaged_file_aside(file, warnings_to(output));
-        write_file(file, launcher_version);
-        return;
-    }
-    const auto order = compare_versions(stored, launcher_version);
-    if (std::is_gt(order))
-        output.show(
-            TextKind::Warning, msg::FilesVersionTooNew, ph::current = stored, ph::new_ = launcher_version);
-    else if (std::is_lt(order))
-        write_file(file, launcher_version);
+    // Left as it is, a file that names no version would never be written again, nor say why.
+    const json::TextForm<std::string> version_text{[](std::string_view text) {
+                                                       const auto stored = trim_end(text);
+                                                       if (!is_version_text(stored))
+                                                           fail("The text names no launcher's version");
+                                                       return std::string{stored};
+                                                   },
+                                                   [](const std::string& version) { return version; }};
+    json::update_file<std::string>(paths.internal / "zorv_version",
+                                   {.options = {}},
+                                   json::IfDamaged::start_anew(warnings_to(output)),
+                                   version_text,
+                                   [&](std::string& stored) {
+                                       const auto order =
+                                           compare_versions(stored.empty() ? "0" : stored, launcher_version);
+                                       if (std::is_gt(order))
+                                           output.show(TextKind::Warning,
+                                                       msg::FilesVersionTooNew,
+                                                       ph::current = stored,
+                                                       ph::new_ = launcher_version);
+                                       else if (std::is_lt(order))
+                                           stored = launcher_version;
+                                   });
 }
 
 void warn_about_generic_packages(const ConfigDeser& document, LauncherOutput& output) {

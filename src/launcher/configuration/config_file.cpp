@@ -28,38 +28,55 @@ fs::path backup_path(const fs::path& path) {
     return path.parent_path() / "zorv_write_backup.json";
 }
 
+/// The copy is made at the first save, so a file edited only by hand has none.
+std::string_view way_out(const fs::path& path) {
+    return path_exists(backup_path(path))
+               ? "fix it, or replace it with its copy zorv_write_backup.json beside it"
+               : "fix it; a deleted one is made anew with only the example instance";
+}
+
 std::optional<config::ConfigDeser> read_if_present(const fs::path& path) {
     return with_context("Failed to open config", [&]() -> std::optional<config::ConfigDeser> {
-        // The copy is made at the first save, so a file edited only by hand has none.
-        const auto way_out = path_exists(backup_path(path))
-                                 ? "fix it, or replace it with its copy zorv_write_backup.json beside it"
-                                 : "fix it; a deleted one is made anew with only the example instance";
         return json::read_file_if_present<config::ConfigDeser>(
-            path, {.open_context = "Failed to open file", .way_out = way_out});
+            path, {.open_context = "Failed to open file", .way_out = way_out(path)});
     });
 }
 
 Mutex own_stamps_mutex;
 std::map<fs::path, FileStamp> own_stamps ZORV_GUARDED_BY(own_stamps_mutex);
 
-/// The caller holds the file's lock, so no other program writes between the commit and the look.
-void write_text(const fs::path& path, std::string_view text) {
-    auto file = with_context("Failed to open file", [&] { return StagedFile{path, player_data}; });
-    with_context("Failed to serialize data to file", [&] {
-        file.write(text);
-        // A watch that looked between the two would take the save for a change made outside.
-        const MutexLock lock{own_stamps_mutex};
-        file.commit();
-        own_stamps[path] = stamp_of(path);
+/// Under the file's lock, so no other program writes between the commit and the look.
+void commit_keeping_a_copy(const platform::OpenFolder& folder, const fs::path& name, StagedFile& staged) {
+    with_context("Failed to backup config", [&] {
+        if (const auto old = read_file_if_present(folder, name)) {
+            StagedFile copy{folder, backup_path(name), player_data};
+            copy.write(*old);
+            copy.commit();
+        }
     });
+    const auto path = folder.path() / name;
+    // A watch that looked between the two would take the save for a change made outside.
+    const MutexLock lock{own_stamps_mutex};
+    staged.commit();
+    own_stamps[path] = stamp_of(path);
 }
 
-/// The caller holds the file's lock.
-config::ConfigDeser read_or_create(const fs::path& path) {
-    if (auto document = read_if_present(path))
-        return *std::move(document);
-    with_context("Failed to write default configuration", [&] { write_text(path, default_config); });
-    return json::read_text<config::ConfigDeser>(default_config);
+/// Reads the file, or makes it from the default where there is none, applies `change` and writes the
+/// result when it differs.
+config::ConfigDeser update(const fs::path& path, std::string_view write_context,
+                           const std::function<void(config::ConfigDeser&)>& change) {
+    const auto reasons = way_out(path);
+    return json::update_file<config::ConfigDeser>(path,
+                                                  {.layout = json::Layout::Pretty,
+                                                   .reading = {.context = "Failed to open config",
+                                                               .open_context = "Failed to open file",
+                                                               .way_out = reasons},
+                                                   .write_context = write_context,
+                                                   .fresh_text = default_config,
+                                                   .commit = commit_keeping_a_copy},
+                                                  json::IfDamaged::refuse(),
+                                                  change)
+        .record;
 }
 
 } // namespace
@@ -91,18 +108,11 @@ config::ConfigDeser open_config_file(const Paths& paths) {
     const auto path = get_config_path(paths);
     if (auto document = read_if_present(path))
         return *std::move(document);
-    const auto lock = with_context("Failed to write default configuration", [&] { return FileLock{path}; });
-    return read_or_create(path);
+    return update(path, "Failed to write default configuration", [](config::ConfigDeser&) {});
 }
 
 void edit_config_file(const Paths& paths, const std::function<void(config::ConfigDeser&)>& change) {
-    const auto path = get_config_path(paths);
-    const auto lock = with_context("Failed to write modified configuration", [&] { return FileLock{path}; });
-    auto document = read_or_create(path);
-    change(document);
-    with_context("Failed to backup config", [&] { copy_whole_file(path, backup_path(path), player_data); });
-    with_context("Failed to write modified configuration",
-                 [&] { write_text(path, json::to_pretty_text(document)); });
+    update(get_config_path(paths), "Failed to write modified configuration", change);
 }
 
 } // namespace zorv::launcher

@@ -85,21 +85,19 @@ RepoIndex BasicPackageRepository::load_index(const Job& job) const {
     RepoIndex index;
     std::optional<std::string> text;
     auto unusable_cache = attempt([&] { text = read_file_if_present(cache); });
-    if (text && !unusable_cache) {
+    if (text && !unusable_cache)
         unusable_cache = attempt([&] { index = json::read_stored_text<RepoIndex>(cache, *text); });
-        // Fetched again, but not over the damaged one.
-        if (unusable_cache)
-            set_damaged_file_aside(cache, warnings_to(job.output));
-    }
     if (!text || unusable_cache)
-        index = with_context("Failed to sync index", [&] { return download_index(job); });
+        index = with_context("Failed to sync index", [&] {
+            return download_index(job, text && unusable_cache ? Cache::Damaged : Cache::Missing);
+        });
 
     if (const auto& required = index.metadata.zorv_version; required && is_newer_than_launcher(*required))
         job.output.show(TextKind::Warning, msg::RepoVersionWarning, ph::repo = get_id());
     return index;
 }
 
-RepoIndex BasicPackageRepository::download_index(const Job& job) const {
+RepoIndex BasicPackageRepository::download_index(const Job& job, Cache cache) const {
     const auto download = [&](const RemoteRepo& remote) {
         return with_context("Failed to download index", [&] {
             return net::download_bytes(get_api_url(remote) + "index.json", client_, job.stop);
@@ -109,7 +107,12 @@ RepoIndex BasicPackageRepository::download_index(const Job& job) const {
     const std::string text = local ? read_file(local->path) : download(std::get<RemoteRepo>(location_));
 
     auto index = json::read_text<RepoIndex>(text);
-    with_context("Failed to write index to cached file", [&] { write_file(get_index_cache_path(), text); });
+    with_context("Failed to write index to cached file", [&] {
+        // Not over the damaged one, which stays as it is when the index cannot be had.
+        if (cache == Cache::Damaged)
+            set_damaged_file_aside(get_index_cache_path(), warnings_to(job.output));
+        write_file(get_index_cache_path(), text);
+    });
     return index;
 }
 

@@ -38,7 +38,9 @@ public:
 
 private:
     RepoIndex load_index(const Job& job) const;
-    RepoIndex download_index(const Job& job) const;
+    /// What the download finds of the cached index that it replaces.
+    enum class Cache { Missing, Damaged };
+    RepoIndex download_index(const Job& job, Cache cache) const;
     fs::path get_index_cache_path() const;
     PackageLocation get_entry_location(const RepoPkgEntry& entry) const;
 

@@ -112,6 +112,19 @@ TEST_F(ConfigSaving, ADamagedFileIsNeverReplaced) {
     EXPECT_EQ(read_file(file), "");
 }
 
+// The default is made only with the edit, so an edit that fails leaves no file, and one that changes nothing
+// leaves the default as it is written.
+TEST_F(ConfigSaving, AnEditOfAMissingFileStartsFromTheDefault) {
+    EXPECT_EQ(test::failure_of([&] { edit_config_file(paths, [](auto&) { fail("refused"); }); }), "refused");
+    EXPECT_FALSE(path_exists(file));
+    edit_config_file(paths, [](auto&) {});
+    const auto made = read_file(file);
+    EXPECT_EQ(json::to_pretty_text(json::parse(made)), made);
+    edit_config_file(paths, [](auto& config) { config.instances.erase("example-client"); });
+    EXPECT_THAT(open_config_file(paths).instances, IsEmpty());
+    EXPECT_EQ(read_file(backup), made);
+}
+
 TEST_F(ConfigSaving, TwentyEditsAtOnceAllSurvive) {
     constexpr int count = 20;
     std::vector<std::unique_ptr<test::Background<void>>> edits;

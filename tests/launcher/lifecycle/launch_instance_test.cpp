@@ -106,6 +106,25 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
     };
     shop.add_declarative("map", file_of("datapack", "map.zip"))
         .add_declarative("pack", file_of("modpack", "pack.box"));
+    // Each of its addons comes only with its feature, and the entry of it in the settings asks for the one
+    // that is not its default.
+    const auto glow_addon = [&](const std::string& feature) {
+        const auto name = fmt::format("glow-{}.jar", feature);
+        return fmt::format(
+            R"("{}": {{"kind": "mod", "optional": true, "versions": [{{"filename": "{}", "url": "{}",
+                "hashes": {{"sha256": "{}"}}, "features": "{}"}}]}})",
+            feature,
+            name,
+            shop.add_file(name, name),
+            hex_digest(DigestKind::Sha256, name),
+            feature);
+    };
+    shop.add_declarative(
+        "glow",
+        fmt::format(R"({{"properties": {{"features": ["bright", "dim"], "default_features": ["dim"]}},
+                                         "addons": {{{}, {}}}}})",
+                    glow_addon("bright"),
+                    glow_addon("dim")));
     StandInPlugin plugin{paths(), "every"};
     plugin.recording("on_instance_launch")
         .constant("add_modpack_formats", R"([{"id": "box", "name": "Box"}])")
@@ -122,7 +141,9 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
                         "wrapper": {{"cmd": {}, "args": ["env", "STAND_IN_WRAPPED=1"]}},
                         "quick_play": {{"type": "realm", "realm": "far"}}, "use_log4j_config": true}},
             "window": {{"resolution": {{"width": 640, "height": 480}}}}, "modpack": "shop:pack",
-            "packages": ["shop:lamp@1.0", "shop:map", "shop:bulb"], "datapack_folder": "packs", "package_stability": "stable",
+            "packages": ["shop:lamp@1.0", "shop:map", "shop:bulb",
+                {{"id": "shop:glow", "features": ["bright"], "use_default_features": false, "permissions": "elevated",
+                  "stability": "stable", "worlds": ["far"], "content_version": "1", "optional": true}}], "datapack_folder": "packs", "package_stability": "stable",
             "overrides": {{"suppress": ["shop:wire"], "force": ["shop:lamp"]}}, "dir": {},
             "source_plugin": "every", "is_editable": true, "is_deletable": true, "custom_launch": false,
             "custom_logging_plugin": "every", "imported": true, "banner": {{"kept": [1]}}}})",
@@ -130,7 +151,6 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
         json::to_text(to_utf8(test::stand_in_command())),
         json::to_text(to_utf8(game))));
     ASSERT_THAT(test::unset_keys<config::InstanceConfig>(own), IsEmpty());
-    ASSERT_THAT(test::unset_keys<config::LaunchConfig>(*own.find("launch")), IsEmpty());
     const auto file = fmt::format(
         R"({{"templates": {{"parent": {{"launch": {{"args": {{"jvm": ["-Dstandin.parent=1"]}}}}}}}},
             "preferences": {{"repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}}}})",
@@ -158,6 +178,8 @@ TEST_F(Launch, CarriesEachOfItsOwnSettingsToWhatItConfigures) {
     EXPECT_TRUE(path_exists(game / "mods/bulb-1.0.jar"));
     EXPECT_FALSE(path_exists(game / "mods/bulb-2.0.jar"));
     EXPECT_TRUE(path_exists(game / "packs/map.zip"));
+    EXPECT_TRUE(path_exists(game / "mods/glow-bright.jar"));
+    EXPECT_FALSE(path_exists(game / "mods/glow-dim.jar"));
     EXPECT_THAT(plugin.calls("install_modpack"), SizeIs(1));
     quit(std::move(played));
 

@@ -307,7 +307,7 @@ void StandInMicrosoft::store_login(const Paths& paths, std::string_view account_
                               .access_token = secret("game", ++state_->game_tokens),
                               .access_token_expires = token == Token::Fresh ? now + day : now},
                              paths.auth);
-    auth::DatabaseEdit{paths.auth}.update_account(std::move(entry));
+    auth::update_account(std::move(entry), paths.auth);
 }
 
 } // namespace zorv::test
