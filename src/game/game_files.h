@@ -53,7 +53,8 @@ public:
 
 private:
     InstallContext context(UpdateManager updates, const Job& job) const {
-        return {paths_, client_.reporting_waits(net::showing_waits(job.output)), *system_, updates};
+        return {
+            paths_, client_.reporting_waits_unless_told(net::showing_waits(job.output)), *system_, updates};
     }
 
     Paths paths_;

@@ -421,6 +421,10 @@ HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
     return copy;
 }
 
+HttpClient HttpClient::reporting_waits_unless_told(WaitNotice notice) const {
+    return wait_notice_ ? *this : reporting_waits(std::move(notice));
+}
+
 HttpClient HttpClient::bounding_waits(milliseconds total) const {
     HttpClient copy = *this;
     copy.wait_budget_ = std::make_shared<WaitBudget>();

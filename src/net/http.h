@@ -215,6 +215,9 @@ public:
 
     /// A copy, sharing the connections, that tells `notice` of each wait.
     HttpClient reporting_waits(WaitNotice notice) const;
+    /// As `reporting_waits`, but a copy that already tells someone keeps telling them: work that shows its
+    /// own waits to its job's output, which may be silent, still shows them to the operation that asked.
+    HttpClient reporting_waits_unless_told(WaitNotice notice) const;
     /// A copy, sharing the connections, whose requests and those of its copies wait for servers' limits for
     /// `total` in all: for the requests of one operation.
     HttpClient bounding_waits(std::chrono::milliseconds total) const;

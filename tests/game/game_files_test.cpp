@@ -224,6 +224,23 @@ TEST_F(GameFiles, ShowEachWaitThatTheirDownloadsTake) {
     })) << testing::PrintToString(output.lines());
 }
 
+// Work done without a word, such as finding a version for an operation, still shows the operation its waits.
+TEST_F(GameFiles, ShowTheirWaitsToTheOperationThatAskedThoughTheirJobIsSilent) {
+    const auto index_url = json::read<std::string>(*mojang.new_metadata().find("assetIndex")->find("url"));
+    const auto index = net::download_text(index_url, net::HttpClient{}, {});
+    web.serve_in_turn(index_url, {{.status = 429, .headers = {{"Retry-After", "1"}}}, {.body = index}});
+    game::GameFiles files{
+        paths(), net::HttpClient{}.reporting_waits(net::showing_waits(output)), platform::host_system()};
+    NoOpOutput silence;
+    const Job job{silence, silence, {}};
+    const auto version = files.get_version_info({.id = std::string{new_version}}, Force, job);
+    files.load_client_assets_and_libraries(version, job);
+    const auto host = net::Url::parse(index_url).value().host;
+    EXPECT_TRUE(std::ranges::any_of(output.lines(), [&](const std::string& line) {
+        return line.find(host + " asks for no more requests for now: waiting 1 s") != std::string::npos;
+    })) << testing::PrintToString(output.lines());
+}
+
 TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     install(new_version, Shallow);
     const std::tuple<std::string, fs::path, std::string> cases[] = {

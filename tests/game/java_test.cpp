@@ -647,6 +647,13 @@ TEST_F(Java, ThatIsChosenForThePlayerFailsInTheVendorsOwnWords) {
         }
     }
     EXPECT_TRUE(output.has_shown("Azul Zulu unavailable ("));
+    // Its warning carries Azul's failure, whose sentence the window shows beneath it.
+    const auto messages = output.messages();
+    EXPECT_TRUE(std::ranges::any_of(messages, [](const Message& message) {
+        const auto* text = std::get_if<MessageContents::Text>(&message.contents.value);
+        return text && text->kind == TextKind::Warning && text->failure &&
+               text->failure->player_sentence().starts_with("Azul failed (HTTP status 503). Try again later");
+    }));
 }
 
 // Azul lists other kinds of archive beside the one asked for, newer ones too; a `.zip` unpacked as a tarball

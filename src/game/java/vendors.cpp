@@ -4,6 +4,7 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/text.h"
+#include "common/message.h"
 #include "game/java/persistent_data.h"
 #include "game/java/releases.h"
 #include "net/download.h"
@@ -144,8 +145,10 @@ fs::path install_zulu_java(std::uint16_t major_version, const InstallContext& co
         return *folder;
 
     const auto fall_back = [&](std::string_view problem, const Error& cause) {
-        job.output.show(TextKind::Warning,
-                        fmt::format("{} ({}); falling back to Adoptium", problem, cause.message()));
+        // With the cause behind it, as a failure's, so that the player reads its own sentence and its chain.
+        job.output.display_important(MessageContents::failure(
+            TextKind::Warning,
+            cause.under(fmt::format("{} ({}); falling back to Adoptium", problem, cause.message()))));
         return update_adoptium_java(major_version, context, job);
     };
 

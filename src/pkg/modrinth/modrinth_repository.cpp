@@ -304,7 +304,7 @@ constexpr std::chrono::minutes most_waiting{5};
 
 /// Says in the job's output, and so in the log, why the work stands still.
 net::HttpClient reporting_to(const net::HttpClient& client, const Job& job) {
-    return client.reporting_waits(net::showing_waits(job.output));
+    return client.reporting_waits_unless_told(net::showing_waits(job.output));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "plugin/wasm/component_hook_run.h"
 
 #include "base/error.h"
+#include "net/download.h"
+#include "net/http.h"
 #include "platform/console.h"
 #include "plugin/diagnostics.h"
 #include "plugin/plugin.h"
@@ -75,7 +77,8 @@ public:
           components_{components},
           threads_{threads},
           output_{output.boxed_clone()},
-          client_{std::move(client)} {
+          // Its downloads into files are bounded in all, as an operation's are.
+          client_{net::bounding_unchecked_bytes(std::move(client))} {
         timer_.start();
     }
 
@@ -109,7 +112,10 @@ public:
                 try {
                     return Outcome{
                         with_context(fmt::format("Hook for plugin {} failed", call.plugin->id), [&] {
-                            return run_wasm_hook(*component, call, stages, {*output, unasked, stop}, client);
+                            // Each wait that its requests take is shown, as the launcher's own are.
+                            const auto showing =
+                                client.reporting_waits_unless_told(net::showing_waits(*output));
+                            return run_wasm_hook(*component, call, stages, {*output, unasked, stop}, showing);
                         })};
                 } catch (...) {
                     return Outcome{{}, Error::current()};
