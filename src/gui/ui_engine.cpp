@@ -64,8 +64,10 @@ void register_types() {
 } // namespace
 
 Outside real_outside(const net::HttpClient& client) {
+    // A picture is not worth a wait that nobody would see: it fails and is not shown.
     return {.fetch_picture =
-                [client](const std::string& address, const std::stop_token& stop) {
+                [client = client.bounding_waits(std::chrono::milliseconds{0})](const std::string& address,
+                                                                               const std::stop_token& stop) {
                     return download_picture(address, client, stop);
                 },
             .open_link = platform::open_with_system,

@@ -241,10 +241,11 @@ void Response::require_success() const {
         auto failure = is_lasting_refusal_ ? Error::lasting(std::move(refusal)) : Error{std::move(refusal)};
         throw gave_up_for_player_.empty() ? failure : failure.under_for_player(gave_up_for_player_);
     }
-    // The service's own failure, which nothing the player does mends but waiting.
-    if (service_ && status() >= 500)
-        throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(
-            fmt::format("{} failed (HTTP status {}). Try again later", service_->name, status()));
+    // The server's own failure, which nothing the player does mends but waiting: in its service's name, or
+    // else its host's.
+    if (status() >= 500)
+        throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(fmt::format(
+            "{} failed (HTTP status {}). Try again later", who(service_.get(), url().host), status()));
     if (!refusal_words_.empty())
         fail("HTTP status {} for {}: {}", status(), url().text, refusal_words_);
     fail("HTTP status {} for {}", status(), url().text);

@@ -36,6 +36,18 @@ bool is_unreachable(CURLcode code) {
 }
 
 /// A server that stopped answering, in words for the player above the figures.
+/// Whether a failure after the head is the connection's, which broke off the answer partway.
+bool is_broken_off(CURLcode code) {
+    switch (code) {
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return true;
+    default: return false;
+    }
+}
+
 std::string hang_words(std::string_view host) {
     return fmt::format("{} stopped answering. Try again later, or check this computer's connection", host);
 }
@@ -143,6 +155,11 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
     if (!has_head_ && is_unreachable(*outcome_))
         throw failure.under_for_player(
             fmt::format("The launcher could not reach {}; check the connection", url_.host));
+    if (has_head_ && is_broken_off(*outcome_))
+        throw failure.under_for_player(fmt::format(
+            "The connection to {} broke off during its answer. Try again later, or check this computer's "
+            "connection",
+            url_.host));
     throw failure;
 }
 

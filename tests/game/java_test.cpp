@@ -795,7 +795,9 @@ TEST_F(Java, ThatCannotBeHadFailsWithTheReasonOfItsKind) {
     EXPECT_THAT(failure_of([&] { install("auto"); }),
                 HasSubstr("no Java was found on this system; and Adoptium's could not be had: Failed to "
                           "update Adoptium Java: Failed to obtain Adoptium information: Failed to download "
-                          "manifest of Adoptium versions: Failed to parse JSON: transfer closed"));
+                          "manifest of Adoptium versions: Failed to parse JSON: The connection to "
+                          "api.adoptium.net broke off during its answer. "
+                          "Try again later, or check this computer's connection: transfer closed"));
 
     web.handle_under(StandInJavaVendors::adoptium_api,
                      [](const test::WebRequest&) { return test::WebAnswer{.body = "[]"}; });

@@ -170,5 +170,16 @@ TEST(Pictures, OneLargerThanAnyRealPictureIsRefusedBeforeItIsRead) {
     EXPECT_EQ(fetch(url, {}), png);
 }
 
+// A picture is not worth a wait that nobody would see: a server that asks for one is not waited for.
+TEST(Pictures, OneWhoseServerAsksForAWaitIsNotWaitedFor) {
+    test::StandInWeb web;
+    const auto url = std::string{"https://b.example/i.png"};
+    const auto png = red_png({8, 8});
+    const auto fetch = real_outside(net::HttpClient{}).fetch_picture;
+    web.serve_in_turn(url, {{.status = 429, .headers = {{"Retry-After", "1"}}}, {.body = png}});
+    EXPECT_TRUE(attempt([&] { fetch(url, {}); }));
+    EXPECT_EQ(web.requests().size(), 1U);
+}
+
 } // namespace
 } // namespace zorv::gui

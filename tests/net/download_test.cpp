@@ -70,6 +70,13 @@ TEST_F(Download, OneThatIsCutShortFailsAndLeavesTheOldFile) {
         web.serve_answer(url, {.body = body, .announces_length = announces_length, .fault = Fault::CutShort});
         EXPECT_THAT(failure_of([&] { download_file(url, path, client, {}); }),
                     StartsWith("Failed to download data: Failed to convert download to raw bytes: "));
+        // The player reads whose answer broke off, and what to do.
+        const auto failure = attempt([&] { download_file(url, path, client, {}); });
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->player_sentence(),
+                  "The connection to " + Url::parse(url).value().host +
+                      " broke off during its answer. Try again later, or check this computer's connection")
+            << announces_length;
         EXPECT_THAT(failure_of([&] {
                         return download_file_streamed({url, path}, "", client, output.job());
                     }),

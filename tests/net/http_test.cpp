@@ -542,6 +542,14 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
     EXPECT_EQ(test::player_sentence_of(
                   [&] { HttpClient{}.for_service({.name = "Modrinth"}).send({url}, {}).require_success(); }),
               "Modrinth failed (HTTP status 503). Try again later, from 2300-01-01 00:00 UTC");
+    // And a server that asks for no wait, by its service's name or else its host's.
+    const auto other = "https://c.example/down";
+    web.serve_answer(other, {.status = 503});
+    EXPECT_EQ(test::player_sentence_of([&] { HttpClient{}.send({other}, {}).require_success(); }),
+              "c.example failed (HTTP status 503). Try again later");
+    EXPECT_EQ(test::player_sentence_of(
+                  [&] { HttpClient{}.for_service({.name = "Azul"}).send({other}, {}).require_success(); }),
+              "Azul failed (HTTP status 503). Try again later");
 }
 
 // The host that asked for the wait is the one held and named, and so is the one that sent the request there,
