@@ -40,7 +40,8 @@ void edit_data_lock(const Paths& paths, LauncherOutput& output,
 bool is_instance_created(const std::string& id, const Paths& paths, LauncherOutput& output) {
     DataLock data;
     if (const auto failure = attempt([&] { data = read_data_lock(paths); }))
-        output.show(TextKind::Warning, failure->under("Failed to open lockfile").one_line());
+        output.display_important(
+            MessageContents::failure(TextKind::Warning, failure->under("Failed to open lockfile")));
     return data.created_instances.contains(id);
 }
 

@@ -47,7 +47,8 @@ RunningInstances read_registry(const Paths& paths) {
 RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& output) {
     RunningInstances games;
     if (const auto failure = attempt([&] { games = read_registry(paths); }))
-        output.show(TextKind::Warning, failure->under("Failed to open registry file").one_line());
+        output.display_important(
+            MessageContents::failure(TextKind::Warning, failure->under("Failed to open registry file")));
     return games;
 }
 
