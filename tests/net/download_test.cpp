@@ -361,29 +361,34 @@ TEST_F(Download, ATransferEndsWithinItsBoundHoweverSteadyItsPace) {
     // are held to what their kind may take.
     const struct {
         std::function<void()> read;
-        std::string_view bound;
+        double bound;
     } transfers[] = {
-        {[&] { download_bytes_streamed(url, "", paced, output.job()); }, "0.3"},
-        {[&] { download_text(url, paced, {}); }, "0.3"},
-        {[&] { download_json<int>(url, paced, {}); }, "0.3"},
-        {[&] { download_bytes(url, paced, {}); }, "0.3"},
-        {[&] { paced.send({url}, {}).read_body(); }, "0.3"},
-        {[&] { download_file(url, path, paced, {}, FileKind::Small); }, "0.3"},
-        {[&] { download_file(url, path, paced, {}); }, "0.6"},
+        {[&] { download_bytes_streamed(url, "", paced, output.job()); }, 0.3},
+        {[&] { download_text(url, paced, {}); }, 0.3},
+        {[&] { download_json<int>(url, paced, {}); }, 0.3},
+        {[&] { download_bytes(url, paced, {}); }, 0.3},
+        {[&] { paced.send({url}, {}).read_body(); }, 0.3},
+        {[&] { download_file(url, path, paced, {}, FileKind::Small); }, 0.3},
+        {[&] { download_file(url, path, paced, {}); }, 0.6},
         {[&] {
              std::ignore = download_file_streamed({url, path}, "", paced, output.job());
          },
-         "0.6"},
+         0.6},
     };
     for (const auto& [read, bound] : transfers) {
         const auto failure = attempt(read);
         ASSERT_TRUE(failure);
-        EXPECT_THAT(failure->one_line(),
-                    testing::AllOf(testing::HasSubstr(
-                                       fmt::format("The transfer from files.example took more than the {} "
-                                                   "seconds that the launcher gives it, and timed out: ",
-                                                   bound)),
+        const auto text = failure->one_line();
+        constexpr std::string_view lead = "The transfer from files.example took more than the ";
+        const auto at = text.find(lead);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_THAT(text.substr(at),
+                    testing::AllOf(testing::HasSubstr(" seconds that the launcher gives it, and timed out: "),
                                    EndsWith(" bytes a second")));
+        // What was left of the bound when the transfer began: a slow machine spends a little of it before.
+        const auto given = std::stod(text.substr(at + lead.size()));
+        EXPECT_LE(given, bound) << text;
+        EXPECT_GT(given, bound - 0.1) << text;
         EXPECT_TRUE(failure->is_lasting());
     }
 
