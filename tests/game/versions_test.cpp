@@ -178,6 +178,24 @@ TEST_F(Versions, ThatComeZippedAreHeldToTheCapOfADocument) {
         }
         remove_path(client_meta_path(paths(), "v"));
     }
+
+    // An archive that states less than its file inflates to is refused as the pieces pass the cap.
+    auto zip = test::make_zip({{"v.json", metadata + std::string(cap * 2, ' ')}});
+    const auto understate = [&](std::string_view signature, std::size_t size_at) {
+        for (auto at = zip.find(signature); at != std::string::npos; at = zip.find(signature, at + 1))
+            if (const auto field = at + size_at; zip.substr(field, 4) != std::string(4, '\0'))
+                zip.replace(field, 4, std::string{"\x64\0\0\0", 4});
+    };
+    understate("PK\x03\x04", 22);
+    understate("PK\x01\x02", 24);
+    web.serve("https://plugin.example/v.zip", zip);
+    GameFiles game_files{paths(), net::HttpClient{{}, cap}, platform::linux_system};
+    game_files.add_versions({{.id = "v", .url = "https://plugin.example/v.zip", .is_zipped = true}});
+    EXPECT_THAT(
+        failure_of([&] { game_files.get_version_info(MinecraftVersion::parse("v"), Force, output.job()); }),
+        EndsWith("Failed to read zip file: The zipped client meta's file v.json is more than the 1048576 "
+                 "bytes that a version's document may be"));
+    EXPECT_FALSE(path_exists(client_meta_path(paths(), "v")));
 }
 
 TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {
