@@ -30,6 +30,13 @@ json::Form<DeserListOrSingle<T>> describe(json::Tag<DeserListOrSingle<T>>) {
         [](const DeserListOrSingle<T>& list) {
             return list.size() == 1 && !list.written_as_list ? json::write(list.front())
                                                              : json::write(static_cast<const List&>(list));
+        },
+        // A lone element is walked as what it is, so that a record in it shows its keys either way.
+        [](const json::Value& value, const std::string& at, json::KeyWalk& walk) {
+            if (value.as<json::Array>())
+                json::walk_keys<List>(value, at, walk);
+            else
+                json::walk_keys<T>(value, at, walk);
         }};
 }
 

@@ -1,3 +1,4 @@
+#include "base/json/record.h"
 #include "common/identifier.h"
 #include "common/launcher_version.h"
 #include "common/list_or_single.h"
@@ -63,6 +64,23 @@ TEST(DeserListOrSingle, OneElementIsWrittenBare) {
               R"(["a","b",["c","d"],[]])");
     EXPECT_THAT(test::failure_of([] { json::read_text<List>("null"); }),
                 StartsWith("data did not match any variant of untagged enum DeserListOrSingle"));
+}
+
+struct Pick {
+    std::string name;
+};
+
+json::Form<Pick> describe(json::Tag<Pick>) {
+    return json::record("Pick", json::required("name", &Pick::name));
+}
+
+// Given bare or in a list, a record's keys are met, so that a test of a fixture's keys sees them.
+TEST(DeserListOrSingle, AWalkMeetsTheKeysOfItsRecordsBareOrListed) {
+    for (const auto* const text : {R"({})", R"([{}])"}) {
+        json::KeyWalk walk;
+        json::walk_keys<DeserListOrSingle<Pick>>(json::parse(text), {}, walk);
+        EXPECT_THAT(walk.unset(), ElementsAre("name")) << text;
+    }
 }
 
 } // namespace

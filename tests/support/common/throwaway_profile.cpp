@@ -21,8 +21,8 @@ ThrowawayProfile::ThrowawayProfile() {
     // Windows's known folders follow no variable, so there the launcher is told where its own are.
     if (on_windows)
         for (const auto& [name, folder] :
-             {std::pair{"ZORV_CONFIG_PATH", "config"}, {"ZORV_DATA_PATH", "data"}})
-            variables_.emplace_back(name, to_utf8(home() / folder));
+             {std::pair{platform::variable::config_path, "config"}, {platform::variable::data_path, "data"}})
+            variables_.emplace_back(std::string{name}, to_utf8(home() / folder));
     paths_ = Paths::discover();
 }
 
