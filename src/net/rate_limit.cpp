@@ -119,17 +119,35 @@ std::optional<std::pair<milliseconds, sys_seconds>> one_retry_after(const std::s
     return std::nullopt;
 }
 
+std::vector<std::string> values_of(const LimitedAnswer& answer, std::string_view name) {
+    if (answer.header_values)
+        return answer.header_values(name);
+    std::vector<std::string> values;
+    if (auto value = answer.header(name))
+        values.push_back(*std::move(value));
+    return values;
+}
+
+enum class Strictest { Least, Most };
+
+/// Of several figures that can be read, the one that holds the host longest, so that no second header
+/// shortens what the first asked.
+std::optional<std::uint64_t> strictest(const LimitedAnswer& answer, std::string_view name, Strictest which) {
+    std::optional<std::uint64_t> kept;
+    for (auto& text : values_of(answer, name))
+        if (const auto number = whole_number(std::move(text)))
+            kept = !kept                       ? *number
+                   : which == Strictest::Least ? std::min(*kept, *number)
+                                               : std::max(*kept, *number);
+    return kept;
+}
+
 /// Of several values, the longest wait: a server that sends two means at least the longer, and one that
 /// cannot be read may mean longer still, so it makes them all unreadable.
 std::optional<std::pair<milliseconds, sys_seconds>> retry_after(const LimitedAnswer& answer,
                                                                 system_clock::time_point now) {
-    std::vector<std::string> texts;
-    if (answer.header_values)
-        texts = answer.header_values("Retry-After");
-    else if (auto text = answer.header("Retry-After"))
-        texts.push_back(*std::move(text));
     std::optional<std::pair<milliseconds, sys_seconds>> longest;
-    for (const auto& text : texts) {
+    for (const auto& text : values_of(answer, "Retry-After")) {
         const auto wait = one_retry_after(text, now);
         if (!wait)
             return std::nullopt;
@@ -142,8 +160,8 @@ std::optional<std::pair<milliseconds, sys_seconds>> retry_after(const LimitedAns
 } // namespace
 
 LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point now) {
-    const auto remaining = whole_number(answer.header("X-Ratelimit-Remaining"));
-    const auto reset = whole_number(answer.header("X-Ratelimit-Reset"));
+    const auto remaining = strictest(answer, "X-Ratelimit-Remaining", Strictest::Least);
+    const auto reset = strictest(answer, "X-Ratelimit-Reset", Strictest::Most);
     const bool is_spent = remaining == 0U;
     LimitReading reading;
     reading.refuses = answer.status == 429 ||
@@ -161,8 +179,8 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
         case ResetKind::BucketSeconds: {
             // The bucket empties at an even pace, so with it full one request's room frees in a share of the
             // time until it is empty, which is up to a second more than the rounded figure says.
-            const auto limit =
-                std::max<std::uint64_t>(whole_number(answer.header("X-Ratelimit-Limit")).value_or(1), 1);
+            const auto limit = std::max<std::uint64_t>(
+                strictest(answer, "X-Ratelimit-Limit", Strictest::Least).value_or(1), 1);
             reading.window = readable(reset_seconds + seconds{1});
             reset_wait = *reading.window / static_cast<std::int64_t>(limit);
             reset_ends = ceil<seconds>(now + *reset_wait);

@@ -649,7 +649,21 @@ TEST_F(Http, AHeldHostIsSentNothingBeforeItsTime) {
         EXPECT_THAT(failure_of([&] { fresh.send({"https://e.example/busy"}, {}).require_success(); }),
                     HasSubstr("the server takes no more requests for 100000 seconds"));
     }
+    // Nor does a second figure of a spent limit lift it or bring its reset nearer.
+    for (const auto& [remaining, reset] :
+         {std::pair{std::array{"5", "0"}, std::array{"1", "100000"}}, {{"0", "5"}, {"100000", "1"}}}) {
+        const HttpClient fresh;
+        web.serve_answer("https://f.example/spent",
+                         {.more_headers = {{"X-Ratelimit-Remaining", remaining[0]},
+                                           {"X-Ratelimit-Remaining", remaining[1]},
+                                           {"X-Ratelimit-Reset", reset[0]},
+                                           {"X-Ratelimit-Reset", reset[1]}}});
+        EXPECT_EQ(fresh.send({"https://f.example/spent"}, {}).status(), 200);
+        EXPECT_THAT(failure_of([&] { fresh.send({"https://f.example/other"}, {}); }),
+                    HasSubstr("no more requests for 100000 seconds"));
+    }
     const auto asked = [&](std::string_view url) { return web.requests_to(url).size(); };
+    EXPECT_EQ(asked("https://f.example/other"), 0U);
     EXPECT_EQ(asked("https://a.example/other"), 0U);
     EXPECT_EQ(asked("https://b.example/spent"), 2U);
     EXPECT_EQ(asked("https://c.example/busy"), 1U);
