@@ -225,7 +225,10 @@ bool link_checked_file(const fs::path& target, File& held, const platform::OpenF
                 folder.create_symbolic_link(target, staged);
             bool is_held = false;
             const auto failure = attempt([&] {
-                is_held = held.is_at(folder.real_path() / staged);
+                // A hard link is looked at through the folder itself; a symbolic one leads by its path
+                // wherever it is met, so that is where it is checked.
+                is_held = method == LinkMethod::Hard ? folder.holds(staged, held)
+                                                     : held.is_at(folder.real_path() / staged);
                 if (is_held)
                     folder.rename_over(staged, folder, name);
             });
