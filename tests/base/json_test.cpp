@@ -306,6 +306,19 @@ TEST(Json, NormalisedTextIsMadeWithinAFewTimesTheDocumentsSize) {
         EXPECT_LE(static_cast<double>(most_held), most_times * static_cast<double>(text.size()))
             << text.substr(0, 40);
     }
+    // A large string nested deep would be read again at each depth.
+    const auto nested = [](int depth) {
+        std::string open, close;
+        for (int level = 0; level < depth; ++level) {
+            open += R"({"a":)";
+            close += "}";
+        }
+        return open + '"' + std::string(1 << 20, 'x') + '"' + close;
+    };
+    const auto fair_depth = nested(12);
+    EXPECT_EQ(json::normalized_text(fair_depth), json::to_text(json::parse(fair_depth).normalized()));
+    EXPECT_THAT(failure_of([&] { json::normalized_text(nested(100)); }),
+                StartsWith("A JSON document is nested too deep to normalise"));
     // Numbers that print at four times their length.
     const auto growing = many("[", "1e15", "]");
     std::uint64_t most_held = 0;

@@ -8,6 +8,7 @@
 #include "support/platform/background.h"
 #include "support/platform/eventually.h"
 #include "support/platform/on_windows.h"
+#include "support/platform/resident_peak.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
@@ -320,6 +321,19 @@ TEST_F(GameFiles, NormaliseAJsonAssetOnlyWithinTheMemoryThatItTakes) {
     game_files.load_client_assets_and_libraries(version, output.job());
     EXPECT_EQ(read_file(object_path(within)), R"({"a":2,"b":1})");
     EXPECT_EQ(read_file(object_path(beyond)), beyond);
+}
+
+// What the normaliser counts of what it holds is what it holds in fact, some 20 MB of a language's names.
+TEST(JsonAssets, AreNormalisedInAFewTimesTheirSizeOfMemory) {
+    std::string text = "{";
+    for (int index = 0; index < 600'000; ++index)
+        text += fmt::format(R"("block.minecraft.item{}": "A block's name",)", index);
+    text.back() = '}';
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_FALSE(json::normalized_text(text).empty());
+    EXPECT_LT(peak.most(), 2 * static_cast<std::int64_t>(text.size()));
 }
 
 TEST_F(GameFiles, ThatCannotBeWrittenAreNotBlamedOnTheDownload) {

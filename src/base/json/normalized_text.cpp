@@ -50,14 +50,16 @@ struct Decoded {
     std::string_view view() const { return {bytes.data(), size}; }
 };
 
-/// Reads the text once for each depth of nesting instead of building a tree: an object's members are first
-/// skipped to learn where their keys are, then written in order of key. Strings are written as they are
-/// decoded and keys compared where they stand, so that what is held is the text made and four bytes a member
-/// of the objects open.
+/// Reads the text once for each depth of nesting, within a bound, instead of building a tree: an object's
+/// members are first skipped to learn where their keys are, then written in order of key. Strings are written
+/// as they are decoded and keys compared where they stand, so that what is held is the text made and four
+/// bytes a member of the objects open.
 class Normalizer {
 public:
     Normalizer(std::string_view text, std::uint64_t& most_held)
-        : text_{text}, held_{most_normalizing_memory(text.size()), most_held} {}
+        : text_{text},
+          held_{most_normalizing_memory(text.size()), most_held},
+          most_read_{normalizing_reading_factor * text.size() + (std::uint64_t{64} << 10)} {}
 
     std::string take() {
         // Keys are found by a 32-bit place.
@@ -119,6 +121,14 @@ private:
         if (at >= text_.size() || text_[at] != wanted)
             refuse(at);
         return at + 1;
+    }
+
+    /// Counts an object's text read to find its keys, which is all the reading that nesting repeats.
+    void read_again(std::uint64_t bytes) {
+        if (bytes > most_read_ - read_)
+            fail("A JSON document is nested too deep to normalise: it would be read more than {} times over",
+                 normalizing_reading_factor);
+        read_ += bytes;
     }
 
     void make_room(std::size_t more) {
@@ -195,6 +205,7 @@ private:
     std::size_t write_object(std::size_t at, std::size_t depth, bool write) {
         if (depth >= depth_limit)
             refuse(at);
+        const auto start = at;
         Keys keys{held_};
         at = skip_space(at + 1);
         if (at < text_.size() && text_[at] == '}') {
@@ -218,6 +229,7 @@ private:
         }
         if (!write)
             return at;
+        read_again(at - start);
         // By key, and a repeated key by place, so that the last of each run is the one kept.
         auto& places = keys.places;
         std::ranges::sort(places, [this](std::uint32_t left, std::uint32_t right) {
@@ -438,6 +450,8 @@ private:
     std::string_view text_;
     Held held_;
     std::string out_;
+    std::uint64_t most_read_;
+    std::uint64_t read_ = 0;
 };
 
 } // namespace
