@@ -139,18 +139,20 @@ bool remove_inside(const fs::path& file, const platform::OpenFolder& game) {
 LinkedAddonFolders::LinkedAddonFolders(const Instance& instance) {
     if (!instance.game_dir)
         return;
-    std::error_code missing;
-    const auto game_real = fs::canonical(*instance.game_dir, missing);
-    if (missing)
+    const auto game = platform::OpenFolder::try_open(*instance.game_dir);
+    if (!game)
         return;
-    for (const auto& folder : linkable_addon_folders(instance)) {
-        const auto real = fs::canonical(folder, missing);
-        if (!missing && !is_same_path(real, game_real) && !is_inside(real, game_real))
-            ignore_failure("the addons of a linked folder that cannot be opened are kept", [&] {
-                if (auto open = platform::OpenFolder::try_open(folder))
-                    folders_.emplace_back(folder.lexically_normal(), std::move(*open));
-            });
-    }
+    const auto game_real = game->real_path();
+    // Where a folder leads is read from the folder opened, so that what is kept is what was checked.
+    for (const auto& folder : linkable_addon_folders(instance))
+        ignore_failure("the addons of a linked folder that cannot be opened are kept", [&] {
+            auto open = platform::OpenFolder::try_open(folder);
+            if (!open)
+                return;
+            const auto real = open->real_path();
+            if (!is_same_path(real, game_real) && !is_inside(real, game_real))
+                folders_.emplace_back(folder.lexically_normal(), std::move(*open));
+        });
 }
 
 const platform::OpenFolder* LinkedAddonFolders::find(const fs::path& folder) const {

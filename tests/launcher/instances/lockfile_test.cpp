@@ -198,6 +198,8 @@ TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
     if (!test::try_link_folder(root / "outside", root / "probe"))
         GTEST_SKIP() << test::no_folder_link;
     const std::vector<ReleasedFile> released{{to_utf8(root / "game/mods/a.jar"), AddonKind::Mod, "a.jar"}};
+    // As the operation begins, before the removal that the swap is for.
+    const LinkedAddonFolders linked{instance};
     bool is_swapped = false;
     const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
         if (step == platform::FolderStep::Open && path == root / "game/mods" &&
@@ -207,7 +209,7 @@ TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
         }
     }};
     std::vector<std::string> kept;
-    remove_released_files(released, {}, instance, LinkedAddonFolders{instance}, kept);
+    remove_released_files(released, {}, instance, linked, kept);
     EXPECT_TRUE(is_swapped);
     EXPECT_EQ(read_file(root / "outside/a.jar"), "theirs");
     EXPECT_EQ(read_file(root / "game/moved/a.jar"), "ours");
