@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <future>
 #include <limits>
 
 namespace zorv::net {
@@ -799,6 +800,25 @@ TEST_F(Http, ThreadsShareOneClientAndReuseItsConnections) {
     };
     parallel_for({.count = 200, .limit = 8, .work = fetch}, {});
     EXPECT_LE(web.connection_count(), 8U);
+}
+
+TEST(StandInWeb, EndsBeforeTheClientsThatStillHoldItsConnections) {
+    // Made first, and so ended last, as a fixture's client is.
+    HttpClient client;
+    std::future<std::string> silent;
+    {
+        test::StandInWeb web;
+        web.serve("https://kept.example/a", "a");
+        web.serve_answer("https://silent.example/a", {.fault = test::Fault::Silence});
+        // Kept open for reuse, and idle.
+        EXPECT_EQ(client.send({"https://kept.example/a"}, {}).read_body(), "a");
+        silent = std::async(std::launch::async, [&] {
+            return failure_of([&] { client.send({"https://silent.example/a"}, {}); });
+        });
+        web.wait_for_request("https://silent.example/a");
+    }
+    // Hung up on as the server ended, not given up on after the client's stall.
+    EXPECT_THAT(silent.get(), HasSubstr("could not reach silent.example"));
 }
 
 } // namespace

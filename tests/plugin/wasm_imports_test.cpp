@@ -183,8 +183,6 @@ TEST_F(WasmGuest, SeesItsSurroundingsWritesFilesAndRunsCommands) {
 }
 
 TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
-    ZORV_SKIP_UNDER_WINE("under Wine a call of this test has not returned since the plugin's requests go "
-                         "through the launcher's own client; not yet understood");
     test::StandInWeb web;
     web.serve("https://example.com/a", std::string{"a\0\xff", 3});
     web.serve(web.local_url("/direct"), "direct");

@@ -70,6 +70,10 @@ void wait_for_hang_up(Socket socket) {
 
 void hang_up(Socket socket) {
     shutdown(native(socket), SD_BOTH);
+    // Under Wine the shutdown does not wake a receive that waits in another thread: it waits on until the
+    // client hangs up too, which a client that keeps its connection for reuse does only when it ends.
+    // Cancelling every wait on the socket, whichever thread began it, ends them.
+    CancelIoEx(reinterpret_cast<HANDLE>(native(socket)), nullptr);
 }
 
 void close(Socket socket) {
