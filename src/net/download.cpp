@@ -211,11 +211,13 @@ bool save_verified(const FileDownload& file, const FileFailures& failures, const
 
 /// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
 void stream_with_progress(std::string_view url, BodyBound& bound, std::string_view label,
-                          const HttpClient& client, const Job& job, const ByteSink& sink) {
+                          const HttpClient& client, const Job& job, const ByteSink& sink,
+                          SharedTimeBound* shared = nullptr) {
     with_context("Failed to get response", [&] { bound.check_stated(); });
-    auto response = with_context("Failed to get response", [&] {
-        return download_request(url, client, job.stop, {}, bound.time_limit());
-    });
+    const auto time_limit = shared ? shared->left(bound.time_limit(), fmt::format("the document at {}", url))
+                                   : bound.time_limit();
+    auto response = with_context("Failed to get response",
+                                 [&] { return download_request(url, client, job.stop, {}, time_limit); });
     const auto announced = response.content_length();
     with_context("Failed to download chunk", [&] { bound.check_head(response); });
     const auto expected = bound.expected();
@@ -270,20 +272,63 @@ Response download_request(std::string_view url, const HttpClient& client, const 
     return response;
 }
 
-std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
-                           const AddressCheck& check, std::optional<std::uint64_t> size) {
+namespace {
+
+/// Within what is left of `shared`, for one of several tries; else within a bound of its own.
+std::string bytes_within(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                         const AddressCheck& check, std::optional<std::uint64_t> size,
+                         SharedTimeBound* shared) {
     BodyBound bound{url, size, client.most_held(), client};
     with_context("Failed to convert download to raw bytes", [&] { bound.check_stated(); });
-    auto response = with_context(
-        "Failed to download", [&] { return download_request(url, client, stop, check, bound.time_limit()); });
+    const auto time_limit = shared ? shared->left(bound.time_limit(), fmt::format("the document at {}", url))
+                                   : bound.time_limit();
+    auto response = with_context("Failed to download",
+                                 [&] { return download_request(url, client, stop, check, time_limit); });
     return with_context("Failed to convert download to raw bytes",
                         [&] { return read_bounded(response, bound); });
 }
 
-std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
-    auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
+std::string text_within(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                        SharedTimeBound* shared) {
+    const auto time_limit = shared ? shared->left(time_bound(client), fmt::format("the document at {}", url))
+                                   : time_bound(client);
+    auto response = with_context("Failed to download",
+                                 [&] { return download_request(url, client, stop, {}, time_limit); });
     return to_valid_utf8(with_context("Failed to convert download to text",
                                       [&] { return response.read_body(most_document_size); }));
+}
+
+std::string streamed_within(std::string_view url, std::string_view label, const HttpClient& client,
+                            const Job& job, SharedTimeBound* shared) {
+    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client};
+    GatheredBytes bytes;
+    stream_with_progress(
+        url, bound, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); }, shared);
+    return std::move(bytes).take();
+}
+
+} // namespace
+
+std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                           const AddressCheck& check, std::optional<std::uint64_t> size) {
+    return bytes_within(url, client, stop, check, size, nullptr);
+}
+
+std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
+    return text_within(url, client, stop, nullptr);
+}
+
+std::string DocumentTries::bytes(const HttpClient& client, const std::stop_token& stop,
+                                 std::optional<std::uint64_t> size) {
+    return bytes_within(url_, client, stop, {}, size, &time_);
+}
+
+std::string DocumentTries::text(const HttpClient& client, const std::stop_token& stop) {
+    return text_within(url_, client, stop, &time_);
+}
+
+std::string DocumentTries::streamed(std::string_view label, const HttpClient& client, const Job& job) {
+    return streamed_within(url_, label, client, job, &time_);
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
@@ -499,11 +544,7 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
 
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
                                     const Job& job) {
-    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client};
-    GatheredBytes bytes;
-    stream_with_progress(
-        url, bound, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); });
-    return std::move(bytes).take();
+    return streamed_within(url, label, client, job, nullptr);
 }
 
 } // namespace zorv::net

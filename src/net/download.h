@@ -145,6 +145,26 @@ private:
     std::optional<std::chrono::steady_clock::time_point> deadline_;
 };
 
+/// The tries at one document, which share its time bound instead of having one each, as those at a file do.
+class DocumentTries {
+public:
+    explicit DocumentTries(std::string url) : url_{std::move(url)} {}
+
+    /// One try, as `download_bytes`.
+    std::string bytes(const HttpClient& client, const std::stop_token& stop,
+                      std::optional<std::uint64_t> size = {});
+    /// One try, as `download_text`.
+    std::string text(const HttpClient& client, const std::stop_token& stop);
+    /// One try, as `download_bytes_streamed`.
+    std::string streamed(std::string_view label, const HttpClient& client, const Job& job);
+
+private:
+    std::chrono::milliseconds time_left(std::chrono::milliseconds bound);
+
+    std::string url_;
+    SharedTimeBound time_;
+};
+
 /// The tries at one file, which share its bound instead of having one each: its time once, and its size, or
 /// the most of its kind, written once. A try cut short keeps what it wrote beside the file's place, and the
 /// next asks for the rest; what a server sends again is read past, not written. Bytes that are thrown away (a

@@ -286,6 +286,37 @@ TEST_F(Download, TheTriesAtAFileShareItsBound) {
     EXPECT_TRUE(read_file(path) == body);
 }
 
+// A manifest, an index or a package's text asked two or three times would otherwise have its bound each time.
+TEST_F(Download, TheTriesAtADocumentShareItsBound) {
+    // Half of the body comes in some 0.4 s before each cut, so the bound holds two tries, not three.
+    const HttpClient paced{{.stall = test::short_stall, .slowest = 10, .document = 700ms}};
+    web.serve_answer(url, {.body = std::string(40, 'x'), .fault = Fault::TrickleCutShort});
+    const std::function<void(DocumentTries&)> readers[] = {
+        [&](DocumentTries& tries) { tries.bytes(paced, {}); },
+        [&](DocumentTries& tries) { tries.text(paced, {}); },
+        [&](DocumentTries& tries) { tries.streamed("", paced, output.job()); },
+    };
+    for (const auto& read : readers) {
+        web.forget_requests();
+        DocumentTries tries{url};
+        const auto late = attempt([&] { with_retries(3, [&] { read(tries); }); });
+        ASSERT_TRUE(late);
+        EXPECT_TRUE(late->is_lasting()) << late->one_line();
+        EXPECT_THAT(late->one_line(), testing::HasSubstr("timed out"));
+        EXPECT_LE(web.requests_to(url).size(), 2U);
+        // Once it is spent, the next try fails at once, saying so; a moment before, it has what was left.
+        const auto again = attempt([&] { read(tries); });
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->is_lasting());
+        EXPECT_THAT(
+            again->one_line(),
+            testing::AnyOf(testing::HasSubstr("The tries at the document at " + url +
+                                              " took all of the 0.7 seconds that the launcher gives it, "
+                                              "and it is not tried again"),
+                           testing::HasSubstr("timed out")));
+    }
+}
+
 // Each try written from its start would write a file cut short twice, and fill twice its room on the disk.
 TEST_F(Download, ATryAfterACutGoesOnFromWhatIsKept) {
     const auto half = std::to_string(body.size() / 2);
