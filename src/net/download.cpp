@@ -385,6 +385,8 @@ std::chrono::milliseconds SharedTimeBound::left(std::chrono::milliseconds bound,
 
 /// The part of the file that the tries so far wrote, beside its place, with the digests of its bytes.
 struct FileTries::Kept {
+    Kept(StagedFile file, Verifier digests) : staged{std::move(file)}, verifier{std::move(digests)} {}
+
     StagedFile staged;
     Verifier verifier;
     std::uint64_t size = 0;
