@@ -10,8 +10,8 @@ namespace {
 
 /// The stored copy is trusted from then on, so one wrong digit in it would cost an asset for good.
 std::string download_index(const AssetIndexInfo& source, const net::HttpClient& client,
-                           const std::stop_token& stop) {
-    auto bytes = net::download_bytes(source.url, client, stop, {}, source.size);
+                           const std::stop_token& stop, net::DocumentTries& tries) {
+    auto bytes = tries.bytes(client, stop, source.size);
     const auto sha1 = source.sha1 ? trim(*source.sha1) : "";
     if (!sha1.empty() && !equals_ignoring_ascii_case(sha1, hex_digest(DigestKind::Sha1, bytes)))
         throw Error{"Downloaded asset index failed its hash check"};
@@ -41,10 +41,12 @@ AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, c
     // The service's own bytes are stored, so that the copy keeps what this build does not read and can be
     // checked against the version's size and digest like any other file; one that differs (written again by
     // an earlier build, or cut short) is fetched again.
+    // The tries share the bound of one, so that a server that is slow each time holds it only once.
+    net::DocumentTries tries{source.url};
     const auto download = [&] {
         std::string bytes;
         auto index = with_context("Failed to download asset index", [&] {
-            bytes = download_index(source, context.client, job.stop);
+            bytes = download_index(source, context.client, job.stop, tries);
             return net::parse_downloaded_json<AssetIndex>(bytes);
         });
         with_context("Failed to serialize asset index to a file", [&] { write_file(path, bytes); });

@@ -15,39 +15,6 @@
 namespace zorv::game {
 namespace {
 
-/// The last file of the archive, inflated a piece at a time and refused past `most`, the cap of the document
-/// had it come unzipped: the archive's own ratio would let a few megabytes become gigabytes held and written.
-std::string last_file_of_zip(std::string bytes, std::uint64_t most) {
-    auto archive =
-        with_context("Failed to open zip archive", [&] { return Archive::from_memory(std::move(bytes)); });
-    const auto refuse = [&](const ArchiveEntry& entry) {
-        fail("The zipped client meta's file {} is more than the {} bytes that a version's document may be",
-             entry.name,
-             most);
-    };
-    bool is_empty = true;
-    std::optional<std::string> last;
-    with_context("Failed to read zip file", [&] {
-        archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
-            is_empty = false;
-            if (entry.kind != ArchiveEntry::Kind::File)
-                return;
-            if (entry.size > most)
-                refuse(entry);
-            auto& file = last.emplace();
-            contents([&](std::string_view piece) {
-                if (piece.size() > most - file.size())
-                    refuse(entry);
-                file += piece;
-            });
-        });
-    });
-    if (!last)
-        throw Error{is_empty ? "Zipped client meta has no files inside"
-                             : "No files found for use in zip file"};
-    return *std::move(last);
-}
-
 ClientMeta download_client_meta(const VersionEntry& entry, const fs::path& path,
                                 const InstallContext& context, const Job& job) {
     const auto label = job.output.text(msg::StartDownloadingClientMeta);
@@ -90,6 +57,62 @@ std::optional<net::FileDownload> plan_download(const DownloadInfo& source, const
 }
 
 } // namespace
+
+/// The last file of the archive, inflated a piece at a time and refused past `most`, the cap of the document
+/// had it come unzipped: the archive's own ratio would let a few megabytes become gigabytes held and written.
+/// A first pass only counts what each file inflates to, so that the second holds the last one in room made
+/// for it once, never in a text that doubles past the cap as it grows.
+std::string last_file_of_zip(std::string bytes, std::uint64_t most) {
+    auto archive =
+        with_context("Failed to open zip archive", [&] { return Archive::from_memory(std::move(bytes)); });
+    const auto refuse = [&](const ArchiveEntry& entry) {
+        fail("The zipped client meta's file {} is more than the {} bytes that a version's document may be",
+             entry.name,
+             most);
+    };
+    bool is_empty = true;
+    // Which entry is the last file, and its size.
+    std::optional<std::pair<std::size_t, std::uint64_t>> last;
+    with_context("Failed to read zip file", [&] {
+        std::size_t index = 0;
+        archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
+            is_empty = false;
+            const auto at = index++;
+            if (entry.kind != ArchiveEntry::Kind::File)
+                return;
+            if (entry.size > most)
+                refuse(entry);
+            std::uint64_t size = 0;
+            contents([&](std::string_view piece) {
+                if (piece.size() > most - size)
+                    refuse(entry);
+                size += piece.size();
+            });
+            last = {at, size};
+        });
+    });
+    if (!last)
+        throw Error{is_empty ? "Zipped client meta has no files inside"
+                             : "No files found for use in zip file"};
+    const auto last_index = last->first;
+    const auto size = last->second;
+    std::string file;
+    file.reserve(size);
+    with_context("Failed to read zip file", [&] {
+        std::size_t index = 0;
+        archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
+            if (index++ != last_index)
+                return;
+            // The archive is the same bytes as before, but nothing is taken past the room made.
+            contents([&](std::string_view piece) {
+                if (piece.size() > size - file.size())
+                    refuse(entry);
+                file += piece;
+            });
+        });
+    });
+    return file;
+}
 
 ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manifest,
                               const InstallContext& context, const Job& job) {

@@ -29,6 +29,9 @@ struct LoadedVersion {
 ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manifest,
                               const InstallContext& context, const Job& job);
 
+/// The last file of a zipped version document, refused past `most` bytes, in which it is held too.
+std::string last_file_of_zip(std::string bytes, std::uint64_t most);
+
 /// The context of a failure of the client JAR, which tells it from one of the libraries or assets.
 inline constexpr std::string_view game_jar_failure = "Failed to get the game JAR file";
 

@@ -27,11 +27,11 @@ bool lists(const VersionManifest& manifest, const MinecraftVersion& version) {
     return id && manifest.find(*id) != nullptr;
 }
 
-VersionManifest download(const InstallContext& context, const Job& job) {
+VersionManifest download(const InstallContext& context, const Job& job, net::DocumentTries& tries) {
     const auto label = job.output.text(msg::StartDownloadingVersionManifest);
     const auto& url = runtime_config().apis.minecraft_version_manifest;
     // The context's client shows its waits already.
-    const auto bytes = net::download_bytes_streamed(url, label, context.client, job);
+    const auto bytes = tries.streamed(label, context.client, job);
     const auto host = net::Url::parse(url);
     auto manifest = net::reading_answer(
         host ? host->host : url, bytes, [&] { return net::parse_downloaded_json<VersionManifest>(bytes); });
@@ -42,7 +42,9 @@ VersionManifest download(const InstallContext& context, const Job& job) {
 
 VersionManifest download_or_fall_back(const InstallContext& context, const Job& job) {
     VersionManifest manifest;
-    const auto try_download = [&] { return attempt([&] { manifest = download(context, job); }); };
+    // The tries share the bound of one, so that a server that is slow each time holds it only once.
+    net::DocumentTries tries{runtime_config().apis.minecraft_version_manifest};
+    const auto try_download = [&] { return attempt([&] { manifest = download(context, job, tries); }); };
 
     auto failure = try_download();
     if (failure) {

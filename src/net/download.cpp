@@ -6,6 +6,7 @@
 #include "common/launcher_version.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
 
 namespace zorv::net {
@@ -77,9 +78,18 @@ public:
                             size_text(most_)));
     }
 
+    /// For an answer that brings the body from `offset` on, what came before being at hand already.
+    void resume_at(std::uint64_t offset) {
+        offset_ = offset;
+        received_ = offset;
+    }
+
     /// Before any of the body is read, or room is made for it.
     void check_head(const Response& response) {
-        announced_ = response.content_length();
+        const auto length = response.content_length();
+        // Saturated: a length past what the counts hold is past every bound as well.
+        announced_ =
+            length ? std::optional{offset_ + std::min(*length, ~std::uint64_t{0} - offset_)} : std::nullopt;
         if (size_ && announced_ && *announced_ != *size_)
             refuse(fmt::format("the server announced {} bytes, and nothing was downloaded", *announced_));
         if (!size_ && announced_ > most_)
@@ -127,6 +137,7 @@ private:
     std::chrono::milliseconds unsized_time_;
     const HttpClient& client_;
     std::optional<std::uint64_t> announced_{};
+    std::uint64_t offset_ = 0;
     std::uint64_t received_ = 0;
 };
 
@@ -136,6 +147,43 @@ std::string read_bounded(Response& response, BodyBound& bound) {
     auto body = response.gather_body(bound.expected(), [&](std::size_t size) { bound.check_piece(size); });
     bound.check_end();
     return body;
+}
+
+/// The answer whatever its status.
+Response send_get(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                  const AddressCheck& check, std::chrono::milliseconds time_limit,
+                  std::vector<Header> more_headers = {}) {
+    Request request{.url = std::string{url},
+                    .headers = {{"User-Agent", user_agent()}},
+                    .time_limit = time_limit,
+                    .check_address = check};
+    std::ranges::move(more_headers, std::back_inserter(request.headers));
+    return with_context("Failed to send request", [&] { return client.send(request, stop); });
+}
+
+/// Whether a partial answer brings the rest of the file from `offset`, as its `Content-Range` says
+/// ("bytes N-E/T", T being "*" where the server does not say), and of the size that its source states.
+bool continues_at(const Response& response, std::uint64_t offset, std::optional<std::uint64_t> size) {
+    const auto header = response.header("Content-Range");
+    if (!header)
+        return false;
+    std::string_view range = trim(*header);
+    if (!range.starts_with("bytes "))
+        return false;
+    range.remove_prefix(6);
+    const auto dash = range.find('-');
+    const auto slash = range.find('/');
+    if (dash == std::string_view::npos || slash == std::string_view::npos || slash < dash)
+        return false;
+    const auto first = parse_integer<std::uint64_t>(range.substr(0, dash));
+    const auto last = parse_integer<std::uint64_t>(range.substr(dash + 1, slash - dash - 1));
+    if (!first || !last || *first != offset || *last < *first)
+        return false;
+    const auto total_text = range.substr(slash + 1);
+    if (total_text == "*")
+        return true;
+    const auto total = parse_integer<std::uint64_t>(total_text);
+    return total && *last < *total && (!size || *total == *size);
 }
 
 /// Hands the body to a sink piece by piece.
@@ -163,11 +211,13 @@ bool save_verified(const FileDownload& file, const FileFailures& failures, const
 
 /// The one progress loop. It reports in steps, since a chunk may be as small as a packet.
 void stream_with_progress(std::string_view url, BodyBound& bound, std::string_view label,
-                          const HttpClient& client, const Job& job, const ByteSink& sink) {
+                          const HttpClient& client, const Job& job, const ByteSink& sink,
+                          SharedTimeBound* shared = nullptr) {
     with_context("Failed to get response", [&] { bound.check_stated(); });
-    auto response = with_context("Failed to get response", [&] {
-        return download_request(url, client, job.stop, {}, bound.time_limit());
-    });
+    const auto time_limit = shared ? shared->left(bound.time_limit(), fmt::format("the document at {}", url))
+                                   : bound.time_limit();
+    auto response = with_context("Failed to get response",
+                                 [&] { return download_request(url, client, job.stop, {}, time_limit); });
     const auto announced = response.content_length();
     with_context("Failed to download chunk", [&] { bound.check_head(response); });
     const auto expected = bound.expected();
@@ -217,29 +267,68 @@ std::chrono::milliseconds time_bound(const HttpClient& client, std::optional<std
 
 Response download_request(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                           const AddressCheck& check, std::optional<std::chrono::milliseconds> time_limit) {
-    const Request request{.url = std::string{url},
-                          .headers = {{"User-Agent", user_agent()}},
-                          .time_limit = time_limit.value_or(time_bound(client)),
-                          .check_address = check};
-    auto response = with_context("Failed to send request", [&] { return client.send(request, stop); });
+    auto response = send_get(url, client, stop, check, time_limit.value_or(time_bound(client)));
     with_context("Server reported an error", [&] { response.require_success(); });
     return response;
 }
 
-std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
-                           const AddressCheck& check, std::optional<std::uint64_t> size) {
+namespace {
+
+/// Within what is left of `shared`, for one of several tries; else within a bound of its own.
+std::string bytes_within(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                         const AddressCheck& check, std::optional<std::uint64_t> size,
+                         SharedTimeBound* shared) {
     BodyBound bound{url, size, client.most_held(), client};
     with_context("Failed to convert download to raw bytes", [&] { bound.check_stated(); });
-    auto response = with_context(
-        "Failed to download", [&] { return download_request(url, client, stop, check, bound.time_limit()); });
+    const auto time_limit = shared ? shared->left(bound.time_limit(), fmt::format("the document at {}", url))
+                                   : bound.time_limit();
+    auto response = with_context("Failed to download",
+                                 [&] { return download_request(url, client, stop, check, time_limit); });
     return with_context("Failed to convert download to raw bytes",
                         [&] { return read_bounded(response, bound); });
 }
 
-std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
-    auto response = with_context("Failed to download", [&] { return download_request(url, client, stop); });
+std::string text_within(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                        SharedTimeBound* shared) {
+    const auto time_limit = shared ? shared->left(time_bound(client), fmt::format("the document at {}", url))
+                                   : time_bound(client);
+    auto response = with_context("Failed to download",
+                                 [&] { return download_request(url, client, stop, {}, time_limit); });
     return to_valid_utf8(with_context("Failed to convert download to text",
                                       [&] { return response.read_body(most_document_size); }));
+}
+
+std::string streamed_within(std::string_view url, std::string_view label, const HttpClient& client,
+                            const Job& job, SharedTimeBound* shared) {
+    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client};
+    GatheredBytes bytes;
+    stream_with_progress(
+        url, bound, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); }, shared);
+    return std::move(bytes).take();
+}
+
+} // namespace
+
+std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                           const AddressCheck& check, std::optional<std::uint64_t> size) {
+    return bytes_within(url, client, stop, check, size, nullptr);
+}
+
+std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
+    return text_within(url, client, stop, nullptr);
+}
+
+std::string DocumentTries::bytes(const HttpClient& client, const std::stop_token& stop,
+                                 std::optional<std::uint64_t> size) {
+    return bytes_within(url_, client, stop, {}, size, &time_);
+}
+
+std::string DocumentTries::text(const HttpClient& client, const std::stop_token& stop) {
+    return text_within(url_, client, stop, &time_);
+}
+
+std::string DocumentTries::streamed(std::string_view label, const HttpClient& client, const Job& job) {
+    return streamed_within(url_, label, client, job, &time_);
 }
 
 void download_file(std::string_view url, const fs::path& path, const HttpClient& client,
@@ -280,80 +369,158 @@ HttpClient bounding_unchecked_bytes(HttpClient client) {
                                     : client.bounding_unchecked_bytes(most_unchecked_bytes);
 }
 
+std::chrono::milliseconds SharedTimeBound::left(std::chrono::milliseconds bound, std::string_view what) {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    if (!deadline_)
+        deadline_ = now + bound;
+    const auto time_left = floor<milliseconds>(*deadline_ - now);
+    if (time_left <= milliseconds{0})
+        throw Error::lasting_for_player(fmt::format("The tries at {} took all of the {} seconds that the "
+                                                    "launcher gives it, and it is not tried again",
+                                                    what,
+                                                    seconds_text(bound)));
+    return time_left;
+}
+
+/// The part of the file that the tries so far wrote, beside its place, with the digests of its bytes.
+struct FileTries::Kept {
+    Kept(StagedFile file, Verifier digests) : staged{std::move(file)}, verifier{std::move(digests)} {}
+
+    StagedFile staged;
+    Verifier verifier;
+    std::uint64_t size = 0;
+};
+
 FileTries::FileTries(const FileDownload& file, const HttpClient& client) : file_{file}, client_{client} {}
+
+FileTries::~FileTries() = default;
 
 bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
                          const ReceivedBytes& received) {
-    using namespace std::chrono;
     const auto in_words = [&](const auto& step) {
         return texts.fetch.empty() ? step() : with_context(texts.fetch, step);
     };
     const auto fetching = [&](std::string_view failure, const auto& step) {
         return in_words([&] { return with_context(failure, step); });
     };
-    BodyBound bound{file_, client_};
-    in_words([&] { bound.check_stated(); });
-    // Another try could bring the file whole only past twice its bound, so it fails as the last one did.
-    if (wasted_ > bound.most() && last_failure_)
-        throw *last_failure_;
-    // The first try has the whole bound, and each after it what is left of it.
-    const auto now = steady_clock::now();
-    if (!deadline_)
-        deadline_ = now + bound.time_limit();
-    const auto time_left = floor<milliseconds>(*deadline_ - now);
-    if (time_left <= milliseconds{0})
-        in_words([&] {
-            throw Error::lasting_for_player(
-                fmt::format("The tries at the file at {} took all of the {} seconds that the launcher gives "
-                            "it, and it is not tried again",
-                            file_.url,
-                            seconds_text(bound.time_limit())));
-        });
-    auto response = fetching("Failed to download",
-                             [&] { return download_request(file_.url, client_, stop, {}, time_left); });
-    in_words([&] { bound.check_head(response); });
-    std::uint64_t brought = 0;
-    const auto& budget = client_.unchecked_bytes();
-    const auto take = [&](std::size_t size) {
-        bound.check_piece(size);
-        if (budget)
-            budget->take(size);
-        brought += size;
-    };
-    const auto next_chunk = [&] {
-        const auto chunk =
-            fetching("Failed to convert download to raw bytes", [&] { return response.next_chunk(); });
-        in_words([&] { take(chunk.size()); });
-        return chunk;
-    };
-
     const auto write = texts.write.empty()
                            ? "Failed to write downloaded contents to path " + to_utf8(file_.path)
                            : std::string{texts.write};
-    bool verified = false;
+    // Its bytes stay counted in the operation's budget: they were written.
+    const auto drop_kept = [&] {
+        if (kept_)
+            wasted_ += kept_->size;
+        kept_.reset();
+    };
+    // Nothing is kept for a try that will not come.
+    if (stop.stop_requested())
+        drop_kept();
+    BodyBound bound{file_, client_};
+    in_words([&] { bound.check_stated(); });
+    // Another try could bring the file whole only past twice its bound, what is kept counted among what
+    // came before it, so it fails as the last one did; and what is kept is of no more use.
+    if (wasted_ + (kept_ ? kept_->size : 0) > bound.most() && last_failure_) {
+        drop_kept();
+        throw *last_failure_;
+    }
+    const auto time_left = [&] {
+        try {
+            return in_words([&] { return time_.left(bound.time_limit(), "the file at " + file_.url); });
+        } catch (const std::exception&) {
+            drop_kept();
+            throw;
+        }
+    };
+
+    // Whether what is kept still holds exactly the bytes that its digests have seen.
+    bool intact = true;
     try {
-        verified = save_verified(file_, {write, write, write}, [&](const ByteSink& sink) {
-            for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
-                sink(chunk);
-                if (received)
-                    received(chunk.size());
+        std::optional<Response> response;
+        // What the server sends again of what is kept already.
+        std::uint64_t skip = 0;
+        if (kept_) {
+            const auto offset = kept_->size;
+            auto answer = fetching("Failed to download", [&] {
+                auto sent = send_get(
+                    file_.url, client_, stop, {}, time_left(), {{"Range", fmt::format("bytes={}-", offset)}});
+                if (sent.status() != 416)
+                    with_context("Server reported an error", [&] { sent.require_success(); });
+                return sent;
+            });
+            if (answer.status() == 206 && continues_at(answer, offset, file_.size)) {
+                bound.resume_at(offset);
+                response = std::move(answer);
+            } else if (answer.status() != 206 && answer.status() != 416) {
+                // The server ignored the range and sends the whole file.
+                skip = offset;
+                response = std::move(answer);
+            } else {
+                // It cannot go on from there, so the file starts over.
+                drop_kept();
             }
-            in_words([&] { bound.check_end(); });
-        });
+        }
+        if (!response)
+            response = fetching("Failed to download",
+                                [&] { return download_request(file_.url, client_, stop, {}, time_left()); });
+        in_words([&] { bound.check_head(*response); });
+        if (!kept_)
+            kept_ = std::make_unique<Kept>(with_context(write, [&] { return StagedFile{file_.path}; }),
+                                           Verifier{file_.digests});
+
+        const auto& budget = client_.unchecked_bytes();
+        const auto next_chunk = [&] {
+            const auto chunk =
+                fetching("Failed to convert download to raw bytes", [&] { return response->next_chunk(); });
+            in_words([&] { bound.check_piece(chunk.size()); });
+            return chunk;
+        };
+        for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+            const auto passed = std::min<std::uint64_t>(skip, chunk.size());
+            skip -= passed;
+            wasted_ += passed;
+            chunk.remove_prefix(passed);
+            if (chunk.empty())
+                continue;
+            if (budget)
+                in_words([&] { budget->take(chunk.size()); });
+            intact = false;
+            with_context(write, [&] { kept_->staged.write(chunk); });
+            kept_->verifier.update(chunk);
+            kept_->size += chunk.size();
+            intact = true;
+            if (received)
+                received(chunk.size());
+        }
+        in_words([&] { bound.check_end(); });
+        // Of a file that its source does not size, the whole is shorter than what was kept of it.
+        if (skip > 0)
+            in_words([&] {
+                intact = false;
+                throw Error{fmt::format("The file at {} ended before the part that was downloaded already",
+                                        file_.url)};
+            });
+        if (!kept_->verifier.is_satisfied()) {
+            drop_kept();
+            // So that a file whose every body fails its digest is not fetched whole more than twice either.
+            last_failure_ = Error{fmt::format("The file at {} does not match its digest", file_.url)};
+            return false;
+        }
+        intact = false;
+        with_context(write, [&] { kept_->staged.commit(); });
     } catch (const std::exception&) {
         last_failure_ = Error::current();
-        wasted_ += brought;
+        // What a connection cut short left is gone on with; what a refusal or a stop left is not wanted.
+        if (!intact || last_failure_->is_lasting() || last_failure_->is_cancellation() ||
+            stop.stop_requested())
+            drop_kept();
         throw;
     }
-    if (!verified) {
-        wasted_ += brought;
-        // So that a file whose every body fails its digest is not fetched whole more than twice either.
-        last_failure_ = Error{fmt::format("The file at {} does not match its digest", file_.url)};
-    }
     // What passed is what was asked for, and no longer the operation's risk.
-    if (verified && budget)
-        budget->give_back(brought);
-    return verified;
+    if (const auto& budget = client_.unchecked_bytes())
+        budget->give_back(kept_->size);
+    kept_.reset();
+    return true;
 }
 
 bool download_file_streamed(const FileDownload& file, std::string_view label, const HttpClient& client,
@@ -379,11 +546,7 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
 
 std::string download_bytes_streamed(std::string_view url, std::string_view label, const HttpClient& client,
                                     const Job& job) {
-    BodyBound bound{url, {}, std::min(client.most_held(), most_document_size), client};
-    GatheredBytes bytes;
-    stream_with_progress(
-        url, bound, label, client, job, [&](std::string_view chunk) { bytes.append(chunk); });
-    return std::move(bytes).take();
+    return streamed_within(url, label, client, job, nullptr);
 }
 
 } // namespace zorv::net

@@ -133,26 +133,64 @@ using ReceivedBytes = std::function<void(std::uint64_t bytes)>;
                                      const std::stop_token& stop, const FailureTexts& texts = {},
                                      const ReceivedBytes& received = {});
 
-/// The tries at one file, which share its bound instead of having one each: its time once, and in bytes its
-/// size, or the most of its kind, once for the try that brings it whole and once more for all those cut short
-/// before it. Once that is spent, a try fails at once as the last one did; one refused for its size is
-/// lasting.
+/// The time bound that the tries at one transfer share instead of having one each: the first try has it
+/// whole, and each after it what is left.
+class SharedTimeBound {
+public:
+    /// What is left of `bound`, which the first call starts. Once it is spent, fails, lastingly, naming
+    /// `what` ("the file at …").
+    std::chrono::milliseconds left(std::chrono::milliseconds bound, std::string_view what);
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> deadline_;
+};
+
+/// The tries at one document, which share its time bound instead of having one each, as those at a file do.
+class DocumentTries {
+public:
+    explicit DocumentTries(std::string url) : url_{std::move(url)} {}
+
+    /// One try, as `download_bytes`.
+    std::string bytes(const HttpClient& client, const std::stop_token& stop,
+                      std::optional<std::uint64_t> size = {});
+    /// One try, as `download_text`.
+    std::string text(const HttpClient& client, const std::stop_token& stop);
+    /// One try, as `download_bytes_streamed`.
+    std::string streamed(std::string_view label, const HttpClient& client, const Job& job);
+
+private:
+    std::string url_;
+    SharedTimeBound time_;
+};
+
+/// The tries at one file, which share its bound instead of having one each: its time once, and its size, or
+/// the most of its kind, written once. A try cut short keeps what it wrote beside the file's place, and the
+/// next asks for the rest; what a server sends again is read past, not written. Bytes that are thrown away (a
+/// body that fails its digest, a kept part that the server will not continue) and bytes read past count
+/// against the size once more in all. Once that is spent, a try fails at once as the last one did; one
+/// refused for its size is lasting. A stop, and the end of the tries, remove the kept part.
 class FileTries {
 public:
     /// Both must outlive it.
     FileTries(const FileDownload& file, const HttpClient& client);
+    FileTries(const FileTries&) = delete;
+    FileTries& operator=(const FileTries&) = delete;
+    ~FileTries();
 
     /// One try, as `download_verified`.
     [[nodiscard]] bool download(const std::stop_token& stop, const FailureTexts& texts = {},
                                 const ReceivedBytes& received = {});
 
 private:
+    struct Kept;
+
     const FileDownload& file_;
     const HttpClient& client_;
-    std::optional<std::chrono::steady_clock::time_point> deadline_;
-    /// What the tries that failed brought, and how the last of them failed.
+    SharedTimeBound time_;
+    /// What was fetched for nothing, and how the last try failed.
     std::uint64_t wasted_ = 0;
     std::optional<Error> last_failure_;
+    std::unique_ptr<Kept> kept_;
 };
 
 /// As `download_verified`, for one large file: shows its progress beside `label`.

@@ -36,8 +36,9 @@ ParsedPackage parse_text(std::string_view text, PackageContentType content_type)
 std::string download(const RemotePackage& remote, const std::stop_token& stop) {
     if (remote.url.empty())
         throw Error{"URL for remote package missing"};
-    return with_retries(download_attempts,
-                        [&] { return net::download_text(remote.url, remote.client, stop); });
+    // The tries share the bound of one, so that a server that is slow each time holds it only once.
+    net::DocumentTries tries{remote.url};
+    return with_retries(download_attempts, [&] { return tries.text(remote.client, stop); });
 }
 
 /// The cache is never refreshed, so it takes only what parses, and what does not parse is not taken from it.

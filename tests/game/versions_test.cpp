@@ -5,6 +5,7 @@
 #include "support/base/archive_builder.h"
 #include "support/base/failure_of.h"
 #include "support/game/game_services.h"
+#include "support/platform/resident_peak.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -196,6 +197,30 @@ TEST_F(Versions, ThatComeZippedAreHeldToTheCapOfADocument) {
         EndsWith("Failed to read zip file: The zipped client meta's file v.json is more than the 1048576 "
                  "bytes that a version's document may be"));
     EXPECT_FALSE(path_exists(client_meta_path(paths(), "v")));
+}
+
+// A text that doubles as it grows holds its old room beside twice as much, so a document near the cap held
+// up to twice the cap for a moment.
+TEST(ZippedVersionDocument, IsHeldInNoMoreThanItsSize) {
+    constexpr std::int64_t mebibyte = 1 << 20;
+    std::string text = "{}";
+    // White space that deflates some twenty times, within the ratio that an archive may inflate by.
+    const std::string_view spaces = " \n\t\r";
+    std::uint32_t state = 1;
+    while (text.size() < 20 * mebibyte) {
+        state = state * 1664525 + 1013904223;
+        text += (state >> 28) == 0 ? spaces[(state >> 24) % 4] : ' ';
+    }
+    auto zip = test::make_zip({{"first.json", "{}"}, {"v.json", text}});
+    const auto size = text.size();
+    text = {};
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    std::string file;
+    EXPECT_EQ(failure_of([&] { file = last_file_of_zip(std::move(zip), 24 * mebibyte); }), "no failure");
+    EXPECT_EQ(file.size(), size);
+    EXPECT_LT(peak.most(), static_cast<std::int64_t>(size) + 4 * mebibyte);
 }
 
 TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {

@@ -286,6 +286,121 @@ TEST_F(Download, TheTriesAtAFileShareItsBound) {
     EXPECT_TRUE(read_file(path) == body);
 }
 
+// A manifest, an index or a package's text asked two or three times would otherwise have its bound each time.
+TEST_F(Download, TheTriesAtADocumentShareItsBound) {
+    // Half of the body comes in some 0.4 s before each cut, so the bound holds two tries, not three.
+    const HttpClient paced{{.stall = test::short_stall, .slowest = 10, .document = 700ms}};
+    web.serve_answer(url, {.body = std::string(40, 'x'), .fault = Fault::TrickleCutShort});
+    const std::function<void(DocumentTries&)> readers[] = {
+        [&](DocumentTries& tries) { tries.bytes(paced, {}); },
+        [&](DocumentTries& tries) { tries.text(paced, {}); },
+        [&](DocumentTries& tries) { tries.streamed("", paced, output.job()); },
+    };
+    for (const auto& read : readers) {
+        web.forget_requests();
+        DocumentTries tries{url};
+        const auto late = attempt([&] { with_retries(3, [&] { read(tries); }); });
+        ASSERT_TRUE(late);
+        EXPECT_TRUE(late->is_lasting()) << late->one_line();
+        EXPECT_THAT(late->one_line(), testing::HasSubstr("timed out"));
+        EXPECT_LE(web.requests_to(url).size(), 2U);
+        // Once it is spent, the next try fails at once, saying so; a moment before, it has what was left.
+        const auto again = attempt([&] { read(tries); });
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(again->is_lasting());
+        EXPECT_THAT(
+            again->one_line(),
+            testing::AnyOf(testing::HasSubstr("The tries at the document at " + url +
+                                              " took all of the 0.7 seconds that the launcher gives it, "
+                                              "and it is not tried again"),
+                           testing::HasSubstr("timed out")));
+    }
+}
+
+// Each try written from its start would write a file cut short twice, and fill twice its room on the disk.
+TEST_F(Download, ATryAfterACutGoesOnFromWhatIsKept) {
+    const auto half = std::to_string(body.size() / 2);
+    const auto rest = [&](std::string_view range) {
+        return test::WebAnswer{.status = 206,
+                               .body = body.substr(body.size() / 2),
+                               .headers = {{"Content-Range", std::string{range}}}};
+    };
+    const struct {
+        std::string server;
+        bool sized;
+        test::WebAnswer to_range;
+        /// What reaches the disk in all.
+        std::uint64_t written;
+    } cases[] = {
+        {"honours the range", true, rest("bytes " + half + "-999999/1000000"), body.size()},
+        {"honours the range of no stated size", false, rest("bytes " + half + "-999999/*"), body.size()},
+        {"ignores the range", true, {.body = body}, body.size()},
+        // What cannot be gone on with starts over, within the bound of one file and one more.
+        {"answers at another offset", true, rest("bytes 400000-999999/1000000"), body.size() * 3 / 2},
+        {"states another total", true, rest("bytes " + half + "-999999/2000000"), body.size() * 3 / 2},
+        {"cannot satisfy the range", true, {.status = 416}, body.size() * 3 / 2},
+    };
+    for (const auto& row : cases) {
+        const auto& [server, sized, to_range, written] = row;
+        SCOPED_TRACE(server);
+        web.forget_requests();
+        web.handle(url, [&, cut = std::make_shared<bool>(false)](const test::WebRequest& request) {
+            if (!std::exchange(*cut, true))
+                return test::WebAnswer{.body = body, .fault = Fault::CutShort};
+            return request.headers.contains("range") ? row.to_range : test::WebAnswer{.body = body};
+        });
+        // A budget of what should be written, which a try that wrote anything twice would spend.
+        const auto operation = client.bounding_unchecked_bytes(written);
+        const FileDownload file{.url = url,
+                                .path = path,
+                                .digests = {{DigestKind::Sha1, hex_digest(DigestKind::Sha1, body)}},
+                                .size = sized ? std::optional{body.size()} : std::nullopt};
+        std::uint64_t brought = 0;
+        {
+            FileTries tries{file, operation};
+            const auto count = [&](std::uint64_t bytes) { brought += bytes; };
+            EXPECT_TRUE(failure_of([&] { std::ignore = tries.download({}, {}, count); }) != "no failure");
+            // Kept beside its place, where the file is written, and not in its place.
+            EXPECT_EQ(test::files_below(folder.path()).size(), 2U);
+            EXPECT_EQ(read_file(path), "old");
+            if (const auto failure = attempt(
+                    [&] { EXPECT_TRUE(with_retries(2, [&] { return tries.download({}, {}, count); })); }))
+                ADD_FAILURE() << failure->report();
+        }
+        EXPECT_EQ(brought, written);
+        EXPECT_TRUE(read_file(path) == body);
+        EXPECT_THAT(test::files_below(folder.path()), ElementsAre("game.jar"));
+        const auto requests = web.requests_to(url);
+        ASSERT_GE(requests.size(), 2U);
+        EXPECT_FALSE(requests[0].headers.contains("range"));
+        EXPECT_EQ(requests[1].headers.at("range"), "bytes=" + half + "-");
+        // One that started over asked for the whole file.
+        EXPECT_EQ(requests.size(), written == body.size() ? 2U : 3U);
+        EXPECT_FALSE(requests.back().headers.contains("range") && written != body.size());
+        // What passed is given back whole, so the next file has the whole budget.
+        web.serve(url, body);
+        EXPECT_EQ(failure_of([&] { EXPECT_TRUE(download_verified(file, operation, {})); }), "no failure");
+        write_file(path, "old");
+    }
+
+    // What is kept goes with a stop, and with the tries however they end.
+    web.serve_answer(url, {.body = body, .fault = Fault::CutShort});
+    const FileDownload file{url, path, {}, body.size()};
+    for (const bool stops : {true, false}) {
+        FileTries tries{file, client};
+        EXPECT_NE(failure_of([&] { std::ignore = tries.download({}); }), "no failure");
+        EXPECT_EQ(test::files_below(folder.path()).size(), 2U);
+        if (stops) {
+            std::stop_source stop;
+            stop.request_stop();
+            EXPECT_THAT(failure_of([&] { std::ignore = tries.download(stop.get_token()); }),
+                        EndsWith(Error::cancellation().message()));
+            expect_nothing_changed();
+        }
+    }
+    expect_nothing_changed();
+}
+
 // Transfers that each run to their bound at once, or file after file that fails its check, could otherwise
 // fill a disk between them.
 TEST_F(Download, TheFilesOfOneOperationWriteWithinItsBudget) {

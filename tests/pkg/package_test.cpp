@@ -39,6 +39,19 @@ TEST_F(RemotePackages, AreTriedThreeTimesAndThenNeverFetchedAgain) {
     EXPECT_EQ(web.requests().size(), 6U);
 }
 
+// Three tries with a bound each would hold the package three times as long as one may take.
+TEST_F(RemotePackages, ShareOneBoundBetweenTheirTries) {
+    using namespace std::chrono_literals;
+    // Half of the text comes in some 0.4 s before each cut, so the bound holds two tries, not three.
+    web.serve_answer(url, {.body = std::string(40, ' '), .fault = test::Fault::TrickleCutShort});
+    const net::HttpClient paced{{.stall = test::short_stall, .slowest = 10, .document = 700ms}};
+    const Package package{PkgRequest::parse("main:sodium"),
+                          RemotePackage{url, profile.paths().pkg, paced},
+                          PackageContentType::Declarative};
+    EXPECT_THAT(test::failure_of([&] { package.get_metadata({}); }), testing::HasSubstr("timed out"));
+    EXPECT_EQ(web.requests().size(), 2U);
+}
+
 TEST_F(RemotePackages, ThatFailedAreNotAskedForAgainByTheSameRun) {
     web.serve_answer(url, {.status = 404});
     const Package package{PkgRequest::parse("main:sodium"),

@@ -154,6 +154,10 @@ public:
 
 private:
     void respond(const httplib::Request& request, httplib::Response& response) {
+        // The answer goes as a test wrote it, whole: one that honours a range reads the header itself.
+        // httplib would cut the body to the range and still call it a 200. Its request is its own, not a
+        // constant.
+        const_cast<httplib::Request&>(request).ranges.clear();
         auto answer = responder_(to_web_request(request, scheme_));
         if (answer && answer->fault != Fault::Silence && answer->fault != Fault::Drop)
             return send_answer(*std::move(answer), response, wire_);
