@@ -101,8 +101,11 @@ public:
         net::FileTries tries{file, context_.client};
         for (int attempts = 0; attempts < attempts_per_object; ++attempts) {
             object.failure = attempt([&] {
-                if (object.needs_download)
+                // A file that passed is not fetched again because its copies could not be placed.
+                if (object.needs_download) {
                     download(object, file, tries, stop);
+                    object.needs_download = false;
+                }
                 place_virtual_copies(object);
             });
             if (!object.failure)

@@ -161,8 +161,14 @@ Response send_get(std::string_view url, const HttpClient& client, const std::sto
     return with_context("Failed to send request", [&] { return client.send(request, stop); });
 }
 
+bool has_digest(const FileDownload& file) {
+    return std::ranges::any_of(file.digests,
+                               [](const ExpectedDigest& digest) { return !trim(digest.hex).empty(); });
+}
+
 /// Whether a partial answer brings the rest of the file from `offset`, as its `Content-Range` says
-/// ("bytes N-E/T", T being "*" where the server does not say), and of the size that its source states.
+/// ("bytes N-E/T", T being "*" where the server does not say), to its end, of the size that its source
+/// states, and in as many bytes as it announces.
 bool continues_at(const Response& response, std::uint64_t offset, std::optional<std::uint64_t> size) {
     const auto header = response.header("Content-Range");
     if (!header)
@@ -179,11 +185,13 @@ bool continues_at(const Response& response, std::uint64_t offset, std::optional<
     const auto last = parse_integer<std::uint64_t>(range.substr(dash + 1, slash - dash - 1));
     if (!first || !last || *first != offset || *last < *first)
         return false;
+    if (const auto length = response.content_length(); length && *length != *last - *first + 1)
+        return false;
     const auto total_text = range.substr(slash + 1);
     if (total_text == "*")
-        return true;
+        return !size || *last + 1 == *size;
     const auto total = parse_integer<std::uint64_t>(total_text);
-    return total && *last < *total && (!size || *total == *size);
+    return total && *last + 1 == *total && (!size || *total == *size);
 }
 
 /// Hands the body to a sink piece by piece.
@@ -418,11 +426,21 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
         drop_kept();
     BodyBound bound{file_, client_};
     in_words([&] { bound.check_stated(); });
-    // Another try could bring the file whole only past twice its bound, what is kept counted among what
-    // came before it, so it fails as the last one did; and what is kept is of no more use.
-    if (wasted_ + (kept_ ? kept_->size : 0) > bound.most() && last_failure_) {
+    // What would only be met again is not asked again, whoever calls.
+    if (last_failure_ && last_failure_->is_lasting()) {
         drop_kept();
         throw *last_failure_;
+    }
+    // Another try could bring the file whole only past twice its bound, what is kept counted among what
+    // came before it; and what is kept is of no more use.
+    if (wasted_ + (kept_ ? kept_->size : 0) > bound.most() && last_failure_) {
+        drop_kept();
+        last_failure_ =
+            Error::lasting(last_failure_->one_line())
+                .under_for_player(fmt::format("The tries at the file at {} brought twice its size "
+                                              "without bringing it whole, and it is not tried again",
+                                              file_.url));
+        in_words([&] { throw *last_failure_; });
     }
     const auto time_left = [&] {
         try {
@@ -484,10 +502,12 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
                 continue;
             if (budget)
                 in_words([&] { budget->take(chunk.size()); });
+            // Counted before it is written, so that a piece whose write fails is counted with what is
+            // dropped.
             intact = false;
+            kept_->size += chunk.size();
             with_context(write, [&] { kept_->staged.write(chunk); });
             kept_->verifier.update(chunk);
-            kept_->size += chunk.size();
             intact = true;
             if (received)
                 received(chunk.size());
@@ -510,9 +530,11 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
         with_context(write, [&] { kept_->staged.commit(); });
     } catch (const std::exception&) {
         last_failure_ = Error::current();
-        // What a connection cut short left is gone on with; what a refusal or a stop left is not wanted.
-        if (!intact || last_failure_->is_lasting() || last_failure_->is_cancellation() ||
-            stop.stop_requested())
+        // What a connection cut short left is gone on with; what a refusal or a stop left is not wanted. Only
+        // a digest shows that the rest that a server sends later is of the same file, so without one the
+        // file starts over.
+        if (!intact || !has_digest(file_) || last_failure_->is_lasting() ||
+            last_failure_->is_cancellation() || stop.stop_requested())
             drop_kept();
         throw;
     }

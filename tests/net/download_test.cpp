@@ -273,7 +273,10 @@ TEST_F(Download, TheTriesAtAFileShareItsBound) {
     const auto count = [&](std::uint64_t bytes) { brought += bytes; };
     const auto spent = attempt([&] { with_retries(10, [&] { return cut.download({}, {}, count); }); });
     ASSERT_TRUE(spent);
-    EXPECT_THAT(spent->one_line(), StartsWith("Failed to convert download to raw bytes: "));
+    EXPECT_TRUE(spent->is_lasting());
+    EXPECT_THAT(spent->player_sentence(),
+                testing::HasSubstr("brought twice its size without bringing it whole"));
+    EXPECT_THAT(spent->one_line(), testing::HasSubstr("Failed to convert download to raw bytes: "));
     EXPECT_LE(brought, 2 * body.size());
     EXPECT_LE(web.requests_to(url).size(), 3U);
     expect_nothing_changed();
@@ -338,6 +341,12 @@ TEST_F(Download, ATryAfterACutGoesOnFromWhatIsKept) {
         // What cannot be gone on with starts over, within the bound of one file and one more.
         {"answers at another offset", true, rest("bytes 400000-999999/1000000"), body.size() * 3 / 2},
         {"states another total", true, rest("bytes " + half + "-999999/2000000"), body.size() * 3 / 2},
+        {"announces another length",
+         true,
+         {.status = 206,
+          .body = body.substr(body.size() / 2 + 1),
+          .headers = {{"Content-Range", "bytes " + half + "-999999/1000000"}}},
+         body.size() * 3 / 2},
         {"cannot satisfy the range", true, {.status = 416}, body.size() * 3 / 2},
     };
     for (const auto& row : cases) {
@@ -385,7 +394,7 @@ TEST_F(Download, ATryAfterACutGoesOnFromWhatIsKept) {
 
     // What is kept goes with a stop, and with the tries however they end.
     web.serve_answer(url, {.body = body, .fault = Fault::CutShort});
-    const FileDownload file{url, path, {}, body.size()};
+    const FileDownload file{url, path, {{DigestKind::Sha1, hex_digest(DigestKind::Sha1, body)}}, body.size()};
     for (const bool stops : {true, false}) {
         FileTries tries{file, client};
         EXPECT_NE(failure_of([&] { std::ignore = tries.download({}); }), "no failure");
@@ -399,6 +408,22 @@ TEST_F(Download, ATryAfterACutGoesOnFromWhatIsKept) {
         }
     }
     expect_nothing_changed();
+
+    // Without a digest nothing shows that the rest comes of the same file, so a cut one starts over.
+    const std::string other(body.size(), 'y');
+    web.forget_requests();
+    web.handle(url, [&, cut = std::make_shared<bool>(false)](const test::WebRequest&) {
+        if (!std::exchange(*cut, true))
+            return test::WebAnswer{.body = body, .fault = Fault::CutShort};
+        return test::WebAnswer{.body = other};
+    });
+    const FileDownload undigested{url, path, {}, body.size()};
+    FileTries unchecked{undigested, client};
+    EXPECT_EQ(failure_of([&] { EXPECT_TRUE(with_retries(2, [&] { return unchecked.download({}); })); }),
+              "no failure");
+    EXPECT_TRUE(read_file(path) == other);
+    for (const auto& request : web.requests_to(url))
+        EXPECT_FALSE(request.headers.contains("range"));
 }
 
 // Transfers that each run to their bound at once, or file after file that fails its check, could otherwise
