@@ -192,6 +192,29 @@ std::optional<std::string> again_text(const LimitReading& limit) {
     return *limit.wait >= minutes{1} ? minute_after(*limit.wait_ends) : clock_text(*limit.wait_ends);
 }
 
+/// A refusal for the server's limit that the launcher does not wait out, for the player: who takes no more
+/// requests, and from when to try again.
+std::string waiting_words(const LimitReading& limit, std::string_view host, const Service* service) {
+    const auto again = again_text(limit);
+    if (limit.spent_until && service && !service->limit_name.empty())
+        return fmt::format(
+            "{} is spent. Try again {}", service->limit_name, again ? "from " + *again : "later");
+    return fmt::format("{} takes no more requests for now. Try again later{}",
+                       who(service, host),
+                       again ? ", from " + *again : "");
+}
+
+/// A refusal that the service's client has no words of its own for, for the player.
+std::string refused_words(const Service& service, int status) {
+    if (status == 404 || status == 410)
+        return fmt::format("{} has nothing at the address that the launcher asked for (HTTP status {}). {}",
+                           service.name,
+                           status,
+                           service.refusal_advice);
+    return fmt::format(
+        "{} refused the request (HTTP status {}). {}", service.name, status, service.refusal_advice);
+}
+
 /// Takes from the request what must not follow a redirect to `next`.
 void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
     if (redirect.status() <= 303) {
@@ -246,9 +269,13 @@ void Response::require_success() const {
     if (status() >= 500)
         throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(fmt::format(
             "{} failed (HTTP status {}). Try again later", who(service_.get(), url().host), status()));
-    if (!refusal_words_.empty())
-        fail("HTTP status {} for {}: {}", status(), url().text, refusal_words_);
-    fail("HTTP status {} for {}", status(), url().text);
+    const Error raw{refusal_words_.empty()
+                        ? fmt::format("HTTP status {} for {}", status(), url().text)
+                        : fmt::format("HTTP status {} for {}: {}", status(), url().text, refusal_words_)};
+    // What the service said stays beneath, for whoever mends it.
+    if (service_ && !service_->refusal_advice.empty())
+        throw raw.under_for_player(refused_words(*service_, status()));
+    throw raw;
 }
 
 bool is_web_page(std::string_view body, std::optional<std::string_view> content_type) {
@@ -493,7 +520,11 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                                                 "than the launcher waits for it here",
                                                 asked,
                                                 seconds_text(wait)));
-        throw refusal.for_player.empty() ? failure : failure.under_for_player(refusal.for_player);
+        // The host's own refusal is the cause, and the player hears whose and from when.
+        const LimitReading held{.wait = wait, .wait_ends = ceil<seconds>(system_clock::now() + wait)};
+        throw failure.under_for_player(!refusal.for_player.empty()
+                                           ? refusal.for_player
+                                           : waiting_words(held, asked, service_of(asked).get()));
     };
     // A redirect to another host is held as that host is.
     const auto await_hop = [&](const Url& hop) {
@@ -531,6 +562,11 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                                                            who(service, answered),
                                                            response.status(),
                                                            again ? ", from " + *again : "");
+            else if ((limit.wait && *limit.wait > milliseconds{0}) || !service ||
+                     !service->refusal_advice.empty())
+                // A refusal that asks for no wait is the words of a client that words its own refusals, as
+                // one that asks a busy service again after waits of its own.
+                response.gave_up_for_player_ = waiting_words(limit, answered, service);
             response.is_lasting_refusal_ = limit.wait && *limit.wait > milliseconds{0};
             if (response.is_lasting_refusal_)
                 hold(response,
@@ -614,7 +650,8 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                     *limit.wait,
                     {limit.spent_until
                          ? why
-                         : fmt::format("{} said that its limit of requests is spent: {}", answered, why)});
+                         : fmt::format("{} said that its limit of requests is spent: {}", answered, why),
+                     waiting_words(limit, answered, service)});
             }
             return *std::move(response);
         }
