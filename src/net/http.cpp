@@ -405,6 +405,8 @@ std::string clock_text(system_clock::time_point time) {
 
 WaitNotice showing_waits(LauncherOutput& output) {
     return [&output](const RateLimitWait& wait) {
+        if (!wait.words.empty())
+            return output.show(TextKind::Warning, wait.words);
         output.show(TextKind::Warning,
                     fmt::format("{} (until {})",
                                 output.text(msg::WaitingForRateLimit,
@@ -451,6 +453,11 @@ HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
 
 HttpClient HttpClient::reporting_waits_unless_told(WaitNotice notice) const {
     return wait_notice_ ? *this : reporting_waits(std::move(notice));
+}
+
+void HttpClient::tell_of_wait(const RateLimitWait& wait) const {
+    if (wait_notice_)
+        wait_notice_(wait);
 }
 
 HttpClient HttpClient::bounding_waits(milliseconds total) const {
