@@ -693,6 +693,7 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
     const auto start = steady_clock::now();
     Request hop = request;
     Url url = web_address(Url::parse(request.url), request.url);
+    std::string last_redirecting;
     for (int redirects = 0; redirects <= most_redirects; ++redirects) {
         if (request.check_address)
             request.check_address(url);
@@ -712,11 +713,22 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
         const auto location = redirect_location(*transfer);
         if (!location)
             return Response{std::move(transfer)};
-        url = web_address(url.resolve(*location), *location);
-        refuse_downgrade(transfer->url(), url);
+        // Where a server sends the launcher is that server's doing, which the player hears of as such.
+        last_redirecting = transfer->url().host;
+        with_player_context(fmt::format("{} sent the launcher on to an address that it does not follow. Try "
+                                        "again later",
+                                        transfer->url().host),
+                            [&] {
+                                url = web_address(url.resolve(*location), *location);
+                                refuse_downgrade(transfer->url(), url);
+                            });
         adapt_to_redirect(hop, *transfer, url);
     }
-    throw Error::lasting(fmt::format("Too many redirects from {}", request.url));
+    throw Error::lasting(fmt::format("Too many redirects from {}", request.url))
+        .under_for_player(fmt::format(
+            "{} sent the launcher from one address on to the next more than {} times. Try again later",
+            last_redirecting,
+            most_redirects));
 }
 
 } // namespace zorv::net

@@ -79,14 +79,29 @@ TEST_F(Http, ARedirectCannotLeaveTheWebLoopOrPassTheAddressCheck) {
     web.serve_answer("https://a.example/file", WebAnswer::redirect("file:///etc/passwd"));
     web.serve_answer("https://a.example/loop", WebAnswer::redirect("/loop"));
     web.serve_answer("https://a.example/elsewhere", WebAnswer::redirect("https://b.example/"));
-    EXPECT_THAT(failure_of_sending({"https://a.example/file"}),
-                StartsWith("Not a valid http or https address"));
-    EXPECT_THAT(failure_of_sending({"https://a.example/loop"}), StartsWith("Too many redirects"));
-    // Asked again, either would be met again.
+    // Where a server sends the launcher is its doing, and the player hears whose; asked again, either would
+    // be met again.
     web.serve_answer("https://a.example/ftp", WebAnswer::redirect("ftp://a.example/x"));
-    for (const auto* url : {"https://a.example/ftp", "https://a.example/loop"}) {
+    const struct {
+        const char* url;
+        const char* raw;
+        const char* sentence;
+    } cases[] = {
+        {"https://a.example/file",
+         "Not a valid http or https address",
+         "a.example sent the launcher on to an address that it does not follow. Try again later"},
+        {"https://a.example/ftp",
+         "Not a valid http or https address",
+         "a.example sent the launcher on to an address that it does not follow. Try again later"},
+        {"https://a.example/loop",
+         "Too many redirects",
+         "a.example sent the launcher from one address on to the next more than 10 times. Try again later"},
+    };
+    for (const auto& [url, raw, sentence] : cases) {
         const auto refused = attempt([&] { client.send({url}, {}); });
         ASSERT_TRUE(refused);
+        EXPECT_THAT(refused->chain().back(), StartsWith(raw)) << url;
+        EXPECT_EQ(refused->player_sentence(), sentence) << url;
         EXPECT_TRUE(refused->is_lasting()) << url;
     }
 
@@ -105,8 +120,9 @@ TEST_F(Http, ARedirectNeverLeavesHttpsForPlainHttp) {
         web.serve_answer("https://a.example/", WebAnswer::redirect(to));
         const auto plain = Url::parse("https://a.example/").value().resolve(to).value().text;
         EXPECT_EQ(failure_of_sending({"https://a.example/"}),
-                  "Refused the redirect from https://a.example/ to " + plain +
-                      ", which would leave HTTPS for an unencrypted address");
+                  "a.example sent the launcher on to an address that it does not follow. Try again later: "
+                  "Refused the redirect from https://a.example/ to " +
+                      plain + ", which would leave HTTPS for an unencrypted address");
     }
     EXPECT_THAT(web.requested_urls(), testing::Each("https://a.example/"));
     // Asking again would be refused again.

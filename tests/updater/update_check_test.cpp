@@ -99,7 +99,8 @@ TEST_F(UpdateCheck, SaysWhatIsWrongWithAnAnswer) {
         {{.body = manifest("2", "https://example.org/", digest.substr(1) + 'g')},
          "Update manifest contains an invalid SHA-256"},
         {WebAnswer::redirect("http://localhost:80@evil.example/"),
-         "Failed to check for Zorv Launcher updates: Refused the redirect from "},
+         "Failed to check for Zorv Launcher updates: updates.example.org sent the launcher on to an address "
+         "that it does not follow. Try again later: Refused the redirect from "},
     };
     for (const auto& [answer, failure] : cases) {
         web.serve_answer(address, answer);

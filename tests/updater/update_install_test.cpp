@@ -120,7 +120,9 @@ TEST_F(UpdateInstall, LeavesNothingBehindOfABadDownload) {
         {{.body = body, .fault = test::Fault::CutShort}, "Failed to read update bytes"},
         {{.status = 500}, "Update download returned an error"},
         {test::WebAnswer::redirect("http://updates.example.org/new"),
-         "Failed to download the Zorv Launcher update: Refused the redirect from "},
+         "Failed to download the Zorv Launcher update: updates.example.org sent the launcher on to an "
+         "address "
+         "that it does not follow. Try again later: Refused the redirect from "},
     };
     for (const auto& [answer, failure] : cases) {
         web.serve_answer(manifest.download_url, answer);
