@@ -571,8 +571,8 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                                                            again ? ", from " + *again : "");
             else if ((limit.wait && *limit.wait > milliseconds{0}) || !service ||
                      !service->refusal_advice.empty())
-                // A refusal that asks for no wait is the words of a client that words its own refusals, as
-                // one that asks a busy service again after waits of its own.
+                // A refusal that asks for no wait is left to a client that words its own refusals, such as
+                // one that asks a busy service again after pauses of its own.
                 response.gave_up_for_player_ = waiting_words(limit, answered, service);
             response.is_lasting_refusal_ = limit.wait && *limit.wait > milliseconds{0};
             if (response.is_lasting_refusal_)

@@ -97,12 +97,12 @@ TEST_F(Http, ARedirectCannotLeaveTheWebLoopOrPassTheAddressCheck) {
          "Too many redirects",
          "a.example sent the launcher from one address on to the next more than 10 times. Try again later"},
     };
-    for (const auto& [url, raw, sentence] : cases) {
-        const auto refused = attempt([&] { client.send({url}, {}); });
+    for (const auto& sent : cases) {
+        const auto refused = attempt([&] { client.send({sent.url}, {}); });
         ASSERT_TRUE(refused);
-        EXPECT_THAT(refused->chain().back(), StartsWith(raw)) << url;
-        EXPECT_EQ(refused->player_sentence(), sentence) << url;
-        EXPECT_TRUE(refused->is_lasting()) << url;
+        EXPECT_THAT(refused->chain().back(), StartsWith(sent.raw)) << sent.url;
+        EXPECT_EQ(refused->player_sentence(), sent.sentence) << sent.url;
+        EXPECT_TRUE(refused->is_lasting()) << sent.url;
     }
 
     const auto only_a = [](const Url& url) {
