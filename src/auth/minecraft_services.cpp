@@ -229,7 +229,8 @@ constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
 net::Response send_login(const net::Request& request, const net::HttpClient& any_client, const Pause& pause,
                          const Job& job) {
     // The waits that the service asks for are the player's to see, as are those taken here.
-    const auto client = naming(any_client, login_service).reporting_waits(net::showing_waits(job.output));
+    const auto client =
+        naming(any_client, login_service).reporting_waits_unless_told(net::showing_waits(job.output));
     for (std::size_t tries = 0;; ++tries) {
         auto response = client.send(request, job.stop);
         // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.
@@ -242,15 +243,18 @@ net::Response send_login(const net::Request& request, const net::HttpClient& any
                             busy_login_waits.size()),
                 [&] { response.require_success(); });
         const auto wait = busy_login_waits.at(tries);
-        job.output.show(
-            TextKind::Warning,
-            fmt::format("The Minecraft login service is busy; asking again in {} seconds ({} of {}): {} is "
-                        "waited for until {}",
-                        wait.count(),
-                        tries + 1,
-                        busy_login_waits.size(),
-                        response.url().host,
-                        net::clock_text(std::chrono::system_clock::now() + wait)));
+        const auto until = std::chrono::system_clock::now() + wait;
+        // Shown where the client shows its own waits, which a silent job does not hide.
+        client.tell_of_wait({.host = response.url().host,
+                             .wait = wait,
+                             .until = until,
+                             .words = fmt::format("The Minecraft login service is busy; asking again in {} "
+                                                  "seconds ({} of {}): {} is waited for until {}",
+                                                  wait.count(),
+                                                  tries + 1,
+                                                  busy_login_waits.size(),
+                                                  response.url().host,
+                                                  net::clock_text(until))});
         pause(wait, job.stop);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <iterator>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -61,12 +60,6 @@ consteval bool rows_in_enum_order(const Table& table, Enum Row::*value) {
         if (static_cast<std::size_t>(row.*value) != place++)
             return false;
     return true;
-}
-
-/// As above, and `last` is the enumeration's last value.
-template <class Table, class Row, class Enum>
-consteval bool rows_in_enum_order(const Table& table, Enum Row::*value, Enum last) {
-    return std::size(table) == static_cast<std::size_t>(last) + 1 && rows_in_enum_order(table, value);
 }
 
 /// The name of alternative `T` of a variant, for `names_in_variant_order`.

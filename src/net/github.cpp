@@ -32,7 +32,8 @@ HttpClient for_github(const HttpClient& client) {
     return client.for_service({.name = "GitHub",
                                .reset_kind = ResetKind::UnixTime,
                                .limit_name = "GitHub's limit of requests without a sign-in",
-                               .answers_from = is_github_host});
+                               .answers_from = is_github_host,
+                               .refusal_advice = refusal_advice_to_update});
 }
 
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,

@@ -192,6 +192,29 @@ std::optional<std::string> again_text(const LimitReading& limit) {
     return *limit.wait >= minutes{1} ? minute_after(*limit.wait_ends) : clock_text(*limit.wait_ends);
 }
 
+/// A refusal for the server's limit that the launcher does not wait out, for the player: who takes no more
+/// requests, and from when to try again.
+std::string waiting_words(const LimitReading& limit, std::string_view host, const Service* service) {
+    const auto again = again_text(limit);
+    if (limit.spent_until && service && !service->limit_name.empty())
+        return fmt::format(
+            "{} is spent. Try again {}", service->limit_name, again ? "from " + *again : "later");
+    return fmt::format("{} takes no more requests for now. Try again later{}",
+                       who(service, host),
+                       again ? ", from " + *again : "");
+}
+
+/// A refusal that the service's client has no words of its own for, for the player.
+std::string refused_words(const Service& service, int status) {
+    if (status == 404 || status == 410)
+        return fmt::format("{} has nothing at the address that the launcher asked for (HTTP status {}). {}",
+                           service.name,
+                           status,
+                           service.refusal_advice);
+    return fmt::format(
+        "{} refused the request (HTTP status {}). {}", service.name, status, service.refusal_advice);
+}
+
 /// Takes from the request what must not follow a redirect to `next`.
 void adapt_to_redirect(Request& request, const Transfer& redirect, const Url& next) {
     if (redirect.status() <= 303) {
@@ -246,9 +269,13 @@ void Response::require_success() const {
     if (status() >= 500)
         throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(fmt::format(
             "{} failed (HTTP status {}). Try again later", who(service_.get(), url().host), status()));
-    if (!refusal_words_.empty())
-        fail("HTTP status {} for {}: {}", status(), url().text, refusal_words_);
-    fail("HTTP status {} for {}", status(), url().text);
+    const Error raw{refusal_words_.empty()
+                        ? fmt::format("HTTP status {} for {}", status(), url().text)
+                        : fmt::format("HTTP status {} for {}: {}", status(), url().text, refusal_words_)};
+    // What the service said stays beneath, for whoever mends it.
+    if (service_ && !service_->refusal_advice.empty())
+        throw raw.under_for_player(refused_words(*service_, status()));
+    throw raw;
 }
 
 bool is_web_page(std::string_view body, std::optional<std::string_view> content_type) {
@@ -378,6 +405,8 @@ std::string clock_text(system_clock::time_point time) {
 
 WaitNotice showing_waits(LauncherOutput& output) {
     return [&output](const RateLimitWait& wait) {
+        if (!wait.words.empty())
+            return output.show(TextKind::Warning, wait.words);
         output.show(TextKind::Warning,
                     fmt::format("{} (until {})",
                                 output.text(msg::WaitingForRateLimit,
@@ -424,6 +453,11 @@ HttpClient HttpClient::reporting_waits(WaitNotice notice) const {
 
 HttpClient HttpClient::reporting_waits_unless_told(WaitNotice notice) const {
     return wait_notice_ ? *this : reporting_waits(std::move(notice));
+}
+
+void HttpClient::tell_of_wait(const RateLimitWait& wait) const {
+    if (wait_notice_)
+        wait_notice_(wait);
 }
 
 HttpClient HttpClient::bounding_waits(milliseconds total) const {
@@ -493,7 +527,11 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                                                 "than the launcher waits for it here",
                                                 asked,
                                                 seconds_text(wait)));
-        throw refusal.for_player.empty() ? failure : failure.under_for_player(refusal.for_player);
+        // The host's own refusal is the cause, and the player hears whose and from when.
+        const LimitReading held{.wait = wait, .wait_ends = ceil<seconds>(system_clock::now() + wait)};
+        throw failure.under_for_player(!refusal.for_player.empty()
+                                           ? refusal.for_player
+                                           : waiting_words(held, asked, service_of(asked).get()));
     };
     // A redirect to another host is held as that host is.
     const auto await_hop = [&](const Url& hop) {
@@ -531,6 +569,11 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                                                            who(service, answered),
                                                            response.status(),
                                                            again ? ", from " + *again : "");
+            else if ((limit.wait && *limit.wait > milliseconds{0}) || !service ||
+                     !service->refusal_advice.empty())
+                // A refusal that asks for no wait is left to a client that words its own refusals, such as
+                // one that asks a busy service again after pauses of its own.
+                response.gave_up_for_player_ = waiting_words(limit, answered, service);
             response.is_lasting_refusal_ = limit.wait && *limit.wait > milliseconds{0};
             if (response.is_lasting_refusal_)
                 hold(response,
@@ -614,7 +657,8 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
                     *limit.wait,
                     {limit.spent_until
                          ? why
-                         : fmt::format("{} said that its limit of requests is spent: {}", answered, why)});
+                         : fmt::format("{} said that its limit of requests is spent: {}", answered, why),
+                     waiting_words(limit, answered, service)});
             }
             return *std::move(response);
         }
@@ -649,6 +693,7 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
     const auto start = steady_clock::now();
     Request hop = request;
     Url url = web_address(Url::parse(request.url), request.url);
+    std::string last_redirecting;
     for (int redirects = 0; redirects <= most_redirects; ++redirects) {
         if (request.check_address)
             request.check_address(url);
@@ -668,11 +713,22 @@ Response HttpClient::send_once(const Request& request, const std::stop_token& st
         const auto location = redirect_location(*transfer);
         if (!location)
             return Response{std::move(transfer)};
-        url = web_address(url.resolve(*location), *location);
-        refuse_downgrade(transfer->url(), url);
+        // Where a server sends the launcher is that server's doing, which the player hears of as such.
+        last_redirecting = transfer->url().host;
+        with_player_context(fmt::format("{} sent the launcher on to an address that it does not follow. Try "
+                                        "again later",
+                                        transfer->url().host),
+                            [&] {
+                                url = web_address(url.resolve(*location), *location);
+                                refuse_downgrade(transfer->url(), url);
+                            });
         adapt_to_redirect(hop, *transfer, url);
     }
-    throw Error::lasting(fmt::format("Too many redirects from {}", request.url));
+    throw Error::lasting(fmt::format("Too many redirects from {}", request.url))
+        .under_for_player(fmt::format(
+            "{} sent the launcher from one address on to the next more than {} times. Try again later",
+            last_redirecting,
+            most_redirects));
 }
 
 } // namespace zorv::net

@@ -133,6 +133,8 @@ struct RateLimitWait {
     std::chrono::milliseconds wait;
     /// When it ends.
     std::chrono::system_clock::time_point until{};
+    /// The wait in the words of work that takes it itself, shown in place of the client's own.
+    std::string words{};
 };
 
 /// Seconds as a player reads them: "0.25", "3", "600".
@@ -218,6 +220,9 @@ public:
     /// As `reporting_waits`, but a copy that already tells someone keeps telling them: work that shows its
     /// own waits to its job's output, which may be silent, still shows them to the operation that asked.
     HttpClient reporting_waits_unless_told(WaitNotice notice) const;
+    /// Tells whoever this client reports its waits to of a wait that its caller takes between requests, so
+    /// that it shows where the client's own waits do.
+    void tell_of_wait(const RateLimitWait& wait) const;
     /// A copy, sharing the connections, whose requests and those of its copies wait for servers' limits for
     /// `total` in all: for the requests of one operation.
     HttpClient bounding_waits(std::chrono::milliseconds total) const;

@@ -33,7 +33,16 @@ struct Service {
     std::string limit_name{};
     /// Whether an answer from `host` is the service's; every answer of the client's is, when not given.
     std::function<bool(std::string_view host)> answers_from{};
+    /// What the player does about a refusal that the service's client has no words of its own for: where
+    /// given, such a refusal names the service and says this. A client that words its refusals itself leaves
+    /// it empty, so that its words are the ones that the player reads.
+    std::string refusal_advice{};
 };
+
+/// What to do about a refusal of a request that the launcher makes as its service documents it: most often
+/// the service has changed what it takes, which a newer launcher knows.
+inline constexpr const char* refusal_advice_to_update =
+    "Try again later, and if it lasts, look for an update of the launcher";
 
 /// What one answer says of its host's limit on requests.
 struct LimitReading {

@@ -515,6 +515,32 @@ TEST_F(SignIn, ShowsTheWaitThatABusyGameLoginAsksFor) {
     EXPECT_EQ(web.requests_to(Microsoft::login_url).size(), 2);
 }
 
+// A sign-in done without a word, such as the refresh that lists the accounts, still shows the operation that
+// asked every wait of the busy login: the one it asks for and those taken between its tries.
+TEST_F(SignIn, ShowsABusyGameLoginsWaitsToTheOperationThoughItsJobIsSilent) {
+    std::vector<std::chrono::milliseconds> pauses;
+    const OAuthClient oauth{client_id,
+                            client.reporting_waits(net::showing_waits(output)),
+                            [&](auto delay, const auto&) { pauses.push_back(delay); }};
+    NoOpOutput silence;
+    const Job silently{silence, silence, {}};
+    for (const auto& retry_after : {std::optional<std::string>{"1"}, std::optional<std::string>{}}) {
+        output.clear();
+        microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+        microsoft.keep_login_busy(1, retry_after);
+        ReportedSignIn unprompted{silently};
+        const auto login = get_online_login("me", oauth, paths.auth, unprompted, silently);
+        EXPECT_EQ(login.secrets.access_token, microsoft.access_token());
+        EXPECT_TRUE(output.has_shown(retry_after
+                                         ? "api.minecraftservices.com asks for no more requests for now: "
+                                           "waiting 1 s before going on (until "
+                                         : "The Minecraft login service is busy; asking again in 5 "
+                                           "seconds (1 of 3)"))
+            << testing::PrintToString(output.lines());
+    }
+    EXPECT_THAT(pauses, ElementsAre(5s));
+}
+
 TEST_F(SignIn, ALauncherWhoseRefreshLostToAnothersTakesTheOthersLogin) {
     microsoft.store_login(paths, "me", Microsoft::Token::Stale);
     // The other launcher redeems the same refresh token first.

@@ -17,15 +17,12 @@ struct Row {
 
 // These checks hold at compile time, so that this file's building is their test.
 static_assert(rows_in_enum_order(std::to_array<Row>({{Apple}, {Pear}, {Plum}}), &Row::fruit));
-static_assert(rows_in_enum_order(std::to_array<Row>({{Apple}, {Pear}, {Plum}}), &Row::fruit, Plum));
 constexpr Row plain_rows[] = {{Apple}, {Pear}, {Plum}};
 static_assert(rows_in_enum_order(plain_rows, &Row::fruit));
-// A value with no row: the one appended last as well as any before it, even where the last is typed by hand.
+// A value with no row: the one appended last as well as any before it.
 static_assert(!rows_in_enum_order(std::to_array<Row>({{Apple}, {Pear}}), &Row::fruit));
-static_assert(!rows_in_enum_order(std::to_array<Row>({{Apple}, {Pear}}), &Row::fruit, Pear));
 static_assert(!rows_in_enum_order(std::to_array<Row>({{Apple}, {Plum}}), &Row::fruit));
 static_assert(!rows_in_enum_order(std::to_array<Row>({{Apple}, {Plum}, {Pear}}), &Row::fruit));
-static_assert(!rows_in_enum_order(std::to_array<Row>({{Apple}, {Pear}, {Plum}}), &Row::fruit, Pear));
 static_assert(!rows_in_enum_order(std::to_array<Row>({{Apple}, {Pear}, {Plum}, {Plum}}), &Row::fruit));
 
 // Pairs, as the name tables hold, name their value second.

@@ -574,11 +574,26 @@ TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
                      {.status = 503, .headers = {{"Retry-After", "Fri, 01 Jan 2300 00:00:00 GMT"}}});
     EXPECT_EQ(test::player_sentence_of([&] { install("adoptium"); }),
               "Adoptium failed (HTTP status 503). Try again later, from 2300-01-01 00:00 UTC");
+    // A refusal names the vendor and the other ways to a runtime, above the Part's words and the vendor's.
+    const net::HttpClient client;
+    const InstallContext context{paths(), client, system, {}};
+    const std::string other_ways =
+        "Try again later, or choose another vendor's Java, or install Java yourself "
+        "and choose it";
     web.serve_answer(adoptium_url, {.status = 404, .body = "Not Found"});
-    EXPECT_THAT(failure_of([&] { install("adoptium"); }),
-                EndsWith("Failed to download JSON data: Server reported an error: HTTP status 404 for " +
-                         adoptium_url +
-                         "?image_type=jre&vendor=eclipse&architecture=x64&os=linux: Not Found"));
+    EXPECT_THAT(
+        failure_of([&] { install("adoptium"); }),
+        EndsWith("Failed to download JSON data: Server reported an error: Adoptium has nothing at the "
+                 "address that the launcher asked for (HTTP status 404). " +
+                 other_ways + ": HTTP status 404 for " + adoptium_url +
+                 "?image_type=jre&vendor=eclipse&architecture=x64&os=linux: Not Found"));
+    web.serve_answer(adoptium_url, {.status = 400, .body = R"({"errorMessage": "Unknown architecture"})"});
+    EXPECT_EQ(test::player_sentence_of([&] { install("adoptium"); }),
+              "Adoptium refused the request (HTTP status 400). " + other_ways);
+    web.serve_answer(StandInJavaVendors::azul_api, {.status = 403, .body = "Forbidden"});
+    const auto azul = attempt([&] { fetch_zulu_package(21, context, {}); }).value_or(Error{""});
+    EXPECT_EQ(azul.player_sentence(), "Azul refused the request (HTTP status 403). " + other_ways);
+    EXPECT_THAT(azul.chain().back(), EndsWith(": Forbidden"));
 
     const auto url = StandInJavaVendors::archive_url("jdk-21.0.7-jre");
     const auto digest = serve_runtime_at(web, url, "jdk-21.0.7-jre");
@@ -596,8 +611,6 @@ TEST_F(Java, ThatAVendorFailedOrWasRefusedIsToldToThePlayer) {
         EXPECT_THAT(test::player_sentence_of([&] { install("adoptium"); }), StartsWith(sentence));
     }
     web.serve(StandInJavaVendors::azul_api, "[]");
-    const net::HttpClient client;
-    const InstallContext context{paths(), client, system, {}};
     EXPECT_THAT(test::player_sentence_of([&] { fetch_zulu_package(21, context, {}); }),
                 StartsWith("Azul returned no package for Java 21: it listed none (asked at "));
 

@@ -220,6 +220,23 @@ TEST_F(InstancePage, TheLogPickerNamesALogThatIsThereAndANewRunsOutput) {
     ui.screenshot("log-picker-after-removal");
 }
 
+// Logs come and go while no game starts or ends, as the player or a clean-up removes them: the picker lists
+// them again each time it opens, and a chosen log that went is no longer named.
+TEST_F(InstancePage, TheLogPickerListsTheLogsAgainAsItOpens) {
+    write_file(game_folder / "logs" / "2026-01-01-1.log.gz", test::make_gzip("the first day"));
+    open();
+    ui.click("instanceTabs > Console");
+    choose("logPicker", "2026-01-01-1.log.gz");
+    wait_for_line("the first day");
+    remove_path(game_folder / "logs" / "2026-01-01-1.log.gz");
+    write_file(game_folder / "logs" / "2026-01-02-1.log.gz", test::make_gzip("the second day"));
+    ui.click("logPicker");
+    ui.wait_for("popover > 2026-01-02-1.log.gz");
+    EXPECT_FALSE(ui.shows("popover > 2026-01-01-1.log.gz"));
+    ui.press(Qt::Key_Escape);
+    test::wait_until([&] { return ui.property("logPicker", "text") == "Current Output"; });
+}
+
 TEST_F(InstancePage, TheConsoleShowsStoredLogsAndWhyOneCannotBeRead) {
     write_file(game_folder / "logs" / "2026-01-01-1.log.gz", test::make_gzip("first \xff line\nlast line"));
     write_file(game_folder / "logs" / "2026-01-02-1.log.gz", "not compressed");

@@ -1,6 +1,7 @@
 #include "base/digest.h"
 #include "base/files.h"
 #include "gui/loading/loading_model.h"
+#include "gui/qt_text.h"
 #include "net/download.h"
 #include "support/gui/test_app.h"
 #include "support/platform/on_windows.h"
@@ -136,25 +137,30 @@ TEST_F(LoadingPage, RefusesAWrongDigestAndInstallsOnRetry) {
     EXPECT_TRUE(launcher.was_restarted());
 }
 
-// The check and the download each wait out a refusal that asks for it, and the player sees each wait begin.
+// The check and the download each wait out a refusal that asks for it, and the player sees each wait begin,
+// on the page as in the output.
 TEST_F(LoadingPage, ShowsEachWaitThatTheUpdatesServerAsksFor) {
     offer("2.0");
     const test::WebAnswer refusal{.status = 429, .headers = {{"Retry-After", "1"}}};
     const auto manifest = net::download_text(ui.update_manifest_url, net::HttpClient{}, {});
     ui.web.serve_in_turn(ui.update_manifest_url, {refusal, {.body = manifest}});
-    ui.web.serve_in_turn(download_url, {refusal, {.body = "not the program"}});
+    // The download answers nothing after its wait, so that its page stays as the wait left it.
+    ui.web.serve_in_turn(download_url, {refusal, {.body = "never sent", .fault = test::Fault::Silence}});
+    const auto is_wait = [](const QString& line) {
+        return line.contains("updates.example.org asks for no more requests for now: waiting 1 s") &&
+               line.contains("(until ");
+    };
     open();
+    EXPECT_TRUE(is_wait(ui.property("checkNotice", "text").toString()));
+    ui.screenshot("loading-checking-wait");
     end_pause_of(1400);
     ui.click("Update now");
-    ui.wait_for("Update checksum mismatch; the downloaded file was not installed");
-    EXPECT_EQ(std::ranges::count_if(shown,
-                                    [](const std::string& line) {
-                                        return line.find("updates.example.org asks for no more requests for "
-                                                         "now: waiting 1 s") != std::string::npos &&
-                                               line.find("(until ") != std::string::npos;
-                                    }),
-              2)
+    EXPECT_TRUE(is_wait(ui.property("downloadNotice", "text").toString()));
+    ui.screenshot("loading-downloading-wait");
+    test::wait_until([&] { return ui.web.requests_to(download_url).size() == 2; });
+    EXPECT_EQ(std::ranges::count_if(shown, [&](const std::string& line) { return is_wait(to_qt(line)); }), 2)
         << testing::PrintToString(shown);
+    ui.close();
 }
 
 } // namespace

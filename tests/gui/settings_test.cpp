@@ -173,6 +173,16 @@ TEST_F(Settings, ShowTheLaunchersLogsAndFactsAboutTheBuild) {
     ui.wait_for("long ago");
     ui.screenshot("settings-logs");
 
+    // Another launcher's start clears old logs away and adds its own: the picker lists them again as it
+    // opens, and a chosen log that went is no longer named.
+    remove_path(ui.paths().logs / "gui" / "log-1000.txt");
+    write_file(ui.paths().logs / "gui" / "log-3000.txt", "another launcher\n");
+    ui.click("logPicker");
+    ui.wait_for("popover > log-3000.txt");
+    EXPECT_FALSE(ui.shows("popover > log-1000.txt"));
+    ui.press(Qt::Key_Escape);
+    test::wait_until([&] { return ui.property("logPicker", "text") == "Current Output"; });
+
     ui.click("About");
     ui.wait_for("Application > Installed");
     ui.wait_for("System > 64-bit");

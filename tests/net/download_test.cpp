@@ -547,10 +547,12 @@ TEST_F(Download, ATransferEndsWithinItsBoundHoweverSteadyItsPace) {
 TEST_F(Download, OneThatIsSentFromHttpsToPlainHttpIsRefusedAndLeavesTheOldFile) {
     web.serve_answer(url, test::WebAnswer::redirect("http://files.example/game.jar"));
     web.serve("http://files.example/game.jar", "swapped");
-    EXPECT_EQ(
-        failure_of([&] { download_file(url, path, client, {}); }),
-        "Failed to download data: Failed to download: Failed to send request: Refused the redirect from " +
-            url + " to http://files.example/game.jar, which would leave HTTPS for an unencrypted address");
+    EXPECT_EQ(failure_of([&] { download_file(url, path, client, {}); }),
+              "Failed to download data: Failed to download: Failed to send request: files.example sent the "
+              "launcher "
+              "on to an address that it does not follow. Try again later: Refused the redirect from " +
+                  url +
+                  " to http://files.example/game.jar, which would leave HTTPS for an unencrypted address");
     EXPECT_TRUE(web.requests_to("http://files.example/game.jar").empty());
     expect_nothing_changed();
 }

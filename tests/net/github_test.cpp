@@ -104,12 +104,26 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
                                     status,
                                     url + "?per_page=100",
                                     reset + seconds{40})));
-        // Asked again, it is sent nothing, and the same words come back at once.
+        // The player reads whose limit it is and from when, and so again when it is asked again, when it is
+        // sent nothing and the same words come back at once.
+        const auto told = fmt::format(
+            "GitHub's limit of requests without a sign-in is spent. Try again from {:%Y-%m-%d %H:%M} UTC",
+            reset + seconds{40});
+        EXPECT_EQ(test::player_sentence_of([&] { get_github_releases("o", "r", client, {}); }), told);
         const auto again = test::failure_of([&] { get_github_releases("o", "r", client, {}); });
         EXPECT_THAT(again, testing::HasSubstr(fmt::format("HTTP status {} for {}", status, url)));
         EXPECT_THAT(again, testing::HasSubstr("can be asked again from"));
+        EXPECT_EQ(test::player_sentence_of([&] { get_github_releases("o", "r", client, {}); }), told);
         EXPECT_EQ(web.requests().size(), 1U);
     }
+
+    // A refusal that is no limit names GitHub, with what to do, above what GitHub said.
+    web.serve_answer(url, {.status = 401, .body = R"({"message": "Bad credentials"})"});
+    const auto refused = attempt([&] { get_github_releases("o", "r", client, {}); }).value_or(Error{""});
+    EXPECT_EQ(refused.player_sentence(),
+              "GitHub refused the request (HTTP status 401). Try again later, and if it lasts, look for an "
+              "update of the launcher");
+    EXPECT_THAT(refused.chain().back(), testing::EndsWith(": Bad credentials"));
 
     // A secondary limit asks for a short wait, which is waited out.
     web.serve_in_turn(url,

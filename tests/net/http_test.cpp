@@ -80,15 +80,30 @@ TEST_F(Http, ARedirectCannotLeaveTheWebLoopOrPassTheAddressCheck) {
     web.serve_answer("https://a.example/file", WebAnswer::redirect("file:///etc/passwd"));
     web.serve_answer("https://a.example/loop", WebAnswer::redirect("/loop"));
     web.serve_answer("https://a.example/elsewhere", WebAnswer::redirect("https://b.example/"));
-    EXPECT_THAT(failure_of_sending({"https://a.example/file"}),
-                StartsWith("Not a valid http or https address"));
-    EXPECT_THAT(failure_of_sending({"https://a.example/loop"}), StartsWith("Too many redirects"));
-    // Asked again, either would be met again.
+    // Where a server sends the launcher is its doing, and the player hears whose; asked again, either would
+    // be met again.
     web.serve_answer("https://a.example/ftp", WebAnswer::redirect("ftp://a.example/x"));
-    for (const auto* url : {"https://a.example/ftp", "https://a.example/loop"}) {
-        const auto refused = attempt([&] { client.send({url}, {}); });
+    const struct {
+        const char* url;
+        const char* raw;
+        const char* sentence;
+    } cases[] = {
+        {"https://a.example/file",
+         "Not a valid http or https address",
+         "a.example sent the launcher on to an address that it does not follow. Try again later"},
+        {"https://a.example/ftp",
+         "Not a valid http or https address",
+         "a.example sent the launcher on to an address that it does not follow. Try again later"},
+        {"https://a.example/loop",
+         "Too many redirects",
+         "a.example sent the launcher from one address on to the next more than 10 times. Try again later"},
+    };
+    for (const auto& sent : cases) {
+        const auto refused = attempt([&] { client.send({sent.url}, {}); });
         ASSERT_TRUE(refused);
-        EXPECT_TRUE(refused->is_lasting()) << url;
+        EXPECT_THAT(refused->chain().back(), StartsWith(sent.raw)) << sent.url;
+        EXPECT_EQ(refused->player_sentence(), sent.sentence) << sent.url;
+        EXPECT_TRUE(refused->is_lasting()) << sent.url;
     }
 
     const auto only_a = [](const Url& url) {
@@ -106,8 +121,9 @@ TEST_F(Http, ARedirectNeverLeavesHttpsForPlainHttp) {
         web.serve_answer("https://a.example/", WebAnswer::redirect(to));
         const auto plain = Url::parse("https://a.example/").value().resolve(to).value().text;
         EXPECT_EQ(failure_of_sending({"https://a.example/"}),
-                  "Refused the redirect from https://a.example/ to " + plain +
-                      ", which would leave HTTPS for an unencrypted address");
+                  "a.example sent the launcher on to an address that it does not follow. Try again later: "
+                  "Refused the redirect from https://a.example/ to " +
+                      plain + ", which would leave HTTPS for an unencrypted address");
     }
     EXPECT_THAT(web.requested_urls(), testing::Each("https://a.example/"));
     // Asking again would be refused again.
@@ -166,6 +182,22 @@ TEST_F(Http, ARefusalKeepsTheWordsOfItsShortBody) {
         // The body is still the caller's.
         EXPECT_EQ(response.read_body(), body);
     }
+
+    // A service whose client has no words of its own for a refusal is named with what to do, above its
+    // words and the raw line; one whose client words its refusals is left to it.
+    const auto answer = WebAnswer{.status = 400, .body = R"({"description": "bad facets"})"};
+    const auto refused = [&](const HttpClient& named, int status) {
+        web.serve_answer(url, {.status = status, .body = answer.body});
+        return attempt([&] { named.send({url}, {}).require_success(); }).value_or(Error{"no failure"});
+    };
+    const auto store = HttpClient{}.for_service({.name = "The store", .refusal_advice = "Try again later"});
+    EXPECT_THAT(refused(store, 400).chain(),
+                ElementsAre("The store refused the request (HTTP status 400). Try again later",
+                            "HTTP status 400 for " + url + ": bad facets"));
+    EXPECT_EQ(refused(store, 404).player_sentence(),
+              "The store has nothing at the address that the launcher asked for (HTTP status 404). Try again "
+              "later");
+    EXPECT_FALSE(refused(HttpClient{}.for_service({.name = "The store"}), 400).has_player_sentence());
 }
 
 // What the player can act on is said on the failure's face, with the raw line beneath it.
@@ -470,40 +502,35 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
 }
 
 // However long, and whatever its form, a wait that is not waited gives one request and a sentence; and a host
-// that asked for longer than the launcher waits is asked nothing more before then. A server's error is its
-// failure, which the player reads as such, with from when it may be tried again; the wait's words stay
-// beneath.
+// that asked for longer than the launcher waits is asked nothing more before then. The player reads whose
+// refusal or failure it is, with from when it may be tried again; the wait's words stay beneath.
 TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
     const std::string url = "https://a.example/busy";
     const std::string over_bound =
         "longer than the launcher waits for it here; a.example can be asked again from ";
-    const std::string failed = "a.example failed (HTTP status 503). Try again later";
     const struct {
         std::string retry_after;
         std::string sentence;
         bool is_held;
-        /// What the player reads of a 503.
-        std::string failed;
+        /// What the player reads after "Try again later".
+        std::string again;
     } cases[] = {
-        {"100000",
-         "the server takes no more requests for 100000 seconds, " + over_bound,
-         true,
-         failed + ", from "},
+        {"100000", "the server takes no more requests for 100000 seconds, " + over_bound, true, ", from "},
         // Past what is read as a wait, the server's own date is named, or else no figure at all.
         {"99999999999999999999999",
          "the server takes no more requests for more than 100 years, longer than the launcher waits for it "
          "here",
          true,
-         failed},
+         ""},
         {"Fri, 01 Jan 2300 00:00:00 GMT",
          "the server takes no more requests before 2300-01-01 00:00 UTC, longer than the launcher waits for "
          "it here",
          true,
-         failed + ", from 2300-01-01 00:00 UTC"},
-        {"Sat, 01 Jan 2000 00:00:00 GMT", "the server takes no more requests for now", false, failed},
-        {"0", "the server takes no more requests for now", false, failed},
+         ", from 2300-01-01 00:00 UTC"},
+        {"Sat, 01 Jan 2000 00:00:00 GMT", "the server takes no more requests for now", false, ""},
+        {"0", "the server takes no more requests for now", false, ""},
     };
-    for (const auto& [retry_after, sentence, is_held, failed_words] : cases) {
+    for (const auto& [retry_after, sentence, is_held, again_words] : cases) {
         for (const int status : {429, 503}) {
             // A server error that asks for no wait is a hiccup, and asked again.
             if (status == 503 && !is_held)
@@ -517,15 +544,14 @@ TEST_F(Http, AWaitOfAnySizeOrFormIsOneRequestAndASentence) {
             const auto& raw = failure->chain().back();
             EXPECT_THAT(raw, StartsWith(fmt::format("HTTP status {} for {}: {}", status, url, sentence)));
             EXPECT_THAT(raw, testing::Not(HasSubstr("for -")));
-            if (status == 503) {
-                if (failed_words.ends_with("from "))
-                    EXPECT_THAT(failure->player_sentence(), StartsWith(failed_words));
-                else
-                    EXPECT_EQ(failure->player_sentence(), failed_words) << retry_after;
-                EXPECT_EQ(failure->chain().size(), 2U) << retry_after;
-            } else {
-                EXPECT_FALSE(failure->has_player_sentence()) << retry_after;
-            }
+            const auto told = (status == 503 ? "a.example failed (HTTP status 503). Try again later"
+                                             : "a.example takes no more requests for now. Try again later") +
+                              again_words;
+            if (again_words.ends_with("from "))
+                EXPECT_THAT(failure->player_sentence(), StartsWith(told));
+            else
+                EXPECT_EQ(failure->player_sentence(), told) << retry_after;
+            EXPECT_EQ(failure->chain().size(), 2U) << retry_after;
             // A wait that is over holds nothing, and may be asked again at once.
             EXPECT_EQ(failure->is_lasting(), is_held) << retry_after;
             EXPECT_EQ(web.requests().size(), 1U) << retry_after;
@@ -561,8 +587,9 @@ TEST_F(Http, AWaitAskedAfterARedirectHoldsTheHostThatAskedIt) {
     const auto failure = failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); });
     EXPECT_THAT(
         failure,
-        testing::AllOf(StartsWith("HTTP status 429 for https://b.example/busy: the server takes no more "
-                                  "requests for 100000 seconds"),
+        testing::AllOf(StartsWith("b.example takes no more requests for now. Try again later, from "),
+                       HasSubstr(": HTTP status 429 for https://b.example/busy: the server takes no more "
+                                 "requests for 100000 seconds"),
                        HasSubstr("; b.example can be asked again from ")));
     web.forget_requests();
     for (const auto* url : {"https://b.example/other", "https://a.example/busy"})
@@ -628,8 +655,9 @@ TEST_F(Http, AHeldHostIsSentNothingBeforeItsTime) {
     EXPECT_EQ(client.send({"https://a.example/spent"}, {}).status(), 200);
     EXPECT_THAT(
         failure_of([&] { client.send({"https://a.example/other"}, {}); }),
-        testing::AllOf(StartsWith("a.example said that its limit of requests is spent: the server takes "
-                                  "no more requests for 100000 seconds"),
+        testing::AllOf(StartsWith("a.example takes no more requests for now. Try again later, from "),
+                       HasSubstr(": a.example said that its limit of requests is spent: the server takes "
+                                 "no more requests for 100000 seconds"),
                        HasSubstr("a.example can be asked again from ")));
     // A reset that is near is waited out.
     web.serve_answer("https://b.example/spent", spent("1"));
@@ -702,9 +730,10 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     const auto over_limit = within_12s();
     EXPECT_THAT(
         over_limit,
-        StartsWith("HTTP status 429 for " + limited +
-                   ": the server takes no more requests for 300 seconds, longer than the launcher waits "
-                   "for it here; b.example can be asked again from "));
+        testing::AllOf(StartsWith("b.example takes no more requests for now. Try again later, from "),
+                       HasSubstr(": HTTP status 429 for " + limited +
+                                 ": the server takes no more requests for 300 seconds, longer than the "
+                                 "launcher waits for it here; b.example can be asked again from ")));
     EXPECT_EQ(within_12s(), over_limit);
     EXPECT_EQ(web.requests_to(limited).size(), 1U);
 
@@ -712,11 +741,11 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     web.serve_in_turn(url, {refusal(60), refusal(2000)});
     web.forget_requests();
     const auto over_budget = failure_of([&] { operation.send({url}, {}).require_success(); });
-    EXPECT_EQ(
-        over_budget,
-        "HTTP status 429 for " + url +
-            ": the server takes no more requests for 2 seconds, and the launcher gave up waiting for it "
-            "after 0.06 seconds");
+    EXPECT_THAT(over_budget,
+                testing::AllOf(StartsWith("a.example takes no more requests for now. Try again later, from "),
+                               testing::EndsWith(": HTTP status 429 for " + url +
+                                                 ": the server takes no more requests for 2 seconds, and the "
+                                                 "launcher gave up waiting for it after 0.06 seconds")));
     // Its copies share what is left, and the host that it could not wait for.
     EXPECT_EQ(failure_of([&] { operation.reporting_waits({}).send({url}, {}).require_success(); }),
               over_budget);

@@ -33,6 +33,31 @@ TEST_F(Services, AModrinthFailureNamesModrinthAndWhatToDo) {
     const auto page = failure({.body = "<html>Welcome to the airport</html>", .content_type = "text/html"});
     EXPECT_THAT(page.player_sentence(), StartsWith("api.modrinth.com answered with a web page"));
     EXPECT_THAT(page.one_line(), HasSubstr("Modrinth's answer to " + url + " cannot be read"));
+
+    // A refusal that the launcher has no words for names Modrinth, with what Modrinth said and the Part's
+    // words beneath, whichever of its endpoints refused.
+    const std::string bulk = "https://api.modrinth.com/v2/versions";
+    const auto refusal = test::WebAnswer{
+        .status = 400,
+        .body = R"({"error": "invalid_input", "description": "Error while validating input"})"};
+    const struct {
+        std::string url;
+        std::function<void()> ask;
+    } endpoints[] = {
+        {url, [&] { modrinth::get_project("sodium", client, {}); }},
+        {bulk, [&] { modrinth::get_versions(std::vector<std::string>{"a"}, client, {}); }},
+    };
+    for (const auto& [address, ask] : endpoints) {
+        web.serve_answer(address, refusal);
+        const auto refused = attempt(ask).value_or(Error{"no failure"});
+        EXPECT_EQ(
+            refused.player_sentence(),
+            "Modrinth refused the request (HTTP status 400). Try again later, and if it lasts, look for "
+            "an update of the launcher")
+            << address;
+        EXPECT_THAT(refused.chain().back(), testing::EndsWith(": Error while validating input"));
+        EXPECT_THAT(refused.one_line(), HasSubstr("Server reported an error: Modrinth refused")) << address;
+    }
 }
 
 TEST_F(Services, AModrinthSearchTurnsItsFiltersIntoFacetGroups) {

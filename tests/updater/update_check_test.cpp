@@ -99,7 +99,8 @@ TEST_F(UpdateCheck, SaysWhatIsWrongWithAnAnswer) {
         {{.body = manifest("2", "https://example.org/", digest.substr(1) + 'g')},
          "Update manifest contains an invalid SHA-256"},
         {WebAnswer::redirect("http://localhost:80@evil.example/"),
-         "Failed to check for Zorv Launcher updates: Refused the redirect from "},
+         "Failed to check for Zorv Launcher updates: updates.example.org sent the launcher on to an address "
+         "that it does not follow. Try again later: Refused the redirect from "},
     };
     for (const auto& [answer, failure] : cases) {
         web.serve_answer(address, answer);
@@ -116,12 +117,15 @@ TEST_F(UpdateCheck, KeepsItsTimeLimitWhenTheServerAsksToWait) {
         web.serve_answer(address, {.status = 429, .headers = {{"retry-after", wait}}});
         web.forget_requests();
         // A wait of minutes also says from when the server can be asked again.
-        EXPECT_THAT(failure_of([&] { check(); }),
-                    StartsWith(fmt::format(
-                        "Update server returned an error: HTTP status 429 for {}: the server takes no "
-                        "more requests for {} seconds, longer than the launcher waits for it here",
-                        address,
-                        wait)));
+        EXPECT_THAT(
+            failure_of([&] { check(); }),
+            testing::AllOf(StartsWith("Update server returned an error: updates.example.org takes no more "
+                                      "requests for now. Try again later, from "),
+                           testing::HasSubstr(fmt::format(
+                               ": HTTP status 429 for {}: the server takes no more requests for {} seconds, "
+                               "longer than the launcher waits for it here",
+                               address,
+                               wait))));
         EXPECT_EQ(web.requests().size(), 1U);
     }
 }
@@ -139,7 +143,11 @@ TEST_F(UpdateCheck, ReadsGithubsResetAsTheTimeItIsAskedAgainFrom) {
     const auto said = fmt::format("GitHub's limit of requests without a sign-in is spent; it can be asked "
                                   "again from {:%Y-%m-%d %H:%M} UTC",
                                   reset + seconds{40});
-    EXPECT_THAT(failure_of([&] { check(); }), StartsWith("Update server returned an error: HTTP status 403"));
+    EXPECT_THAT(
+        failure_of([&] { check(); }),
+        StartsWith(fmt::format("Update server returned an error: GitHub's limit of requests without a "
+                               "sign-in is spent. Try again from {:%Y-%m-%d %H:%M} UTC: HTTP status 403",
+                               reset + seconds{40})));
     EXPECT_THAT(failure_of([&] { check(); }), testing::HasSubstr(said));
     // Held until then: the second check is told so without being sent.
     EXPECT_EQ(web.requests().size(), 1U);

@@ -120,7 +120,9 @@ TEST_F(UpdateInstall, LeavesNothingBehindOfABadDownload) {
         {{.body = body, .fault = test::Fault::CutShort}, "Failed to read update bytes"},
         {{.status = 500}, "Update download returned an error"},
         {test::WebAnswer::redirect("http://updates.example.org/new"),
-         "Failed to download the Zorv Launcher update: Refused the redirect from "},
+         "Failed to download the Zorv Launcher update: updates.example.org sent the launcher on to an "
+         "address "
+         "that it does not follow. Try again later: Refused the redirect from "},
     };
     for (const auto& [answer, failure] : cases) {
         web.serve_answer(manifest.download_url, answer);
@@ -153,12 +155,15 @@ TEST_F(UpdateInstall, ReadsGithubsResetOnItsDownloadHost) {
                      {.status = 403,
                       .headers = {{"x-ratelimit-remaining", "0"},
                                   {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
-    EXPECT_EQ(test::failure_of([&] { install(); }),
-              fmt::format("Update download returned an error: HTTP status 403 for {}: GitHub's limit of "
-                          "requests without a sign-in is spent; it can be asked again from {:%Y-%m-%d %H:%M} "
-                          "UTC",
-                          stored,
-                          reset + seconds{40}));
+    const auto again = fmt::format("{:%Y-%m-%d %H:%M} UTC", reset + seconds{40});
+    EXPECT_EQ(
+        test::failure_of([&] { install(); }),
+        fmt::format("Update download returned an error: GitHub's limit of requests without a sign-in is "
+                    "spent. Try again from {}: HTTP status 403 for {}: GitHub's limit of requests without "
+                    "a sign-in is spent; it can be asked again from {}",
+                    again,
+                    stored,
+                    again));
     expect_state(StandInLauncher::old_program, "1.0");
 }
 

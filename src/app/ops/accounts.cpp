@@ -27,8 +27,11 @@ void require_account(const auth::AccountManager& accounts, std::string_view id) 
 
 void authenticate(auth::AccountManager& accounts, std::string_view id, const Context& context,
                   auth::SignInPrompts& prompts, const Job& job) {
-    accounts.authenticate_account(
-        id, context.paths, context.client.reporting_waits(net::showing_waits(job.output)), prompts, job);
+    accounts.authenticate_account(id,
+                                  context.paths,
+                                  context.client.reporting_waits_unless_told(net::showing_waits(job.output)),
+                                  prompts,
+                                  job);
 }
 
 } // namespace

@@ -176,7 +176,11 @@ std::string machine_words(const platform::System& system) {
 template <class T>
 T download_vendor_json(std::string_view vendor, std::string_view url, const net::HttpClient& any_client,
                        const std::stop_token& stop) {
-    const auto client = any_client.for_service({.name = std::string{vendor}});
+    // A refusal that is not the server's failure leaves the player the other ways to a runtime.
+    const auto client = any_client.for_service(
+        {.name = std::string{vendor},
+         .refusal_advice = "Try again later, or choose another vendor's Java, or install Java yourself and "
+                           "choose it"});
     const net::Request request{.url = std::string{url},
                                .headers = {{"User-Agent", net::user_agent()}},
                                .time_limit = net::time_bound(client)};

@@ -23,6 +23,10 @@ void InstanceConsoleModel::logs_arrived() {
         select_log({});
 }
 
+void InstanceConsoleModel::refreshLogNames() {
+    logs_.refresh();
+}
+
 void InstanceConsoleModel::run_state_arrived() {
     const auto running = running_.value();
     // A new run's output is what the player launched it to see.

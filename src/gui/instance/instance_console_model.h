@@ -32,6 +32,8 @@ public:
     QString error() const;
 
     Q_INVOKABLE void send(const QString& text);
+    /// Lists the logs again: files may come and go while no game starts or ends.
+    Q_INVOKABLE void refreshLogNames();
 
 Q_SIGNALS:
     void logNamesChanged();

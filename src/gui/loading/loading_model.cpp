@@ -25,6 +25,13 @@ QString LoadingModel::new_version() const {
 void LoadingModel::start() {
     backend().on<app::event::UpdateProgress>(this,
                                              [this](const auto& event) { set_progress(event.fraction); });
+    backend().on<app::event::Message>(this, [this](const app::event::Message& message) {
+        const auto* warning = message.contents.text_if(TextKind::Warning);
+        const bool is_ours = (message.run == check_ && phase_ == Phase::Checking) ||
+                             (message.run == install_ && phase_ == Phase::Downloading);
+        if (warning && is_ours)
+            set_notice(to_qt(*warning));
+    });
     check_ = backend().run(app::CheckForUpdate{}, this, [this](const auto& check) {
         if (check.value)
             offer_ = *check.value;
@@ -44,7 +51,7 @@ void LoadingModel::install() {
         return;
     set_progress(0);
     enter(Phase::Downloading);
-    backend().run(app::InstallUpdate{*offer_}, this, [this](const auto& outcome) {
+    install_ = backend().run(app::InstallUpdate{*offer_}, this, [this](const auto& outcome) {
         if (outcome.error) {
             failure_ = to_qt(outcome.error->one_line());
             enter(Phase::Failed);
@@ -57,10 +64,21 @@ void LoadingModel::install() {
 
 void LoadingModel::enter(Phase phase) {
     phase_ = phase;
+    set_notice({});
     Q_EMIT phaseChanged();
 }
 
+void LoadingModel::set_notice(QString notice) {
+    if (notice == notice_)
+        return;
+    notice_ = std::move(notice);
+    Q_EMIT noticeChanged();
+}
+
 void LoadingModel::set_progress(double fraction) {
+    // Bytes arriving again mean that the wait is over.
+    if (fraction > progress_)
+        set_notice({});
     progress_ = fraction;
     Q_EMIT progressChanged();
 }

@@ -22,6 +22,17 @@ void LauncherLogsModel::select(const QString& name) {
     log_.ask({name.isEmpty() ? std::nullopt : std::optional{name.toStdString()}});
 }
 
+void LauncherLogsModel::refreshNames() {
+    names_.refresh();
+}
+
+void LauncherLogsModel::names_arrived() {
+    // A log that has been cleared away since it was chosen is no longer one to name.
+    if (names_.value() && !selected().isEmpty() && !names().contains(selected()))
+        select({});
+    Q_EMIT changed();
+}
+
 void LauncherLogsModel::show_log() {
     lines_.set_text(log_.value());
     Q_EMIT changed();

@@ -21,6 +21,8 @@ public:
     QStringList names() const;
     QString selected() const;
     void select(const QString& name);
+    /// Lists the files again: another launcher's start may have cleared old ones away and added its own.
+    Q_INVOKABLE void refreshNames();
     /// Says why there is no text, for as long as there is none.
     bool is_loading() const { return log_.error() == nullptr; }
 
@@ -30,9 +32,10 @@ Q_SIGNALS:
 private:
     void start() override;
     void show_log();
+    void names_arrived();
 
     ConsoleModel lines_{this};
-    Query<app::FetchGlobalLogs> names_{*this, [this] { Q_EMIT changed(); }};
+    Query<app::FetchGlobalLogs> names_{*this, [this] { names_arrived(); }};
     Query<app::FetchGlobalLog> log_{*this, [this] { show_log(); }};
 };
 

@@ -86,7 +86,8 @@ AddonStore::AddonStore(const Paths& paths, std::string instance_id, const net::H
                        LauncherOutput& output)
     : folder_{paths.addons},
       instance_id_{std::move(instance_id)},
-      client_{net::bounding_unchecked_bytes(client.reporting_waits(net::showing_waits(output)))} {}
+      client_{net::bounding_unchecked_bytes(client.reporting_waits_unless_told(net::showing_waits(output)))} {
+}
 
 fs::path AddonStore::store_path(const pkg::PackageAddon& addon) const {
     const auto name = [](std::string_view text) { return to_path(escape_file_name(text)); };

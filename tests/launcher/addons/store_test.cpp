@@ -104,6 +104,19 @@ TEST_F(AddonStorage, TriesAFileRefusedForItsSizeOnce) {
     }
 }
 
+// A store made for work that shows nothing still shows the operation that asked each wait of its downloads.
+TEST_F(AddonStorage, ShowsItsWaitsToTheOperationThoughItsOutputIsSilent) {
+    addon.hashes = hashes_of("contents");
+    web.serve_in_turn(url, {{.status = 429, .headers = {{"Retry-After", "1"}}}, {.body = "contents"}});
+    NoOpOutput silence;
+    const AddonStore quiet{
+        profile.paths(), "main", net::HttpClient{}.reporting_waits(net::showing_waits(output)), silence};
+    quiet.acquire(addon, {});
+    EXPECT_EQ(read_file(quiet.store_path(addon)), "contents");
+    EXPECT_TRUE(output.has_shown("files.example asks for no more requests for now: waiting 1 s"))
+        << testing::PrintToString(output.lines());
+}
+
 TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
     web.serve(url, "contents");
     write_file(own_file, "contents");

@@ -15,6 +15,8 @@ ColumnLayout {
     property bool acceptsInput
 
     signal logChosen(string name)
+    // The picker was opened: files may have come and gone since its list was read.
+    signal logsWanted()
     signal inputSubmitted(string line) // Ends with a line feed.
 
     // Shows the line whole, beneath the others, until it is closed; arrows move it on.
@@ -77,6 +79,7 @@ ColumnLayout {
             value: root.selectedLog
             options: [{ value: "", label: "Current Output", icon: "text" }, ...Options.fromTexts(root.logNames, "text")]
             onChosen: name => root.logChosen(name)
+            onOpenChanged: if (open) root.logsWanted()
 
             Layout.preferredWidth: root.width < 800 ? 180 : 240
         }

@@ -15,6 +15,7 @@ Console {
     error: output.error
     acceptsInput: true
     onLogChosen: name => output.selectedLog = name
+    onLogsWanted: output.refreshLogNames()
     onInputSubmitted: line => output.send(line)
 
     InstanceConsoleModel { id: output; instanceId: root.instanceId; wantedLog: root.initialLog }

@@ -60,7 +60,13 @@ Item {
                 opacity: root.checking ? 0.72 + 0.28 * root.pulse : 1
             }
         }
-        UpdateCheckStatus { visible: !root.offering; phase: loading.phase; pulse: root.pulse; Layout.fillWidth: true }
+        UpdateCheckStatus {
+            visible: !root.offering
+            phase: loading.phase
+            pulse: root.pulse
+            notice: loading.notice
+            Layout.fillWidth: true
+        }
         Button {
             visible: !root.offering
             enabled: visible // Hidden, it would still answer the keyboard.

@@ -7,6 +7,8 @@ Column {
 
     required property int phase
     required property real pulse
+    /// Such as a wait for the server's limit, which would otherwise pass unseen.
+    required property string notice
     readonly property bool checking: phase === LoadingModel.Checking
     readonly property bool failed: phase === LoadingModel.CheckFailed
 
@@ -37,5 +39,14 @@ Column {
         value: root.checking ? root.pulse : root.failed ? 0.55 + 0.45 * root.pulse : 1
         barColor: root.failed ? Theme.faded(Theme.error, value) : Theme.primary
         Accessible.ignored: true
+    }
+    Paragraph {
+        objectName: "checkNotice"
+        width: root.width
+        visible: root.checking && text !== ""
+        text: root.notice
+        horizontalAlignment: Text.AlignHCenter
+        color: Theme.warningText
+        font.pixelSize: Theme.font0
     }
 }

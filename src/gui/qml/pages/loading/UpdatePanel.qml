@@ -79,6 +79,13 @@ Panel {
                 }
             }
             ProgressBar { value: root.model.progress; Layout.fillWidth: true }
+            Paragraph {
+                objectName: "downloadNotice"
+                visible: root.downloading && text !== ""
+                text: root.model.notice
+                color: Theme.warningText
+                font.pixelSize: Theme.font0
+            }
         }
         Panel {
             id: details

@@ -7,6 +7,7 @@ Console {
     selectedLog: model.selected
     loading: model.loading
     onLogChosen: name => model.selected = name
+    onLogsWanted: model.refreshNames()
 
     LauncherLogsModel { id: model }
 }
