@@ -280,12 +280,16 @@ TEST_F(PackageInstallation, HoldsAModrinthFileToTheSizeThatModrinthStates) {
     want({"modrinth:lamp"});
     for (const auto& [answer, what_came] : cases) {
         web.serve_answer(url, answer);
-        EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
-                    HasSubstr(fmt::format("Failed to acquire addon addon of package modrinth:lamp: Failed to "
-                                          "download addon: The file at {} should be 12 bytes, as its source "
-                                          "says, but {}: Bytes downloaded did not equal the amount expected",
-                                          url,
-                                          what_came)));
+        // A body cut short each time is tried until the tries have brought twice its size.
+        EXPECT_THAT(
+            try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+            testing::AllOf(HasSubstr("Failed to acquire addon addon of package modrinth:lamp: Failed to "
+                                     "download addon: "),
+                           HasSubstr(fmt::format("The file at {} should be 12 bytes, as its source "
+                                                 "says, but {}: Bytes downloaded did not equal the "
+                                                 "amount expected",
+                                                 url,
+                                                 what_came))));
         EXPECT_THAT(test::files_below(paths.addons), IsEmpty()) << what_came;
         EXPECT_THAT(files_in("mods"), IsEmpty());
     }
