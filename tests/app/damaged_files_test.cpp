@@ -39,10 +39,17 @@ struct Damage {
 
 class DamagedFiles : public testing::Test {
 protected:
+    /// Each warning's face as the window shows it, then the lines of the output.
     std::string warnings_of(const std::function<void()>& read) {
         output.clear();
         read();
         std::string text;
+        for (const auto& message : output.messages()) {
+            if (const auto* failure = message.contents.failure_if(TextKind::Warning))
+                text += "Shown: " + failure->player_sentence() + '\n';
+            else if (const auto* warning = message.contents.text_if(TextKind::Warning))
+                text += "Shown: " + *warning + '\n';
+        }
         for (const auto& line : output.lines())
             text += line + '\n';
         return text;
@@ -56,7 +63,13 @@ protected:
 // Each reader names the file as the player would type it and says what to do, whatever the damage. No
 // text of the file itself is quoted, since it may be a token.
 TEST_F(DamagedFiles, NameTheFileAndTheWayOut) {
-    const auto failure = [](auto read) { return [read] { return test::failure_of(read); }; };
+    // The face of the failure's toast, then the whole of it.
+    const auto failure = [](auto read) {
+        return [read] {
+            const auto failed = attempt(read);
+            return failed ? "Shown: " + failed->player_sentence() + '\n' + failed->one_line() : "no failure";
+        };
+    };
     const StoredFile files[]{
         {LauncherData::path(paths.internal),
          failure([&] { LauncherData::read(paths.internal); }),
@@ -102,9 +115,11 @@ TEST_F(DamagedFiles, NameTheFileAndTheWayOut) {
         for (const auto& [kind, contents, cause] : damages) {
             write_file(file, contents);
             const auto told = read();
-            EXPECT_THAT(told,
-                        HasSubstr(fmt::format("The file \"{}\" is damaged; {}", shown_path(file), way_out)))
-                << kind;
+            EXPECT_THAT(
+                told,
+                HasSubstr(fmt::format("Shown: The file \"{}\" is damaged; {}", shown_path(file), way_out)))
+                << kind << '\n'
+                << told;
             EXPECT_THAT(told, HasSubstr(cause)) << told;
             EXPECT_THAT(told, Not(HasSubstr("tok-3f9a"))) << told;
             EXPECT_EQ(read_file(file), contents) << "a reader rewrote " << to_utf8(file);
@@ -124,7 +139,8 @@ TEST_F(DamagedFiles, AreKeptAsideBeforeTheyAreWrittenAnew) {
     for (const auto& [file, write] : writers) {
         write_file(file, "{\"cut");
         EXPECT_EQ(warnings_of(write),
-                  fmt::format("Warning: {}\n", kept_damaged_message(file, fs::path{file} += ".damaged")));
+                  fmt::format("Shown: {0}\nWarning: {0}\n",
+                              kept_damaged_message(file, fs::path{file} += ".damaged")));
         EXPECT_EQ(read_file(fs::path{file} += ".damaged"), "{\"cut");
         EXPECT_THAT(read_file(file), HasSubstr("\"a\""));
         EXPECT_EQ(warnings_of(write), "");

@@ -44,7 +44,7 @@ T read_stored_text(const fs::path& path, std::string_view text, const Reading& r
         try {
             return read_text<T>(text);
         } catch (const std::exception&) {
-            throw Error::current().under(damaged_file_message(path, reading.way_out));
+            throw Error::current().under_for_player(damaged_file_message(path, reading.way_out));
         }
     });
 }
@@ -147,7 +147,8 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
                 try {
                     return form.read(*text);
                 } catch (const std::exception&) {
-                    throw Error::current().under(damaged_file_message(path, storing.reading.way_out));
+                    throw Error::current().under_for_player(
+                        damaged_file_message(path, storing.reading.way_out));
                 }
             });
         });
