@@ -53,9 +53,13 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
     auto file = with_context("Failed to open native file", [&] {
         return platform::File{jar.path, platform::OpenMode::Read};
     });
-    auto archive = with_context("Failed to unarchive native", [&] { return Archive{std::move(file)}; });
+    const auto damaged =
+        fmt::format("The native library {} is damaged; delete it and launch again", to_utf8(jar.path));
+    auto archive = with_context("Failed to unarchive native", [&] {
+        return with_player_context(damaged, [&] { return Archive{std::move(file)}; });
+    });
 
-    archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
+    const auto visit_native = [&](const ArchiveEntry& entry, const Archive::Contents& contents) {
         const auto relative = safe_relative_path(entry.name);
         if (!relative)
             throw Error{"Invalid compressed file path"};
@@ -67,7 +71,21 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
             return;
         write_native(entry, contents, folder, target);
         output.show(TextKind::Simple, output.text(msg::NativeExtracted, ph::file = to_utf8(target)), debug);
-    });
+    };
+    // Only what the archive's reading throws tells of damage, not what the launcher's own writing does.
+    bool in_own_work = false;
+    try {
+        archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
+            in_own_work = true;
+            visit_native(entry, contents);
+            in_own_work = false;
+        });
+    } catch (const std::exception&) {
+        auto failure = Error::current();
+        if (in_own_work || failure.is_cancellation())
+            throw;
+        throw failure.under_for_player(damaged);
+    }
 }
 
 } // namespace

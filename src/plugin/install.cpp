@@ -64,8 +64,12 @@ void precompile(const std::string& id, const PluginManifest& manifest, PluginMan
 
 void install_plugin_from_zip(const std::optional<std::string>& id, std::string zip, PluginManager& plugins,
                              const Job& job) {
-    auto archive =
-        with_context("Failed to read zip archive", [&] { return Archive::from_memory(std::move(zip)); });
+    const auto damaged =
+        id ? fmt::format("The download of the plugin {} is damaged; try installing it again", *id)
+           : std::string{"The plugin's download is damaged; try installing it again"};
+    auto archive = with_context("Failed to read zip archive", [&] {
+        return with_player_context(damaged, [&] { return Archive::from_memory(std::move(zip)); });
+    });
     const auto manifest = read_manifest(archive);
     const auto& chosen_id = id ? id : manifest.id;
     if (!chosen_id)

@@ -83,6 +83,27 @@ TEST_F(Files, ADamagedFileIsKeptAsideAndOnlyTheLatestOne) {
                       HasSubstr("file.damaged")));
 }
 
+// Each way of reading a stored file names it and what to do when the system refuses it, beneath the
+// reader's context and above the system's line.
+TEST_F(Files, AStoredFileThatCannotBeReadIsNamedWithWhatToDo) {
+    create_folders(file);
+    const json::Reading reading{.open_context = "Failed to open the record"};
+    const std::function<void()> reads[]{
+        [&] { json::read_file<int>(file, reading); },
+        [&] { json::read_file_if_present<int>(file, reading); },
+        [&] { json::update_file<int>(file, {.reading = reading}, json::IfDamaged::refuse(), [](int&) {}); },
+    };
+    for (const auto& read : reads) {
+        const auto failure = attempt(read);
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->message(), "Failed to open the record");
+        EXPECT_THAT(failure->player_sentence(),
+                    AllOf(testing::StartsWith(shown_path(file) + " cannot be read ("),
+                          testing::EndsWith("); check that this user may read and write it")));
+        EXPECT_NE(failure->chain().back(), failure->player_sentence());
+    }
+}
+
 TEST_F(Files, AnUncommittedWriteLeavesTheOldFileAndNothingElse) {
     write_file(file, "old");
     {

@@ -439,6 +439,10 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
     EXPECT_THAT(with_library(natives({{"linux", escaping_entry}})),
                 EndsWith("Failed to extract native library n: Invalid compressed file path"));
     EXPECT_THAT(with_library(natives({{"linux", escaping_path}})), HasSubstr("../../evil.so"));
+    // The player is told which file to delete, above the archive library's own line.
+    EXPECT_THAT(
+        with_library(natives({{"linux", mojang.serve_artifact("d.jar", "not an archive")}})),
+        testing::MatchesRegex(".*: The native library .*d\\.jar is damaged; delete it and launch again: .+"));
     // What a native claims to inflate to must fit the disk before a byte of it is written.
     const auto natives_folder = natives_dir(paths(), old_version);
     const auto claiming =

@@ -137,6 +137,21 @@ TEST_F(LoadingPage, RefusesAWrongDigestAndInstallsOnRetry) {
     EXPECT_TRUE(launcher.was_restarted());
 }
 
+// The page's line says what failed and what to do, in the launcher's words; the raw lines stay beneath it.
+TEST_F(LoadingPage, AFailedUpdateShowsItsSentenceAboveTheRawLines) {
+    offer("2.0");
+    ui.web.serve_answer(download_url, {.status = 503});
+    ui.edit_launcher_data([](app::LauncherData& d) { d.base_theme = "light"; });
+    open();
+    end_pause_of(1400);
+    ui.click("Update now");
+    ui.wait_for("Retry");
+    ui.wait_for("updates.example.org failed (HTTP status 503). Try again later");
+    ui.wait_for("Update download returned an error: updates.example.org failed (HTTP status 503). Try again "
+                "later: HTTP status 503 for https://updates.example.org/launcher");
+    ui.screenshot("loading-failed-sentence-light");
+}
+
 // The check and the download each wait out a refusal that asks for it, and the player sees each wait begin,
 // on the page as in the output.
 TEST_F(LoadingPage, ShowsEachWaitThatTheUpdatesServerAsksFor) {

@@ -165,6 +165,21 @@ TEST_F(PackagePages, APresetFiltersUntilItIsResetAndAFailedSearchKeepsTheCards) 
     wait_until([&] { return shown_cards().size() == 2; });
 }
 
+// The page's line names the service and what to do; the raw lines show only on resting the pointer there.
+TEST_F(PackagePages, AFailedSearchShowsItsSentenceRatherThanTheWholeChain) {
+    ui.web.serve_answer(modrinth.api_url("search"), {.status = 503});
+    ui.write_config(R"({"preferences": {"language": "persian"}})");
+    ui.open();
+    ui.front().navigate(route::PackageBrowse{});
+    ui.click("repositories > Modrinth");
+    ui.dismiss_toasts();
+    ui.wait_for("Modrinth failed (HTTP status 503). Try again later");
+    EXPECT_FALSE(
+        ui.shows("Failed to download JSON data: Server reported an error: Modrinth failed (HTTP status "
+                 "503). Try again later"));
+    ui.screenshot("packages-failed-search-persian");
+}
+
 TEST_F(PackagePages, ARepositoryLimitsTypesAndCategoriesAndAnyChangeReturnsToTheFirstPage) {
     plugin.constant("add_custom_package_repositories", R"([{"id": "art", "is_preferred": false, "metadata":
         {"package_types": ["resource_pack", "shader"], "package_categories": ["adventure"]}}])");

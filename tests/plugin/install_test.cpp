@@ -70,6 +70,9 @@ TEST_F(Installing, ABadArchiveLeavesTheOldVersionRunning) {
     };
     for (const auto& [id, zip, problem] : cases)
         EXPECT_THAT(failure_of_install(id, zip), StartsWith(problem));
+    const auto damaged = attempt([&] { install_plugin_from_zip("p", "no archive", plugins, job); });
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->player_sentence(), "The download of the plugin p is damaged; try installing it again");
 
     plugins.reload(job);
     EXPECT_EQ(action_of("p"), "1");

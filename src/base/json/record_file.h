@@ -35,6 +35,28 @@ decltype(auto) under_context(std::string_view context, Work&& work) {
     return with_context(context, std::forward<Work>(work));
 }
 
+/// Reads a stored file's text through `read`, beneath `open_context`. A failure to read it names the file
+/// and what to do, above the system's line, which gives the reason in brackets.
+template <std::invocable Read>
+decltype(auto) open_stored(const fs::path& file, std::string_view open_context, Read&& read) {
+    return under_context(open_context, [&]() -> decltype(auto) {
+        try {
+            return std::forward<Read>(read)();
+        } catch (const std::exception&) {
+            const auto failure = Error::current();
+            if (failure.is_cancellation())
+                throw;
+            const auto& line = failure.chain().back();
+            const auto colon = line.rfind(": ");
+            const auto reason = colon == std::string::npos ? line : line.substr(colon + 2);
+            throw failure.under_for_player(
+                fmt::format("{} cannot be read ({}); check that this user may read and write it",
+                            shown_path(file),
+                            reason));
+        }
+    });
+}
+
 } // namespace detail
 
 /// The record in `text`, which was read from `path`.
@@ -52,7 +74,8 @@ T read_stored_text(const fs::path& path, std::string_view text, const Reading& r
 template <class T>
 T read_file(const fs::path& path, const Reading& reading = {}) {
     return detail::under_context(reading.context, [&] {
-        const auto text = detail::under_context(reading.open_context, [&] { return zorv::read_file(path); });
+        const auto text =
+            detail::open_stored(path, reading.open_context, [&] { return zorv::read_file(path); });
         return read_stored_text<T>(path, text, reading);
     });
 }
@@ -62,7 +85,7 @@ template <class T>
 std::optional<T> read_file_if_present(const fs::path& path, const Reading& reading = {}) {
     return detail::under_context(reading.context, [&]() -> std::optional<T> {
         const auto text =
-            detail::under_context(reading.open_context, [&] { return zorv::read_file_if_present(path); });
+            detail::open_stored(path, reading.open_context, [&] { return zorv::read_file_if_present(path); });
         return text ? std::optional<T>{std::in_place, read_stored_text<T>(path, *text, reading)}
                     : std::nullopt;
     });
@@ -134,8 +157,9 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
     bool is_damaged = false;
     bool is_fresh = false;
     detail::under_context(storing.reading.context, [&] {
-        const auto text = detail::under_context(
-            storing.reading.open_context, [&] { return zorv::read_file_if_present(lock.folder(), name); });
+        const auto text = detail::open_stored(path, storing.reading.open_context, [&] {
+            return zorv::read_file_if_present(lock.folder(), name);
+        });
         if (!text) {
             is_fresh = !storing.fresh_text.empty();
             if (is_fresh)

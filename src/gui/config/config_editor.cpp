@@ -1,6 +1,7 @@
 #include "gui/config/config_editor.h"
 
 #include "app/ops/item_changes.h"
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/ui_language.h"
@@ -37,7 +38,7 @@ bool ConfigEditor::save() {
     if (is_creating())
         operation.target.id = draft_.id;
     if (const auto error = attempt([&] { operation.config = draft_.build(); })) {
-        front().push_toast(Toast::error(to_qt(error->one_line())));
+        front().push_toast(Toast::error(shown_failure(*error), failure_details(*error)));
         return false;
     }
 

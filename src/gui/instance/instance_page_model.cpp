@@ -2,6 +2,7 @@
 
 #include "app/ops/item_changes.h"
 #include "app/ops/settings.h"
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/ui_language.h"
@@ -32,7 +33,7 @@ QString InstancePageModel::icon() const {
 
 QString InstancePageModel::error() const {
     if (const auto* failure = config_.error())
-        return to_qt(failure->one_line());
+        return shown_failure(*failure);
     const auto forms = config_.value();
     return forms && !*forms ? translated(window_msg::InstanceNotFound, ph::instance = id()) : "";
 }

@@ -1,6 +1,7 @@
 #include "gui/loading/loading_model.h"
 
 #include "app/ops/self_update.h"
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 
@@ -53,7 +54,8 @@ void LoadingModel::install() {
     enter(Phase::Downloading);
     install_ = backend().run(app::InstallUpdate{*offer_}, this, [this](const auto& outcome) {
         if (outcome.error) {
-            failure_ = to_qt(outcome.error->one_line());
+            failure_ = shown_failure(*outcome.error);
+            failure_details_ = gui::failure_details(*outcome.error);
             enter(Phase::Failed);
         } else {
             enter(Phase::Installing);

@@ -15,6 +15,8 @@ class LoadingModel : public zorv::gui::ViewModel {
     Q_PROPERTY(Phase phase READ phase NOTIFY phaseChanged)
     Q_PROPERTY(QString newVersion READ new_version NOTIFY phaseChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY phaseChanged)
+    /// The whole chain beneath `failure`, where it says more.
+    Q_PROPERTY(QString failureDetails READ failure_details NOTIFY phaseChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     /// The last warning of the check or the download under way, such as a wait for the server's limit: the
     /// page is where the player is looking. Empty once its phase has passed.
@@ -29,6 +31,7 @@ public:
     Phase phase() const { return phase_; }
     QString new_version() const;
     QString failure() const { return failure_; }
+    QString failure_details() const { return failure_details_; }
     double progress() const { return progress_; }
     QString notice() const { return notice_; }
 
@@ -56,6 +59,7 @@ private:
     Phase phase_ = Phase::Checking;
     std::optional<updater::UpdateManifest> offer_;
     QString failure_;
+    QString failure_details_;
     double progress_ = 0;
     QString notice_;
     app::RunId check_ = app::RunId::None;

@@ -3,6 +3,7 @@
 #include "app/ops/plugins.h"
 #include "base/text.h"
 #include "common/runtime_config.h"
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 
@@ -31,7 +32,7 @@ void DefaultPluginsModel::install() {
     follow(backend().run(app::InstallDefaultPlugins{}, this, [this](const auto& outcome) {
         if (!outcome.error || outcome.error->is_cancellation())
             return;
-        failure_ = to_qt(outcome.error->one_line());
+        failure_ = shown_failure(*outcome.error);
         Q_EMIT changed();
     }));
 }

@@ -3,6 +3,7 @@
 #include "app/ops/accounts.h"
 #include "common/identifier.h"
 #include "common/window_text.h"
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/backend.h"
 
@@ -39,7 +40,7 @@ void FirstAccountModel::add(const QString& name) {
     const app::Toasted<app::CreateAccount> create{
         {id}, app::Toasts::said(saying(window_msg::FailedToAddAccount), saying(window_msg::AccountAdded))};
     backend().run(create, this, [this](const auto& outcome) {
-        refusal_ = outcome.error ? to_qt(outcome.error->one_line()) : QString{};
+        refusal_ = outcome.error ? shown_failure(*outcome.error) : QString{};
         Q_EMIT changed();
     });
     // A name that is going to be refused stays in the form, to be corrected.

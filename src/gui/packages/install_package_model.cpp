@@ -2,6 +2,7 @@
 
 #include "app/ops/package_install.h"
 #include "config/ids.h"
+#include "gui/failure_text.h"
 #include "gui/packages/package_presentation.h"
 #include "gui/pictures/assets.h"
 #include "gui/qt_text.h"
@@ -43,7 +44,12 @@ bool InstallPackageModel::is_loading() const {
 
 QString InstallPackageModel::error() const {
     const auto* error = details_.error() ? details_.error() : items_.error();
-    return error ? to_qt(error->one_line()) : QString{};
+    return error ? shown_failure(*error) : QString{};
+}
+
+QString InstallPackageModel::error_details() const {
+    const auto* error = details_.error() ? details_.error() : items_.error();
+    return error ? failure_details(*error) : QString{};
 }
 
 void InstallPackageModel::set_tab(Tab tab) {

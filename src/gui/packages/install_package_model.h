@@ -18,6 +18,8 @@ class InstallPackageModel : public zorv::gui::ViewModel {
     Q_PROPERTY(bool modpack READ is_modpack NOTIFY changed)
     Q_PROPERTY(bool loading READ is_loading NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
+    /// The whole chain beneath `error`, where it says more.
+    Q_PROPERTY(QString errorDetails READ error_details NOTIFY changed)
     Q_PROPERTY(Tab tab READ tab WRITE set_tab NOTIFY changed)
     /// Those of the tab: { name, picture }.
     Q_PROPERTY(zorv::gui::RowList* targets READ targets CONSTANT)
@@ -44,6 +46,7 @@ public:
     bool is_modpack() const;
     bool is_loading() const;
     QString error() const;
+    QString error_details() const;
 
     Tab tab() const { return chosen_tab_.value_or(is_modpack() ? NewInstance : Instances); }
     void set_tab(Tab tab);

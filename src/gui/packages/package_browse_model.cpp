@@ -1,5 +1,6 @@
 #include "gui/packages/package_browse_model.h"
 
+#include "gui/failure_text.h"
 #include "gui/loader_ids.h"
 #include "gui/packages/package_options.h"
 #include "gui/packages/package_presentation.h"
@@ -125,7 +126,11 @@ QVariantList PackageBrowseModel::category_choices() const {
 }
 
 QString PackageBrowseModel::error() const {
-    return search_.error() ? to_qt(search_.error()->one_line()) : QString{};
+    return search_.error() ? shown_failure(*search_.error()) : QString{};
+}
+
+QString PackageBrowseModel::error_details() const {
+    return search_.error() ? failure_details(*search_.error()) : QString{};
 }
 
 QVariantList PackageBrowseModel::results() const {

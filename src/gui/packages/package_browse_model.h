@@ -29,6 +29,8 @@ class PackageBrowseModel : public zorv::gui::ViewModel {
 
     Q_PROPERTY(bool loading READ is_loading NOTIFY statusChanged)
     Q_PROPERTY(QString error READ error NOTIFY statusChanged)
+    /// The whole chain beneath `error`, where it says more.
+    Q_PROPERTY(QString errorDetails READ error_details NOTIFY statusChanged)
     /// Of the last search that succeeded, as `FoundPackage`s.
     Q_PROPERTY(QVariantList results READ results NOTIFY resultsChanged)
     Q_PROPERTY(int pageCount READ page_count NOTIFY resultsChanged)
@@ -64,6 +66,7 @@ public:
 
     bool is_loading() const { return search_.loading(); }
     QString error() const;
+    QString error_details() const;
     QVariantList results() const;
     int page_count() const;
     QString unanswered() const;

@@ -1,5 +1,6 @@
 #include "gui/packages/package_view_model.h"
 
+#include "gui/failure_text.h"
 #include "gui/packages/package_presentation.h"
 #include "gui/pictures/assets.h"
 #include "gui/qt_text.h"
@@ -19,7 +20,11 @@ void PackageViewModel::set_request(const QString& text) {
 }
 
 QString PackageViewModel::error() const {
-    return details_.error() ? to_qt(details_.error()->one_line()) : QString{};
+    return details_.error() ? shown_failure(*details_.error()) : QString{};
+}
+
+QString PackageViewModel::error_details() const {
+    return details_.error() ? failure_details(*details_.error()) : QString{};
 }
 
 QVariantMap PackageViewModel::header() const {
@@ -62,7 +67,7 @@ QVariant PackageViewModel::repository() const {
 }
 
 QString PackageViewModel::versions_error() const {
-    return versions_.error() ? to_qt(versions_.error()->one_line()) : QString{};
+    return versions_.error() ? shown_failure(*versions_.error()) : QString{};
 }
 
 void PackageViewModel::installVersion(const QString& version) {

@@ -14,6 +14,8 @@ class PackageViewModel : public zorv::gui::ViewModel {
     Q_PROPERTY(QString request READ request WRITE set_request NOTIFY detailsChanged REQUIRED)
     Q_PROPERTY(bool loaded READ is_loaded NOTIFY detailsChanged)
     Q_PROPERTY(QString error READ error NOTIFY detailsChanged)
+    /// The whole chain beneath `error`, where it says more.
+    Q_PROPERTY(QString errorDetails READ error_details NOTIFY detailsChanged)
     /// { title, summary, icon, banner, loaders }
     Q_PROPERTY(QVariantMap header READ header NOTIFY detailsChanged)
     Q_PROPERTY(QString description READ description NOTIFY detailsChanged)
@@ -31,6 +33,7 @@ public:
     void set_request(const QString& text);
     bool is_loaded() const { return details_.value() != nullptr; }
     QString error() const;
+    QString error_details() const;
     QVariantMap header() const;
     QString description() const;
     bool description_is_html() const;

@@ -2,6 +2,7 @@
 
 #include "common/identifier.h"
 #include "config/ids.h"
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/ui_language.h"
@@ -37,7 +38,7 @@ QVariantList AccountSettingsModel::plugin_kinds() const {
 }
 
 QString AccountSettingsModel::failure() const {
-    return accounts_.error() ? to_qt(accounts_.error()->one_line()) : QString{};
+    return accounts_.error() ? shown_failure(*accounts_.error()) : QString{};
 }
 
 QString AccountSettingsModel::sanitizedId(const QString& text) const {

@@ -1,5 +1,6 @@
 #include "gui/settings/plugin_settings_model.h"
 
+#include "gui/failure_text.h"
 #include "gui/qt_text.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ void PluginSettingsModel::rebuild() {
     const auto plugins = shows_available_ ? remote_.value() : local_.value();
     const auto* error = shows_available_ ? remote_.error() : local_.error();
     loading_ = !plugins && !error;
-    failure_ = error ? to_qt(error->one_line()) : QString{};
+    failure_ = error ? shown_failure(*error) : QString{};
     QList<QVariantMap> rows;
     if (plugins)
         for (const auto& plugin : *plugins)

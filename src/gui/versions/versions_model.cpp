@@ -2,6 +2,7 @@
 
 #include "app/ops/launch.h"
 #include "app/ops/one_click.h"
+#include "gui/failure_text.h"
 #include "gui/loader_ids.h"
 #include "gui/qt_text.h"
 #include "gui/state/front_state.h"
@@ -127,7 +128,7 @@ bool VersionsModel::is_loading() const {
 }
 
 QString VersionsModel::failure() const {
-    return index_.error() ? to_qt(index_.error()->one_line()) : QString{};
+    return index_.error() ? shown_failure(*index_.error()) : QString{};
 }
 
 QVariantList VersionsModel::cells() const {

@@ -9,6 +9,8 @@ Item {
     default property alias actions: actions.data
     property string text
     property string detail
+    /// More of a failure than `detail` says, such as the raw lines beneath it, shown while the pointer rests on it.
+    property string detailTip
     property string iconName: failed ? "error" : ""
     property bool loading
     property bool failed
@@ -46,6 +48,8 @@ Item {
             color: Theme.fg3
             font.pixelSize: Theme.font0
             horizontalAlignment: Text.AlignHCenter
+
+            Tip { text: root.detailTip }
         }
         Row { id: actions; visible: children.length > 0; spacing: Theme.gap; Layout.alignment: Qt.AlignHCenter }
     }

@@ -101,6 +101,12 @@ Panel {
 
                 IconTitle { text: Tr.text(Messages.ErrorDetails); iconName: "error"; color: Theme.error }
                 Paragraph { text: root.model.failure; color: Theme.fg2; font.pixelSize: Theme.font0 }
+                Paragraph {
+                    visible: text !== ""
+                    text: root.model.failureDetails
+                    color: Theme.fg3
+                    font.pixelSize: Theme.font0
+                }
             }
         }
         EqualGrid {

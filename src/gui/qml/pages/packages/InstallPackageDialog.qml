@@ -108,6 +108,7 @@ Modal {
                 iconName: failed ? "error" : "box_dot"
                 text: loading || failed ? "" : "No instances yet"
                 detail: installer.error
+                detailTip: installer.errorDetails
             }
         }
         RowLayout {

@@ -64,5 +64,6 @@ Item {
         iconName: failed ? "error" : "search"
         text: "No results found"
         detail: root.search.error !== "" ? root.search.error : root.search.unanswered
+        detailTip: root.search.error !== "" ? root.search.errorDetails : ""
     }
 }

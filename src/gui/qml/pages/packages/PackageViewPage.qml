@@ -54,6 +54,7 @@ Item {
         text: view.loaded ? emptyText : ""
         iconName: failed ? "error" : emptyIcon
         detail: view.error
+        detailTip: view.errorDetails
     }
 
     // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
