@@ -42,6 +42,7 @@ int run_with_back_state(const Cli& cli, const Window& window) {
 
 int run_program(std::vector<std::string> arguments, const Window& window) {
     platform::tune_allocator();
+    platform::reserve_descriptors();
     try {
         const auto parsed = parse_command_line(std::move(arguments));
         if (const auto* status = std::get_if<ExitStatus>(&parsed))

@@ -16,13 +16,26 @@ void require(bool succeeded) {
         throw Error{"Failed to compute a digest"};
 }
 
-const EVP_MD* algorithm(DigestKind kind) {
+const EVP_MD* builtin(DigestKind kind) {
     switch (kind) {
     case DigestKind::Sha1: return EVP_sha1();
     case DigestKind::Sha256: return EVP_sha256();
     case DigestKind::Sha512: return EVP_sha512();
     }
     return nullptr;
+}
+
+const EVP_MD* algorithm(DigestKind kind) {
+#if OPENSSL_VERSION_MAJOR >= 3
+    // Fetched once and kept: given a built-in one, OpenSSL 3 looks it up again, under its store's locks, for
+    // each digest begun, which is each file of an install on each of its threads.
+    static const std::array<EVP_MD*, 3> fetched{EVP_MD_fetch(nullptr, "SHA1", nullptr),
+                                                EVP_MD_fetch(nullptr, "SHA256", nullptr),
+                                                EVP_MD_fetch(nullptr, "SHA512", nullptr)};
+    if (const auto index = static_cast<std::size_t>(kind); index < fetched.size() && fetched.at(index))
+        return fetched.at(index);
+#endif
+    return builtin(kind);
 }
 
 } // namespace

@@ -345,19 +345,33 @@ StagedFile::StagedFile(const platform::OpenFolder& folder, const fs::path& name,
     });
 }
 
+StagedFile StagedFile::borrowing(const platform::OpenFolder& folder, const fs::path& name) {
+    StagedFile staged;
+    throwing_error([&] { staged.stage_beneath(folder, name, {}); });
+    return staged;
+}
+
 void StagedFile::stage_in(platform::OpenFolder folder, const fs::path& name, WriteOptions options) {
-    folder_ = std::move(folder);
+    owned_folder_ = std::move(folder);
+    stage_beneath(*owned_folder_, name, options);
+}
+
+void StagedFile::stage_beneath(const platform::OpenFolder& folder, const fs::path& name,
+                               WriteOptions options) {
+    if (!owned_folder_)
+        borrowed_folder_ = &folder;
     name_ = name;
-    const auto permissions = permissions_for(folder_->path() / name_, options);
+    const auto permissions = permissions_for(folder.path() / name_, options);
     for (int slot = 0; !file_; ++slot) {
         const auto work = work_name(name_, slot);
-        path_ = folder_->path() / work;
-        file_ = claim(*folder_, work, permissions);
+        path_ = folder.path() / work;
+        file_ = claim(folder, work, permissions);
     }
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : folder_{std::move(other.folder_)},
+    : owned_folder_{std::move(other.owned_folder_)},
+      borrowed_folder_{other.borrowed_folder_},
       name_{std::move(other.name_)},
       path_{std::move(other.path_)},
       precious_{other.precious_},
@@ -365,7 +379,7 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
 
 StagedFile::~StagedFile() {
     if (file_)
-        discard(*folder_, path_.filename());
+        discard(folder(), path_.filename());
 }
 
 void StagedFile::write(std::string_view bytes) {
@@ -380,10 +394,10 @@ void StagedFile::commit() {
     throwing_error([&] {
         if (precious_)
             file_.value().flush();
-        folder_.value().rename_over(path_.filename(), *folder_, name_);
+        folder().rename_over(path_.filename(), folder(), name_);
         file_.reset();
         if (precious_)
-            folder_->flush();
+            folder().flush();
     });
 }
 

@@ -95,6 +95,9 @@ public:
     explicit StagedFile(const fs::path& destination, WriteOptions options = {});
     /// Beside `name` in `folder`.
     StagedFile(const platform::OpenFolder& folder, const fs::path& name, WriteOptions options = {});
+    /// Beside `name` in `folder`, which it uses as it is rather than opening it again, so `folder` must
+    /// outlive it: for many files written into one folder.
+    static StagedFile borrowing(const platform::OpenFolder& folder, const fs::path& name);
     StagedFile(StagedFile&& other) noexcept;
     ~StagedFile();
 
@@ -105,13 +108,17 @@ public:
     void commit();
 
 private:
+    StagedFile() = default;
     void stage_in(platform::OpenFolder folder, const fs::path& name, WriteOptions options);
+    void stage_beneath(const platform::OpenFolder& folder, const fs::path& name, WriteOptions options);
+    const platform::OpenFolder& folder() const { return owned_folder_ ? *owned_folder_ : *borrowed_folder_; }
 
-    std::optional<platform::OpenFolder> folder_;
+    std::optional<platform::OpenFolder> owned_folder_;
+    const platform::OpenFolder* borrowed_folder_ = nullptr;
     /// The destination's name in the folder.
     fs::path name_;
     fs::path path_;
-    bool precious_;
+    bool precious_ = false;
     std::optional<platform::File> file_;
 };
 

@@ -1,5 +1,6 @@
 #include "game/asset_installation.h"
 
+#include "base/files.h"
 #include "base/json/normalized_text.h"
 #include "base/parallel.h"
 #include "base/text.h"
@@ -12,8 +13,10 @@
 #include "platform/system.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <unordered_map>
 
 namespace zorv::game {
@@ -96,13 +99,14 @@ public:
 
     /// Leaves its failure in `object`.
     void install(Object& object, const std::stop_token& stop) const {
-        const auto file = download_of(object);
+        auto file = download_of(object);
         // The attempts share the file's bound, so that a server that cuts each short has it only once.
         net::FileTries tries{file, context_.client};
         for (int attempts = 0; attempts < attempts_per_object; ++attempts) {
             object.failure = attempt([&] {
                 // A file that passed is not fetched again because its copies could not be placed.
                 if (object.needs_download) {
+                    file.folder = folder_of(object);
                     download(object, file, tries, stop);
                     object.needs_download = false;
                 }
@@ -119,6 +123,22 @@ public:
 
 private:
     fs::path path_of(const Object& object) const { return safe_join(objects_, object.relative_path()); }
+
+    /// The folder of the object's file, opened once for all the objects in it: opening and closing it for
+    /// each file were two of the nine system calls of its safe write. None for a name that is not of
+    /// lower-case hexadecimal digits, which is given its own.
+    const platform::OpenFolder* folder_of(const Object& object) const {
+        constexpr std::string_view digits = "0123456789abcdef";
+        const auto prefix = object.hash.substr(0, 2);
+        if (prefix.size() != 2 || digits.find(prefix[0]) == std::string_view::npos ||
+            digits.find(prefix[1]) == std::string_view::npos)
+            return nullptr;
+        const auto index = digits.find(prefix[0]) * digits.size() + digits.find(prefix[1]);
+        // A failure leaves it unopened, to be tried again by the next file.
+        std::call_once(folders_opened_.at(index),
+                       [&] { folders_.at(index) = open_folder_creating(safe_join(objects_, prefix)); });
+        return &*folders_.at(index);
+    }
 
     net::FileDownload download_of(const Object& object) const {
         return {.url = std::string{asset_host} + object.relative_path(),
@@ -176,6 +196,8 @@ private:
     std::optional<fs::path> virtual_folder_;
     LinkMethod link_method_ = get_link_method();
     mutable Mutex normalizing_;
+    mutable std::array<std::once_flag, 256> folders_opened_;
+    mutable std::array<std::optional<platform::OpenFolder>, 256> folders_;
 };
 
 std::vector<Object> outdated_objects(const AssetIndex& index, const AssetStore& store,

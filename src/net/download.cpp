@@ -204,8 +204,12 @@ struct FileFailures {
     std::string_view commit;
 };
 
+StagedFile staged_for(const FileDownload& file) {
+    return file.folder ? StagedFile::borrowing(*file.folder, file.path.filename()) : StagedFile{file.path};
+}
+
 bool save_verified(const FileDownload& file, const FileFailures& failures, const BodySource& body) {
-    auto staged = with_context(failures.open, [&] { return StagedFile{file.path}; });
+    auto staged = with_context(failures.open, [&] { return staged_for(file); });
     Verifier verifier{file.digests};
     body([&](std::string_view chunk) {
         verifier.update(chunk);
@@ -483,7 +487,7 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
                                 [&] { return download_request(file_.url, client_, stop, {}, time_left()); });
         in_words([&] { bound.check_head(*response); });
         if (!kept_)
-            kept_ = std::make_unique<Kept>(with_context(write, [&] { return StagedFile{file_.path}; }),
+            kept_ = std::make_unique<Kept>(with_context(write, [&] { return staged_for(file_); }),
                                            Verifier{file_.digests});
 
         const auto& budget = client_.unchecked_bytes();

@@ -25,6 +25,10 @@
 // as it arrives; any other to the most that its kind may be. Every transfer is bounded in time as well. A
 // body refused for its size is a lasting failure: asked again, the server would send the same.
 
+namespace zorv::platform {
+class OpenFolder;
+} // namespace zorv::platform
+
 namespace zorv::net {
 
 /// The most of a file whose size its source does not state: far above any game file, runtime, mod or modpack.
@@ -111,6 +115,9 @@ struct FileDownload {
     /// As its source states it; without it, the file is bounded by its `kind`.
     std::optional<std::uint64_t> size{};
     FileKind kind = FileKind::Large;
+    /// The folder of `path`, opened once for many files, which must outlive the download; else it is opened
+    /// for this file.
+    const platform::OpenFolder* folder = nullptr;
 };
 
 /// A caller's own words for the two ways in which a download into a file fails.

@@ -63,14 +63,17 @@ Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& r
     curl_easy_setopt(handle(), CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(handle(), CURLOPT_WRITEDATA, this);
     set_headers(request.headers);
+    // The channel keeps the options of its request before, so each of these is set either way.
     if (request.body) {
         curl_easy_setopt(
             handle(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size()));
         curl_easy_setopt(handle(), CURLOPT_COPYPOSTFIELDS, request.body->c_str());
+    } else {
+        curl_easy_setopt(handle(), CURLOPT_HTTPGET, 1L);
     }
     time_limit_ = request.time_limit;
-    if (request.time_limit)
-        curl_easy_setopt(handle(), CURLOPT_TIMEOUT_MS, curl_milliseconds(*request.time_limit));
+    curl_easy_setopt(
+        handle(), CURLOPT_TIMEOUT_MS, request.time_limit ? curl_milliseconds(*request.time_limit) : 0L);
     check(curl_multi_add_handle(channel_.multi.get(), handle()));
 }
 

@@ -58,20 +58,17 @@ TransferPool::~TransferPool() {
 }
 
 Channel TransferPool::take() {
-    auto channel = idle_or_new();
-    CURL* const handle = channel.easy.get();
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    // Or else cancelling would wait for a name lookup that is under way.
-    curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, curl_milliseconds(timeouts_.connect));
-    curl_easy_setopt(handle, CURLOPT_SHARE, shared_.get());
-    trust_.attach(handle);
-    return channel;
+    return idle_or_new();
 }
 
 void TransferPool::give_back(Channel channel) {
-    curl_easy_reset(channel.easy.get());
+    // Not reset, which would free and rebuild every option for each request. What pointed into the transfer
+    // that has ended is cleared; the rest each transfer sets.
+    CURL* const handle = channel.easy.get();
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
     const MutexLock lock{mutex_};
     idle_.push_back(std::move(channel));
 }
@@ -85,6 +82,15 @@ Channel TransferPool::idle_or_new() {
     Channel channel;
     if (!channel.multi || !channel.easy)
         throw std::bad_alloc{};
+    // What all requests have, set once for the channel.
+    CURL* const handle = channel.easy.get();
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    // Or else cancelling would wait for a name lookup that is under way.
+    curl_easy_setopt(handle, CURLOPT_QUICK_EXIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, curl_milliseconds(timeouts_.connect));
+    curl_easy_setopt(handle, CURLOPT_SHARE, shared_.get());
+    trust_.attach(handle);
     return channel;
 }
 

@@ -46,7 +46,8 @@ public:
     std::uint64_t most_held() const { return most_held_; }
     HostLimits& host_limits() { return host_limits_; }
 
-    /// A channel with the options that all requests have: the one used last, if any is idle.
+    /// A channel with the options that all requests have: the one used last, if any is idle. The options of
+    /// the request before are left, so each transfer sets all of its own.
     Channel take();
     void give_back(Channel channel);
 

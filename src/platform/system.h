@@ -110,6 +110,12 @@ bool runs_under_wine();
 /// starts.
 void tune_allocator();
 
+/// Makes room at once for the descriptors that the program will hold at most, such as a batch's connections,
+/// work files and folders. To be called before any thread starts: growing the table later, with threads
+/// running, waits for the kernel to see that none of them reads the old one, which held up a first install's
+/// transfers for some milliseconds each time.
+void reserve_descriptors();
+
 /// Gives the system back the pages that the allocator's heaps hold freed. Each thread that transfers has a
 /// heap of its own, which spares them a lock for each block, and each heap keeps what was freed in it; a
 /// little after a large piece of work, what they keep would otherwise add up to megabytes.

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace zorv {
@@ -106,13 +107,23 @@ TEST_F(Files, AStoredFileThatCannotBeReadIsNamedWithWhatToDo) {
 
 TEST_F(Files, AnUncommittedWriteLeavesTheOldFileAndNothingElse) {
     write_file(file, "old");
-    {
-        StagedFile staged{file};
-        staged.write("new");
-        EXPECT_EQ(read_file(staged.path()), "new");
-        EXPECT_TRUE(is_work_file(staged.path()));
+    const auto kept = open_folder_creating(folder / "deep");
+    const std::vector<std::function<StagedFile()>> stagings{
+        [&] { return StagedFile{file}; }, [&] { return StagedFile::borrowing(kept, "file"); }};
+    for (const auto& stage : stagings) {
+        {
+            auto staged = stage();
+            staged.write("new");
+            EXPECT_EQ(read_file(staged.path()), "new");
+            EXPECT_TRUE(is_work_file(staged.path()));
+        }
+        EXPECT_EQ(read_file(file), "old");
+        EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
     }
-    EXPECT_EQ(read_file(file), "old");
+    auto staged = StagedFile::borrowing(kept, "file");
+    staged.write("new");
+    staged.commit();
+    EXPECT_EQ(read_file(file), "new");
     EXPECT_THAT(files_below(folder.path()), ElementsAre("deep/file"));
 }
 

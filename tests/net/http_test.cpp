@@ -60,6 +60,24 @@ TEST_F(Http, PostsAFormAndHandsOverTheBodyOfAnErrorStatus) {
     EXPECT_THAT(web.requests().at(0).fields, ElementsAre(Pair("scope", "a b+c&d=é")));
 }
 
+// A channel keeps the options of its request before, so what a POST set must not reach the GET after it.
+TEST_F(Http, ARequestTakesNothingFromTheOneBeforeOnItsChannel) {
+    web.handle_under("https://a.example/", [](const test::WebRequest&) { return WebAnswer{.body = "ok"}; });
+    auto post = Request::post_json("https://a.example/first", R"({"a": 1})");
+    post.headers.push_back({"X-Only-First", "yes"});
+    EXPECT_EQ(client.send(post, {}).read_body(), "ok");
+    EXPECT_EQ(client.send({"https://a.example/second"}, {}).read_body(), "ok");
+    const auto requests = web.requests();
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].headers.count("x-only-first"), 1U);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].body, "");
+    EXPECT_EQ(requests[1].headers.count("x-only-first"), 0U);
+    EXPECT_EQ(requests[1].headers.count("content-length"), 0U);
+    EXPECT_EQ(web.connection_count(), 1U);
+}
+
 TEST_F(Http, CredentialsFollowARedirectOnlyWithinTheirOrigin) {
     web.serve_answer("https://a.example/1", {.status = 307, .headers = {{"Location", "2"}}});
     web.serve_answer("https://a.example/2", WebAnswer::redirect("https://b.example/3"));

@@ -1,8 +1,12 @@
 #include "platform/system.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <fstream>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 namespace zorv::platform {
 namespace {
@@ -51,6 +55,21 @@ void tune_allocator() {
     // would each be mapped and unmapped.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+}
+
+void reserve_descriptors() {
+    // A table of 1,024 descriptors, as many as the usual limit allows: the kernel never shrinks it.
+    constexpr int room = 1024;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    const auto highest = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, room)) - 1;
+    const int any = ::open("/", O_PATH | O_CLOEXEC);
+    if (any < 0)
+        return;
+    if (const int placed = ::fcntl(any, F_DUPFD_CLOEXEC, highest); placed >= 0)
+        ::close(placed);
+    ::close(any);
 }
 
 void release_free_memory() {

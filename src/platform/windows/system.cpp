@@ -91,6 +91,9 @@ bool runs_under_wine() {
 // Its process heap is one for all threads, and gives back what is freed by itself.
 void tune_allocator() {}
 
+// Handles are not kept in a table that grows so.
+void reserve_descriptors() {}
+
 void release_free_memory() {}
 
 } // namespace zorv::platform
