@@ -1,6 +1,7 @@
 #include "app/gui_output.h"
 
 #include "app/back_state.h"
+#include "app/operation.h"
 #include "base/error.h"
 #include "base/safe_paths.h"
 #include "common/window_text.h"
@@ -45,11 +46,12 @@ void GuiOutput::display_microsoft_login(std::string_view url, std::string_view c
 
 void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std::string_view instance_id) {
     back_.logger.log(TextKind::Simple, "Package resolution error: " + error.text(), MessageLevel::Important);
+    const auto title = in_english(window_msg::PackageResolutionFailed);
     back_.events.send(
-        event::ErrorToast{in_english(window_msg::PackageResolutionFailed),
+        event::ErrorToast{title,
                           in_english(window_msg::InstanceFailedToResolvePackages, ph::instance = instance_id),
                           {},
-                          {},
+                          cause_sentence(error.failure().under(title)),
                           saying(window_msg::PackageResolutionFailed)});
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;

@@ -1,3 +1,4 @@
+#include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
 #include "app/ops/settings.h"
 #include "base/files.h"
@@ -8,6 +9,7 @@
 #include "plugin/plugins_config.h"
 #include "support/gui/test_app.h"
 #include "support/pkg/stand_in_modrinth.h"
+#include "support/pkg/stand_in_repository.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -302,6 +304,47 @@ TEST(Toasts, OfAPackageThatCannotBeHadSayWhyWithTheChainBehindDetailsOnShowAndIn
             cause);
         ui.click("notifications > Failed to get package");
         ui.wait_for("notifications > Failed to get package > Hide details");
+    }
+}
+
+// Both the task's toast and the resolution's own say why, where the Content tab is not open.
+TEST(Toasts, OfAResolutionThatFailsSayWhy) {
+    struct Case {
+        const char* package;
+        app::UpdateMode mode;
+        const char* title;
+        const char* cause;
+    };
+    const Case cases[]{
+        {"rival",
+         app::UpdateMode::Packages,
+         "Failed to update packages for sky",
+         "When resolving the package rival:\nPackage lamp is incompatible with the packages rival"},
+        {"modrinth:busy-project",
+         app::UpdateMode::All,
+         "Failed to update instance sky",
+         "Modrinth failed (HTTP status 503). Try again later"},
+    };
+    for (const auto& [package, mode, title, cause] : cases) {
+        TestApp ui;
+        test::StandInRepository shop{ui.web};
+        shop.add_mod("lamp").add_mod("rival", {{.relations = {.conflicts = {{"lamp"}}}}});
+        ui.web.handle_under(test::StandInModrinth::api_url("project/busy-project"),
+                            [](const test::WebRequest&) { return test::WebAnswer{.status = 503}; });
+        ui.write_config(fmt::format(R"({{
+            "preferences": {{"language": "american_english",
+                             "repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}},
+            "instances": {{"sky": {{"type": "client", "version": "9.1", "packages": ["lamp", "{}"]}}}}}})",
+                                    shop.url(),
+                                    package));
+        ui.open();
+        ui.backend().run(app::UpdateInstance{"sky", false, mode});
+        EXPECT_THAT(ui.wait_for_toast(title).toStdString(), HasSubstr("Package resolution failed"));
+        for (const QString toast : {title, "Package resolution failed"}) {
+            wait_until([&] { return ui.shows("toasts > " + toast); });
+            EXPECT_EQ(ui.property("toasts > " + toast + " > cause", "text").toString().toStdString(), cause)
+                << package << ": " << toast.toStdString();
+        }
     }
 }
 
