@@ -1,6 +1,7 @@
 #include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
 #include "app/ops/settings.h"
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/json/value.h"
 #include "gui/qt_text.h"
@@ -539,6 +540,30 @@ TEST(Toasts, OfAPluginWithoutFilesOfferToDisableIt) {
     ui.click("بارگذاری افزونه‌ها ناموفق بود > غیرفعال کردن");
     wait_until([&] { return plugin::load_plugins_config(ui.paths().config).plugins.empty(); });
     EXPECT_FALSE(ui.shows("Could not find files for plugin gone"));
+}
+
+// The failure's own sentence is the cause, with its chain behind Details.
+TEST(Toasts, OfAPluginThatFailsToLoadSayWhy) {
+    struct Case {
+        const char* manifest;
+        const char* cause;
+    };
+    const Case cases[]{
+        {"{", "The file \"{}\" is damaged; fix or delete it"},
+        {R"({"protocol_version": 4})", "Plugin has a newer protocol version than Zorv Launcher"},
+        {nullptr, "Could not find files for plugin p"},
+    };
+    for (const auto& [manifest, cause] : cases) {
+        TestApp ui;
+        plugin::enable_plugin("p", ui.paths().config);
+        const auto file = ui.paths().plugins / "p" / "plugin.json";
+        if (manifest)
+            write_file(file, manifest);
+        ui.open();
+        ui.wait_for_toast("Failed to load plugins");
+        EXPECT_EQ(ui.property("toasts > Failed to load plugins > cause", "text").toString().toStdString(),
+                  fmt::format(fmt::runtime(cause), shown_path(file)));
+    }
 }
 
 TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {
