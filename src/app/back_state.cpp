@@ -44,7 +44,7 @@ void BackState::start_up() {
         } catch (const Error& error) {
             // Cancelled when the program is closing; anything else is the player's to know.
             if (!error.is_cancellation())
-                output.show(TextKind::Error, error.report());
+                output.display_important(MessageContents::failure(TextKind::Error, error));
         }
         finish_start_up();
     });
@@ -65,7 +65,10 @@ void BackState::show_settings_problems(LauncherOutput& output) {
 void BackState::load_plugins(std::string_view failure_prefix) {
     GuiOutput output{*this, {.error_title = saying(window_msg::FailedToLoadPlugins)}};
     if (const auto error = attempt([&] { plugins.reload(output.job(tasks.closing())); }))
-        output.show(TextKind::Error, std::string{failure_prefix} + error->report());
+        // The failure itself beside its text, so that the toast says its sentence.
+        output.display_important({MessageContents::Text{TextKind::Error,
+                                                        std::string{failure_prefix} + error->report(),
+                                                        std::make_shared<const Error>(*error)}});
 }
 
 void BackState::finish_start_up() {

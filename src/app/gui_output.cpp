@@ -1,6 +1,7 @@
 #include "app/gui_output.h"
 
 #include "app/back_state.h"
+#include "app/operation.h"
 #include "base/error.h"
 #include "base/safe_paths.h"
 #include "common/window_text.h"
@@ -24,12 +25,17 @@ void GuiOutput::display_message(Message message) {
     if (success && options_.relays_plugin)
         back_.events.send(event::SuccessToast{*success});
     const auto* error = message.contents.text_if(TextKind::Error);
-    if (error && options_.error_title)
-        back_.events.send(event::ErrorToast{window_text(*options_.error_title, false),
+    if (error && options_.error_title) {
+        auto title = window_text(*options_.error_title, false);
+        // As an operation's toast says it, where the text reports a failure.
+        const auto* failure = message.contents.failure_if(TextKind::Error);
+        auto cause = failure ? cause_sentence(failure->under(title)) : std::string{};
+        back_.events.send(event::ErrorToast{std::move(title),
                                             options_.relays_plugin ? fmt::format("{:?}", *error) : *error,
                                             {},
-                                            {},
+                                            std::move(cause),
                                             options_.error_title});
+    }
     back_.events.send(event::Message{std::move(message.contents), options_.run});
 }
 
@@ -45,11 +51,12 @@ void GuiOutput::display_microsoft_login(std::string_view url, std::string_view c
 
 void GuiOutput::display_resolution_error(const pkg::ResolutionError& error, std::string_view instance_id) {
     back_.logger.log(TextKind::Simple, "Package resolution error: " + error.text(), MessageLevel::Important);
+    const auto title = in_english(window_msg::PackageResolutionFailed);
     back_.events.send(
-        event::ErrorToast{in_english(window_msg::PackageResolutionFailed),
+        event::ErrorToast{title,
                           in_english(window_msg::InstanceFailedToResolvePackages, ph::instance = instance_id),
                           {},
-                          {},
+                          cause_sentence(error.failure().under(title)),
                           saying(window_msg::PackageResolutionFailed)});
     const auto store = [&](LauncherData& data) {
         data.last_resolution_errors[std::string{instance_id}] = error;
@@ -66,7 +73,7 @@ void GuiOutput::display_missing_plugin(std::string_view id) {
     back_.logger.log(TextKind::Error, text, MessageLevel::Important);
     const auto title = options_.error_title.value_or(saying(window_msg::FailedToLoadPlugins));
     back_.events.send(event::ErrorToast{
-        window_text(title, false), text, event::DisablePluginOffer{std::string{id}}, {}, title});
+        window_text(title, false), text, event::DisablePluginOffer{std::string{id}}, text, title});
     back_.events.send(event::Message{MessageContents::text(TextKind::Error, std::move(text)), options_.run});
 }
 

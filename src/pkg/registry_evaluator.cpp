@@ -7,32 +7,13 @@ namespace zorv::pkg {
 
 // Only the preload reports a failing repository. The look-ups after it would say the same again and again.
 
-namespace {} // namespace
-
-template <class Work>
-auto RegistryEvaluator::in_one_message(const Work& work) {
-    try {
-        return work();
-    } catch (const std::exception&) {
-        auto failure = Error::current();
-        if (failure.is_cancellation())
-            throw;
-        Error flat{failure.one_line()};
-        last_failure_ = std::move(failure);
-        throw flat;
-    }
-}
-
 void RegistryEvaluator::preload_packages(std::span<const PkgRequest> requests) {
     registry_.preload_packages(requests, job_);
 }
 
 void RegistryEvaluator::note_failure(const Error& failure) {
     // The failure itself, so that the player sees its sentence and can read the rest of its chain.
-    const bool flattened = last_failure_ && last_failure_->one_line() == failure.message();
-    job_.output.display_debug(
-        MessageContents::failure(TextKind::Warning, flattened ? *last_failure_ : failure));
-    last_failure_.reset();
+    job_.output.display_debug(MessageContents::failure(TextKind::Warning, failure));
 }
 
 std::vector<PkgRequest> RegistryEvaluator::names_of(const PkgRequest& request) {
@@ -52,18 +33,14 @@ RegistryEvaluator::get_package_properties(const PkgRequest& request) {
 PackageRelations RegistryEvaluator::eval_package(const PkgRequest& request,
                                                  const EvalParameters& parameters) {
     const auto package = get_package(request);
-    auto data = in_one_message([&] {
-        return pkg::eval_package(*package, parameters, EvalPurpose::Resolution, plugins_, job_.stop);
-    });
+    auto data = pkg::eval_package(*package, parameters, EvalPurpose::Resolution, plugins_, job_.stop);
     return evaluations_.insert_or_assign(request, std::move(data)).first->second.relations;
 }
 
 std::shared_ptr<const Package> RegistryEvaluator::get_package(const PkgRequest& request) {
     NoOpOutput silence;
-    return in_one_message([&] {
-        return with_context("Failed to get package", [&] {
-            return registry_.get(request, {silence, silence, job_.stop});
-        });
+    return with_context("Failed to get package", [&] {
+        return registry_.get(request, {silence, silence, job_.stop});
     });
 }
 

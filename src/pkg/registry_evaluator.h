@@ -5,7 +5,6 @@
 #include "pkg/registry.h"
 #include "pkg/resolver.h"
 
-#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -29,16 +28,11 @@ public:
 
 private:
     std::shared_ptr<const Package> get_package(const PkgRequest& request);
-    /// The resolver keeps only the message of a failure, beside the package's name: the causes go into it.
-    template <class Work>
-    auto in_one_message(const Work& work);
 
     PkgRegistry& registry_;
     const ScriptPlugins& plugins_;
     Job job_;
     std::unordered_map<PkgRequest, EvalData> evaluations_;
-    /// The last failure that went into one message, with its chain, for the note that follows it.
-    std::optional<Error> last_failure_;
 };
 
 } // namespace zorv::pkg

@@ -152,11 +152,19 @@ StoredError to_stored(const ResolutionError& error) {
 } // namespace
 
 ResolutionError ResolutionError::in_package(PkgRequest package, ResolutionError inner) {
-    return {PackageContext{std::move(package), std::make_shared<const ResolutionError>(std::move(inner))}};
+    auto sentence = inner.player_sentence;
+    return {PackageContext{std::move(package), std::make_shared<const ResolutionError>(std::move(inner))},
+            std::move(sentence)};
 }
 
 std::string ResolutionError::text() const {
     return std::visit([](const auto& held) { return text_of(held); }, reason);
+}
+
+Error ResolutionError::failure() const {
+    if (player_sentence.empty())
+        return Error::for_player(text());
+    return Error::for_player(player_sentence).under_for_player(text());
 }
 
 json::Form<ResolutionError> describe(json::Tag<ResolutionError>) {

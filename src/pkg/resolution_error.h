@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/json/form.h"
 #include "common/pkg_request.h"
 #include "common/version_pattern.h"
@@ -13,7 +14,7 @@
 namespace zorv::pkg {
 
 /// Why an instance's packages could not be resolved. Self-contained, so that it can be stored and
-/// shown after a restart: each `error` is the text of the failure behind it.
+/// shown after a restart: each `error` is the whole chain of the failure behind it, on one line.
 struct ResolutionError {
     struct PackageContext {
         PkgRequest package;
@@ -54,11 +55,17 @@ struct ResolutionError {
                  ExtensionNotFulfilled, ExplicitRequireNotFulfilled, IncompatiblePackage, FailedToEvaluate,
                  Misc>
         reason{Misc{}};
+    /// The sentence that the failure behind it wrote for the player, such as a service's refusal explained;
+    /// empty where it had none. Not stored: the text holds it.
+    std::string player_sentence{};
 
     /// Says that `inner` happened while resolving `package`.
     static ResolutionError in_package(PkgRequest package, ResolutionError inner);
 
     std::string text() const;
+
+    /// This error as a failure for the player: its text, above the sentence of the failure behind it.
+    Error failure() const;
 };
 
 json::Form<ResolutionError> describe(json::Tag<ResolutionError>);

@@ -47,7 +47,7 @@ struct Unresolvable {
     ResolutionError error;
 };
 
-/// Runs `work`, turning its failure into `Reason` with the failure's text after `fields`.
+/// Runs `work`, turning its failure into `Reason` with the failure's whole chain after `fields`.
 template <class Reason, class Work, class... Fields>
 auto or_unresolvable(PackageEvaluator& evaluator, const Work& work, const Fields&... fields) {
     try {
@@ -57,7 +57,8 @@ auto or_unresolvable(PackageEvaluator& evaluator, const Work& work, const Fields
         if (error.is_cancellation())
             throw;
         evaluator.note_failure(error);
-        throw Unresolvable{{Reason{fields..., error.message()}}};
+        throw Unresolvable{{Reason{fields..., error.one_line()},
+                            error.has_player_sentence() ? error.player_sentence() : std::string{}}};
     }
 }
 

@@ -93,7 +93,8 @@ void PluginManager::reload(const Job& job) {
             with_context(fmt::format("Failed to add plugin '{}'", id), [&] { add(plugin, job); });
         });
         if (error)
-            job.output.show(TextKind::Error, error->under("Failed to load plugin " + id).report());
+            job.output.display_important(
+                MessageContents::failure(TextKind::Error, error->under("Failed to load plugin " + id)));
     }
     check_dependencies(job.output);
 }

@@ -1,5 +1,7 @@
+#include "app/ops/item_changes.h"
 #include "app/ops/launch.h"
 #include "app/ops/settings.h"
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/json/value.h"
 #include "gui/qt_text.h"
@@ -8,6 +10,7 @@
 #include "plugin/plugins_config.h"
 #include "support/gui/test_app.h"
 #include "support/pkg/stand_in_modrinth.h"
+#include "support/pkg/stand_in_repository.h"
 #include "support/plugin/stand_in_plugin.h"
 
 #include <fmt/core.h>
@@ -305,6 +308,47 @@ TEST(Toasts, OfAPackageThatCannotBeHadSayWhyWithTheChainBehindDetailsOnShowAndIn
     }
 }
 
+// Both the task's toast and the resolution's own say why, where the Content tab is not open.
+TEST(Toasts, OfAResolutionThatFailsSayWhy) {
+    struct Case {
+        const char* package;
+        app::UpdateMode mode;
+        const char* title;
+        const char* cause;
+    };
+    const Case cases[]{
+        {"rival",
+         app::UpdateMode::Packages,
+         "Failed to update packages for sky",
+         "When resolving the package rival:\nPackage lamp is incompatible with the packages rival"},
+        {"modrinth:busy-project",
+         app::UpdateMode::All,
+         "Failed to update instance sky",
+         "Modrinth failed (HTTP status 503). Try again later"},
+    };
+    for (const auto& [package, mode, title, cause] : cases) {
+        TestApp ui;
+        test::StandInRepository shop{ui.web};
+        shop.add_mod("lamp").add_mod("rival", {{.relations = {.conflicts = {{"lamp"}}}}});
+        ui.web.handle_under(test::StandInModrinth::api_url("project/busy-project"),
+                            [](const test::WebRequest&) { return test::WebAnswer{.status = 503}; });
+        ui.write_config(fmt::format(R"({{
+            "preferences": {{"language": "american_english",
+                             "repositories": {{"preferred": [{{"id": "shop", "url": "{}"}}]}}}},
+            "instances": {{"sky": {{"type": "client", "version": "9.1", "packages": ["lamp", "{}"]}}}}}})",
+                                    shop.url(),
+                                    package));
+        ui.open();
+        ui.backend().run(app::UpdateInstance{"sky", false, mode});
+        EXPECT_THAT(ui.wait_for_toast(title).toStdString(), HasSubstr("Package resolution failed"));
+        for (const QString toast : {title, "Package resolution failed"}) {
+            wait_until([&] { return ui.shows("toasts > " + toast); });
+            EXPECT_EQ(ui.property("toasts > " + toast + " > cause", "text").toString().toStdString(), cause)
+                << package << ": " << toast.toStdString();
+        }
+    }
+}
+
 TEST(Toasts, InTheBellAreOneEntryForTheSameCountedAndEachSaysWhenItCame) {
     TestApp ui;
     ui.open();
@@ -496,6 +540,30 @@ TEST(Toasts, OfAPluginWithoutFilesOfferToDisableIt) {
     ui.click("بارگذاری افزونه‌ها ناموفق بود > غیرفعال کردن");
     wait_until([&] { return plugin::load_plugins_config(ui.paths().config).plugins.empty(); });
     EXPECT_FALSE(ui.shows("Could not find files for plugin gone"));
+}
+
+// The failure's own sentence is the cause, with its chain behind Details.
+TEST(Toasts, OfAPluginThatFailsToLoadSayWhy) {
+    struct Case {
+        const char* manifest;
+        const char* cause;
+    };
+    const Case cases[]{
+        {"{", "The file \"{}\" is damaged; fix or delete it"},
+        {R"({"protocol_version": 4})", "Plugin has a newer protocol version than Zorv Launcher"},
+        {nullptr, "Could not find files for plugin p"},
+    };
+    for (const auto& [manifest, cause] : cases) {
+        TestApp ui;
+        plugin::enable_plugin("p", ui.paths().config);
+        const auto file = ui.paths().plugins / "p" / "plugin.json";
+        if (manifest)
+            write_file(file, manifest);
+        ui.open();
+        ui.wait_for_toast("Failed to load plugins");
+        EXPECT_EQ(ui.property("toasts > Failed to load plugins > cause", "text").toString().toStdString(),
+                  fmt::format(fmt::runtime(cause), shown_path(file)));
+    }
 }
 
 TEST(AccountSelector, StoresTheChoiceAndLeadsToTheSettings) {

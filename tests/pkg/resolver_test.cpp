@@ -12,6 +12,7 @@ namespace zorv::pkg {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
 using Texts = std::vector<std::string>;
 
@@ -46,8 +47,10 @@ protected:
     /// The ids of the packages to install, or the error's text.
     std::string outcome(const std::vector<PackageConfig>& configured) {
         auto resolved = resolve(configured, {}, overrides, *this);
-        if (const auto* error = std::get_if<ResolutionError>(&resolved))
+        if (auto* error = std::get_if<ResolutionError>(&resolved)) {
+            failure = error->failure();
             return error->text();
+        }
         result = std::get<ResolutionResult>(std::move(resolved));
         Texts ids;
         for (const PkgRequest& package : result.packages)
@@ -65,6 +68,8 @@ protected:
     std::optional<Error> preload_failure;
 
     ResolutionResult result;
+    /// The last outcome's, as it is thrown.
+    std::optional<Error> failure;
     Texts batches;
     std::map<std::string, std::vector<EvalParameters>> evaluations;
 
@@ -219,13 +224,30 @@ TEST_F(Resolution, SaysWhyItFails) {
               "The package b extends the functionality of the package c, which is not installed");
     EXPECT_EQ(outcome({wanted("b"), wanted("c")}), "b c");
     EXPECT_EQ(outcome({wanted("d")}),
-              "When resolving the package d:\nFailed to evaluate package d:\nFailed to run");
+              "When resolving the package d:\nFailed to evaluate package d:\nFailed to run: Wrong loader");
     EXPECT_EQ(outcome({wanted("e")}),
               "When resolving the package e:\nFailed to get properties of package e:\nNo such package");
-    EXPECT_EQ(outcome({{.req = PkgRequest::parse("c"), .features = {"x"}}}),
-              "When resolving the package c:\nMiscellaneous error:\nFailed to apply config to parameters");
+    EXPECT_EQ(
+        outcome({{.req = PkgRequest::parse("c"), .features = {"x"}}}),
+        "When resolving the package c:\nMiscellaneous error:\nFailed to apply config to parameters: Failed "
+        "to calculate features: Configured feature 'x' does not exist");
     preload_failure = Error{"Offline"};
     EXPECT_EQ(outcome({}), "Failed to preload packages");
+}
+
+// The sentence that the failure behind it wrote for the player is what its failure says first.
+TEST_F(Resolution, KeepsTheSentenceForThePlayerOfTheFailureBehindIt) {
+    packages["a"].relations = needs({"d"});
+    packages["d"].failure =
+        Error{"HTTP status 503"}.under_for_player("The shop failed").under("Failed to run");
+    EXPECT_THAT(outcome({wanted("a")}), HasSubstr("Failed to run: The shop failed: HTTP status 503"));
+    EXPECT_EQ(failure->player_sentence(), "The shop failed");
+
+    packages["d"].failure.reset();
+    packages["a"].relations = {.extensions = {"c"}};
+    outcome({wanted("a")});
+    EXPECT_EQ(failure->player_sentence(),
+              "The package a extends the functionality of the package c, which is not installed");
 }
 
 TEST_F(Resolution, AnOptionalPackageThatFailsIsDroppedWithoutATraceButItsReasonInTheLog) {

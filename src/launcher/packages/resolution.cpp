@@ -26,7 +26,9 @@ pkg::ResolutionResult resolved_or_reported(std::variant<pkg::ResolutionResult, p
                                            const std::string& instance_id, PackagePrompts& prompts) {
     if (const auto* error = std::get_if<pkg::ResolutionError>(&outcome)) {
         prompts.display_resolution_error(*error, instance_id);
-        throw Error{"Package resolution failed"}
+        // Why, beneath the fixed messages, so that the failure's toast says it.
+        throw error->failure()
+            .under("Package resolution failed")
             .under(fmt::format("Failed to resolve package dependencies for instance '{}'", instance_id))
             .under("Failed to resolve dependencies for instance");
     }

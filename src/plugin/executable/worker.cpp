@@ -47,7 +47,7 @@ void Worker::serve(const std::stop_token& stop) {
         if (finishing_)
             log_dropped_failure("a worker that was asked to finish is ended whatever it does", error);
         else
-            output_->show(TextKind::Error, error.report());
+            output_->display_important(MessageContents::failure(TextKind::Error, error));
     }
 }
 
