@@ -584,8 +584,12 @@ TEST_F(Download, ProgressEndsAtHalfTheLengthWhetherOrNotItIsAnnounced) {
 
 TEST_F(Download, AFailureSaysWhichStepFailed) {
     const std::string missing = "https://files.example/missing";
-    EXPECT_EQ(failure_of([&] { download_bytes(missing, client, {}); }),
-              "Failed to download: Server reported an error: HTTP status 404 for " + missing);
+    EXPECT_EQ(
+        failure_of([&] { download_bytes(missing, client, {}); }),
+        "Failed to download: Server reported an error: files.example has nothing at the address that the "
+        "launcher asked for (HTTP status 404). Try again later, and if it lasts, look for an update of the "
+        "launcher: HTTP status 404 for " +
+            missing);
     EXPECT_THAT(failure_of([&] { download_text("file:///etc/passwd", client, {}); }),
                 StartsWith("Failed to download: Failed to send request: "));
     EXPECT_THAT(failure_of([&] { download_json<bool>(url, client, {}); }),

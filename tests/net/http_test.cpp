@@ -2,6 +2,7 @@
 #include "net/transfer_pool.h"
 
 #include "base/files.h"
+#include "base/json/form.h"
 #include "base/json/value.h"
 #include "base/parallel.h"
 #include "platform/utf8.h"
@@ -177,8 +178,15 @@ TEST_F(Http, ARefusalKeepsTheWordsOfItsShortBody) {
     for (const auto& [status, body, words] : cases) {
         web.serve_answer(url, {.status = status, .body = body});
         auto response = client.send({url}, {});
-        EXPECT_EQ(failure_of([&] { response.require_success(); }),
-                  fmt::format("HTTP status {} for {}{}", status, url, words));
+        const auto failure = attempt([&] { response.require_success(); }).value_or(Error{"no failure"});
+        EXPECT_EQ(failure.chain().back(), fmt::format("HTTP status {} for {}{}", status, url, words));
+        // An address of no service's is refused in its host's name, above the raw line.
+        EXPECT_EQ(failure.player_sentence(),
+                  fmt::format("a.example {} (HTTP status {}). Try again later, and if it lasts, look for an "
+                              "update of the launcher",
+                              status == 404 ? "has nothing at the address that the launcher asked for"
+                                            : "refused the request",
+                              status));
         // The body is still the caller's.
         EXPECT_EQ(response.read_body(), body);
     }
@@ -211,7 +219,7 @@ TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
             reading_answer(
                 response.url().host,
                 body,
-                [&] { return json::parse(body); },
+                [&] { return json::read_text<std::vector<int>>(body); },
                 response.header("Content-Type"));
         });
         return failure ? *failure : Error{"no failure"};
@@ -223,8 +231,14 @@ TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
         "a.example answered with a web page instead of the data that the launcher asked for: perhaps the "
         "sign-in page of the network that this computer is on. Sign in to that network, then try again");
     EXPECT_THAT(page.chain().back(), HasSubstr("invalid syntax"));
-    // Data that cannot be read is no page, nor is data sent as one.
-    EXPECT_FALSE(read({.body = "{\"versions\": "}).has_player_sentence());
+    // Data that cannot be read, cut short or of another shape, is no page: the host's to mend.
+    for (const auto* body : {"{\"versions\": ", "{}"}) {
+        const auto unreadable = read({.body = body});
+        EXPECT_EQ(unreadable.player_sentence(),
+                  "a.example sent an answer that the launcher cannot read. Try again later");
+        EXPECT_NE(unreadable.chain().back(), unreadable.player_sentence());
+    }
+    // Nor is data sent as one.
     EXPECT_EQ(read({.body = "[]", .content_type = "text/html"}).message(), "no failure");
 
     const HttpClient hasty{{.stall = test::short_stall}};
