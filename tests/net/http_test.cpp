@@ -251,6 +251,19 @@ TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
     EXPECT_TRUE(silent->is_lasting());
 }
 
+// A failure that curl words alone, such as a bundle of authorities that cannot be read, names the host and
+// what to do above curl's own words.
+TEST_F(Http, CurlsOwnFailureNamesItsHost) {
+    const test::TemporaryFolder folder;
+    const test::ScopedVariable trust{"SSL_CERT_FILE", platform::to_utf8(folder / "missing.pem")};
+    web.serve_answer("https://a.example/", {.body = "{}"});
+    const auto failure = attempt([&] { HttpClient{}.send({"https://a.example/"}, {}).read_body(); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->player_sentence(),
+              "The transfer from a.example failed. Try again later, or check this computer's connection");
+    EXPECT_NE(failure->chain().back(), failure->player_sentence());
+}
+
 // Linux and Windows keep their authorities differently, in a folder or a bundle of files and in a store;
 // neither knows the web's.
 TEST_F(Http, TheSystemsOwnAuthoritiesRefuseAnUnknownOne) {
