@@ -32,7 +32,9 @@ struct XboxToken {
     std::string user_hash() const {
         auto hash = user_claim("uhs");
         if (!hash)
-            throw Error{"missing claims from response"};
+            throw Error::for_player(
+                "Xbox Live's sign-in service sent an answer that the launcher cannot read. Try again later")
+                .under("missing claims from response");
         return *std::move(hash);
     }
 };

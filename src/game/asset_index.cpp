@@ -14,7 +14,7 @@ std::string download_index(const AssetIndexInfo& source, const net::HttpClient& 
     auto bytes = tries.bytes(client, stop, source.size);
     const auto sha1 = source.sha1 ? trim(*source.sha1) : "";
     if (!sha1.empty() && !equals_ignoring_ascii_case(sha1, hex_digest(DigestKind::Sha1, bytes)))
-        throw Error{"Downloaded asset index failed its hash check"};
+        throw net::mismatched_file("Downloaded asset index failed its hash check", source.url, bytes);
     return bytes;
 }
 

@@ -152,7 +152,8 @@ private:
         const bool verified =
             object.is_json() ? download_normalized(file, tries, stop) : tries.download(stop, failures);
         if (!verified)
-            fail("Downloaded asset {} failed its hash check", object.names.front());
+            throw net::mismatched_file(
+                fmt::format("Downloaded asset {} failed its hash check", object.names.front()), file.url);
     }
 
     /// Normalised once it has been stored as it came and checked.

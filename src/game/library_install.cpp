@@ -19,7 +19,8 @@ void download_library(const LibraryFile& file, const InstallContext& context, co
     const net::FileDownload download{
         .url = file.url, .path = file.path, .digests = {{DigestKind::Sha1, file.sha1}}, .size = file.size};
     if (!net::download_verified(download, context.client, stop, failures, received))
-        fail("Downloaded library {} failed its hash check", file.library->name);
+        throw net::mismatched_file(
+            fmt::format("Downloaded library {} failed its hash check", file.library->name), file.url);
 }
 
 bool is_native_code(const fs::path& file) {

@@ -22,7 +22,10 @@ ClientMeta download_client_meta(const VersionEntry& entry, const fs::path& path,
 
     const auto sha1 = entry.sha1 ? trim(*entry.sha1) : "";
     if (!sha1.empty() && !equals_ignoring_ascii_case(sha1, hex_digest(DigestKind::Sha1, bytes)))
-        fail("Downloaded client metadata for {} failed its hash check", entry.id);
+        throw net::mismatched_file(
+            fmt::format("Downloaded client metadata for {} failed its hash check", entry.id),
+            entry.url,
+            bytes);
     if (entry.is_zipped)
         bytes =
             last_file_of_zip(std::move(bytes), std::min(context.client.most_held(), net::most_document_size));
@@ -168,7 +171,8 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
                                              .size = jar.size};
                 with_context(game_jar_failure, [&] {
                     if (!net::download_verified(file, context.client, stop, failures, received))
-                        throw Error{"Downloaded client game jar failed its hash check"};
+                        throw net::mismatched_file("Downloaded client game jar failed its hash check",
+                                                   jar.url);
                 });
             };
             const auto report = [&] {
@@ -195,7 +199,7 @@ void obtain_log_config(const LoadedVersion& version, const InstallContext& conte
     const auto file =
         plan_download(logging->client.file, log_config_path(context.paths, version.id), context);
     if (file && !net::download_verified(*file, context.client, job.stop))
-        throw Error{"Downloaded logging configuration failed its hash check"};
+        throw net::mismatched_file("Downloaded logging configuration failed its hash check", file->url);
 }
 
 } // namespace zorv::game

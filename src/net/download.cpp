@@ -12,6 +12,9 @@
 namespace zorv::net {
 namespace {
 
+/// What is kept of an answer's start to tell a web page by.
+constexpr std::size_t most_head = 512;
+
 /// Checks a body against all of its expected digests in one pass.
 class Verifier {
 public:
@@ -497,7 +500,10 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
             in_words([&] { bound.check_piece(chunk.size()); });
             return chunk;
         };
+        // The start of this answer, which tells a web page in the file's place.
+        std::string head;
         for (auto chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
+            head.append(chunk.substr(0, most_head - std::min(most_head, head.size())));
             const auto passed = std::min<std::uint64_t>(skip, chunk.size());
             skip -= passed;
             wasted_ += passed;
@@ -527,7 +533,11 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
         if (!kept_->verifier.is_satisfied()) {
             drop_kept();
             // So that a file whose every body fails its digest is not fetched whole more than twice either.
-            last_failure_ = Error{fmt::format("The file at {} does not match its digest", file_.url)};
+            last_failure_ =
+                mismatched_file(fmt::format("The file at {} does not match its digest", file_.url),
+                                file_.url,
+                                head,
+                                response->header("Content-Type"));
             return false;
         }
         intact = false;

@@ -60,8 +60,14 @@ template <class T>
 T download_json(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
     auto response =
         with_context("Failed to download JSON data", [&] { return download_request(url, client, stop); });
-    return with_context("Failed to parse JSON",
-                        [&] { return json::read_text<T>(response.read_body(most_document_size)); });
+    return with_context("Failed to parse JSON", [&] {
+        const auto body = response.read_body(most_document_size);
+        return reading_answer(
+            response.url().host,
+            body,
+            [&] { return json::read_text<T>(body); },
+            response.header("Content-Type"));
+    });
 }
 
 /// What a file whose size its source does not state may be, which bounds it in size and in time.

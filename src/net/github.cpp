@@ -59,7 +59,12 @@ std::vector<GithubRelease> get_github_releases(std::string_view owner, std::stri
         if (response.status() == 304)
             fail("GitHub answered {} with 304 Not Modified and no releases; try again later", *url);
         auto read = with_context("Failed to parse JSON", [&] {
-            return json::read_text<std::vector<GithubRelease>>(response.read_body(most_document_size));
+            const auto body = response.read_body(most_document_size);
+            return reading_answer(
+                response.url().host,
+                body,
+                [&] { return json::read_text<std::vector<GithubRelease>>(body); },
+                response.header("Content-Type"));
         });
         std::ranges::move(read, std::back_inserter(releases));
         const auto link = response.header("link");

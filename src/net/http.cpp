@@ -204,15 +204,23 @@ std::string waiting_words(const LimitReading& limit, std::string_view host, cons
                        again ? ", from " + *again : "");
 }
 
-/// A refusal that the service's client has no words of its own for, for the player.
-std::string refused_words(const Service& service, int status) {
+/// A refusal that the service's client has no words of its own for, for the player: in the service's name
+/// and with its advice, or else in its host's.
+std::string refused_words(std::string_view name, int status, std::string_view advice) {
     if (status == 404 || status == 410)
         return fmt::format("{} has nothing at the address that the launcher asked for (HTTP status {}). {}",
-                           service.name,
+                           name,
                            status,
-                           service.refusal_advice);
+                           advice);
+    return fmt::format("{} refused the request (HTTP status {}). {}", name, status, advice);
+}
+
+/// An answer from `host` that is a web page, most often a network's sign-in page, for the player.
+std::string web_page_words(std::string_view host) {
     return fmt::format(
-        "{} refused the request (HTTP status {}). {}", service.name, status, service.refusal_advice);
+        "{} answered with a web page instead of the data that the launcher asked for: perhaps the sign-in "
+        "page of the network that this computer is on. Sign in to that network, then try again",
+        host);
 }
 
 /// Takes from the request what must not follow a redirect to `next`.
@@ -274,7 +282,11 @@ void Response::require_success() const {
                         : fmt::format("HTTP status {} for {}: {}", status(), url().text, refusal_words_)};
     // What the service said stays beneath, for whoever mends it.
     if (service_ && !service_->refusal_advice.empty())
-        throw raw.under_for_player(refused_words(*service_, status()));
+        throw raw.under_for_player(refused_words(service_->name, status(), service_->refusal_advice));
+    // A client that words its refusals itself names its service; an address of no service's, such as a
+    // game file's or a loader's library, is told in its host's name.
+    if (!service_)
+        throw raw.under_for_player(refused_words(url().host, status(), refusal_advice_to_update));
     throw raw;
 }
 
@@ -292,14 +304,33 @@ bool is_web_page(std::string_view body, std::optional<std::string_view> content_
 }
 
 Error unreadable_answer(const Error& failure, std::string_view host, std::string_view body,
-                        std::optional<std::string_view> content_type) {
-    if (failure.is_cancellation() || !is_web_page(body, content_type))
+                        std::optional<std::string_view> content_type, std::string_view service_words) {
+    if (failure.is_cancellation())
         return failure;
-    return failure.under_for_player(
-        fmt::format("{} answered with a web page instead of the data that the launcher asked for: perhaps "
-                    "the sign-in page of the network that this computer is on. Sign in to that network, then "
-                    "try again",
-                    host));
+    // Data of another shape, or cut short: the service's to mend, unless the reader explained it already.
+    if (!is_web_page(body, content_type)) {
+        if (!service_words.empty())
+            return failure.under_for_player(std::string{service_words});
+        return failure.has_player_sentence()
+                   ? failure
+                   : failure.under_for_player(fmt::format(
+                         "{} sent an answer that the launcher cannot read. Try again later", host));
+    }
+    // The network's page is what the player mends, so its sentence is the innermost.
+    const auto page = failure.under_for_player(web_page_words(host));
+    return service_words.empty() ? page : page.under_for_player(std::string{service_words});
+}
+
+Error mismatched_file(std::string failure, std::string_view url, std::string_view bytes,
+                      std::optional<std::string_view> content_type) {
+    const auto parsed = Url::parse(url);
+    const std::string host = parsed ? parsed->host : std::string{url};
+    // Why the check failed stands beneath the check's own words.
+    return Error::for_player(
+               is_web_page(bytes, content_type)
+                   ? web_page_words(host)
+                   : fmt::format("{} sent a file that does not match its digest. Try again later", host))
+        .under(std::move(failure));
 }
 
 std::optional<std::string> Response::header(std::string_view name) const {

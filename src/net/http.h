@@ -111,19 +111,28 @@ private:
 /// every address until its user signs in, rather than the data that a client asked for.
 bool is_web_page(std::string_view body, std::optional<std::string_view> content_type = {});
 
-/// The failure of reading `body`, which `host` answered, as data: where it is a web page, the player hears so
-/// above the reader's own words.
+/// The failure of reading `body`, which `host` answered, as data: the player hears that it is a web page, or
+/// else that `host` sent what cannot be read, above the reader's own words. A client with `service_words`
+/// of its own for what cannot be read has them said instead, and above a web page's.
 Error unreadable_answer(const Error& failure, std::string_view host, std::string_view body,
-                        std::optional<std::string_view> content_type = {});
+                        std::optional<std::string_view> content_type = {},
+                        std::string_view service_words = {});
+
+/// The failure, in the words `failure`, of a file from `url` whose bytes do not match its digest, of which
+/// `bytes` is the start where it is known: beneath it the player hears that it is a web page, or else that
+/// the host sent another file.
+Error mismatched_file(std::string failure, std::string_view url, std::string_view bytes = {},
+                      std::optional<std::string_view> content_type = {});
 
 /// Runs `read`, which reads `body` from `host` as JSON, and fails as `unreadable_answer` says.
 template <std::invocable Work>
 decltype(auto) reading_answer(std::string_view host, std::string_view body, Work&& read,
-                              std::optional<std::string_view> content_type = {}) {
+                              std::optional<std::string_view> content_type = {},
+                              std::string_view service_words = {}) {
     try {
         return std::forward<Work>(read)();
     } catch (const std::exception&) {
-        throw unreadable_answer(Error::current(), host, body, content_type);
+        throw unreadable_answer(Error::current(), host, body, content_type, service_words);
     }
 }
 

@@ -163,7 +163,10 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
             "The connection to {} broke off during its answer. Try again later, or check this computer's "
             "connection",
             url_.host));
-    throw failure;
+    // Anything else, such as a reply that breaks the protocol or a certificate store that cannot be read,
+    // in curl's words beneath.
+    throw failure.under_for_player(fmt::format(
+        "The transfer from {} failed. Try again later, or check this computer's connection", url_.host));
 }
 
 void Transfer::check_pace(std::chrono::steady_clock::duration waited) {

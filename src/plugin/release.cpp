@@ -27,13 +27,13 @@ void require_secure(const net::Url& url) {
         fail("Plugins are only downloaded over HTTPS, not from {}", url.text);
 }
 
-void verify_digest(std::string_view bytes, std::string_view published) {
+void verify_digest(std::string_view url, std::string_view bytes, std::string_view published) {
     constexpr std::pair<std::string_view, DigestKind> kinds[]{
         {"sha256:", DigestKind::Sha256}, {"sha512:", DigestKind::Sha512}, {"sha1:", DigestKind::Sha1}};
     for (const auto& [prefix, kind] : kinds)
         if (published.starts_with(prefix) &&
             !equals_ignoring_ascii_case(published.substr(prefix.size()), hex_digest(kind, bytes)))
-            fail("The download does not match the digest of its release");
+            throw net::mismatched_file("The download does not match the digest of its release", url, bytes);
 }
 
 std::string download(const net::GithubAsset& asset, const net::HttpClient& client,
@@ -41,7 +41,7 @@ std::string download(const net::GithubAsset& asset, const net::HttpClient& clien
     auto bytes = net::download_bytes(
         asset.browser_download_url, net::for_github(client), stop, require_secure, asset.size);
     if (asset.digest)
-        verify_digest(bytes, *asset.digest);
+        verify_digest(asset.browser_download_url, bytes, *asset.digest);
     return bytes;
 }
 

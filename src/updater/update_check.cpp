@@ -25,8 +25,14 @@ UpdateManifest fetch_manifest(const ZorvRuntimeConfig& config, const net::HttpCl
             update_request(address, "manifest", config.launcher.version, check_time_limit), stop);
     });
     with_context("Update server returned an error", [&] { response.require_success(); });
-    return with_context("Update manifest has an invalid format",
-                        [&] { return json::read_text<UpdateManifest>(response.read_body()); });
+    return with_context("Update manifest has an invalid format", [&] {
+        const auto body = response.read_body();
+        return net::reading_answer(
+            response.url().host,
+            body,
+            [&] { return json::read_text<UpdateManifest>(body); },
+            response.header("Content-Type"));
+    });
 }
 
 } // namespace

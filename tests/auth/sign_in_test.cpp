@@ -144,17 +144,20 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
          "AADSTS7000218"},
         {Microsoft::token_url,
          {.body = R"({"access_token": "s3cret)"},
-         "Failed to get Microsoft token: Failed to parse server response"},
+         "Failed to get Microsoft token: login.microsoftonline.com sent an answer that the launcher cannot "
+         "read. Try again later: Failed to parse server response"},
         {Microsoft::xbox_user_url,
          {.body = R"({"Token": "s3cret", "DisplayClaims": {"xui": []}})"},
-         "Failed to authenticate account: Failed to get Minecraft token: missing claims from response"},
+         "Failed to authenticate account: Failed to get Minecraft token: missing claims from response: Xbox "
+         "Live's sign-in service sent an answer that the launcher cannot read. Try again later"},
         {Microsoft::xsts_url,
          {.status = 401},
          "Failed to authenticate account: Failed to get Minecraft token"},
         {Microsoft::profile_url, {.status = 404}, "Failed to get Microsoft account profile"},
         {Microsoft::certificates_url,
          {.body = "{}"},
-         "Failed to get user certificate: missing field `keyPair`"},
+         "Failed to get user certificate: api.minecraftservices.com sent an answer that the launcher cannot "
+         "read. Try again later: missing field `keyPair`"},
     };
     for (const auto& [url, answer, chain] : cases) {
         microsoft = Microsoft{web};

@@ -247,10 +247,13 @@ TEST_F(GameFiles, AreNotReplacedByADownloadWithTheWrongDigest) {
     const std::tuple<std::string, fs::path, std::string> cases[] = {
         {StandInMojang::game_jar_url(),
          game_jar_path(paths(), new_version),
-         "Failed to get the game JAR file: Downloaded client game jar failed its hash check"},
+         "Failed to get the game JAR file: Downloaded client game jar failed its hash check: " +
+             net::Url::parse(StandInMojang::game_jar_url()).value().host +
+             " sent a file that does not match its digest. Try again later"},
         {StandInMojang::library_url(logger),
          paths().libraries / logger,
-         "Failed to get game libraries: Downloaded library org.example:logger:1.0 failed its hash check"},
+         "Failed to get game libraries: Downloaded library org.example:logger:1.0 failed its hash check: "
+         "libraries.minecraft.net sent a file that does not match its digest. Try again later"},
     };
     for (const auto& [url, path, failure] : cases) {
         const auto good = read_file(path);
@@ -457,7 +460,11 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
 
     auto altered_index = mojang.serve_assets({});
     altered_index.set("sha1", std::string(40, '0'));
-    EXPECT_THAT(install_with("assetIndex", altered_index), EndsWith("asset index failed its hash check"));
+    EXPECT_THAT(
+        install_with("assetIndex", altered_index),
+        EndsWith(
+            "asset index failed its hash check: piston-meta.mojang.com sent a file that does not match its "
+            "digest. Try again later"));
 }
 
 TEST(UpdateManager, FetchesByDepthPresenceAndDigest) {

@@ -230,9 +230,19 @@ TEST_F(Versions, KeepTheirStoredMetadataUntilAVerifiedOneArrives) {
     const auto stored = read_file(path);
 
     web.spoil(url, test::Fault::Corrupt);
-    EXPECT_THAT(failure_of([&] { load("9.1", Force); }),
-                EndsWith("Downloaded client metadata for 9.1 failed its hash check"));
+    EXPECT_THAT(
+        failure_of([&] { load("9.1", Force); }),
+        EndsWith("Downloaded client metadata for 9.1 failed its hash check: piston-meta.mojang.com sent "
+                 "a file that does not match its digest. Try again later"));
     EXPECT_EQ(read_file(path), stored);
+    // A network's sign-in page in its place is named as such, beneath the check's own words.
+    web.serve_answer(url, {.body = "<html>Sign in</html>", .content_type = "text/html"});
+    const auto page = attempt([&] { load("9.1", Force); }).value_or(Error{"no failure"});
+    EXPECT_THAT(page.one_line(), HasSubstr("Downloaded client metadata for 9.1 failed its hash check"));
+    EXPECT_THAT(page.player_sentence(),
+                StartsWith("piston-meta.mojang.com answered with a web page instead"));
+    EXPECT_EQ(read_file(path), stored);
+    web.serve(url, read_file(path));
 
     write_file(path, "{ torn");
     load("9.1");

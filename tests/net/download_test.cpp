@@ -584,12 +584,22 @@ TEST_F(Download, ProgressEndsAtHalfTheLengthWhetherOrNotItIsAnnounced) {
 
 TEST_F(Download, AFailureSaysWhichStepFailed) {
     const std::string missing = "https://files.example/missing";
-    EXPECT_EQ(failure_of([&] { download_bytes(missing, client, {}); }),
-              "Failed to download: Server reported an error: HTTP status 404 for " + missing);
+    EXPECT_EQ(
+        failure_of([&] { download_bytes(missing, client, {}); }),
+        "Failed to download: Server reported an error: files.example has nothing at the address that the "
+        "launcher asked for (HTTP status 404). Try again later, and if it lasts, look for an update of the "
+        "launcher: HTTP status 404 for " +
+            missing);
     EXPECT_THAT(failure_of([&] { download_text("file:///etc/passwd", client, {}); }),
                 StartsWith("Failed to download: Failed to send request: "));
-    EXPECT_THAT(failure_of([&] { download_json<bool>(url, client, {}); }),
-                StartsWith("Failed to parse JSON: "));
+    EXPECT_THAT(
+        failure_of([&] { download_json<bool>(url, client, {}); }),
+        StartsWith("Failed to parse JSON: files.example sent an answer that the launcher cannot read. "
+                   "Try again later: "));
+    web.serve_answer(url, {.body = "<html>Sign in</html>", .content_type = "text/html"});
+    EXPECT_THAT(test::player_sentence_of([&] { download_json<bool>(url, client, {}); }),
+                StartsWith("files.example answered with a web page"));
+    web.serve(url, body);
     EXPECT_THAT(failure_of([&] { download_file(url, path / "below", client, {}); }),
                 StartsWith("Failed to write downloaded contents to path "));
 

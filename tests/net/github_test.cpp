@@ -26,6 +26,15 @@ TEST_F(Services, AGithubReleaseWithoutANameDoesNotFailTheList) {
     EXPECT_EQ(get_github_releases("o", "r", client, {}).at(0).assets.at(0).browser_download_url, "u");
 }
 
+// Behind a network's sign-in page, the list of releases says so rather than that it cannot be read.
+TEST_F(Services, AGithubPageInPlaceOfTheReleasesIsNamed) {
+    web.serve_answer("https://api.github.com/repos/o/r/releases",
+                     {.body = "<!DOCTYPE html><html>Sign in</html>", .content_type = "text/html"});
+    const auto failure = attempt([&] { get_github_releases("o", "r", client, {}); }).value_or(Error{"none"});
+    EXPECT_THAT(failure.player_sentence(), testing::StartsWith("api.github.com answered with a web page"));
+    EXPECT_THAT(failure.chain().back(), testing::HasSubstr("invalid syntax"));
+}
+
 std::string release_page(std::uint64_t id) {
     return fmt::format(R"([{{"id": {}, "tag_name": "v{}", "assets": []}}])", id, id);
 }

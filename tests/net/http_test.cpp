@@ -2,6 +2,7 @@
 #include "net/transfer_pool.h"
 
 #include "base/files.h"
+#include "base/json/form.h"
 #include "base/json/value.h"
 #include "base/parallel.h"
 #include "platform/utf8.h"
@@ -195,8 +196,15 @@ TEST_F(Http, ARefusalKeepsTheWordsOfItsShortBody) {
     for (const auto& [status, body, words] : cases) {
         web.serve_answer(url, {.status = status, .body = body});
         auto response = client.send({url}, {});
-        EXPECT_EQ(failure_of([&] { response.require_success(); }),
-                  fmt::format("HTTP status {} for {}{}", status, url, words));
+        const auto failure = attempt([&] { response.require_success(); }).value_or(Error{"no failure"});
+        EXPECT_EQ(failure.chain().back(), fmt::format("HTTP status {} for {}{}", status, url, words));
+        // An address of no service's is refused in its host's name, above the raw line.
+        EXPECT_EQ(failure.player_sentence(),
+                  fmt::format("a.example {} (HTTP status {}). Try again later, and if it lasts, look for an "
+                              "update of the launcher",
+                              status == 404 ? "has nothing at the address that the launcher asked for"
+                                            : "refused the request",
+                              status));
         // The body is still the caller's.
         EXPECT_EQ(response.read_body(), body);
     }
@@ -229,7 +237,7 @@ TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
             reading_answer(
                 response.url().host,
                 body,
-                [&] { return json::parse(body); },
+                [&] { return json::read_text<std::vector<int>>(body); },
                 response.header("Content-Type"));
         });
         return failure ? *failure : Error{"no failure"};
@@ -241,8 +249,14 @@ TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
         "a.example answered with a web page instead of the data that the launcher asked for: perhaps the "
         "sign-in page of the network that this computer is on. Sign in to that network, then try again");
     EXPECT_THAT(page.chain().back(), HasSubstr("invalid syntax"));
-    // Data that cannot be read is no page, nor is data sent as one.
-    EXPECT_FALSE(read({.body = "{\"versions\": "}).has_player_sentence());
+    // Data that cannot be read, cut short or of another shape, is no page: the host's to mend.
+    for (const auto* body : {"{\"versions\": ", "{}"}) {
+        const auto unreadable = read({.body = body});
+        EXPECT_EQ(unreadable.player_sentence(),
+                  "a.example sent an answer that the launcher cannot read. Try again later");
+        EXPECT_NE(unreadable.chain().back(), unreadable.player_sentence());
+    }
+    // Nor is data sent as one.
     EXPECT_EQ(read({.body = "[]", .content_type = "text/html"}).message(), "no failure");
 
     const HttpClient hasty{{.stall = test::short_stall}};
@@ -253,6 +267,19 @@ TEST_F(Http, AWebPageOrAServerThatStoppedSaysWhatToDo) {
               "a.example stopped answering. Try again later, or check this computer's connection");
     EXPECT_THAT(silent->one_line(), HasSubstr("The server a.example stopped answering: nothing arrived for"));
     EXPECT_TRUE(silent->is_lasting());
+}
+
+// A failure that curl words alone, such as a bundle of authorities that cannot be read, names the host and
+// what to do above curl's own words.
+TEST_F(Http, CurlsOwnFailureNamesItsHost) {
+    const test::TemporaryFolder folder;
+    const test::ScopedVariable trust{"SSL_CERT_FILE", platform::to_utf8(folder / "missing.pem")};
+    web.serve_answer("https://a.example/", {.body = "{}"});
+    const auto failure = attempt([&] { HttpClient{}.send({"https://a.example/"}, {}).read_body(); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->player_sentence(),
+              "The transfer from a.example failed. Try again later, or check this computer's connection");
+    EXPECT_NE(failure->chain().back(), failure->player_sentence());
 }
 
 // Linux and Windows keep their authorities differently, in a folder or a bundle of files and in a store;

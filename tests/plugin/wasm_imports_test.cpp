@@ -213,6 +213,17 @@ TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
         {failure("downloadBytes('https://held.example.com/other')"), "Failed to download"},
         {failure("downloadFile('https://held.example.com/other', `${dir}/held`)"), "Failed to download data"},
     });
+    // A plugin that gives up on a download is told in the launcher's words for the download's failure.
+    const auto gave_up =
+        attempt([&] {
+            run("status = 1; result = failureOf(() => downloadText('https://example.com/404'))");
+        }).value_or(Error{"no failure"});
+    EXPECT_THAT(gave_up.one_line(),
+                StartsWith("Failed to get hook result: Hook for plugin p failed: Plugin "
+                           "returned an error: Failed to download: "));
+    EXPECT_EQ(gave_up.player_sentence(),
+              "example.com has nothing at the address that the launcher asked for (HTTP status 404). Try "
+              "again later, and if it lasts, look for an update of the launcher");
     EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains("https://held.example.com/other")));
     EXPECT_FALSE(path_exists(data / "held"));
     EXPECT_EQ(read_file(data / "kept"), "old");

@@ -91,7 +91,12 @@ TEST_F(UpdateCheck, SaysWhatIsWrongWithAnAnswer) {
     const std::string digest(64, 'a');
     const std::pair<WebAnswer, const char*> cases[]{
         {{.status = 404}, "Update server returned an error"},
-        {{.body = R"({"version": "2"})"}, "Update manifest has an invalid format"},
+        {{.body = R"({"version": "2"})"},
+         "Update manifest has an invalid format: updates.example.org sent an answer that the launcher cannot "
+         "read. Try again later: "},
+        {{.body = "<html>Sign in</html>", .content_type = "text/html"},
+         "Update manifest has an invalid format: updates.example.org answered with a web page instead of the "
+         "data that the launcher asked for"},
         {{.body = manifest("2", "http://example.org/", digest)},
          "The Zorv Launcher download URL must use HTTPS"},
         {{.body = manifest("2", "https://example.org/", digest + "aa")},

@@ -79,9 +79,9 @@ void require_digest(std::string_view vendor, const JavaRelease& release) {
             release.version);
 }
 
-void require_verified(bool verified) {
+void require_verified(bool verified, const JavaRelease& release) {
     if (!verified)
-        throw Error{"Downloaded Java runtime failed its hash check"};
+        throw net::mismatched_file("Downloaded Java runtime failed its hash check", release.url);
 }
 
 void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slot,
@@ -91,7 +91,8 @@ void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slo
     output.show(TextKind::StartProcess, msg::StartDownloadingAdoptium, ph::version = release.version);
     with_context("Failed to download JRE binaries", [&] {
         require_verified(
-            net::download_verified(archive_of(release, staged), client, job.stop, net::plain_download));
+            net::download_verified(archive_of(release, staged), client, job.stop, net::plain_download),
+            release);
     });
     std::optional<FileLock> settling;
     with_context("Failed to extract", [&] { slot.unpack(release, staged, settling, job); });
@@ -108,7 +109,7 @@ std::optional<Error> install_zulu_release(const JavaRelease& release, const Runt
     job.output.show(TextKind::StartProcess, msg::StartDownloadingZulu, ph::version = release.version);
     auto failure = attempt([&] {
         require_verified(
-            net::download_file_streamed(archive_of(release, staged), release.version, client, job));
+            net::download_file_streamed(archive_of(release, staged), release.version, client, job), release);
     });
     if (failure)
         return failure;

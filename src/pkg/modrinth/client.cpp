@@ -113,17 +113,14 @@ T read_answer(net::Response& response, std::string_view url) {
     return with_context("Failed to parse JSON", [&] {
         const auto body = response.read_body();
         // A web page in its place is most often the network's, which the player can mend.
-        return with_player_context(
-            fmt::format("Modrinth's answer to {} cannot be read. Try again later, and tell Modrinth if it "
-                        "lasts",
-                        url),
-            [&] {
-                return net::reading_answer(
-                    response.url().host,
-                    body,
-                    [&] { return json::read_text<T>(body); },
-                    response.header("Content-Type"));
-            });
+        return net::reading_answer(
+            response.url().host,
+            body,
+            [&] { return json::read_text<T>(body); },
+            response.header("Content-Type"),
+            fmt::format(
+                "Modrinth's answer to {} cannot be read. Try again later, and tell Modrinth if it lasts",
+                url));
     });
 }
 

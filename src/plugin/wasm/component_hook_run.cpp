@@ -55,8 +55,13 @@ std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, Sta
     timer.finished("Hook runtime");
 
     const auto text = json::read<std::string>(instance->call("get-result", {}));
-    if (status == json::Value{failure_status})
-        fail("Plugin returned an error: {}", text);
+    // What the launcher said of its own work that failed for the plugin stays beneath the plugin's words.
+    if (status == json::Value{failure_status}) {
+        auto refusal = fmt::format("Plugin returned an error: {}", text);
+        if (state.last_failure)
+            throw state.last_failure->under(std::move(refusal));
+        throw Error{std::move(refusal)};
+    }
     auto result = with_context("Failed to deserialize hook result",
                                [&] { return call.hook.read_result(json::parse(text)); });
     timer.finished("Result handling");

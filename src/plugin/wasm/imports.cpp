@@ -297,10 +297,17 @@ ImportResult call_import(const WasmHostState& state, std::string_view name, cons
     if (found == std::end(imports))
         fail("The launcher has no function '{}'", name);
     try {
-        return found->run(state, arguments);
-    } catch (const std::system_error& error) {
-        throw_if_cancelled(state.job.stop);
-        fail("{} (os error {})", error.code().message(), error.code().value());
+        try {
+            return found->run(state, arguments);
+        } catch (const std::system_error& error) {
+            throw_if_cancelled(state.job.stop);
+            fail("{} (os error {})", error.code().message(), error.code().value());
+        }
+    } catch (const std::exception&) {
+        auto failure = Error::current();
+        if (!failure.is_cancellation())
+            state.last_failure = failure;
+        throw failure;
     }
 }
 

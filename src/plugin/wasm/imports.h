@@ -5,6 +5,7 @@
 #include "plugin/hook_run.h"
 #include "plugin/wasm/runtime.h"
 
+#include <optional>
 #include <string_view>
 
 namespace zorv::plugin {
@@ -15,6 +16,9 @@ struct WasmHostState {
     Job job;
     /// The launcher's, whose hosts' holds the guest's requests keep.
     net::HttpClient client{};
+    /// How the last of the launcher's functions that failed failed, whose words the guest hears only in
+    /// brief: a plugin that then gives up is told in them. The guest calls one function at a time.
+    mutable std::optional<Error> last_failure{};
 };
 
 /// Runs the import of `plugin.wit` with this name. Plugins are trusted: paths, commands and addresses are
