@@ -224,6 +224,13 @@ TEST_F(WasmGuest, DownloadsThroughTheLauncherAndReachesTheNetworkItself) {
     EXPECT_EQ(gave_up.player_sentence(),
               "example.com has nothing at the address that the launcher asked for (HTTP status 404). Try "
               "again later, and if it lasts, look for an update of the launcher");
+    // One that dealt with a failure and gives up after a call that went well is told in its own words.
+    const auto handled = attempt([&] {
+                             run("failureOf(() => downloadText('https://example.com/404')); "
+                                 "downloadText('https://example.com/a'); "
+                                 "status = 1; result = 'its own reason'");
+                         }).value_or(Error{"no failure"});
+    EXPECT_THAT(handled.one_line(), testing::EndsWith("Plugin returned an error: its own reason"));
     EXPECT_THAT(web.requested_urls(), testing::Not(testing::Contains("https://held.example.com/other")));
     EXPECT_FALSE(path_exists(data / "held"));
     EXPECT_EQ(read_file(data / "kept"), "old");

@@ -293,6 +293,8 @@ constexpr Import imports[]{
 } // namespace
 
 ImportResult call_import(const WasmHostState& state, std::string_view name, const json::Array& arguments) {
+    // Only the failure of the last call is the one that a guest that gives up gives up on.
+    state.last_failure.reset();
     const auto* found = std::ranges::find(imports, name, &Import::name);
     if (found == std::end(imports))
         fail("The launcher has no function '{}'", name);
