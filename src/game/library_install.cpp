@@ -77,8 +77,19 @@ void extract_natives(const LibraryFile& jar, const fs::path& folder, const Updat
     bool in_own_work = false;
     try {
         archive.for_each([&](const ArchiveEntry& entry, const Archive::Contents& contents) {
+            // An entry's bytes are inflated as they are asked for: that reading is the archive's, and what
+            // is done with each piece the launcher's.
+            const Archive::Contents reading = [&](const ByteSink& sink) {
+                in_own_work = false;
+                contents([&](std::string_view piece) {
+                    in_own_work = true;
+                    sink(piece);
+                    in_own_work = false;
+                });
+                in_own_work = true;
+            };
             in_own_work = true;
-            visit_native(entry, contents);
+            visit_native(entry, reading);
             in_own_work = false;
         });
     } catch (const std::exception&) {

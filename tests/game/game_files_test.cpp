@@ -446,6 +446,15 @@ TEST_F(GameFiles, ThatAreMalformedOrWouldLeaveTheStoreAreRefused) {
     EXPECT_THAT(
         with_library(natives({{"linux", mojang.serve_artifact("d.jar", "not an archive")}})),
         testing::MatchesRegex(".*: The native library .*d\\.jar is damaged; delete it and launch again: .+"));
+    // Nor is damage met only as an entry is inflated taken for the launcher's own failure.
+    std::string noise;
+    for (std::uint32_t state = 1; noise.size() < 4096;)
+        noise += static_cast<char>((state = state * 1'103'515'245U + 12'345U) >> 24U);
+    auto torn = test::make_zip({{"lib.so", noise}});
+    torn[torn.size() / 3] ^= 0x55;
+    EXPECT_THAT(
+        with_library(natives({{"linux", mojang.serve_artifact("e.jar", torn)}})),
+        testing::MatchesRegex(".*: The native library .*e\\.jar is damaged; delete it and launch again: .+"));
     // What a native claims to inflate to must fit the disk before a byte of it is written.
     const auto natives_folder = natives_dir(paths(), old_version);
     const auto claiming =
