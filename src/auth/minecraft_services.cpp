@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
+#include "net/download.h"
 
 #include <array>
 #include <chrono>
@@ -213,9 +214,7 @@ T read_answer(net::Response response, const Service& service) {
                                         service.name,
                                         response.status()),
                             [&] { response.require_success(); });
-    const auto body = response.read_body();
-    return net::reading_answer(
-        response.url().host, body, [&] { return json::read_text<T>(body); }, response.header("Content-Type"));
+    return net::read_json_answer<T>(response);
 }
 
 template <class T>

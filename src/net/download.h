@@ -56,18 +56,26 @@ std::string download_bytes(std::string_view url, const HttpClient& client, const
 /// With U+FFFD for whatever is not UTF-8.
 std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop);
 
+/// The body of `response`, held to `most` bytes, read as a `T`. One that is not fails as `unreadable_answer`
+/// says, in `service_words` where they are given.
+template <class T>
+T read_json_answer(Response& response, std::optional<std::uint64_t> most = {},
+                   std::string_view service_words = {}) {
+    const auto body = response.read_body(most);
+    return reading_answer(
+        response.url().host,
+        body,
+        [&] { return json::read_text<T>(body); },
+        response.header("Content-Type"),
+        service_words);
+}
+
 template <class T>
 T download_json(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
     auto response =
         with_context("Failed to download JSON data", [&] { return download_request(url, client, stop); });
-    return with_context("Failed to parse JSON", [&] {
-        const auto body = response.read_body(most_document_size);
-        return reading_answer(
-            response.url().host,
-            body,
-            [&] { return json::read_text<T>(body); },
-            response.header("Content-Type"));
-    });
+    return with_context("Failed to parse JSON",
+                        [&] { return read_json_answer<T>(response, most_document_size); });
 }
 
 /// What a file whose size its source does not state may be, which bounds it in size and in time.

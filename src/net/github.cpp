@@ -59,12 +59,7 @@ std::vector<GithubRelease> get_github_releases(std::string_view owner, std::stri
         if (response.status() == 304)
             fail("GitHub answered {} with 304 Not Modified and no releases; try again later", *url);
         auto read = with_context("Failed to parse JSON", [&] {
-            const auto body = response.read_body(most_document_size);
-            return reading_answer(
-                response.url().host,
-                body,
-                [&] { return json::read_text<std::vector<GithubRelease>>(body); },
-                response.header("Content-Type"));
+            return read_json_answer<std::vector<GithubRelease>>(response, most_document_size);
         });
         std::ranges::move(read, std::back_inserter(releases));
         const auto link = response.header("link");

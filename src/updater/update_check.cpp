@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/json/record.h"
 #include "base/text.h"
+#include "net/download.h"
 #include "net/github.h"
 #include "updater/update_server.h"
 
@@ -25,14 +26,8 @@ UpdateManifest fetch_manifest(const ZorvRuntimeConfig& config, const net::HttpCl
             update_request(address, "manifest", config.launcher.version, check_time_limit), stop);
     });
     with_context("Update server returned an error", [&] { response.require_success(); });
-    return with_context("Update manifest has an invalid format", [&] {
-        const auto body = response.read_body();
-        return net::reading_answer(
-            response.url().host,
-            body,
-            [&] { return json::read_text<UpdateManifest>(body); },
-            response.header("Content-Type"));
-    });
+    return with_context("Update manifest has an invalid format",
+                        [&] { return net::read_json_answer<UpdateManifest>(response); });
 }
 
 } // namespace

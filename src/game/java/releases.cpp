@@ -191,14 +191,8 @@ T download_vendor_json(std::string_view vendor, std::string_view url, const net:
         with_context("Server reported an error", [&] { answer.require_success(); });
         return answer;
     });
-    return with_context("Failed to parse JSON", [&] {
-        const auto body = response.read_body(net::most_document_size);
-        return net::reading_answer(
-            response.url().host,
-            body,
-            [&] { return json::read_text<T>(body); },
-            response.header("Content-Type"));
-    });
+    return with_context("Failed to parse JSON",
+                        [&] { return net::read_json_answer<T>(response, net::most_document_size); });
 }
 
 JavaRelease newest_zulu_package(std::uint16_t major_version, std::string_view filter,

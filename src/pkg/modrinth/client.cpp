@@ -111,13 +111,10 @@ net::HttpClient for_modrinth(const net::HttpClient& client) {
 template <class T>
 T read_answer(net::Response& response, std::string_view url) {
     return with_context("Failed to parse JSON", [&] {
-        const auto body = response.read_body();
         // A web page in its place is most often the network's, which the player can mend.
-        return net::reading_answer(
-            response.url().host,
-            body,
-            [&] { return json::read_text<T>(body); },
-            response.header("Content-Type"),
+        return net::read_json_answer<T>(
+            response,
+            {},
             fmt::format(
                 "Modrinth's answer to {} cannot be read. Try again later, and tell Modrinth if it lasts",
                 url));
