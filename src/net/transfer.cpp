@@ -35,7 +35,6 @@ bool is_unreachable(CURLcode code) {
     }
 }
 
-/// A server that stopped answering, in words for the player above the figures.
 /// Whether a failure after the head is the connection's, which broke off the answer partway.
 bool is_broken_off(CURLcode code) {
     switch (code) {
@@ -48,6 +47,7 @@ bool is_broken_off(CURLcode code) {
     }
 }
 
+/// A server that stopped answering, in words for the player above the figures.
 std::string hang_words(std::string_view host) {
     return fmt::format("{} stopped answering. Try again later, or check this computer's connection", host);
 }
