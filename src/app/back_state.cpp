@@ -21,7 +21,11 @@ BackState::BackState(Paths folders, Attendance attendance)
           logger.record({MessageContents::text(TextKind::Simple, std::move(text)), MessageLevel::Debug});
       }},
       plugins{paths, http_client},
-      instances{paths, [this] { invalidate(InvalidateTarget::RunningInstances); }} {}
+      instances{paths, [this] { invalidate(InvalidateTarget::RunningInstances); }} {
+    // Beside the rest of the start, so that the first request, which a launch sends within milliseconds,
+    // need not wait for them.
+    http_client.read_authorities_ahead();
+}
 
 void BackState::start_up() {
     tasks.start({}, [this](RunId, const std::stop_token& stop) {

@@ -367,6 +367,11 @@ void GrowingBatch::run() {
     state_->run();
 }
 
+void start_beside(std::function<void()> task) {
+    if (!pool().try_start(task))
+        task();
+}
+
 void parallel_for(const Batch& batch, const std::stop_token& stop) {
     Run run{batch, stop};
     if (batch.count > 1 && batch.limit > 1 && run.start_workers())

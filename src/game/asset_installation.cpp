@@ -237,7 +237,7 @@ struct AssetInstallation::Plan {
     std::vector<Object> objects{};
     std::size_t failed = 0;
 
-    /// On the batch's thread of progress, like every other step but the index's own fetch.
+    /// On the worker that read the index. The assets' reports then come on the batch's thread of progress.
     void add_outdated(FileBatch& batch, const std::stop_token& stop) {
         store.emplace(version, context);
         objects = outdated_objects(index, *store, stop);
@@ -292,20 +292,22 @@ void AssetInstallation::start(FileBatch& batch, const Job& job) {
     const auto& source = plan_->version.meta->asset_index;
     if (!source)
         return;
-    // First, since the assets are most of the files, and unknown until it is there.
-    const auto fetch_index = [this, &source, &job](const std::stop_token& stop) {
-        plan_->index = with_context("Failed to get game assets", [&] {
-            return get_asset_index(
+    // First, since the assets are most of the files, and unknown until it is there. They join the batch from
+    // this worker as soon as it has read the index, while the thread of progress may still be adding the
+    // libraries.
+    const auto fetch_index = [this, &source, &batch, &job](const std::stop_token& stop) {
+        with_context("Failed to get game assets", [&] {
+            plan_->index = get_asset_index(
                 *source, plan_->index_path, plan_->context, {job.output, job.questions, stop});
+            plan_->add_outdated(batch, stop);
         });
     };
-    batch.add(std::numeric_limits<std::uint64_t>::max(), fetch_index, [this, &batch, &job] {
-        with_context("Failed to get game assets", [&] { plan_->add_outdated(batch, job.stop); });
-    });
+    batch.add(std::numeric_limits<std::uint64_t>::max(), fetch_index, {});
 }
 
-const AssetIndex& AssetInstallation::index() const {
-    return plan_->index;
+AssetIndex AssetInstallation::take_index() {
+    // The objects view its names, but are not read again: the nodes move, and stay where they are.
+    return std::move(plan_->index);
 }
 
 void AssetInstallation::finish(LauncherOutput& output) const {

@@ -23,8 +23,9 @@ public:
     void start(FileBatch& batch, const Job& job);
     /// Once the batch has run: tells of the assets that could not be had.
     void finish(LauncherOutput& output) const;
-    /// Empty when the version has none.
-    const AssetIndex& index() const;
+    /// Once the batch has run, the index, empty when the version has none. A first install's holds thousands
+    /// of names, which are handed on rather than copied.
+    AssetIndex take_index();
 
 private:
     struct Plan;

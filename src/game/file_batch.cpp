@@ -63,8 +63,8 @@ void FileBatch::add_files(std::vector<GrowingBatch::Item> items) {
 
 void FileBatch::run() {
     batch_.run();
-    // Before the game starts, what the transfers kept is of no more use.
-    platform::release_free_memory();
+    // What the transfers kept is of no more use, and what comes next would only add to it.
+    start_beside(platform::release_free_memory);
 }
 
 void FileBatch::expect(std::size_t files) {

@@ -40,7 +40,8 @@ public:
     void show_count();
     void show_done(std::string text);
 
-    /// Then gives back the memory that the transfers freed.
+    /// Then gives back the memory that the transfers freed, beside what follows, which the player waits for:
+    /// it takes a millisecond or two.
     void run();
 
 private:

@@ -4,6 +4,7 @@
 #include "game/asset_installation.h"
 #include "game/file_locations.h"
 #include "game/java/persistent_data.h"
+#include "game/java/runtime_version.h"
 
 #include <algorithm>
 #include <iterator>
@@ -97,6 +98,17 @@ JavaInstallation GameFiles::get_java_installation(const JavaInstallationKind& ki
                     kind, major_version, custom_java_installer_.get(), context(depth, job), job);
             }));
     return java_installations_.at(key);
+}
+
+std::optional<std::uint16_t> GameFiles::java_major_version(const fs::path& executable,
+                                                           const std::stop_token& stop) {
+    if (const auto known = java_majors_.find(executable); known != java_majors_.end())
+        return known->second;
+    auto major = read_java_major_version(executable, *system_, stop);
+    // A runtime cut short by a stop said nothing about itself.
+    if (!stop.stop_requested())
+        java_majors_.emplace(executable, major);
+    return major;
 }
 
 } // namespace zorv::game

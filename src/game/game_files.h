@@ -6,7 +6,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +53,11 @@ public:
     JavaInstallation get_java_installation(const JavaInstallationKind& kind, std::uint16_t major_version,
                                            UpdateDepth depth, const Job& job);
 
+    /// What the runtime at `executable` says its major version is, asked once for the whole operation: a
+    /// runtime without a `release` file is started to say it, which a JVM takes a good part of a second to
+    /// do.
+    std::optional<std::uint16_t> java_major_version(const fs::path& executable, const std::stop_token& stop);
+
 private:
     InstallContext context(UpdateManager updates, const Job& job) const {
         return {
@@ -68,6 +75,7 @@ private:
     std::set<std::string> installed_versions_;
     std::map<std::string, AssetIndex> resource_indexes_;
     std::map<std::pair<JavaInstallationKind, std::uint16_t>, JavaInstallation> java_installations_;
+    std::map<fs::path, std::optional<std::uint16_t>> java_majors_;
 };
 
 } // namespace zorv::game

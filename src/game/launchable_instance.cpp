@@ -5,7 +5,6 @@
 #include "base/text.h"
 #include "game/classpath.h"
 #include "game/file_locations.h"
-#include "game/java/runtime_version.h"
 
 namespace zorv::game {
 namespace {
@@ -24,7 +23,7 @@ ProvidedJava provide_java(GameFiles& game_files, const LoadedVersion& version,
     with_context("Java installation is invalid",
                  [&] { check_java_executable(java.path, game_files.system()); });
     auto executable = fs::absolute(java_executable_path(java.path, game_files.system()));
-    const auto major = read_java_major_version(executable, game_files.system(), job.stop);
+    const auto major = game_files.java_major_version(executable, job.stop);
     if (warn && major && *major < wanted)
         job.output.show(
             TextKind::Warning,

@@ -155,41 +155,40 @@ AssetIndex install_version_files(const LoadedVersion& version, const InstallCont
     auto& output = job.output;
     const ProcessScope process{output};
     FileBatch batch{get_transfer_limit(), output, job.stop};
+    // Told first, since the assets are told of from the worker that reads their index, at any moment after.
+    if (jar_is_outdated)
+        output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = to_string(Side::Client));
+    libraries.announce(output);
     // The asset index before all else, since the assets, most of the files, are unknown until it has come; so
     // its worker is also the likeliest to take the connection that fetched the version's document.
     assets.start(batch, job);
-    if (jar_is_outdated) {
-        output.show(TextKind::StartProcess, msg::StartDownloadingGameJar, ph::side = to_string(Side::Client));
-        if (downloads) {
-            // The largest file, whose bytes the bar follows as they arrive.
-            const auto fetch = [&](const std::stop_token& stop, const FileBatch::Received& received) {
-                constexpr net::FailureTexts failures{.fetch = "Failed to get response",
-                                                     .write = "Failed to write downloaded bytes"};
-                const net::FileDownload file{.url = jar.url,
-                                             .path = jar_path,
-                                             .digests = {{DigestKind::Sha1, jar.sha1.value_or("")}},
-                                             .size = jar.size};
-                with_context(game_jar_failure, [&] {
-                    if (!net::download_verified(file, context.client, stop, failures, received))
-                        throw net::mismatched_file("Downloaded client game jar failed its hash check",
-                                                   jar.url);
-                });
-            };
-            const auto report = [&] {
-                batch.show_done(output.text(msg::GameJarDownloaded, ph::side = "Client"));
-            };
-            batch.add_file(jar.size.value_or(0), fetch, report);
-            batch.expect(1);
-        }
+    if (jar_is_outdated && downloads) {
+        // The largest file, whose bytes the bar follows as they arrive.
+        const auto fetch = [&](const std::stop_token& stop, const FileBatch::Received& received) {
+            constexpr net::FailureTexts failures{.fetch = "Failed to get response",
+                                                 .write = "Failed to write downloaded bytes"};
+            const net::FileDownload file{.url = jar.url,
+                                         .path = jar_path,
+                                         .digests = {{DigestKind::Sha1, jar.sha1.value_or("")}},
+                                         .size = jar.size};
+            with_context(game_jar_failure, [&] {
+                if (!net::download_verified(file, context.client, stop, failures, received))
+                    throw net::mismatched_file("Downloaded client game jar failed its hash check", jar.url);
+            });
+        };
+        const auto report = [&] {
+            batch.show_done(output.text(msg::GameJarDownloaded, ph::side = "Client"));
+        };
+        batch.add_file(jar.size.value_or(0), fetch, report);
+        batch.expect(1);
     }
-    libraries.announce(output);
     libraries.start(batch);
     batch.show_count();
     batch.run();
 
     assets.finish(output);
     libraries.finish(output);
-    return assets.index();
+    return assets.take_index();
 }
 
 void obtain_log_config(const LoadedVersion& version, const InstallContext& context, const Job& job) {

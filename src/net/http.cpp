@@ -450,6 +450,10 @@ WaitNotice showing_waits(LauncherOutput& output) {
 HttpClient::HttpClient(Timeouts timeouts, std::uint64_t most_held)
     : pool_{std::make_shared<TransferPool>(timeouts, most_held)} {}
 
+void HttpClient::read_authorities_ahead() const {
+    pool_->trust().read_ahead();
+}
+
 std::uint64_t HttpClient::most_held() const {
     return pool_->most_held();
 }

@@ -216,6 +216,10 @@ public:
     std::uint64_t most_held() const;
     const Timeouts& timeouts() const;
 
+    /// Starts reading the certificate authorities beside the caller's work, so that the first request need
+    /// not wait for them. For a program that is about to send its first request.
+    void read_authorities_ahead() const;
+
     /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A refusal
     /// for the server's limit that says how long to wait is waited out and the request sent again, as long as
     /// the waits of the request stay within a few minutes in all, within its time limit and within those of

@@ -45,6 +45,7 @@ public:
     const Timeouts& timeouts() const { return timeouts_; }
     std::uint64_t most_held() const { return most_held_; }
     HostLimits& host_limits() { return host_limits_; }
+    TrustStore& trust() { return trust_; }
 
     /// A channel with the options that all requests have: the one used last, if any is idle. The options of
     /// the request before are left, so each transfer sets all of its own.

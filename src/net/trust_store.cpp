@@ -31,6 +31,11 @@ using CertificatePointer = std::unique_ptr<X509, Freeing<X509, X509_free>>;
 using StorePointer = std::unique_ptr<X509_STORE, Freeing<X509_STORE, X509_STORE_free>>;
 using MethodPointer = std::unique_ptr<X509_LOOKUP_METHOD, Freeing<X509_LOOKUP_METHOD, X509_LOOKUP_meth_free>>;
 
+/// Whether curl's TLS is OpenSSL's, whose store this can be: other libraries are given the files to read.
+bool is_openssl() {
+    return std::string_view{curl_version_info(CURLVERSION_NOW)->ssl_version}.starts_with("OpenSSL");
+}
+
 std::string chosen(std::string_view variable) {
     return platform::environment_variable(variable).value_or("");
 }
@@ -304,12 +309,24 @@ TrustStore::Source TrustStore::find_source(CURL* handle) {
     return {.file = curl_default(handle, CURLINFO_CAINFO)};
 }
 
-void TrustStore::attach(CURL* handle) {
+void TrustStore::choose(CURL* handle) {
     std::call_once(chosen_, [&] { source_ = find_source(handle); });
+}
+
+void TrustStore::load() {
+    std::call_once(loaded_, [&] { authorities_ = Authorities::load(source_); });
+}
+
+bool TrustStore::reads_own_store() const {
+    return (!source_.file.empty() || !source_.folder.empty()) && is_openssl();
+}
+
+void TrustStore::attach(CURL* handle) {
+    choose(handle);
     const auto& source = source_;
     if (source.file.empty() && source.folder.empty()) {
         curl_easy_setopt(handle, CURLOPT_SSL_OPTIONS, long{CURLSSLOPT_NATIVE_CA});
-    } else if (!std::string_view{curl_version_info(CURLVERSION_NOW)->ssl_version}.starts_with("OpenSSL")) {
+    } else if (!is_openssl()) {
         curl_easy_setopt(handle, CURLOPT_CAINFO, source.file.empty() ? nullptr : source.file.c_str());
         curl_easy_setopt(handle, CURLOPT_CAPATH, source.folder.empty() ? nullptr : source.folder.c_str());
     } else {
@@ -322,12 +339,32 @@ void TrustStore::attach(CURL* handle) {
 
 CURLcode TrustStore::on_new_connection(CURL* /*handle*/, void* ssl_context, void* self) {
     auto& trust = *static_cast<TrustStore*>(self);
-    std::call_once(trust.loaded_, [&] { trust.authorities_ = Authorities::load(trust.source_); });
+    trust.load();
     // Not the context's main store, which curl goes on to change.
     const bool attached =
         trust.authorities_ && SSL_CTX_set1_verify_cert_store(static_cast<SSL_CTX*>(ssl_context),
                                                              trust.authorities_->store.get()) == 1;
     return attached ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
+}
+
+void TrustStore::read_ahead() {
+    std::call_once(reading_started_, [this] {
+        try {
+            reading_ = std::jthread{[this] {
+                ignore_failure("the first handshake reads the authorities instead", [&] {
+                    const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle{curl_easy_init(),
+                                                                                     curl_easy_cleanup};
+                    if (!handle)
+                        return;
+                    choose(handle.get());
+                    if (reads_own_store())
+                        load();
+                });
+            }};
+        } catch (const std::system_error&) {
+            // Without a thread to spare, the first handshake reads them, as it would without this.
+        }
+    });
 }
 
 } // namespace zorv::net

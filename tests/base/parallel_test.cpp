@@ -33,6 +33,21 @@ TEST(ParallelFor, UsesItsLimitFullyAndReportsOnTheCallingThread) {
     EXPECT_EQ(finished, 200);
 }
 
+// The caller goes on at once: the task may still be waiting for it.
+TEST(StartBeside, ReturnsBeforeTheTaskHasRun) {
+    test::Latch caller_went_on{1};
+    test::Latch task_ran{1};
+    std::thread::id runner;
+    start_beside([&] {
+        caller_went_on.wait();
+        runner = std::this_thread::get_id();
+        task_ran.count_down();
+    });
+    caller_went_on.count_down();
+    task_ran.wait();
+    EXPECT_NE(runner, std::this_thread::get_id());
+}
+
 TEST(ParallelFor, TheFirstFailureStopsTheOthers) {
     const auto work = [](std::size_t index, const std::stop_token& stop) {
         if (index == 2)

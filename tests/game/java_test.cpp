@@ -206,6 +206,39 @@ TEST_F(Java, ThatThePlayerChoseDecidesTheFormOfTheLaunchBeforeAnyDownload) {
                                              to_utf8(java8 / "bin/java"))));
 }
 
+// A runtime without a release file is started to say its version, which a JVM takes a good part of a second
+// to do: one operation asks it once, however many steps want to know.
+TEST_F(Java, WithoutAReleaseFileIsAskedItsVersionOncePerOperation) {
+    ZORV_SKIP_ON_WINDOWS("The runtime is a POSIX script, which Windows does not run");
+    mojang.publish("1.12.2", mojang.old_metadata());
+    const auto runtime = profile.root() / "own-java";
+    const auto asked = runtime / "asked";
+    write_file(runtime / "bin/java",
+               fmt::format("#!/bin/sh\necho >>'{}'\necho 'openjdk version \"17.0.2\" 2022-01-18' >&2\n",
+                           to_utf8(asked)));
+    fs::permissions(runtime / "bin/java", fs::perms::owner_exec, fs::perm_options::add);
+    const auto times_asked = [&] { return read_file_if_present(asked).value_or("").size(); };
+
+    InstanceSettings settings{.game_dir = profile.root() / "game"};
+    settings.options.java = JavaInstallationKind::parse(to_utf8(runtime));
+    auto game_files = new_game_files(system);
+    const auto version = game_files.get_version_info({.id = "1.12.2"}, Shallow, output.job());
+    // As an update and the launch that follows it do.
+    check_launchable(game_files, version, settings, output.job());
+    EXPECT_EQ(create_launchable_instance(game_files, version, settings, output.job()).java_major, 17);
+    EXPECT_EQ(create_launchable_instance(game_files, version, settings, output.job()).java_major, 17);
+    EXPECT_EQ(times_asked(), 1);
+
+    // The next operation asks again, since the runtime may have been replaced meanwhile.
+    auto next = new_game_files(system);
+    EXPECT_EQ(
+        create_launchable_instance(
+            next, next.get_version_info({.id = "1.12.2"}, Shallow, output.job()), settings, output.job())
+            .java_major,
+        17);
+    EXPECT_EQ(times_asked(), 2);
+}
+
 // The downloads of one operation share one bound on what they write before it is checked: a runtime that
 // would pass it with the game files that failed their checks is refused at it, and alone it fits.
 TEST_F(Java, ThatPassesTheOperationsBoundWithItsGameFilesIsRefusedAtIt) {

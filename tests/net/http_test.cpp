@@ -171,6 +171,23 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
               "that this computer's date and time are right, then try again");
 }
 
+// Read ahead, beside the program's start, the authorities are the same that the first handshake would read.
+TEST_F(Http, AuthoritiesReadAheadVerifyTheFirstRequest) {
+    web.serve("https://a.example/", "trusted");
+    {
+        const test::ScopedVariable trust{"SSL_CERT_FILE", web.environment().at("SSL_CERT_FILE")};
+        const HttpClient ahead;
+        ahead.read_authorities_ahead();
+        EXPECT_EQ(ahead.send({"https://a.example/"}, {}).read_body(), "trusted");
+    }
+    const test::StandInWeb impostor;
+    const test::ScopedVariable trust{"SSL_CERT_FILE", web.environment().at("SSL_CERT_FILE")};
+    const HttpClient wary;
+    wary.read_authorities_ahead();
+    EXPECT_THAT(failure_of([&] { wary.send({"https://a.example/"}, {}); }), HasSubstr("SSL"));
+    EXPECT_TRUE(impostor.requests().empty());
+}
+
 TEST_F(Http, ARefusalKeepsTheWordsOfItsShortBody) {
     const std::string url = "https://a.example/refused";
     const struct {
