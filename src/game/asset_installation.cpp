@@ -50,6 +50,8 @@ struct Object {
 
 std::vector<Object> objects_of(const AssetIndex& index) {
     std::vector<Object> objects;
+    // Each is large, and growing the vector moved thousands of them again and again.
+    objects.reserve(index.objects.size());
     std::unordered_map<std::string_view, std::size_t> positions(index.objects.size());
     for (const auto& [name, entry] : index.objects) {
         const auto [position, is_new] = positions.try_emplace(entry.hash, objects.size());
