@@ -5,6 +5,7 @@
 #include "base/json/readers.h"
 #include "base/json/value.h"
 #include "figure.h"
+#include "game/asset_index.h"
 #include "net/http.h"
 #include "platform/utf8.h"
 #include "support/net/stand_in_web.h"
@@ -144,15 +145,21 @@ bool reading_json() {
         [&] { write_file(stored, language); },
         [&] { write_file(stored, json::to_text(json::parse(language).normalized())); },
         [&] { (void)json::readers::general(language); },
+        [&] { (void)json::read<game::AssetIndex>(json::parse(index)); },
+        [&] { (void)json::read_text<game::AssetIndex>(index); },
     };
     const auto times = medians_in_turns(works, 40);
     fmt::print(
-        "asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann; language file of {} kB: "
+        "asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann, into its record {:.2f} ms by "
+        "the "
+        "simdjson tree and {:.2f} ms straight from the text; language file of {} kB: "
         "{:.2f} ms to read by simdjson, {:.2f} ms by nlohmann, {:.2f} ms to normalise and print, {:.2f} ms "
         "to write as it came, {:.2f} ms to store (read, normalise, print and write)\n",
         index.size() / 1000,
         times[0],
         times[1],
+        times[7],
+        times[8],
         language.size() / 1000,
         times[2],
         times[6],

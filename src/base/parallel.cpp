@@ -238,16 +238,27 @@ public:
         : limit_{std::max<std::size_t>(limit, 1)}, caller_{stop}, relay_{stop, StopRelay{stop_}} {}
 
     void add(std::vector<Item> items) {
-        const MutexLock lock{mutex_};
-        for (auto& item : items)
-            waiting_.emplace(Key{item.size, added_++}, std::move(item));
-        // Without a thread to spare, `run` does the items itself.
-        for (std::size_t started = 0; started < items.size() && workers_ < limit_ && !is_stopped();
-             ++started) {
-            if (!threads_.try_start([self = shared_from_this()] { self->serve(); }))
-                break;
-            ++workers_;
+        std::size_t wanted = 0;
+        {
+            const MutexLock lock{mutex_};
+            for (auto& item : items)
+                waiting_.emplace(Key{item.size, added_++}, std::move(item));
+            if (!is_stopped())
+                wanted = std::min(items.size(), limit_ - std::min(workers_, limit_));
+            // Counted before they start, so that nobody takes the batch for done meanwhile.
+            workers_ += wanted;
         }
+        // Made outside the lock, so that the first take their items while the rest are made: a few thousand
+        // added at once may start dozens of threads.
+        std::size_t started = 0;
+        while (started < wanted && threads_.try_start([self = shared_from_this()] { self->serve(); }))
+            ++started;
+        if (started == wanted)
+            return;
+        // Without a thread to spare, `run` does the items itself.
+        const MutexLock lock{mutex_};
+        workers_ -= wanted - started;
+        changed_.notify_all();
     }
 
     void run() {

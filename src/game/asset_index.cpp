@@ -21,15 +21,19 @@ std::string download_index(const AssetIndexInfo& source, const net::HttpClient& 
 } // namespace
 
 json::Form<IndexEntry> describe(json::Tag<IndexEntry>) {
-    return json::record(
-        "IndexEntry", json::required("hash", &IndexEntry::hash), json::required("size", &IndexEntry::size));
+    return json::record("IndexEntry",
+                        json::required("hash", &IndexEntry::hash),
+                        json::required("size", &IndexEntry::size))
+        .straight_from_text();
 }
 
 json::Form<AssetIndex> describe(json::Tag<AssetIndex>) {
     return json::record(
-        "AssetIndex",
-        json::required("objects", &AssetIndex::objects),
-        json::defaulted("map_to_resources", &AssetIndex::map_to_resources).omit_when_default());
+               "AssetIndex",
+               json::required("objects", &AssetIndex::objects),
+               json::defaulted("map_to_resources", &AssetIndex::map_to_resources).omit_when_default())
+        // Its thousands of entries are most of the time between the index's arrival and their transfers.
+        .straight_from_text();
 }
 
 AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, const InstallContext& context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/form.h"
 #include "game/version_files.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ struct AssetIndex {
     /// Versions before 1.6 read their sounds by name from `resources` in the game folder.
     bool map_to_resources = false;
 };
+
+json::Form<IndexEntry> describe(json::Tag<IndexEntry>);
+json::Form<AssetIndex> describe(json::Tag<AssetIndex>);
 
 /// The index stored at `path`, unless the update is forced or that one cannot be read.
 AssetIndex get_asset_index(const AssetIndexInfo& source, const fs::path& path, const InstallContext& context,

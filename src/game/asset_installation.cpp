@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <fstream>
 #include <limits>
 #include <mutex>
@@ -49,6 +50,8 @@ struct Object {
 
 std::vector<Object> objects_of(const AssetIndex& index) {
     std::vector<Object> objects;
+    // Each is large, and growing the vector moved thousands of them again and again.
+    objects.reserve(index.objects.size());
     std::unordered_map<std::string_view, std::size_t> positions(index.objects.size());
     for (const auto& [name, entry] : index.objects) {
         const auto [position, is_new] = positions.try_emplace(entry.hash, objects.size());
@@ -72,13 +75,56 @@ std::uint64_t most_normalized_size(const net::HttpClient& client) {
     return json::most_normalizable_size(client.most_held());
 }
 
+constexpr std::string_view hex_digits = "0123456789abcdef";
+constexpr std::size_t folder_count = hex_digits.size() * hex_digits.size();
+
+/// Which of the objects' folders holds a file whose name starts with `name`, the folder's own name; none for
+/// what does not start with two lower-case hexadecimal digits.
+std::optional<std::size_t> folder_index(std::string_view name) {
+    if (name.size() < 2)
+        return std::nullopt;
+    const auto high = hex_digits.find(name[0]);
+    const auto low = hex_digits.find(name[1]);
+    if (high == std::string_view::npos || low == std::string_view::npos)
+        return std::nullopt;
+    return high * hex_digits.size() + low;
+}
+
+/// The objects' folders that are there, by one listing. On a first install none is, and each of thousands of
+/// look-ups would only have said so. All of them where it cannot be told, so that each file is looked at.
+std::bitset<folder_count> present_folders(const fs::path& objects) {
+    std::bitset<folder_count> present;
+    std::error_code error;
+    for (fs::directory_iterator entry{objects, error}, end; !error && entry != end; entry.increment(error)) {
+        // Whatever the entry is, its files are looked for; a system that ignores case finds them in "AB".
+        const auto name = to_ascii_lower(to_utf8(entry->path().filename()));
+        if (const auto index = folder_index(name); index && name.size() == 2)
+            present.set(*index);
+    }
+    if (error && error != std::errc::no_such_file_or_directory)
+        present.set();
+    return present;
+}
+
 /// The assets' folders, as one version uses them. Safe to use from many threads.
 class AssetStore {
 public:
     AssetStore(const LoadedVersion& version, const InstallContext& context)
-        : context_{context}, objects_{asset_objects_dir(context.paths)} {
+        : context_{context},
+          objects_{asset_objects_dir(context.paths)},
+          present_folders_{present_folders(objects_)} {
         if (version.versions->is_at_most(version.id, last_version_with_virtual_assets))
             virtual_folder_ = legacy_assets_dir(context.paths);
+    }
+
+    /// Settles, without a look, an object whose file cannot be there and that has no copies to check; false
+    /// for one that `inspect` must look at.
+    bool settle_missing(Object& object) const {
+        if (virtual_folder_ || may_be_stored(object))
+            return false;
+        object.needs_download = true;
+        object.wanted_names = object.names;
+        return true;
     }
 
     void inspect(Object& object) const {
@@ -89,7 +135,7 @@ public:
                         context_.updates.should_update_hashed_file(path, "", object.size));
             return context_.updates.should_update_hashed_file(path, object.hash, object.size);
         };
-        object.needs_download = is_outdated(path_of(object));
+        object.needs_download = !may_be_stored(object) || is_outdated(path_of(object));
         for (const auto name : object.names) {
             const bool copy_is_outdated = virtual_folder_ && is_outdated(safe_join(*virtual_folder_, name));
             if (object.needs_download || copy_is_outdated)
@@ -128,16 +174,22 @@ private:
     /// each file were two of the nine system calls of its safe write. None for a name that is not of
     /// lower-case hexadecimal digits, which is given its own.
     const platform::OpenFolder* folder_of(const Object& object) const {
-        constexpr std::string_view digits = "0123456789abcdef";
-        const auto prefix = object.hash.substr(0, 2);
-        if (prefix.size() != 2 || digits.find(prefix[0]) == std::string_view::npos ||
-            digits.find(prefix[1]) == std::string_view::npos)
+        const auto index = folder_index(object.hash);
+        if (!index)
             return nullptr;
-        const auto index = digits.find(prefix[0]) * digits.size() + digits.find(prefix[1]);
         // A failure leaves it unopened, to be tried again by the next file.
-        std::call_once(folders_opened_.at(index),
-                       [&] { folders_.at(index) = open_folder_creating(safe_join(objects_, prefix)); });
-        return &*folders_.at(index);
+        std::call_once(folders_opened_.at(*index), [&] {
+            folders_.at(*index) = open_folder_creating(safe_join(objects_, object.hash.substr(0, 2)));
+        });
+        return &*folders_.at(*index);
+    }
+
+    /// False only for a file that cannot be there, its folder missing as the store was made. A name of other
+    /// characters, which might not lead into its folder, is looked at as it is named.
+    bool may_be_stored(const Object& object) const {
+        const auto index = folder_index(object.hash);
+        return !index || object.hash.find_first_not_of(hex_digits) != std::string_view::npos ||
+               present_folders_.test(*index);
     }
 
     net::FileDownload download_of(const Object& object) const {
@@ -194,20 +246,27 @@ private:
 
     const InstallContext& context_;
     fs::path objects_;
+    /// Read by `inspect` alone, before any file is fetched.
+    std::bitset<folder_count> present_folders_;
     std::optional<fs::path> virtual_folder_;
     LinkMethod link_method_ = get_link_method();
     mutable Mutex normalizing_;
-    mutable std::array<std::once_flag, 256> folders_opened_;
-    mutable std::array<std::optional<platform::OpenFolder>, 256> folders_;
+    mutable std::array<std::once_flag, folder_count> folders_opened_;
+    mutable std::array<std::optional<platform::OpenFolder>, folder_count> folders_;
 };
 
 std::vector<Object> outdated_objects(const AssetIndex& index, const AssetStore& store,
                                      const std::stop_token& stop) {
     auto objects = objects_of(index);
+    // As every one of a first install's, each in less time than it would take to hand it to a thread.
+    std::vector<Object*> unsettled;
+    for (auto& object : objects)
+        if (!store.settle_missing(object))
+            unsettled.push_back(&object);
     const auto inspect = [&](std::size_t position, const std::stop_token&) {
-        store.inspect(objects[position]);
+        store.inspect(*unsettled[position]);
     };
-    parallel_for({objects.size(), processor_count(), inspect}, stop);
+    parallel_for({unsettled.size(), processor_count(), inspect}, stop);
     std::erase_if(objects, [](const Object& object) { return object.wanted_names.empty(); });
     return objects;
 }

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace zorv::game {
 namespace {
@@ -31,6 +32,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 using testing::UnorderedElementsAre;
+using testing::UnorderedElementsAreArray;
 
 constexpr auto old_version = StandInMojang::old_version;
 constexpr auto new_version = StandInMojang::new_version;
@@ -169,6 +171,57 @@ TEST_F(GameFiles, ThatAreDamagedAndNoOthersAreFetchedByAFullUpdate) {
                                      StandInMojang::asset_url("tap")));
     EXPECT_EQ(read_file(object_path("tap")), "tap");
     EXPECT_EQ(read_file(copy), StandInMojang::usual_assets().at("music/calm.ogg"));
+}
+
+// A missing folder tells of all the files that it would hold; a present one has each of its files looked at.
+TEST_F(GameFiles, ThatAreMissingOrOfAnotherSizeAreFetchedAgainByTheirFolderOrFile) {
+    const auto usual = StandInMojang::usual_assets();
+    const auto tap = object_path("tap");
+    const auto music = object_path(usual.at("music/calm.ogg"));
+    const auto language = object_path(usual.at("lang/fa.json"));
+    const struct {
+        std::string_view change;
+        std::function<void()> make;
+        std::vector<std::string_view> fetched;
+        std::string_view version = new_version;
+    } cases[] = {
+        // A second launch; the JSON asset is stored normalised, of another size than the index gives.
+        {"nothing", [] {}, {}},
+        {"a folder removed", [&] { fs::remove_all(tap.parent_path()); }, {"tap"}},
+        {"every folder removed",
+         [&] {
+             for (const auto& file : {tap, music, language})
+                 fs::remove_all(file.parent_path());
+         },
+         {"tap", usual.at("music/calm.ogg"), usual.at("lang/fa.json")}},
+        {"the JSON asset's folder removed",
+         [&] { fs::remove_all(language.parent_path()); },
+         {usual.at("lang/fa.json")}},
+        {"a file removed from its folder", [&] { fs::remove(tap); }, {"tap"}},
+        // Whose copies by name are looked at all the same.
+        {"a folder removed, in a version with copies",
+         [&] { fs::remove_all(tap.parent_path()); },
+         {"tap"},
+         old_version},
+        {"a copy removed",
+         [&] { fs::remove(legacy_assets_dir(paths()) / "sounds/step.ogg"); },
+         {},
+         old_version},
+        {"a file cut short", [&] { fs::resize_file(music, 10); }, {usual.at("music/calm.ogg")}},
+        {"the JSON asset cut short", [&] { fs::resize_file(language, 3); }, {usual.at("lang/fa.json")}},
+    };
+    for (const auto& [change, make, fetched, version] : cases) {
+        SCOPED_TRACE(change);
+        install(version, Shallow);
+        make();
+        install(version, Shallow);
+        std::vector<std::string> expected;
+        for (const auto contents : fetched)
+            expected.push_back(StandInMojang::asset_url(contents));
+        EXPECT_THAT(web.requested_urls(), UnorderedElementsAreArray(expected));
+        EXPECT_EQ(read_file(tap), "tap");
+    }
+    EXPECT_EQ(read_file(legacy_assets_dir(paths()) / "sounds/step.ogg"), "tap");
 }
 
 TEST_F(GameFiles, AreFetchedWhileTheAssetIndexIsOnItsWayAndLeaveNoHalfOnCancelling) {

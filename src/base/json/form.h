@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/json/plain_value.h"
 #include "base/json/value.h"
 
 #include <functional>
@@ -46,6 +47,8 @@ struct Form {
     /// a list or a map, in the alternative that it holds. Nothing for what holds no record. Tests hold their
     /// fixtures to it, so that a field added later, however deep, is seen.
     std::function<void(const Value& value, const std::string& at, KeyWalk& walk)> walk;
+    /// Reads it straight from the text, for a record that asks for it; see `PlainValue`.
+    std::function<bool(PlainValue& value, T& item)> read_plain;
 };
 
 /// Fails with `problem` and the position of `where`.
@@ -130,6 +133,46 @@ T read_sequence(const Value& value) {
     for (const auto& element : expect_array(value))
         items.insert(items.end(), json::read<typename T::value_type>(element));
     return items;
+}
+
+/// What a record read straight from the text may hold.
+template <class T>
+constexpr bool is_plainly_read() {
+    if constexpr (Described<T> || std::same_as<T, std::string> || std::unsigned_integral<T>)
+        return true;
+    else if constexpr (Map<T>)
+        return std::same_as<typename T::key_type, std::string> && is_plainly_read<typename T::mapped_type>();
+    else
+        return false;
+}
+
+template <class T>
+concept PlainlyRead = is_plainly_read<T>();
+
+template <PlainlyRead T>
+bool read_plain(PlainValue& value, T& item) {
+    if constexpr (Described<T>) {
+        const auto& read = form_of<T>().read_plain;
+        return read && read(value, item);
+    } else if constexpr (std::same_as<T, std::string> || std::same_as<T, bool>) {
+        return value.read(item);
+    } else if constexpr (std::unsigned_integral<T>) {
+        std::uint64_t number = 0;
+        if (!value.read(number) || number > std::numeric_limits<T>::max())
+            return false;
+        item = static_cast<T>(number);
+        return true;
+    } else {
+        // As the tree's, it holds what the document gives and nothing else. A key held twice is left to the
+        // tree, which keeps the later.
+        item = T{};
+        return value.read_members([&](std::string_view key, PlainValue& member) {
+            const auto size = item.size();
+            // In order, as a document sorted by its keys gives them, each entry costs one comparison.
+            const auto entry = item.try_emplace(item.end(), std::string{key});
+            return item.size() > size && read_plain(member, entry->second);
+        });
+    }
 }
 
 } // namespace detail
@@ -244,8 +287,24 @@ std::optional<T> try_read(const Value& value) {
     }
 }
 
+/// The record read straight from `text`; nothing for a type that is not read so and for a text that it does
+/// not take, which `read_text` reads from the tree. Apart, so that one way can be checked against the other.
+template <class T>
+std::optional<T> read_straight(std::string_view text) {
+    if constexpr (detail::Described<T> && std::default_initializable<T>) {
+        if (const auto& read = detail::form_of<T>().read_plain) {
+            std::optional<T> item{std::in_place};
+            if (detail::read_plain_text(text, [&](PlainValue& root) { return read(root, *item); }))
+                return item;
+        }
+    }
+    return std::nullopt;
+}
+
 template <class T>
 T read_text(std::string_view text) {
+    if (auto read = read_straight<T>(text))
+        return *std::move(read);
     return json::read<T>(parse(text));
 }
 

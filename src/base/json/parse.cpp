@@ -1,4 +1,5 @@
 #include "base/error.h"
+#include "base/json/plain_value.h"
 #include "base/json/readers.h"
 #include "platform/mutex.h"
 
@@ -169,6 +170,23 @@ private:
     std::unique_ptr<Kept> kept_;
 };
 
+class PlainReader;
+
+} // namespace
+
+struct PlainValue::Cursor {
+    PlainReader& reader;
+    simdjson::ondemand::value value{};
+    /// Of the containers around it, as the readers count them.
+    std::size_t depth = 0;
+    bool is_read = false;
+
+    /// Checks the value unless it was read.
+    bool finish();
+};
+
+namespace {
+
 /// Reads with simdjson what the general reader would read, and gives each value the position that the general
 /// reader gives it: the count of characters that its lexer has taken by then, which is one more after a
 /// number. Numbers are taken from their text as that reader takes them, once simdjson has checked it.
@@ -211,6 +229,32 @@ public:
         if (document.current_location().get(after) == simdjson::SUCCESS)
             return std::nullopt;
         return root;
+    }
+
+    /// As `read`, for a record read straight from the text.
+    bool read_with(const std::function<bool(PlainValue& root)>& read) {
+        if (padded_.length() == 0 || padded_.data()[0] == '\xEF')
+            return false;
+        const BorrowedParser parser;
+        simdjson::ondemand::document document;
+        bool is_scalar = true;
+        if ((*parser).iterate(padded_).get(document) != simdjson::SUCCESS ||
+            document.is_scalar().get(is_scalar) != simdjson::SUCCESS || is_scalar)
+            return false;
+        PlainValue::Cursor root{*this};
+        if (document.get_value().get(root.value) != simdjson::SUCCESS)
+            return false;
+        PlainValue plain{root};
+        if (!read(plain) || !root.finish())
+            return false;
+        const char* after = nullptr;
+        return document.current_location().get(after) != simdjson::SUCCESS;
+    }
+
+    /// Reads what a record passes over, so that it is well-formed all the same.
+    bool check(simdjson::ondemand::value& value, std::size_t depth) {
+        Value unused;
+        return read_value(value, unused, depth);
     }
 
 private:
@@ -385,6 +429,51 @@ private:
 };
 
 } // namespace
+
+bool PlainValue::Cursor::finish() {
+    return is_read || reader.check(value, depth);
+}
+
+bool PlainValue::read(std::string& text) {
+    cursor_.is_read = true;
+    std::string_view read;
+    if (cursor_.value.get_string().get(read) != simdjson::SUCCESS)
+        return false;
+    text.assign(read);
+    return true;
+}
+
+bool PlainValue::read(std::uint64_t& number) {
+    cursor_.is_read = true;
+    return cursor_.value.get_uint64().get(number) == simdjson::SUCCESS;
+}
+
+bool PlainValue::read(bool& flag) {
+    cursor_.is_read = true;
+    return cursor_.value.get_bool().get(flag) == simdjson::SUCCESS;
+}
+
+bool PlainValue::read_members(const std::function<bool(std::string_view key, PlainValue& value)>& member) {
+    cursor_.is_read = true;
+    simdjson::ondemand::object object;
+    if (cursor_.depth + 1 >= depth_limit || cursor_.value.get_object().get(object) != simdjson::SUCCESS)
+        return false;
+    for (auto field : object) {
+        std::string_view key;
+        Cursor inner{cursor_.reader, {}, cursor_.depth + 1};
+        if (field.unescaped_key().get(key) != simdjson::SUCCESS ||
+            field.value().get(inner.value) != simdjson::SUCCESS)
+            return false;
+        PlainValue value{inner};
+        if (!member(key, value) || !inner.finish())
+            return false;
+    }
+    return true;
+}
+
+bool detail::read_plain_text(std::string_view text, const std::function<bool(PlainValue& root)>& read) {
+    return PlainReader{text}.read_with(read);
+}
 
 namespace readers {
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <bitset>
 #include <iterator>
 #include <span>
 
@@ -69,6 +70,28 @@ void read_by_key(const AnyRecord& table, void* record, const Value& value) {
 }
 
 } // namespace
+
+bool AnyRecord::read_plain(void* record, PlainValue& value) const {
+    // Not a vector: such a record may be read thousands of times in a document. A flattened member would take
+    // the keys that the others do not name.
+    std::bitset<64> seen;
+    if (fields.size() > seen.size() || std::ranges::any_of(fields, is_flattened))
+        return false;
+    const bool is_read = value.read_members([&](std::string_view key, PlainValue& member) {
+        const auto field = std::ranges::find_if(fields, [&](auto& f) { return answers_to(f, key); });
+        if (field == fields.end())
+            return true;
+        const auto index = static_cast<std::size_t>(field - fields.begin());
+        if (seen[index] || !field->read_plain)
+            return false;
+        seen[index] = true;
+        return field->read_plain(record, member);
+    });
+    for (std::size_t i = 0; is_read && i < fields.size(); ++i)
+        if (!seen[i] && fields[i].presence == Presence::Required)
+            return false;
+    return is_read;
+}
 
 void AnyRecord::read(void* record, const Value& value) const {
     if (value.as<Object>())

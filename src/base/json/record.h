@@ -31,14 +31,18 @@ struct AnyField {
     std::function<bool(const void* record)> omitted;
     /// As the member's form walks its keys.
     std::function<void(const Value& value, const std::string& at, KeyWalk& walk)> walk;
+    /// None for a member that is not read straight from the text.
+    std::function<bool(void* record, PlainValue& value)> read_plain;
 };
 
 struct AnyRecord {
     std::string_view name;
     std::vector<AnyField> fields;
     bool has_array_form = true;
+    bool is_read_plainly = false;
 
     void read(void* record, const Value& value) const;
+    bool read_plain(void* record, PlainValue& value) const;
     Value write(const void* record) const;
     void walk(const Value& value, const std::string& at, KeyWalk& walk) const;
 };
@@ -99,6 +103,10 @@ public:
 
     operator FieldOf<T>() && {
         field_.walk = &json::walk_keys<M>;
+        if constexpr (detail::PlainlyRead<M>)
+            field_.read_plain = [member = member_](void* record, PlainValue& value) {
+                return detail::read_plain(value, static_cast<T*>(record)->*member);
+            };
         return erase(&json::read<M>, &json::write<M>);
     }
 
@@ -158,6 +166,10 @@ FieldOf<T> within(Inner T::*outer, std::type_identity_t<FieldOf<Inner>> inner) {
         field.omitted = [omitted = std::move(field.omitted), outer](const void* record) {
             return omitted(&(static_cast<const T*>(record)->*outer));
         };
+    if (field.read_plain)
+        field.read_plain = [read = std::move(field.read_plain), outer](void* record, PlainValue& value) {
+            return read(&(static_cast<T*>(record)->*outer), value);
+        };
     return {std::move(field)};
 }
 
@@ -171,17 +183,31 @@ public:
         return std::move(*this);
     }
 
+    /// Read by `read_text` straight from the text, without a tree, for a record whose documents are large:
+    /// when the document is well-formed and each of the record's keys that it gives holds a string, a
+    /// boolean, an unsigned integer, or a map of them or of records read so, given once, and the record has
+    /// at most 64 fields. Anything else is read from the tree as before, so that a fault is named in one way.
+    Record&& straight_from_text() && {
+        record_.is_read_plainly = true;
+        return std::move(*this);
+    }
+
     operator Form<T>() && {
         const auto record = std::make_shared<const detail::AnyRecord>(std::move(record_));
-        return {[record](const Value& value) {
-                    T item{};
-                    record->read(&item, value);
-                    return item;
-                },
-                [record](const T& item) { return record->write(&item); },
-                [record](const Value& value, const std::string& at, KeyWalk& walk) {
-                    record->walk(value, at, walk);
-                }};
+        Form<T> form{[record](const Value& value) {
+                         T item{};
+                         record->read(&item, value);
+                         return item;
+                     },
+                     [record](const T& item) { return record->write(&item); },
+                     [record](const Value& value, const std::string& at, KeyWalk& walk) {
+                         record->walk(value, at, walk);
+                     }};
+        if (record->is_read_plainly)
+            form.read_plain = [record](PlainValue& value, T& item) {
+                return record->read_plain(&item, value);
+            };
+        return form;
     }
 
 private:
