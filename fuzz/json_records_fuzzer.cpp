@@ -2,6 +2,7 @@
 #include "base/json/form.h"
 #include "config/instance_config.h"
 #include "config/written_config.h"
+#include "game/asset_index.h"
 #include "game/client_meta.h"
 #include "pkg/declarative.h"
 #include "pkg/modrinth/records.h"
@@ -38,6 +39,22 @@ void read_and_write_back(std::string_view text) {
         std::abort();
 }
 
+/// What is read straight from the text is what the tree gives.
+template <class T>
+void read_straight(std::string_view text) {
+    const auto straight = json::read_straight<T>(text);
+    if (!straight)
+        return;
+    std::string by_tree;
+    try {
+        by_tree = json::to_text(json::read<T>(json::parse(text)));
+    } catch (const Error&) {
+        std::abort();
+    }
+    if (json::to_text(*straight) != by_tree)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // The first byte chooses the record, so that one corpus serves them all.
     const std::string_view text{reinterpret_cast<const char*>(data) + 1, size - 1};
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 0: read_and_write_back<config::ConfigDeser>(text); break;
     case 1: read_and_write_back<config::InstanceConfig>(text); break;
     case 2: read_and_write_back<plugin::PluginManifest>(text); break;
@@ -53,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4: read_and_write_back<pkg::RepoIndex>(text); break;
     case 5: read<game::ClientMeta>(text); break;
     case 6: read<pkg::modrinth::Project>(text); break;
-    default: read<pkg::modrinth::Version>(text); break;
+    case 7: read<pkg::modrinth::Version>(text); break;
+    default: read_straight<game::AssetIndex>(text); break;
     }
     return 0;
 }

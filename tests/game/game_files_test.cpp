@@ -216,6 +216,7 @@ TEST_F(GameFiles, ThatAreMissingOrOfAnotherSizeAreFetchedAgainByTheirFolderOrFil
         make();
         install(version, Shallow);
         std::vector<std::string> expected;
+        expected.reserve(fetched.size());
         for (const auto contents : fetched)
             expected.push_back(StandInMojang::asset_url(contents));
         EXPECT_THAT(web.requested_urls(), UnorderedElementsAreArray(expected));
