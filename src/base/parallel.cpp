@@ -378,7 +378,7 @@ void GrowingBatch::run() {
     state_->run();
 }
 
-void start_beside(std::function<void()> task) {
+void start_beside(const std::function<void()>& task) {
     if (!pool().try_start(task))
         task();
 }

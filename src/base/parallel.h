@@ -59,7 +59,7 @@ private:
 
 /// Starts `task` on the same pool and returns at once, for work that nobody waits for, such as giving memory
 /// back. Where the pool has no thread to spare, the caller does it. It must not throw.
-void start_beside(std::function<void()> task);
+void start_beside(const std::function<void()>& task);
 
 /// The `limit` for work that is bound by the processor.
 std::size_t processor_count();
