@@ -55,7 +55,7 @@ std::string hang_words(std::string_view host) {
 } // namespace
 
 Transfer::Transfer(std::shared_ptr<TransferPool> pool, Url url, const Request& request, std::stop_token stop)
-    : pool_{std::move(pool)}, channel_{pool_->take()}, url_{std::move(url)}, stop_{std::move(stop)} {
+    : pool_{std::move(pool)}, channel_{pool_->take(url)}, url_{std::move(url)}, stop_{std::move(stop)} {
     curl_easy_setopt(handle(), CURLOPT_URL, url_.text.c_str());
     curl_easy_setopt(handle(), CURLOPT_ERRORBUFFER, error_text_.data());
     curl_easy_setopt(handle(), CURLOPT_HEADERFUNCTION, on_head_line);

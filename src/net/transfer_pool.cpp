@@ -4,6 +4,9 @@
 #include "base/parallel.h"
 #include "platform/mutex.h"
 
+#include <algorithm>
+#include <ranges>
+
 namespace zorv::net {
 namespace {
 
@@ -57,8 +60,27 @@ TransferPool::~TransferPool() {
     parallel_for({.count = channels.size(), .limit = processor_count(), .work = close}, {});
 }
 
-Channel TransferPool::take() {
-    return idle_or_new();
+Channel TransferPool::take(const Url& url) {
+    auto origin = fmt::format("{}://{}:{}", url.scheme, url.host, url.port);
+    auto channel = take_idle(origin);
+    if (!channel)
+        channel = new_channel();
+    channel->origin = std::move(origin);
+    return *std::move(channel);
+}
+
+std::optional<Channel> TransferPool::take_idle(std::string_view origin) {
+    const MutexLock lock{mutex_};
+    const auto same = std::ranges::find(idle_ | std::views::reverse, origin, &Channel::origin);
+    // Else, once enough are made, the one idle longest, whose host is the least likely to be asked again soon.
+    auto taken = same != idle_.rend() ? std::prev(same.base()) : idle_.begin();
+    if (taken == idle_.end() || (same == idle_.rend() && made_ < spared_channels)) {
+        ++made_;
+        return std::nullopt;
+    }
+    auto channel = std::move(*taken);
+    idle_.erase(taken);
+    return channel;
 }
 
 void TransferPool::give_back(Channel channel) {
@@ -73,12 +95,7 @@ void TransferPool::give_back(Channel channel) {
     idle_.push_back(std::move(channel));
 }
 
-Channel TransferPool::idle_or_new() {
-    if (const MutexLock lock{mutex_}; !idle_.empty()) {
-        auto channel = std::move(idle_.back());
-        idle_.pop_back();
-        return channel;
-    }
+Channel TransferPool::new_channel() {
     Channel channel;
     if (!channel.multi || !channel.easy)
         throw std::bad_alloc{};

@@ -3,6 +3,7 @@
 #include "net/http.h"
 #include "net/rate_limit.h"
 #include "net/trust_store.h"
+#include "net/url.h"
 #include "platform/mutex.h"
 
 #include <curl/curl.h>
@@ -14,6 +15,9 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv::net {
@@ -31,6 +35,8 @@ Long curl_milliseconds(std::chrono::milliseconds span) {
 struct Channel {
     std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi{curl_multi_init(), curl_multi_cleanup};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy{curl_easy_init(), curl_easy_cleanup};
+    /// The scheme, host and port of its last transfer, to which it likely still holds a connection.
+    std::string origin{};
 };
 
 /// What the transfers of one client share. Each takes a channel for itself and runs on its caller's thread,
@@ -47,16 +53,25 @@ public:
     HostLimits& host_limits() { return host_limits_; }
     TrustStore& trust() { return trust_; }
 
-    /// A channel with the options that all requests have: the one used last, if any is idle. The options of
-    /// the request before are left, so each transfer sets all of its own.
-    Channel take();
+    /// A channel with the options that all requests have, for a transfer to `url`: the idle one that reached
+    /// its origin last, if any. The options of the request before are left, so each transfer sets all of its
+    /// own.
+    Channel take(const Url& url);
     void give_back(Channel channel);
 
 private:
     static void lock_shared(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
     static void unlock_shared(CURL* handle, curl_lock_data data, void* self);
 
-    Channel idle_or_new();
+    /// Up to this many channels, a transfer to an origin that no idle channel has reached gets a new one,
+    /// which leaves the idle ones to their own hosts: else a batch's first transfers would take the channel
+    /// that fetched its documents, and the next document would wait for a handshake behind them. About the
+    /// transfers that a batch runs at once, which open as many connections in any case.
+    static constexpr std::size_t spared_channels = 32;
+
+    /// Nothing where a new channel is to be made.
+    std::optional<Channel> take_idle(std::string_view origin);
+    Channel new_channel();
 
     Timeouts timeouts_;
     std::uint64_t most_held_;
@@ -67,6 +82,7 @@ private:
     std::unique_ptr<CURLSH, decltype(&curl_share_cleanup)> shared_;
     Mutex mutex_;
     std::vector<Channel> idle_ ZORV_GUARDED_BY(mutex_);
+    std::size_t made_ ZORV_GUARDED_BY(mutex_) = 0;
 };
 
 } // namespace zorv::net

@@ -882,6 +882,19 @@ TEST_F(Http, AHiccupIsAskedAgainOnlyWhereTheClientSaysSo) {
     }
 }
 
+// A document asked for just as a batch starts is the case: the batch's first transfer must not take the
+// channel whose connection the document's host left idle.
+TEST_F(Http, ARequestTakesTheChannelThatLastReachedItsHost) {
+    web.handle_under("https://a.example/", [](const test::WebRequest&) { return WebAnswer{.body = "a"}; });
+    web.handle_under("https://b.example/", [](const test::WebRequest&) { return WebAnswer{.body = "b"}; });
+    EXPECT_EQ(client.send({"https://a.example/1"}, {}).read_body(), "a");
+    // Held open, so that its channel stays taken.
+    auto other = client.send({"https://b.example/1"}, {});
+    EXPECT_EQ(client.send({"https://a.example/2"}, {}).read_body(), "a");
+    EXPECT_EQ(other.read_body(), "b");
+    EXPECT_EQ(web.connection_count(), 2U);
+}
+
 TEST_F(Http, ThreadsShareOneClientAndReuseItsConnections) {
     web.handle_under("https://a.example/",
                      [](const test::WebRequest& request) { return WebAnswer{.body = request.target}; });
