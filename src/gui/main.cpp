@@ -67,6 +67,7 @@ int run_window(zorv::app::BackState& back, char** argv) {
 
 int main(int argc, char** argv) {
     zorv::platform::prepare_console();
-    return zorv::app::run_program(zorv::platform::program_arguments(argc, argv),
-                                  [argv](zorv::app::BackState& back) { return run_window(back, argv); });
+    zorv::platform::end_program(
+        zorv::app::run_program(zorv::platform::program_arguments(argc, argv),
+                               [argv](zorv::app::BackState& back) { return run_window(back, argv); }));
 }

@@ -4,7 +4,8 @@
 //     SABOTAGE_KILL_AT=N    SIGKILL before step N, or halfway through it if it is a write
 //     SABOTAGE_FULL_AT=N    from step N on, the disk is full
 //
-// A program that gets to its end prints "steps: N" on standard error.
+// A program that gets to its end prints "steps: N" on standard error, whether it ends as exit does or without
+// the destructors of its libraries.
 
 #undef _FORTIFY_SOURCE
 
@@ -26,6 +27,7 @@ namespace {
 std::atomic<long> steps{0};
 long kill_at = LONG_MAX;
 long full_at = LONG_MAX;
+pid_t program = 0;
 
 [[gnu::constructor]] void read_orders() {
     if (const char* step = std::getenv("SABOTAGE_KILL_AT"))
@@ -34,10 +36,15 @@ long full_at = LONG_MAX;
         full_at = std::atol(step);
     // The game and the plugins are not on trial.
     unsetenv("LD_PRELOAD");
+    program = getpid();
 }
 
-[[gnu::destructor]] void report() {
+void report() {
     std::fprintf(stderr, "steps: %ld\n", steps.load());
+}
+
+[[gnu::destructor]] void report_at_exit() {
+    report();
 }
 
 template <class Result, class... Arguments>
@@ -68,6 +75,14 @@ int needing_no_room(const char* name, auto... arguments) {
 
 bool exists(const char* path) {
     return access(path, F_OK) == 0;
+}
+
+[[noreturn]] void report_and_end(const char* name, int status) {
+    // A child between its fork and its exec shares the program's memory, and must not write.
+    if (getpid() == program)
+        report();
+    really<void>(name, status);
+    __builtin_unreachable();
 }
 
 } // namespace
@@ -123,5 +138,14 @@ int remove(const char* path) noexcept {
 
 int unlinkat(int folder, const char* path, int flags) noexcept {
     return needing_no_room("unlinkat", folder, path, flags);
+}
+
+// Ends that skip the destructors.
+[[noreturn]] void _exit(int status) {
+    report_and_end("_exit", status);
+}
+
+[[noreturn]] void _Exit(int status) noexcept {
+    report_and_end("_Exit", status);
 }
 }
