@@ -5,7 +5,6 @@
 #include "platform/mutex.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace zorv::net {
 namespace {
@@ -71,8 +70,8 @@ Channel TransferPool::take(const Url& url) {
 
 std::optional<Channel> TransferPool::take_idle(std::string_view origin) {
     const MutexLock lock{mutex_};
-    const auto same = std::ranges::find(idle_ | std::views::reverse, origin, &Channel::origin);
-    // Else, once enough are made, the one idle longest, whose host is the least likely to be asked again soon.
+    const auto same = std::ranges::find(idle_.rbegin(), idle_.rend(), origin, &Channel::origin);
+    // Else, once enough are made, the one idle longest, whose host is the least likely to be asked again.
     auto taken = same != idle_.rend() ? std::prev(same.base()) : idle_.begin();
     if (taken == idle_.end() || (same == idle_.rend() && made_ < spared_channels)) {
         ++made_;

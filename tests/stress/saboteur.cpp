@@ -140,12 +140,12 @@ int unlinkat(int folder, const char* path, int flags) noexcept {
     return needing_no_room("unlinkat", folder, path, flags);
 }
 
-// Ends that skip the destructors.
-[[noreturn]] void _exit(int status) {
+// Ends that skip the destructors. The system's headers declare both as not returning.
+void _exit(int status) {
     report_and_end("_exit", status);
 }
 
-[[noreturn]] void _Exit(int status) noexcept {
+void _Exit(int status) noexcept {
     report_and_end("_Exit", status);
 }
 }
