@@ -58,17 +58,6 @@ config::InstanceConfig instance_for_catalog_entry(const std::string& name, Conte
         .value_or(instance_for_version(name, name, Loader{Loader::Vanilla}.id()));
 }
 
-/// Opened while the game runs: once it has ended, any look at the running games may remove the file.
-std::optional<platform::File> open_output(const launcher::RunningInstanceEntry& game, const Paths& paths) {
-    std::optional<platform::File> file;
-    ignore_failure("a game whose output cannot be opened is followed without it", [&] {
-        if (game.stdout_file)
-            file =
-                platform::File::try_open(safe_join(paths.stdio, *game.stdout_file), platform::OpenMode::Read);
-    });
-    return file;
-}
-
 launcher::InstanceHandle start_game(const LaunchInstance& launch, Context& context) {
     auto config = load_config_with(launch.id, context);
     choose_account(config.accounts, launch.account, context);
@@ -120,7 +109,6 @@ void launch_and_follow(const LaunchInstance& launch, Context& context, ListWatch
         return;
 
     const auto entry = game.entry;
-    auto output = open_output(entry, context.paths);
     // At once: the player may kill it as soon as it shows.
     context.back.instances.follow(entry.pid);
     if (game.game_output)
@@ -129,9 +117,9 @@ void launch_and_follow(const LaunchInstance& launch, Context& context, ListWatch
     // It has updated the instance, and may have signed the account in.
     context.back.invalidate(InvalidateTarget::Instance | InvalidateTarget::Accounts);
     context.end_task(true);
-    int exit_code = 0;
+    launcher::GameEnd end;
     const auto follow_game = [&] {
-        exit_code = launcher::run_instance_until_exit(
+        end = launcher::run_instance_until_exit(
             std::move(game), context.back.plugins, context.paths, context.job);
     };
     const auto failure = attempt(follow_game);
@@ -141,7 +129,7 @@ void launch_and_follow(const LaunchInstance& launch, Context& context, ListWatch
     // one, whose status would otherwise say that all went well.
     if (failure)
         throw *failure;
-    if (!was_killed && exit_code != 0) {
+    if (!was_killed && end.exit_code != 0) {
         // Taken now: the game's next start archives its log under a name that nothing here can foresee.
         std::optional<std::string> log_digest;
         ignore_failure("a crash whose log cannot be told apart says that its run wrote none", [&] {
@@ -149,8 +137,7 @@ void launch_and_follow(const LaunchInstance& launch, Context& context, ListWatch
             if (const auto instance = config.instances.find(id); instance != config.instances.end())
                 log_digest = launcher::current_log_digest(instance->second, started);
         });
-        context.back.events.send(
-            event::GameFailed{id, exit_code, launcher::last_output_lines(output), log_digest});
+        context.back.events.send(event::GameFailed{id, end.exit_code, std::move(end.last_lines), log_digest});
     }
 }
 

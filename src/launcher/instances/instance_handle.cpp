@@ -60,50 +60,8 @@ std::optional<int> await_exit(InstanceHandle& handle, const std::stop_token& sto
     return std::nullopt;
 }
 
-/// Nothing that goes wrong beside the game is a reason to leave it.
-int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, const Job& job) {
-    std::optional<int> exit_code;
-    std::uint64_t output_read = 0;
-    while (!exit_code) {
-        // Each is tried again at the next turn, while the game runs on.
-        for (auto& companion : handle.companions)
-            ignore_failure("a companion is polled again at the next turn, while the game runs on",
-                           [&] { companion.poll(job); });
-        ignore_failure("world files are shared again at the next turn, while the game runs on",
-                       [&] { update_world_files(handle, plugins, job); });
-        exit_code = await_exit(handle, job.stop);
-        ignore_failure("the game's output is echoed again at the next turn, while the game runs on",
-                       [&] { echo_new_output(handle, output_read); });
-    }
-    return *exit_code;
-}
-
-} // namespace
-
-int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins, const Paths& paths,
-                            const Job& job) {
-    const int exit_code = follow_game(handle, plugins, job);
-    handle.companions.terminate_all(job);
-
-    const ProcessScope process{job.output};
-    job.output.show(TextKind::StartProcess, msg::StoppingInstance);
-    ignore_failure("the game has ended either way, and whoever reads the registry next passes over its entry",
-                   [&] { unregister_running_instance(handle.entry, paths, job.output); });
-    with_context("Failed to call on stop hook", [&] {
-        plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
-    });
-    // The code is the truth of how the game ended: a JVM that refused to start ends as surely as a game that
-    // was quit.
-    if (exit_code == 0) {
-        job.output.show(TextKind::Success, msg::InstanceStopped, ph::code = exit_code);
-    } else {
-        job.output.show(TextKind::Error, msg::InstanceStopped, ph::code = exit_code);
-        if (const auto lines = last_output_lines(handle.game_output); !lines.empty())
-            job.output.show(TextKind::Simple, fmt::format("The game's last lines:\n{}", lines));
-    }
-    return exit_code;
-}
-
+/// The last lines of what a game wrote, where the reason it stopped tends to be: a stack trace keeps its
+/// first frames, so that the exception above them stays in view. Empty where the file cannot be read.
 std::string last_output_lines(std::optional<platform::File>& file) {
     constexpr std::uint64_t most = 16 * 1024;
     constexpr std::size_t lines_kept = 10;
@@ -143,6 +101,51 @@ std::string last_output_lines(std::optional<platform::File>& file) {
     end_frames();
     const auto first = lines.size() > lines_kept ? lines.end() - lines_kept : lines.begin();
     return join(std::vector<std::string>{first, lines.end()}, "\n");
+}
+
+/// Nothing that goes wrong beside the game is a reason to leave it.
+int follow_game(InstanceHandle& handle, const plugin::PluginManager& plugins, const Job& job) {
+    std::optional<int> exit_code;
+    std::uint64_t output_read = 0;
+    while (!exit_code) {
+        // Each is tried again at the next turn, while the game runs on.
+        for (auto& companion : handle.companions)
+            ignore_failure("a companion is polled again at the next turn, while the game runs on",
+                           [&] { companion.poll(job); });
+        ignore_failure("world files are shared again at the next turn, while the game runs on",
+                       [&] { update_world_files(handle, plugins, job); });
+        exit_code = await_exit(handle, job.stop);
+        ignore_failure("the game's output is echoed again at the next turn, while the game runs on",
+                       [&] { echo_new_output(handle, output_read); });
+    }
+    return *exit_code;
+}
+
+} // namespace
+
+GameEnd run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins,
+                                const Paths& paths, const Job& job) {
+    GameEnd end{.exit_code = follow_game(handle, plugins, job)};
+    handle.companions.terminate_all(job);
+
+    const ProcessScope process{job.output};
+    job.output.show(TextKind::StartProcess, msg::StoppingInstance);
+    ignore_failure("the game has ended either way, and whoever reads the registry next passes over its entry",
+                   [&] { unregister_running_instance(handle.entry, paths, job.output); });
+    with_context("Failed to call on stop hook", [&] {
+        plugins.call(plugin::hooks::on_instance_stop, handle.argument, job).all_results(job);
+    });
+    // The code is the truth of how the game ended: a JVM that refused to start ends as surely as a game that
+    // was quit.
+    if (end.exit_code == 0) {
+        job.output.show(TextKind::Success, msg::InstanceStopped, ph::code = end.exit_code);
+    } else {
+        job.output.show(TextKind::Error, msg::InstanceStopped, ph::code = end.exit_code);
+        end.last_lines = last_output_lines(handle.game_output);
+        if (!end.last_lines.empty())
+            job.output.show(TextKind::Simple, fmt::format("The game's last lines:\n{}", end.last_lines));
+    }
+    return end;
 }
 
 } // namespace zorv::launcher

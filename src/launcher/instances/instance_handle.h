@@ -36,14 +36,18 @@ struct InstanceHandle {
     plugin::HookHandles<plugin::Nothing> companions;
 };
 
-/// Stays with the game: echoes its output and hands it to the sink, shares the world files with new worlds,
-/// and at its end unregisters it and tells the plugins. Gives its exit code, 0 if a plugin started it.
-/// Cancelling leaves the game running.
-int run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins, const Paths& paths,
-                            const Job& job);
+/// How a game ended.
+struct GameEnd {
+    /// 0 if a plugin started it.
+    int exit_code = 0;
+    /// Where the code is another, the game's last lines, read through the handle opened as it started: once
+    /// it has ended, any look at the running games may remove its file.
+    std::string last_lines{};
+};
 
-/// The last lines of what a game wrote, where the reason it stopped tends to be: a stack trace keeps its
-/// first frames, so that the exception above them stays in view. Empty where the file cannot be read.
-std::string last_output_lines(std::optional<platform::File>& file);
+/// Stays with the game: echoes its output and hands it to the sink, shares the world files with new worlds,
+/// and at its end unregisters it and tells the plugins. Cancelling leaves the game running.
+GameEnd run_instance_until_exit(InstanceHandle handle, const plugin::PluginManager& plugins,
+                                const Paths& paths, const Job& job);
 
 } // namespace zorv::launcher

@@ -41,7 +41,7 @@ struct Launch : testing::Test, test::PlayingUser {
 
     int quit(InstanceHandle game, std::string_view command = "exit") {
         type(game.entry, command);
-        return follow(std::move(game));
+        return follow(std::move(game)).exit_code;
     }
 };
 
@@ -342,7 +342,7 @@ TEST_F(Launch, KeepsTwoGamesAndTheirConsolesApart) {
 
     kill_running_instance(second.entry, paths(), output);
     EXPECT_THAT(running(), ElementsAre(first.entry));
-    EXPECT_NE(follow(std::move(second)), 0);
+    EXPECT_NE(follow(std::move(second)).exit_code, 0);
 }
 
 // What the follower reads goes to the echo and to the sink alike, each byte once.
@@ -387,14 +387,28 @@ TEST_F(Launch, HearsItsCompanionsWhileTheGameRunsAndSharesFilesWithNewWorlds) {
 
     auto game = play();
     const auto entry = game.entry;
-    test::Background exit_code{"the follower of the game",
-                               [&](const std::stop_token& stop) { return follow(std::move(game), stop); }};
+    test::Background exit_code{"the follower of the game", [&](const std::stop_token& stop) {
+                                   return follow(std::move(game), stop).exit_code;
+                               }};
     EXPECT_TRUE(eventually([&] { return output.has_shown("beside the game"); }));
     EXPECT_TRUE(eventually([&] { return !plugin.calls("update_world_files").empty(); }));
     create_folders(game_dir() / "saves/New world");
     EXPECT_TRUE(eventually([&] { return path_exists(game_dir() / "saves/New world/datapacks/pack.zip"); }));
     type(entry, "exit");
     EXPECT_EQ(exit_code.get(), 0);
+}
+
+// Once a game has ended, any look at the running games may remove its output file, as another launcher's can
+// at any moment: its last lines are read through what the launch opened.
+TEST_F(Launch, TellsTheLastLinesOfAFailedGameWhoseOutputFileIsGone) {
+    auto game = play();
+    report_of(game);
+    fs::remove(to_path(*game.argument.stdout_path));
+    type(game.entry, "fail");
+    const auto end = follow(std::move(game));
+    EXPECT_EQ(end.exit_code, 1);
+    EXPECT_THAT(end.last_lines, HasSubstr("told to fail"));
+    EXPECT_TRUE(output.has_shown("The game's last lines:\n" + end.last_lines));
 }
 
 TEST_F(Launch, ThatIsNoLongerFollowedLeavesTheGameRunning) {
@@ -423,7 +437,7 @@ TEST_F(Launch, CanBeLeftToAPlugin) {
     type(game.entry, "two");
     EXPECT_EQ(read_file(to_path(*game.argument.stdin_path)), "one\ntwo\n");
     process.kill();
-    EXPECT_EQ(follow(std::move(game)), 0);
+    EXPECT_EQ(follow(std::move(game)).exit_code, 0);
 }
 
 TEST_F(Launch, ThatCannotStartSaysWhyAndLeavesNothingBehind) {

@@ -80,7 +80,7 @@ void PlayingUser::type(const launcher::RunningInstanceEntry& game, std::string_v
     launcher::write_instance_input(game, std::string{line} + "\n", paths(), {});
 }
 
-int PlayingUser::follow(launcher::InstanceHandle game, const std::stop_token& stop) {
+launcher::GameEnd PlayingUser::follow(launcher::InstanceHandle game, const std::stop_token& stop) {
     return launcher::run_instance_until_exit(std::move(game), plugins, paths(), output.job(stop));
 }
 

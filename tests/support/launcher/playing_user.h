@@ -31,7 +31,7 @@ struct PlayingUser : GameServices {
     static GameReport report_of(const launcher::InstanceHandle& game, std::string_view line = "ready");
     /// Types a line into the game's console.
     void type(const launcher::RunningInstanceEntry& game, std::string_view line) const;
-    int follow(launcher::InstanceHandle game, const std::stop_token& stop = {});
+    launcher::GameEnd follow(launcher::InstanceHandle game, const std::stop_token& stop = {});
 
     fs::path game_dir() const { return paths().data / "instances" / "main" / ".minecraft"; }
 
