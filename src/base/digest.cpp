@@ -16,26 +16,34 @@ void require(bool succeeded) {
         throw Error{"Failed to compute a digest"};
 }
 
-const EVP_MD* builtin(DigestKind kind) {
-    switch (kind) {
-    case DigestKind::Sha1: return EVP_sha1();
-    case DigestKind::Sha256: return EVP_sha256();
-    case DigestKind::Sha512: return EVP_sha512();
-    }
-    return nullptr;
+/// Fetched once and kept: given a built-in one, OpenSSL 3 looks it up again, under its store's locks, for
+/// each digest begun, which is each file of an install on each of its threads.
+const EVP_MD* kept(const char* name, const EVP_MD* builtin) {
+#if OPENSSL_VERSION_MAJOR >= 3
+    if (const EVP_MD* fetched = EVP_MD_fetch(nullptr, name, nullptr))
+        return fetched;
+#else
+    static_cast<void>(name);
+#endif
+    return builtin;
 }
 
 const EVP_MD* algorithm(DigestKind kind) {
-#if OPENSSL_VERSION_MAJOR >= 3
-    // Fetched once and kept: given a built-in one, OpenSSL 3 looks it up again, under its store's locks, for
-    // each digest begun, which is each file of an install on each of its threads.
-    static const std::array<EVP_MD*, 3> fetched{EVP_MD_fetch(nullptr, "SHA1", nullptr),
-                                                EVP_MD_fetch(nullptr, "SHA256", nullptr),
-                                                EVP_MD_fetch(nullptr, "SHA512", nullptr)};
-    if (const auto index = static_cast<std::size_t>(kind); index < fetched.size() && fetched.at(index))
-        return fetched.at(index);
-#endif
-    return builtin(kind);
+    switch (kind) {
+    case DigestKind::Sha1: {
+        static const EVP_MD* const sha1 = kept("SHA1", EVP_sha1());
+        return sha1;
+    }
+    case DigestKind::Sha256: {
+        static const EVP_MD* const sha256 = kept("SHA256", EVP_sha256());
+        return sha256;
+    }
+    case DigestKind::Sha512: {
+        static const EVP_MD* const sha512 = kept("SHA512", EVP_sha512());
+        return sha512;
+    }
+    }
+    return nullptr;
 }
 
 } // namespace
