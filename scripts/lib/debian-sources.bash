@@ -60,7 +60,8 @@ fetch_source() {
             echo "Nothing of $name was built or kept; run scripts/setup windows again" >&2
             exit 1
         fi
-        dpkg-source -x ./*.dsc tree >>"$log" 2>&1
+        # Its words are kept, as a build's are, should the unpacking or a patch fail.
+        quietly dpkg-source -x ./*.dsc tree
     ) || return 1
     mv "$scratch/fetch/$name/tree" "$scratch/src/$name"
     rm -rf "$scratch/fetch/$name"

@@ -26,16 +26,17 @@ quietly() {
     fi
 }
 
-# start_cached_build NAME <<<MANIFEST: the script's entry in the cache NAME, keyed by a digest of the script,
-# this file, the one that fetches the sources, every package of the root with its version and MANIFEST (the
-# source versions and what else goes in), so a change to any of them builds anew. An entry that is complete is
-# linked as build/NAME, where the mingw preset looks, whatever it superseded is removed once nothing uses it, and
-# the script ends. Otherwise the build happens in $scratch, a folder beside the cache that
-# finish_cached_build renames into place whole, so that a killed build leaves nothing that passes as finished;
-# it goes when the script ends, after whatever the script's own EXIT trap ends first.
+# start_cached_build NAME MANIFEST: the script's entry in the cache NAME, keyed by a digest of the script, this
+# file, the one that fetches the sources, every package of the root with its version and MANIFEST (the source
+# versions and what else goes in), so a change to any of them builds anew. An entry that is complete is linked
+# as build/NAME, where the mingw preset looks, whatever it superseded is removed once nothing uses it, and the
+# script ends. Otherwise the build happens in $scratch, a folder beside the cache that finish_cached_build
+# renames into place whole, so that a killed build leaves nothing that passes as finished: when the script
+# ends, end_own_build (which a script that starts builds of its own defines) goes first, then the folder.
+end_own_build() { :; }
 start_cached_build() {
     cached_name=$1
-    key=$(key_of "$0" scripts/lib/windows-build.bash scripts/lib/debian-sources.bash /.packages)
+    key=$(key_of "$0" scripts/lib/windows-build.bash scripts/lib/debian-sources.bash /.packages <<<"$2")
     cache=${XDG_CACHE_HOME:-$HOME/.cache}/zorv/$cached_name
     prefix=$cache/$key
     if [[ -f $prefix/.complete ]]; then
@@ -45,7 +46,7 @@ start_cached_build() {
     fi
     mkdir -p "$cache"
     scratch=$(mktemp -d "$cache/.making-$key.XXXXXX")
-    trap 'rm -rf "$scratch"' EXIT
+    trap 'end_own_build; rm -rf "$scratch"' EXIT
     trap 'exit 143' TERM
     trap 'exit 130' INT
     # Paths in the scratch folder, which is new each time, then count as the same for the compiler's cache.
