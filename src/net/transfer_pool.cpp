@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/parallel.h"
+#include "common/io_settings.h"
 #include "platform/mutex.h"
 
 #include <algorithm>
@@ -61,19 +62,20 @@ TransferPool::~TransferPool() {
 
 Channel TransferPool::take(const Url& url) {
     auto origin = fmt::format("{}://{}:{}", url.scheme, url.host, url.port);
-    auto channel = take_idle(origin);
+    // As many as transfers run at once, which open as many connections in any case.
+    auto channel = take_idle(origin, get_transfer_limit());
     if (!channel)
         channel = new_channel();
     channel->origin = std::move(origin);
     return *std::move(channel);
 }
 
-std::optional<Channel> TransferPool::take_idle(std::string_view origin) {
+std::optional<Channel> TransferPool::take_idle(std::string_view origin, std::size_t spared) {
     const MutexLock lock{mutex_};
     const auto same = std::ranges::find(idle_.rbegin(), idle_.rend(), origin, &Channel::origin);
     // Else, once enough are made, the one idle longest, whose host is the least likely to be asked again.
     auto taken = same != idle_.rend() ? std::prev(same.base()) : idle_.begin();
-    if (taken == idle_.end() || (same == idle_.rend() && made_ < spared_channels)) {
+    if (taken == idle_.end() || (same == idle_.rend() && made_ < spared)) {
         ++made_;
         return std::nullopt;
     }

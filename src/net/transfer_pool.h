@@ -63,14 +63,11 @@ private:
     static void lock_shared(CURL* handle, curl_lock_data data, curl_lock_access access, void* self);
     static void unlock_shared(CURL* handle, curl_lock_data data, void* self);
 
-    /// Up to this many channels, a transfer to an origin that no idle channel has reached gets a new one,
-    /// which leaves the idle ones to their own hosts: else a batch's first transfers would take the channel
-    /// that fetched its documents, and the next document would wait for a handshake behind them. About the
-    /// transfers that a batch runs at once, which open as many connections in any case.
-    static constexpr std::size_t spared_channels = 32;
-
-    /// Nothing where a new channel is to be made.
-    std::optional<Channel> take_idle(std::string_view origin);
+    /// Nothing where a new channel is to be made: up to `spared` channels, a transfer to an origin that no
+    /// idle channel has reached gets a new one, which leaves the idle ones to their own hosts. Else a batch's
+    /// first transfers would take the channel that fetched its documents, and the next document would wait
+    /// for a handshake behind them.
+    std::optional<Channel> take_idle(std::string_view origin, std::size_t spared);
     Channel new_channel();
 
     Timeouts timeouts_;

@@ -5,6 +5,7 @@
 #include "base/json/form.h"
 #include "base/json/value.h"
 #include "base/parallel.h"
+#include "platform/launcher_variables.h"
 #include "platform/utf8.h"
 #include "support/base/failure_of.h"
 #include "support/net/certificate_authority.h"
@@ -892,6 +893,26 @@ TEST_F(Http, ARequestTakesTheChannelThatLastReachedItsHost) {
     auto other = client.send({"https://b.example/1"}, {});
     EXPECT_EQ(client.send({"https://a.example/2"}, {}).read_body(), "a");
     EXPECT_EQ(other.read_body(), "b");
+    EXPECT_EQ(web.connection_count(), 2U);
+}
+
+// Once as many channels are made as transfers run at once, another host's idle one is taken, and keeps
+// nothing of the request before.
+TEST_F(Http, AChannelTakenForAnotherHostCarriesNothingOver) {
+    const test::ScopedVariable limit{std::string{platform::variable::transfer_limit}, "1"};
+    web.handle_under("https://a.example/", [](const test::WebRequest&) { return WebAnswer{.body = "a"}; });
+    web.handle_under("https://b.example/", [](const test::WebRequest&) { return WebAnswer{.body = "b"}; });
+    auto post = Request::post_json("https://a.example/first", R"({"a": 1})");
+    post.headers.push_back({"X-Only-First", "yes"});
+    EXPECT_EQ(client.send(post, {}).read_body(), "a");
+    EXPECT_EQ(client.send({"https://b.example/second"}, {}).read_body(), "b");
+    EXPECT_EQ(client.send({"https://a.example/third"}, {}).read_body(), "a");
+    const auto requests = web.requests();
+    ASSERT_EQ(requests.size(), 3U);
+    EXPECT_EQ(requests[1].method, "GET");
+    EXPECT_EQ(requests[1].body, "");
+    EXPECT_EQ(requests[1].headers.count("x-only-first"), 0U);
+    // One channel, which keeps a connection to each.
     EXPECT_EQ(web.connection_count(), 2U);
 }
 
