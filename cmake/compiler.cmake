@@ -55,5 +55,7 @@ endif()
 
 if(ZORV_SANITIZERS)
     add_compile_options(-fsanitize=${ZORV_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # A sanitized program reports as it ends, so it ends as exit does.
+    add_compile_definitions(ZORV_SANITIZED)
     add_link_options(-fsanitize=${ZORV_SANITIZERS})
 endif()

@@ -15,15 +15,12 @@ void prepare_console();
 /// by one for milliseconds where the system takes them back at once. Built with a sanitizer, it ends as
 /// `exit` does, since the sanitizers report then.
 [[noreturn]] inline void end_program(int status) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#ifdef ZORV_SANITIZED
     std::exit(status);
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-    std::exit(status);
-#endif
-#endif
+#else
     std::fflush(nullptr);
     std::_Exit(status);
+#endif
 }
 
 /// Write UTF-8 unbuffered, and drop what cannot be written: there is nowhere left to report that.

@@ -28,6 +28,9 @@ std::atomic<long> steps{0};
 long kill_at = LONG_MAX;
 long full_at = LONG_MAX;
 pid_t program = 0;
+using End = void (*)(int);
+End real_exit = nullptr;
+End real_quick_exit = nullptr;
 
 [[gnu::constructor]] void read_orders() {
     if (const char* step = std::getenv("SABOTAGE_KILL_AT"))
@@ -37,6 +40,9 @@ pid_t program = 0;
     // The game and the plugins are not on trial.
     unsetenv("LD_PRELOAD");
     program = getpid();
+    // Looked up now: a child between its fork and its exec may call only what is safe after a fork.
+    real_exit = reinterpret_cast<End>(dlsym(RTLD_NEXT, "_exit"));
+    real_quick_exit = reinterpret_cast<End>(dlsym(RTLD_NEXT, "_Exit"));
 }
 
 void report() {
@@ -77,11 +83,11 @@ bool exists(const char* path) {
     return access(path, F_OK) == 0;
 }
 
-[[noreturn]] void report_and_end(const char* name, int status) {
-    // A child between its fork and its exec shares the program's memory, and must not write.
+[[noreturn]] void report_and_end(End end, int status) {
+    // A child between its fork and its exec is not the program, and its line would be read as the program's.
     if (getpid() == program)
         report();
-    really<void>(name, status);
+    end(status);
     __builtin_unreachable();
 }
 
@@ -142,10 +148,10 @@ int unlinkat(int folder, const char* path, int flags) noexcept {
 
 // Ends that skip the destructors. The system's headers declare both as not returning.
 void _exit(int status) {
-    report_and_end("_exit", status);
+    report_and_end(real_exit, status);
 }
 
 void _Exit(int status) noexcept {
-    report_and_end("_Exit", status);
+    report_and_end(real_quick_exit, status);
 }
 }
