@@ -150,9 +150,8 @@ bool reading_json() {
     };
     const auto times = medians_in_turns(works, 40);
     fmt::print(
-        "asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann, into its record {:.2f} ms by "
-        "the "
-        "simdjson tree and {:.2f} ms straight from the text; language file of {} kB: "
+        "asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann, into its record {:.2f} ms "
+        "by the simdjson tree and {:.2f} ms straight from the text; language file of {} kB: "
         "{:.2f} ms to read by simdjson, {:.2f} ms by nlohmann, {:.2f} ms to normalise and print, {:.2f} ms "
         "to write as it came, {:.2f} ms to store (read, normalise, print and write)\n",
         index.size() / 1000,
