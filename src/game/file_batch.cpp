@@ -11,16 +11,24 @@ namespace {
 constexpr std::uint64_t least_step = 256 * 1024;
 
 /// From this size, a file's transfer has held its buffers long enough for the pages that its thread's heap
-/// freed meanwhile to count, so they are given back once it ends: at the peak, the heaps of all transfers
-/// held several megabytes so.
+/// freed meanwhile to count: at the peak, the heaps of all transfers held several megabytes so.
 constexpr std::uint64_t large_file = 1024 * 1024;
 
-void after_file(std::uint64_t size) {
-    if (size >= large_file)
-        platform::release_free_memory();
-}
+/// How many bytes of large files end between two hand-backs. Each walks every thread's heap, and stops every
+/// thread of the program for each range that it gives back: after every large file, that cost a first
+/// install of 1.21.1 a tenth of its processor time and of its wall time, and saved nothing at the peak.
+constexpr std::uint64_t large_bytes_per_release = 16 * large_file;
 
 } // namespace
+
+void FileBatch::after_file(std::uint64_t size) {
+    if (size < large_file)
+        return;
+    if (large_bytes_ended_.fetch_add(size) + size < large_bytes_per_release)
+        return;
+    large_bytes_ended_ = 0;
+    platform::release_free_memory();
+}
 
 void FileBatch::add_file(std::uint64_t size, FileWork work, GrowingBatch::Finished finished) {
     {

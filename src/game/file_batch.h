@@ -45,6 +45,8 @@ public:
     void run();
 
 private:
+    /// Gives back what the heaps hold freed, now and then as large files end.
+    void after_file(std::uint64_t size);
     void count_bytes(std::uint64_t bytes);
     /// Whether the bytes have moved on enough since they were last shown for the bar to move.
     bool is_step_due() const;
@@ -60,6 +62,8 @@ private:
     std::atomic<std::uint64_t> bytes_done_ = 0;
     std::atomic<std::uint64_t> bytes_total_ = 0;
     std::atomic<std::uint64_t> bytes_shown_ = 0;
+    /// Since the heaps last gave back what they hold freed.
+    std::atomic<std::uint64_t> large_bytes_ended_ = 0;
 };
 
 } // namespace zorv::game
