@@ -1,7 +1,8 @@
-// Resolves 100 and then 1,000 packages that are already loaded, and fails if the cost grows much faster than
-// their number.
+// Resolves 100 and 1,000 packages that are already loaded, in turns, and fails if the cost grows much faster
+// than their number.
 
 #include "base/error.h"
+#include "figure.h"
 #include "pkg/registry_evaluator.h"
 
 #include <fmt/core.h>
@@ -45,36 +46,50 @@ struct NoPlugins final : ScriptPlugins {
     }
 };
 
-/// The best of several runs, of which the first does the loading.
-double milliseconds_to_resolve(int size) {
-    PkgRegistry registry{{std::make_shared<GeneratedRepository>(size)}};
-    const std::vector<PackageConfig> configured{{PkgRequest::parse("0")}};
-    const NoPlugins plugins;
-    NoOpOutput output;
+/// A tree of `size` packages to resolve, loaded by the first resolution.
+struct Scenario {
+    explicit Scenario(int size) : registry{{std::make_shared<GeneratedRepository>(size)}} {}
 
-    auto best = std::chrono::duration<double, std::milli>::max();
-    for (int run = 0; run < 30; ++run) {
+    std::chrono::duration<double, std::milli> resolve_once() {
+        const NoPlugins plugins;
+        NoOpOutput output;
         RegistryEvaluator evaluator{registry, plugins, {output, output}};
         const auto start = std::chrono::steady_clock::now();
         const auto resolved = resolve(configured, {}, {}, evaluator);
-        best = std::min<decltype(best)>(best, std::chrono::steady_clock::now() - start);
+        const auto took = std::chrono::steady_clock::now() - start;
         if (const auto* error = std::get_if<ResolutionError>(&resolved))
             throw Error{error->text()};
+        return took;
     }
-    return best.count();
-}
+
+    double median_milliseconds() {
+        std::ranges::nth_element(times, times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2));
+        return times[times.size() / 2].count();
+    }
+
+    PkgRegistry registry;
+    const std::vector<PackageConfig> configured{{PkgRequest::parse("0")}};
+    std::vector<std::chrono::duration<double, std::milli>> times;
+};
 
 } // namespace
 } // namespace zorv::pkg
 
 int main() {
     using namespace zorv::pkg;
-    const double few = milliseconds_to_resolve(100);
-    const double many = milliseconds_to_resolve(1000);
-    fmt::print("resolving 100 packages: {:.2f} ms; 1,000: {:.2f} ms; ratio {:.1f} (at most {})\n",
-               few,
-               many,
-               many / few,
-               greatest_ratio);
-    return many / few <= greatest_ratio ? 0 : 1;
+    Scenario few{100};
+    Scenario many{1000};
+    // In turns, and by medians: the best of 30 runs of one size, taken after the other's, moved by up to a
+    // half from one process to the next, and their ratio from 7 to 19. The first run of each loads.
+    for (auto* scenario : {&few, &many})
+        scenario->resolve_once();
+    for (int round = 0; round < 60; ++round)
+        for (auto* scenario : {&few, &many})
+            scenario->times.push_back(scenario->resolve_once());
+    const double few_time = few.median_milliseconds();
+    const double many_time = many.median_milliseconds();
+    fmt::print("resolving 100 packages: {:.2f} ms; 1,000: {:.2f} ms\n", few_time, many_time);
+    const bool met =
+        zorv::bench::figure("resolving 1,000 packages / 100 packages", many_time / few_time, greatest_ratio);
+    return met ? 0 : 1;
 }
