@@ -14,9 +14,9 @@ constexpr std::uint64_t least_step = 256 * 1024;
 /// freed meanwhile to count: at the peak, the heaps of all transfers held several megabytes so.
 constexpr std::uint64_t large_file = 1024 * 1024;
 
-/// How many bytes of large files end between two hand-backs. Each walks every thread's heap, and stops every
-/// thread of the program for each range that it gives back: after every large file, that cost a first
-/// install of 1.21.1 a tenth of its processor time and of its wall time, and saved nothing at the peak.
+/// How many bytes of large files end between two hand-backs. On Linux each walks every thread's heap, and
+/// stops every thread of the program for each range that it gives back: after every large file, that cost a
+/// first install of 1.21.1 a tenth of its processor time and of its wall time, and saved nothing at the peak.
 constexpr std::uint64_t large_bytes_per_release = 16 * large_file;
 
 } // namespace
@@ -24,10 +24,10 @@ constexpr std::uint64_t large_bytes_per_release = 16 * large_file;
 void FileBatch::after_file(std::uint64_t size) {
     if (size < large_file)
         return;
-    if (large_bytes_ended_.fetch_add(size) + size < large_bytes_per_release)
-        return;
-    large_bytes_ended_ = 0;
-    platform::release_free_memory();
+    // Only the file that takes the count past a multiple hands back, however many end together.
+    const auto before = large_bytes_ended_.fetch_add(size);
+    if (before / large_bytes_per_release != (before + size) / large_bytes_per_release)
+        platform::release_free_memory();
 }
 
 void FileBatch::add_file(std::uint64_t size, FileWork work, GrowingBatch::Finished finished) {
@@ -70,8 +70,14 @@ void FileBatch::add_files(std::vector<GrowingBatch::Item> items) {
 }
 
 void FileBatch::run() {
-    batch_.run();
-    // What the transfers kept is of no more use, and what comes next would only add to it.
+    // What the transfers kept is of no more use, and what comes next would only add to it; so too after a
+    // failure, which may leave the last 16 MB's worth held.
+    try {
+        batch_.run();
+    } catch (...) {
+        start_beside(platform::release_free_memory);
+        throw;
+    }
     start_beside(platform::release_free_memory);
 }
 

@@ -62,7 +62,8 @@ private:
     std::atomic<std::uint64_t> bytes_done_ = 0;
     std::atomic<std::uint64_t> bytes_total_ = 0;
     std::atomic<std::uint64_t> bytes_shown_ = 0;
-    /// Since the heaps last gave back what they hold freed.
+    /// Of the large files that have ended; the heaps give back what they hold freed each time this passes a
+    /// multiple of a bound.
     std::atomic<std::uint64_t> large_bytes_ended_ = 0;
 };
 
