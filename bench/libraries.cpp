@@ -11,11 +11,11 @@
 #include "support/net/stand_in_web.h"
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
+#include "timing.h"
 
 #include <openssl/pem.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -25,31 +25,6 @@ namespace zorv {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-
-double milliseconds(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
-}
-
-/// Runs each in turn, so that a change in the machine's load falls on all of them alike.
-std::vector<double> medians_in_turns(const std::vector<std::function<void()>>& works, int rounds) {
-    std::vector<std::vector<double>> times(works.size());
-    for (int round = 0; round < rounds; ++round)
-        for (std::size_t which = 0; which < works.size(); ++which)
-            times[which].push_back(milliseconds(works[which]));
-    std::vector<double> medians;
-    medians.reserve(times.size());
-    for (const auto& each : times)
-        medians.push_back(median(each));
-    return medians;
-}
 
 std::string subject_hash_of(const std::string& certificate_pem) {
     const std::shared_ptr<BIO> source{BIO_new_mem_buf(certificate_pem.data(), -1), BIO_free};
@@ -99,7 +74,7 @@ bool trust() {
         client.send({"https://a.example/"}, {}).read_body();
     };
     request_again();
-    const auto times = medians_in_turns(
+    const auto times = bench::medians_in_turns(
         {first_request({}, folder), first_request(work / "bundle.pem", {}), request_again}, 40);
     fmt::print("first request: {:.2f} ms from a hashed folder, {:.2f} ms from a bundle, {:.2f} ms on an open "
                "connection\n",
@@ -148,7 +123,7 @@ bool reading_json() {
         [&] { (void)json::read<game::AssetIndex>(json::parse(index)); },
         [&] { (void)json::read_text<game::AssetIndex>(index); },
     };
-    const auto times = medians_in_turns(works, 40);
+    const auto times = bench::medians_in_turns(works, 40);
     fmt::print(
         "asset index of {} kB: {:.2f} ms by simdjson, {:.2f} ms by nlohmann, into its record {:.2f} ms "
         "by the simdjson tree and {:.2f} ms straight from the text; language file of {} kB: "

@@ -4,11 +4,9 @@
 #include "base/error.h"
 #include "figure.h"
 #include "pkg/registry_evaluator.h"
+#include "timing.h"
 
 #include <fmt/core.h>
-
-#include <algorithm>
-#include <chrono>
 
 namespace zorv::pkg {
 namespace {
@@ -50,26 +48,17 @@ struct NoPlugins final : ScriptPlugins {
 struct Scenario {
     explicit Scenario(int size) : registry{{std::make_shared<GeneratedRepository>(size)}} {}
 
-    std::chrono::duration<double, std::milli> resolve_once() {
+    void resolve_once() {
         const NoPlugins plugins;
         NoOpOutput output;
         RegistryEvaluator evaluator{registry, plugins, {output, output}};
-        const auto start = std::chrono::steady_clock::now();
         const auto resolved = resolve(configured, {}, {}, evaluator);
-        const auto took = std::chrono::steady_clock::now() - start;
         if (const auto* error = std::get_if<ResolutionError>(&resolved))
             throw Error{error->text()};
-        return took;
-    }
-
-    double median_milliseconds() {
-        std::ranges::nth_element(times, times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2));
-        return times[times.size() / 2].count();
     }
 
     PkgRegistry registry;
     const std::vector<PackageConfig> configured{{PkgRequest::parse("0")}};
-    std::vector<std::chrono::duration<double, std::milli>> times;
 };
 
 } // namespace
@@ -79,17 +68,14 @@ int main() {
     using namespace zorv::pkg;
     Scenario few{100};
     Scenario many{1000};
+    few.resolve_once();
+    many.resolve_once();
     // In turns, and by medians: the best of 30 runs of one size, taken after the other's, moved by up to a
-    // half from one process to the next, and their ratio from 7 to 19. The first run of each loads.
-    for (auto* scenario : {&few, &many})
-        scenario->resolve_once();
-    for (int round = 0; round < 60; ++round)
-        for (auto* scenario : {&few, &many})
-            scenario->times.push_back(scenario->resolve_once());
-    const double few_time = few.median_milliseconds();
-    const double many_time = many.median_milliseconds();
-    fmt::print("resolving 100 packages: {:.2f} ms; 1,000: {:.2f} ms\n", few_time, many_time);
+    // half from one process to the next, and their ratio from 7 to 19.
+    const auto times =
+        zorv::bench::medians_in_turns({[&] { few.resolve_once(); }, [&] { many.resolve_once(); }}, 60);
+    fmt::print("resolving 100 packages: {:.2f} ms; 1,000: {:.2f} ms\n", times[0], times[1]);
     const bool met =
-        zorv::bench::figure("resolving 1,000 packages / 100 packages", many_time / few_time, greatest_ratio);
+        zorv::bench::figure("resolving 1,000 packages / 100 packages", times[1] / times[0], greatest_ratio);
     return met ? 0 : 1;
 }

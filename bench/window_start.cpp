@@ -10,6 +10,7 @@
 #include "figure.h"
 #include "furnishings.h"
 #include "platform/process.h"
+#include "timing.h"
 
 #include <algorithm>
 #include <chrono>
@@ -105,11 +106,6 @@ Sample run_window(const platform::Command& program, bool rest) {
     child.kill();
     child.wait();
     return sample;
-}
-
-double median(std::vector<double> values) {
-    std::ranges::sort(values);
-    return values[values.size() / 2];
 }
 
 bool meets_targets(const fs::path& programs) {
