@@ -1,0 +1,11 @@
+#include "gui/open_window.h"
+
+#include "gui/run_window.h"
+
+namespace zorv::gui {
+
+int open_window(app::BackState& back, char** argv) {
+    return run_window(back, argv);
+}
+
+} // namespace zorv::gui

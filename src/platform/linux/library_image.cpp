@@ -1,0 +1,53 @@
+#include "platform/library_image.h"
+
+#include "platform/failure.h"
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace zorv::platform {
+namespace {
+
+[[noreturn]] void throw_loader_error(const std::string& name) {
+    const char* reason = ::dlerror();
+    throw_error(std::errc::executable_format_error,
+                name + ": " + (reason ? reason : "the loader refused it"));
+}
+
+} // namespace
+
+void* load_library_image(std::span<const std::byte> image, const std::string& name) {
+    const int file = ::memfd_create(name.c_str(), MFD_CLOEXEC);
+    if (file < 0)
+        throw_last_error(name);
+    for (std::size_t written = 0; written < image.size();) {
+        const auto wrote = ::write(file, image.data() + written, image.size() - written);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const auto error = last_error();
+            ::close(file);
+            throw std::system_error{error, name};
+        }
+        written += static_cast<std::size_t>(wrote);
+    }
+    // The descriptor stays open with the library: the loader knows a library by its path, and would take a
+    // later one whose descriptor reused the number for this one.
+    void* library = ::dlopen(("/proc/self/fd/" + std::to_string(file)).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        ::close(file);
+        throw_loader_error(name);
+    }
+    return library;
+}
+
+void* library_function(void* library, const std::string& name, const char* symbol) {
+    ::dlerror();
+    void* function = ::dlsym(library, symbol);
+    if (!function)
+        throw_loader_error(name);
+    return function;
+}
+
+} // namespace zorv::platform
