@@ -51,17 +51,17 @@ namespace zorv::gui {
 int run_window(app::BackState& back, char** argv) {
     const QtMessagesLogged logged{back.logger};
     // Read while Qt starts.
-    auto first = zorv::gui::read_first_settings(back.paths);
+    auto first = read_first_settings(back.paths);
     // Wine cannot compile the shaders that Qt gives Direct3D; Windows takes Qt's own choice.
-    if (zorv::platform::runs_under_wine() && !zorv::platform::environment_variable("QSG_RHI_BACKEND"))
-        zorv::platform::set_environment_variable("QSG_RHI_BACKEND", "opengl");
+    if (platform::runs_under_wine() && !platform::environment_variable("QSG_RHI_BACKEND"))
+        platform::set_environment_variable("QSG_RHI_BACKEND", "opengl");
     // The command line is ours: Qt is shown the program's name only.
     int argc = 1;
     QGuiApplication::setApplicationName("ZorvLauncher");
     QGuiApplication::setDesktopFileName("ZorvLauncher");
     const QGuiApplication application{argc, argv};
 
-    zorv::gui::Shell shell{back, zorv::gui::real_outside(back.http_client), std::move(first)};
+    Shell shell{back, real_outside(back.http_client), std::move(first)};
     QGuiApplication::setWindowIcon(program_icon(shell.engine()));
     shell.open_window();
     return QGuiApplication::exec();
@@ -69,7 +69,6 @@ int run_window(app::BackState& back, char** argv) {
 
 } // namespace zorv::gui
 
-// What a program that loads the window as a library calls.
 extern "C" int zorv_run_window(zorv::app::BackState& back, char** argv) {
     return zorv::gui::run_window(back, argv);
 }

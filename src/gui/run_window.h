@@ -10,3 +10,6 @@ namespace zorv::gui {
 int run_window(app::BackState& back, char** argv);
 
 } // namespace zorv::gui
+
+/// `run_window`, by a name that a program finds in the window's library.
+extern "C" int zorv_run_window(zorv::app::BackState& back, char** argv);

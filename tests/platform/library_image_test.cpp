@@ -7,7 +7,7 @@
 
 #include <gmock/gmock.h>
 
-#include <system_error>
+#include <stdexcept>
 #include <vector>
 
 namespace zorv::platform {
@@ -34,7 +34,7 @@ TEST(LibraryImage, NamesTheLibraryThatCannotBeLoadedOrLacksAFunction) {
     try {
         load_library_image(garbage, "garbled-window");
         ADD_FAILURE() << "Bytes that are no library were loaded";
-    } catch (const std::system_error& error) {
+    } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("garbled-window"));
     }
 
@@ -42,7 +42,7 @@ TEST(LibraryImage, NamesTheLibraryThatCannotBeLoadedOrLacksAFunction) {
     try {
         library_function(library, "probe", "zorv_no_such_function");
         ADD_FAILURE() << "A missing function was found";
-    } catch (const std::system_error& error) {
+    } catch (const std::runtime_error& error) {
         EXPECT_THAT(error.what(), HasSubstr("zorv_no_such_function"));
     }
 }

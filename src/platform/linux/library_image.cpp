@@ -3,22 +3,30 @@
 #include "platform/failure.h"
 
 #include <dlfcn.h>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <unistd.h>
 
 namespace zorv::platform {
 namespace {
 
+// Linux 6.3 on may refuse to run code from a memory file that was not made for it.
+#ifndef MFD_EXEC
+constexpr unsigned int MFD_EXEC = 0x10U;
+#endif
+
 [[noreturn]] void throw_loader_error(const std::string& name) {
     const char* reason = ::dlerror();
-    throw_error(std::errc::executable_format_error,
-                name + ": " + (reason ? reason : "the loader refused it"));
+    throw std::runtime_error{name + ": " + (reason ? reason : "the system's loader refused it")};
 }
 
 } // namespace
 
 void* load_library_image(std::span<const std::byte> image, const std::string& name) {
-    const int file = ::memfd_create(name.c_str(), MFD_CLOEXEC);
+    int file = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_EXEC);
+    // Older systems know no such flag, and run code from any memory file.
+    if (file < 0 && errno == EINVAL)
+        file = ::memfd_create(name.c_str(), MFD_CLOEXEC);
     if (file < 0)
         throw_last_error(name);
     for (std::size_t written = 0; written < image.size();) {
