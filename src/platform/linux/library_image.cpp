@@ -11,8 +11,10 @@ namespace zorv::platform {
 namespace {
 
 // Linux 6.3 on may refuse to run code from a memory file that was not made for it.
-#ifndef MFD_EXEC
-constexpr unsigned int MFD_EXEC = 0x10U;
+#ifdef MFD_EXEC
+constexpr unsigned int may_run_code = MFD_EXEC;
+#else
+constexpr unsigned int may_run_code = 0x10U;
 #endif
 
 [[noreturn]] void throw_loader_error(const std::string& name) {
@@ -23,7 +25,7 @@ constexpr unsigned int MFD_EXEC = 0x10U;
 } // namespace
 
 void* load_library_image(std::span<const std::byte> image, const std::string& name) {
-    int file = ::memfd_create(name.c_str(), MFD_CLOEXEC | MFD_EXEC);
+    int file = ::memfd_create(name.c_str(), MFD_CLOEXEC | may_run_code);
     // Older systems know no such flag, and run code from any memory file.
     if (file < 0 && errno == EINVAL)
         file = ::memfd_create(name.c_str(), MFD_CLOEXEC);
