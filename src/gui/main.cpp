@@ -1,5 +1,5 @@
 #include "app/program.h"
-#include "gui/open_window.h"
+#include "gui/run_window.h"
 #include "platform/console.h"
 #include "platform/environment.h"
 

@@ -1,5 +1,3 @@
-#include "gui/open_window.h"
-
 #include "gui/run_window.h"
 
 namespace zorv::gui {

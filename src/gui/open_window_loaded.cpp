@@ -1,7 +1,6 @@
-#include "gui/open_window.h"
+#include "gui/run_window.h"
 
 #include "base/error.h"
-#include "gui/run_window.h"
 #include "platform/library_image.h"
 
 #include <span>

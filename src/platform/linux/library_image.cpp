@@ -1,6 +1,7 @@
 #include "platform/library_image.h"
 
 #include "platform/failure.h"
+#include "platform/linux/descriptor.h"
 
 #include <dlfcn.h>
 #include <stdexcept>
@@ -31,16 +32,14 @@ void* load_library_image(std::span<const std::byte> image, const std::string& na
         file = ::memfd_create(name.c_str(), MFD_CLOEXEC);
     if (file < 0)
         throw_last_error(name);
-    for (std::size_t written = 0; written < image.size();) {
-        const auto wrote = ::write(file, image.data() + written, image.size() - written);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
+    for (auto rest = image; !rest.empty();) {
+        const auto wrote = uninterrupted([&] { return ::write(file, rest.data(), rest.size()); });
+        if (wrote < 0) {
             const auto error = last_error();
             ::close(file);
             throw std::system_error{error, name};
         }
-        written += static_cast<std::size_t>(wrote);
+        rest = rest.subspan(static_cast<std::size_t>(wrote));
     }
     // The descriptor stays open with the library: the loader knows a library by its path, and would take a
     // later one whose descriptor reused the number for this one.
