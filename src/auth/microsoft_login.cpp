@@ -3,7 +3,6 @@
 #include "auth/database.h"
 #include "auth/minecraft_services.h"
 #include "base/error.h"
-#include "base/parallel.h"
 #include "common/timestamp.h"
 
 #include <algorithm>
@@ -63,19 +62,15 @@ MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, SignInPrompts& p
                         [&] { return oauth.await_approval(authorization, job.stop); });
 }
 
+/// One after the other, over the connection that the game login has just opened: the certificates asked for
+/// beside the profile needed a connection of their own, whose handshake takes longer than the profile's
+/// request. A failed profile leaves the certificates unasked.
 std::pair<MinecraftUserProfile, Keypair> get_player(const MinecraftLogin& game, const net::HttpClient& client,
                                                     const std::stop_token& stop) {
-    MinecraftUserProfile profile;
-    Keypair keypair;
-    const auto request = [&](std::size_t index, const std::stop_token& abandon) {
-        if (index == 0)
-            profile = with_context("Failed to get Microsoft account profile",
-                                   [&] { return get_profile(game, client, abandon); });
-        else
-            keypair = with_context("Failed to get user certificate",
-                                   [&] { return get_player_keypair(game, client, abandon); });
-    };
-    parallel_for({.count = 2, .limit = 2, .work = request}, stop);
+    auto profile = with_context("Failed to get Microsoft account profile",
+                                [&] { return get_profile(game, client, stop); });
+    auto keypair = with_context("Failed to get user certificate",
+                                [&] { return get_player_keypair(game, client, stop); });
     return {std::move(profile), std::move(keypair)};
 }
 

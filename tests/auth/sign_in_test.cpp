@@ -63,6 +63,9 @@ TEST_F(SignIn, ShowsTheCodeAndStoresALoginThatIsThenReused) {
     EXPECT_EQ(account.access_token, microsoft.access_token());
     EXPECT_EQ(account.keypair.value().public_key, "public");
     EXPECT_EQ((entry().expires - secrets().access_token_expires.value()) / 86400, 179);
+    // One for each service: the profile and the certificates come over the login's connection, whose
+    // handshake a second one would make again.
+    EXPECT_EQ(web.connection_count(), 4U);
 
     EXPECT_FALSE(output.has_shown(Microsoft::secret_mark));
     for (const auto& file : fs::directory_iterator{paths.auth})
