@@ -249,7 +249,9 @@ TEST_F(Java, ThatPassesTheOperationsBoundWithItsGameFilesIsRefusedAtIt) {
         const auto version = game_files.get_version_info(
             {.id = std::string{test::StandInMojang::new_version}}, Force, output.job());
         EXPECT_NE(failure_of([&] { game_files.get_game_jar(version, output.job()); }), "no failure");
-        return web.requests_to(jar_url).size() * net::download_bytes(jar_url, net::HttpClient{}, {}).size();
+        // Counted before the size is fetched, whose own request is not one of them.
+        const auto tries = web.requests_to(jar_url).size();
+        return tries * net::download_bytes(jar_url, net::HttpClient{}, {}).size();
     };
     const auto runtime = [&](game::GameFiles& game_files) {
         return game_files
