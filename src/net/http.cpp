@@ -454,6 +454,12 @@ void HttpClient::read_authorities_ahead() const {
     pool_->trust().read_ahead();
 }
 
+void HttpClient::leave_connections_at_end() const {
+#ifndef ZORV_SANITIZED
+    pool_->leave_connections_at_end();
+#endif
+}
+
 std::uint64_t HttpClient::most_held() const {
     return pool_->most_held();
 }

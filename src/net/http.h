@@ -219,6 +219,10 @@ public:
     /// Starts reading the certificate authorities beside the caller's work, so that the first request need
     /// not wait for them. For a program that is about to send its first request.
     void read_authorities_ahead() const;
+    /// For a program that is about to end: the connections still open when the last copy goes are left to
+    /// the system, which closes them all at once as the process ends, instead of each taking leave of its
+    /// server. Built with a sanitizer, which would count them as leaks, they are closed as ever.
+    void leave_connections_at_end() const;
 
     /// Waits for the head of the answer, whatever its status. `stop` also covers reading the body. A refusal
     /// for the server's limit that says how long to wait is waited out and the request sent again, as long as

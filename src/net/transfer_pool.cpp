@@ -52,6 +52,15 @@ TransferPool::~TransferPool() {
         const MutexLock lock{mutex_};
         channels = std::exchange(idle_, {});
     }
+    if (leave_at_end_) {
+        // Their share stays too, which they still name.
+        for (auto& channel : channels) {
+            (void)channel.easy.release();
+            (void)channel.multi.release();
+        }
+        (void)shared_.release();
+        return;
+    }
     // Each connection takes leave of its server; some seventy, one after another, held up the end.
     const auto close = [&](std::size_t index, const std::stop_token&) {
         channels[index].easy.reset();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <limits>
@@ -52,6 +53,7 @@ public:
     std::uint64_t most_held() const { return most_held_; }
     HostLimits& host_limits() { return host_limits_; }
     TrustStore& trust() { return trust_; }
+    void leave_connections_at_end() { leave_at_end_ = true; }
 
     /// A channel with the options that all requests have, for a transfer to `url`: the idle one that reached
     /// its origin last, if any. The options of the request before are left, so each transfer sets all of its
@@ -80,6 +82,7 @@ private:
     Mutex mutex_;
     std::vector<Channel> idle_ ZORV_GUARDED_BY(mutex_);
     std::size_t made_ ZORV_GUARDED_BY(mutex_) = 0;
+    std::atomic<bool> leave_at_end_ = false;
 };
 
 } // namespace zorv::net
