@@ -36,7 +36,7 @@ int run_with_back_state(const Cli& cli, const Window& window) {
     BackState back{with_context("Failed to create core paths", Paths::discover),
                    cli.launch ? Attendance::Unattended : Attendance::Attended};
     const int status = cli.launch ? launch_without_window(back, cli) : window(back);
-    // The system closes them at once as the program ends, where some seventy, each taking leave of its
+    // The system closes the connections at once as the program ends; some seventy, each taking leave of its
     // server, held up the end by milliseconds.
     back.http_client.leave_connections_at_end();
     return status;
