@@ -7,18 +7,6 @@
 #include <unistd.h>
 
 namespace zorv::platform {
-namespace {
-
-void write_all(int stream, std::string_view text) {
-    while (!text.empty()) {
-        const auto count = uninterrupted([&] { return ::write(stream, text.data(), text.size()); });
-        if (count <= 0)
-            return;
-        text.remove_prefix(static_cast<std::size_t>(count));
-    }
-}
-
-} // namespace
 
 void prepare_console() {
     ignore_broken_pipes();
@@ -29,11 +17,11 @@ void prepare_console() {
 }
 
 void write_standard_output(std::string_view text) {
-    write_all(STDOUT_FILENO, text);
+    write_whole(STDOUT_FILENO, text);
 }
 
 void write_standard_error(std::string_view text) {
-    write_all(STDERR_FILENO, text);
+    write_whole(STDERR_FILENO, text);
 }
 
 } // namespace zorv::platform

@@ -3,6 +3,7 @@
 #include "platform/handle.h"
 
 #include <cerrno>
+#include <string_view>
 
 namespace zorv::platform {
 
@@ -17,6 +18,10 @@ auto uninterrupted(auto call) {
         result = call();
     return result;
 }
+
+/// Writes all of `bytes` to a descriptor that blocks, however the system cuts the writes; false, with `errno`
+/// set, where one fails.
+bool write_whole(int descriptor, std::string_view bytes);
 
 /// From the first call on, writing to a closed pipe is an error and not a fatal signal.
 void ignore_broken_pipes();

@@ -66,13 +66,8 @@ std::size_t File::read(std::span<char> buffer) {
 }
 
 void File::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const auto count =
-            uninterrupted([&] { return ::write(descriptor(handle_), bytes.data(), bytes.size()); });
-        if (count < 0)
-            throw_last_error(path_);
-        bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
+    if (!write_whole(descriptor(handle_), bytes))
+        throw_last_error(path_);
 }
 
 bool File::copy_in_kernel(File& source) {

@@ -32,14 +32,10 @@ void* load_library_image(std::span<const std::byte> image, const std::string& na
         file = ::memfd_create(name.c_str(), MFD_CLOEXEC);
     if (file < 0)
         throw_last_error(name);
-    for (auto rest = image; !rest.empty();) {
-        const auto wrote = uninterrupted([&] { return ::write(file, rest.data(), rest.size()); });
-        if (wrote < 0) {
-            const auto error = last_error();
-            ::close(file);
-            throw std::system_error{error, name};
-        }
-        rest = rest.subspan(static_cast<std::size_t>(wrote));
+    if (!write_whole(file, {reinterpret_cast<const char*>(image.data()), image.size()})) {
+        const auto error = last_error();
+        ::close(file);
+        throw std::system_error{error, name};
     }
     // The descriptor stays open with the library: the loader knows a library by its path, and would take a
     // later one whose descriptor reused the number for this one.
