@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace zorv::net;
     if (size < 1)
         return 0;
-    // The first byte picks the status, the reading of the reset and the time it is read at.
+    // The first byte picks the status, how the service speaks of its limit and the time it is read at.
     const auto choice = data[0];
     const auto answer = answer_of({reinterpret_cast<const char*>(data) + 1, size - 1});
     const auto values = [&](std::string_view name) {
@@ -71,7 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         },
                     .header_values = values,
                     .body = answer.body,
-                    .reset_kind = kinds[(choice / 4) % 3]},
+                    // Both of the services' own readings unless the choice leaves one out, so that every
+                    // seed reads the body's words too.
+                    .words = {.reset_kind = kinds[(choice / 4) % 3],
+                              .forbids_for_limit = (choice / 36) % 2 == 0,
+                              .words_wait_in_body = (choice / 72) % 2 == 0}},
                    nows[(choice / 12) % 3]);
     // Every wait fits the clocks that it is counted on, and none is negative.
     if (reading.wait && (*reading.wait < milliseconds{0} || *reading.wait > longest_readable_wait))

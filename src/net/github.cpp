@@ -30,7 +30,7 @@ bool is_github_host(std::string_view host) {
 
 HttpClient for_github(const HttpClient& client) {
     return client.for_service({.name = "GitHub",
-                               .reset_kind = ResetKind::UnixTime,
+                               .limit_words = {.reset_kind = ResetKind::UnixTime, .forbids_for_limit = true},
                                .limit_name = "GitHub's limit of requests without a sign-in",
                                .answers_from = is_github_host,
                                .refusal_advice = refusal_advice_to_update});

@@ -114,12 +114,12 @@ LimitReading limit_of(const Response& response, std::string_view read_ahead, con
                        .header = [&](std::string_view name) { return response.header(name); },
                        .header_values = [&](std::string_view name) { return response.header_values(name); },
                        .body = read_ahead,
-                       .reset_kind = service ? service->reset_kind : ResetKind::WindowSeconds});
+                       .words = service ? service->limit_words : LimitWords{}});
 }
 
 /// Who takes no requests, in the words of a refusal: the service's name, else its host.
 std::string who(const Service* service, std::string_view host) {
-    return service ? service->name : std::string{host};
+    return service && !service->name.empty() ? service->name : std::string{host};
 }
 
 /// The minute after `time`, not the one that it falls in: asked then, the server would still refuse. Written
@@ -282,7 +282,8 @@ void Response::require_success() const {
                         : fmt::format("HTTP status {} for {}: {}", status(), url().text, refusal_words_)};
     // What the service said stays beneath, for whoever mends it.
     if (service_ && !service_->refusal_advice.empty())
-        throw raw.under_for_player(refused_words(service_->name, status(), service_->refusal_advice));
+        throw raw.under_for_player(
+            refused_words(who(service_.get(), url().host), status(), service_->refusal_advice));
     // A client that words its refusals itself names its service; an address of no service's, such as a
     // game file's or a loader's library, is told in its host's name.
     if (!service_)
@@ -678,7 +679,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         if (response->is_error() && response->read_ahead_.size() < most_read_ahead)
             response->refusal_words_ = refusal_words(response->read_ahead_);
         const auto* service = response->service_.get();
-        const auto kind = service ? service->reset_kind : ResetKind::WindowSeconds;
+        const auto kind = service ? service->limit_words.reset_kind : ResetKind::WindowSeconds;
         const auto limit = limit_of(*response, response->read_ahead_, service);
         const auto hold_until = [&](milliseconds wait, const HostRefusal& refusal) {
             const auto now = steady_clock::now();

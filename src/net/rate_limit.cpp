@@ -87,8 +87,8 @@ std::optional<sys_seconds> http_date(std::string text) {
     return sys_seconds{sys_days{date}} + *time_of_day;
 }
 
-/// The wait that a refusal's own text names, as some servers word it: "retry after 200 milliseconds", or, on
-/// older servers, "Please wait 200 milliseconds".
+/// The wait that a refusal's own text names: "retry after 200 milliseconds", or, on older servers, "Please
+/// wait 200 milliseconds".
 std::optional<milliseconds> wait_in_text(std::string_view body) {
     constexpr std::string_view unit = " millisecond";
     for (auto at = body.find(unit); at != std::string_view::npos; at = body.find(unit, at + 1)) {
@@ -164,14 +164,14 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
     const auto reset = strictest(answer, "X-Ratelimit-Reset", Strictest::Most);
     const bool is_spent = remaining == 0U;
     LimitReading reading;
-    reading.refuses = answer.status == 429 ||
-                      (answer.status == 403 && (is_spent || answer.header("Retry-After").has_value()));
+    reading.refuses = answer.status == 429 || (answer.status == 403 && answer.words.forbids_for_limit &&
+                                               (is_spent || answer.header("Retry-After").has_value()));
 
     std::optional<milliseconds> reset_wait;
     std::optional<sys_seconds> reset_ends;
     if (reset) {
         const auto reset_seconds = readable(seconds{static_cast<std::int64_t>(*reset)});
-        switch (answer.reset_kind) {
+        switch (answer.words.reset_kind) {
         case ResetKind::WindowSeconds:
             reading.window = reset_wait = reset_seconds;
             reset_ends = wait_of(*reset, now).second;
@@ -201,7 +201,7 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
         reading.spent_until.reset();
         return reading;
     }
-    if (reading.refuses)
+    if (reading.refuses && answer.words.words_wait_in_body)
         if (const auto wait = wait_in_text(answer.body)) {
             reading.wait = readable(*wait);
             reading.wait_ends = ceil<seconds>(now + *reading.wait);

@@ -23,11 +23,23 @@ enum class ResetKind {
     UnixTime,
 };
 
+/// How a service's answers speak of its limit beyond what every host's are read for: a 429, `Retry-After` and
+/// the `X-Ratelimit-` headers.
+struct LimitWords {
+    ResetKind reset_kind = ResetKind::WindowSeconds;
+    /// A 403 that says that the limit is spent, or when to ask again, refuses for the limit; elsewhere a 403
+    /// refuses the request itself. GitHub's do.
+    bool forbids_for_limit = false;
+    /// A refusal's body may name its wait in milliseconds, finer than its headers can: "retry after 200
+    /// milliseconds". Modrinth's do.
+    bool words_wait_in_body = false;
+};
+
 /// How a service's answers read, which its client tells the HTTP layer: nothing of it is known by default.
 struct Service {
-    /// As players know it, for the words of its failures: "Modrinth".
-    std::string name;
-    ResetKind reset_kind = ResetKind::WindowSeconds;
+    /// As players know it, for the words of its failures: "Modrinth". Where empty, they name the host.
+    std::string name{};
+    LimitWords limit_words{};
     /// What it calls its limit, where it says that the limit is spent until its reset: "GitHub's limit of
     /// requests without a sign-in".
     std::string limit_name{};
@@ -46,7 +58,7 @@ inline constexpr const char* refusal_advice_to_update =
 
 /// What one answer says of its host's limit on requests.
 struct LimitReading {
-    /// The answer refuses the request for the limit: a 429, or a 403 that says that the limit is spent.
+    /// The answer refuses the request for the limit: a 429, or a 403 of a service that refuses so.
     bool refuses = false;
     /// How long to wait before the next request, when the server says; a wait past `longest_readable_wait`
     /// is read as that.
@@ -69,8 +81,8 @@ struct LimitedAnswer {
     /// Every value of a header that may come more than once; the first alone, when not given.
     std::function<std::vector<std::string>(std::string_view name)> header_values{};
     std::string_view body;
-    /// What its host's reset means, as its service's client says.
-    ResetKind reset_kind = ResetKind::WindowSeconds;
+    /// As its service's client says.
+    LimitWords words{};
 };
 
 /// The longest wait that is read as it is: a server may ask for any, and a longer one is an outage all the

@@ -98,12 +98,13 @@ std::vector<std::vector<std::string>> facet_groups(const PackageSearchParameters
     return groups;
 }
 
-/// Modrinth's answers as its server words them: its reset is the time until its bucket is empty, and its
-/// failures name it.
+/// Modrinth's answers as its server words them: its reset is the time until its bucket is empty, the wait
+/// that a refusal really needs is in its body, and its failures name it.
 net::HttpClient for_modrinth(const net::HttpClient& client) {
-    return client.for_service({.name = "Modrinth",
-                               .reset_kind = net::ResetKind::BucketSeconds,
-                               .refusal_advice = net::refusal_advice_to_update});
+    return client.for_service(
+        {.name = "Modrinth",
+         .limit_words = {.reset_kind = net::ResetKind::BucketSeconds, .words_wait_in_body = true},
+         .refusal_advice = net::refusal_advice_to_update});
 }
 
 /// Reads Modrinth's answer to `url`, saying for what request it came where it cannot be read, since that is
