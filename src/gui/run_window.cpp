@@ -4,6 +4,7 @@
 #include "app/logger.h"
 #include "gui/shell/shell.h"
 #include "platform/environment.h"
+#include "platform/launcher_variables.h"
 #include "platform/system.h"
 
 #include <QGuiApplication>
@@ -53,8 +54,9 @@ int run_window(app::BackState& back, char** argv) {
     // Read while Qt starts.
     auto first = read_first_settings(back.paths);
     // Wine cannot compile the shaders that Qt gives Direct3D; Windows takes Qt's own choice.
-    if (platform::runs_under_wine() && !platform::environment_variable("QSG_RHI_BACKEND"))
-        platform::set_environment_variable("QSG_RHI_BACKEND", "opengl");
+    if (platform::runs_under_wine() &&
+        !platform::environment_variable(platform::variable::graphics_interface))
+        platform::set_environment_variable(platform::variable::graphics_interface, "opengl");
     // The command line is ours: Qt is shown the program's name only.
     int argc = 1;
     QGuiApplication::setApplicationName("ZorvLauncher");

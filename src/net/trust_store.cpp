@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/files.h"
 #include "platform/environment.h"
+#include "platform/launcher_variables.h"
 #include "platform/system.h"
 #include "platform/utf8.h"
 
@@ -297,9 +298,9 @@ TrustStore::~TrustStore() = default;
 
 // As with OpenSSL's own variables, but a chosen bundle or folder stands alone.
 TrustStore::Source TrustStore::find_source(CURL* handle) {
-    if (auto file = chosen("SSL_CERT_FILE"); !file.empty())
+    if (auto file = chosen(platform::variable::authorities_file); !file.empty())
         return {.file = std::move(file)};
-    if (auto folder = chosen("SSL_CERT_DIR"); !folder.empty())
+    if (auto folder = chosen(platform::variable::authorities_folder); !folder.empty())
         return {.folder = std::move(folder)};
     // Whatever files the library was built to look in, such a system's own store is what it trusts.
     if (platform::host_system().keeps_trusted_authorities)

@@ -6,8 +6,8 @@
 namespace zorv::platform {
 
 /// The variables of the environment that change where the launcher keeps things or what it does, beside HOME
-/// and, on Windows, APPDATA. Each place that reads one names it from here, so that tests, which keep the
-/// desktop's own out, keep out every one.
+/// and, on Windows, APPDATA. Each place that reads one names it from here, and tests, which keep the
+/// desktop's own out, keep out every one that `launcher_variables` lists.
 namespace variable {
 inline constexpr std::string_view message_bus = "DBUS_SESSION_BUS_ADDRESS";
 inline constexpr std::string_view java_home = "JAVA_HOME";
@@ -26,6 +26,13 @@ inline constexpr std::string_view java_scan_debug = "ZORV_JAVA_SCAN_DEBUG";
 inline constexpr std::string_view minecraft_dir = "ZORV_MINECRAFT_DIR";
 inline constexpr std::string_view plugin_debug = "ZORV_PLUGIN_DEBUG";
 inline constexpr std::string_view plugin_profile = "ZORV_PLUGIN_PROFILE";
+/// Read by the window's libraries; the launcher chooses it under Wine where it is not set.
+inline constexpr std::string_view graphics_interface = "QSG_RHI_BACKEND";
+/// The authorities that the launcher trusts instead of the system's, as OpenSSL's own programs read them.
+/// Not kept out of tests: like the proxies, which curl reads, they are what leads the launcher to a stand-in
+/// web, which sets them.
+inline constexpr std::string_view authorities_file = "SSL_CERT_FILE";
+inline constexpr std::string_view authorities_folder = "SSL_CERT_DIR";
 } // namespace variable
 
 inline constexpr auto launcher_variables = std::to_array<std::string_view>({
@@ -43,6 +50,7 @@ inline constexpr auto launcher_variables = std::to_array<std::string_view>({
     variable::minecraft_dir,
     variable::plugin_debug,
     variable::plugin_profile,
+    variable::graphics_interface,
 });
 
 } // namespace zorv::platform
