@@ -12,26 +12,27 @@ namespace zorv {
 /// A mod loader: one of those we know by name (`loader == Loader::Fabric`), or any other.
 class Loader {
 public:
+    /// Lock files may hold a known loader as its number, so each keeps the one it has.
     enum Kind {
-        Vanilla,
-        Forge,
-        NeoForged,
-        Fabric,
-        Quilt,
-        LiteLoader,
-        Risugamis,
-        Rift,
-        Paper,
-        Sponge,
-        SpongeForge,
-        CraftBukkit,
-        Spigot,
-        Glowstone,
-        Pufferfish,
-        Purpur,
-        Folia,
-        Any,
-        Other,
+        Vanilla = 0,
+        Forge = 1,
+        NeoForged = 2,
+        Fabric = 3,
+        Quilt = 4,
+        LiteLoader = 5,
+        Risugamis = 6,
+        Rift = 7,
+        Paper = 8,
+        Sponge = 9,
+        SpongeForge = 10,
+        CraftBukkit = 11,
+        Spigot = 12,
+        Glowstone = 13,
+        Pufferfish = 14,
+        Purpur = 15,
+        Folia = 16,
+        Any = 17,
+        Other = 18,
     };
 
     Loader() = default;

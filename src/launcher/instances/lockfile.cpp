@@ -37,7 +37,7 @@ std::vector<ReleasedFile> replace_addons(std::vector<LockfileAddon>& addons,
     return released;
 }
 
-/// Lock files may also hold a known loader as its number in the order of `Loader::Kind`.
+/// Lock files may also hold a known loader as its number in `Loader::Kind`.
 json::Form<Loader> lockfile_loader() {
     auto form = describe(json::Tag<Loader>{});
     form.read = [by_name = std::move(form.read)](const json::Value& value) {

@@ -82,6 +82,8 @@ TEST_F(Lockfile, TakesALoaderByNameOrByNumber) {
     const std::pair<std::string_view, std::string_view> cases[]{
         {"3", "fabric"},
         {"0", "vanilla"},
+        {"1", "forge"},
+        {"16", "folia"},
         {"17", "any"},
         {R"({"quilt": null})", "quilt"},
         {R"("neoforge")", "neoforged"},
