@@ -5,6 +5,8 @@
 #include "base/files.h"
 #include "base/json/form.h"
 
+#include <stdexcept>
+
 // A record that is a file of its own.
 
 namespace zorv::json {
@@ -115,17 +117,22 @@ struct Storing {
 class IfDamaged {
 public:
     /// The update fails and the file stays as it is: what it holds is worth more than the change.
-    static IfDamaged refuse() { return IfDamaged{{}}; }
+    static IfDamaged refuse() { return IfDamaged{false, {}}; }
     /// The record starts anew from `T{}`, as its readers take it; just before the new file is written, the
-    /// damaged one is set aside and the player told through `tell`.
-    static IfDamaged start_anew(TellPlayer tell) { return IfDamaged{std::move(tell)}; }
+    /// damaged one is set aside and the player told through `tell`, which must be given.
+    static IfDamaged start_anew(TellPlayer tell) {
+        if (!tell)
+            throw std::invalid_argument{"A damaged file was to be set aside with no one to tell"};
+        return IfDamaged{true, std::move(tell)};
+    }
 
-    bool starts_anew() const { return static_cast<bool>(tell_); }
+    bool starts_anew() const { return starts_anew_; }
     const TellPlayer& tell() const { return tell_; }
 
 private:
-    explicit IfDamaged(TellPlayer tell) : tell_{std::move(tell)} {}
+    IfDamaged(bool starts_anew, TellPlayer tell) : starts_anew_{starts_anew}, tell_{std::move(tell)} {}
 
+    bool starts_anew_;
     TellPlayer tell_;
 };
 
