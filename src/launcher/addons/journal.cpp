@@ -28,8 +28,10 @@ AddonJournal::AddonJournal(const fs::path& lockfile) : path_{journal_of(lockfile
     was_pending_ = text.has_value();
     if (text)
         for (const auto line : split_lines(*text))
-            ignore_failure("a line cut short by a kill names no file that was placed",
-                           [&] { files_.push_back(read_line(line)); });
+            // Each note starts a line of its own, so the journal's first is empty.
+            if (!line.empty())
+                ignore_failure("a line cut short by a kill names no file that was placed",
+                               [&] { files_.push_back(read_line(line)); });
 }
 
 bool AddonJournal::is_pending(const fs::path& lockfile) {

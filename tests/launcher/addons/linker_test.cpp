@@ -10,6 +10,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 namespace zorv::launcher {
 namespace {
 
@@ -193,6 +195,26 @@ TEST_F(AddonLinking, AJournalIsKeptOnlyInTheGameFolderItWasOpenedIn) {
     EXPECT_EQ(read_file(root / "outside/zorv_lock.pending"), "\"theirs.jar\"");
     EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("zorv_lock.pending"));
     EXPECT_THAT(read_file(root / "moved/zorv_lock.pending"), testing::HasSubstr("new.jar"));
+}
+
+// Each note starts a line of its own, so that one cut short by a kill ends before the next: only such a line
+// is passed over.
+TEST_F(AddonLinking, AJournalReadsEveryWholeNoteAndPassesOverOnlyOneCutShort) {
+    const ReleasedFile first{"mods/a.jar", AddonKind::Mod, "a.jar"};
+    const ReleasedFile second{"mods/b.jar", AddonKind::Mod, "b.jar"};
+    {
+        AddonJournal journal{game / "zorv_lock.json"};
+        journal.note(first);
+        journal.note(second);
+    }
+    // A third note, cut short.
+    std::ofstream{game / "zorv_lock.pending", std::ios::app} << "\n"
+                                                             << R"({"path": "mods/c)";
+    std::vector<std::string> passed_over;
+    const DroppedFailureLog dropped{[&](std::string text) { passed_over.push_back(std::move(text)); }};
+    const AddonJournal journal{game / "zorv_lock.json"};
+    EXPECT_THAT(journal.files(), ElementsAre(first, second));
+    EXPECT_EQ(passed_over.size(), 1U) << testing::PrintToString(passed_over);
 }
 
 // The player's own links, made before, lead the links where the player keeps their mods.
