@@ -426,6 +426,8 @@ TEST_F(Files, AnUpdateOfADamagedRecordKeepsIt) {
         EXPECT_EQ(told, after ? std::vector{kept_damaged_message(file, kept)} : std::vector<std::string>{})
             << kind;
     }
+    // Starting anew with no one to tell would set the file aside unsaid, so it is refused as it is asked.
+    EXPECT_THROW(json::IfDamaged::start_anew({}), std::invalid_argument);
 }
 
 } // namespace
