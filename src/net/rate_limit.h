@@ -28,20 +28,19 @@ enum class ResetKind {
 struct LimitWords {
     ResetKind reset_kind = ResetKind::WindowSeconds;
     /// A 403 that says that the limit is spent, or when to ask again, refuses for the limit; elsewhere a 403
-    /// refuses the request itself. GitHub's do.
+    /// refuses the request itself.
     bool forbids_for_limit = false;
     /// A refusal's body may name its wait in milliseconds, finer than its headers can: "retry after 200
-    /// milliseconds". Modrinth's do.
+    /// milliseconds".
     bool words_wait_in_body = false;
 };
 
 /// How a service's answers read, which its client tells the HTTP layer: nothing of it is known by default.
 struct Service {
-    /// As players know it, for the words of its failures: "Modrinth". Where empty, they name the host.
+    /// As players know it, for the words of its failures. Where empty, they name the host.
     std::string name{};
     LimitWords limit_words{};
-    /// What it calls its limit, where it says that the limit is spent until its reset: "GitHub's limit of
-    /// requests without a sign-in".
+    /// What it calls its limit, where it says that the limit is spent until its reset.
     std::string limit_name{};
     /// Whether an answer from `host` is the service's; every answer of the client's is, when not given.
     std::function<bool(std::string_view host)> answers_from{};
