@@ -114,7 +114,7 @@ LimitReading limit_of(const Response& response, std::string_view read_ahead, con
                        .header = [&](std::string_view name) { return response.header(name); },
                        .header_values = [&](std::string_view name) { return response.header_values(name); },
                        .body = read_ahead,
-                       .words = service ? service->limit_words : LimitWords{}});
+                       .words = service ? service->limit_words : undeclared_limit_words});
 }
 
 /// Who takes no requests, in the words of a refusal: the service's name, else its host.

@@ -35,6 +35,10 @@ struct LimitWords {
     bool words_wait_in_body = false;
 };
 
+/// How an answer of no declared service is read: in each of the ways that services are known to speak of
+/// their limits, since a request of a plugin's, or to a service's other hosts, may meet any of them.
+inline constexpr LimitWords undeclared_limit_words{.forbids_for_limit = true, .words_wait_in_body = true};
+
 /// How a service's answers read, which its client tells the HTTP layer: nothing of it is known by default.
 struct Service {
     /// As players know it, for the words of its failures. Where empty, they name the host.

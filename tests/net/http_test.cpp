@@ -520,50 +520,32 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         Headers headers;
         std::string body;
         std::optional<std::chrono::seconds> wait;
-        LimitWords words{};
     } cases[] = {
         {429, {{"Retry-After", "700"}, {"X-Ratelimit-Reset", "800"}}, "", 700s},
         {429, {{"X-Ratelimit-Reset", " 900 "}}, "", 900s},
         {429, {{"Retry-After", "Thu, 01 Jan 2060 00:00:00 GMT"}, {"X-Ratelimit-Reset", "600"}}, "", 1s},
         {429, {{"Retry-After", "Thursday, 01-Jan-60 00:00:00 GMT"}}, "", 1s},
         {429, {{"Retry-After", "Thu Jan  1 00:00:00 2060"}}, "", 1s},
-        // A 403 refuses for the limit only where its service says that it may; elsewhere it refuses the
-        // request.
-        {403, {{"Retry-After", "700"}}, "", 700s, {.forbids_for_limit = true}},
-        {403, {{"Retry-After", "700"}}, "", std::nullopt},
-        {403,
-         {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "800"}},
-         "",
-         800s,
-         {.forbids_for_limit = true}},
-        // As Modrinth's server words it, its one figure in the body, read where the service words it so.
+        {403, {{"Retry-After", "700"}}, "", 700s},
+        {403, {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "800"}}, "", 800s},
+        // As Modrinth's server words it, its one figure in the body.
         {429,
          {{"X-Ratelimit-Reset", "59"}},
          R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})",
-         900s,
-         {.words_wait_in_body = true}},
-        {429,
-         {{"X-Ratelimit-Reset", "59"}},
-         "Please wait 600000 milliseconds. 0/300 remaining.",
-         600s,
-         {.words_wait_in_body = true}},
-        {429, {{"X-Ratelimit-Reset", "59"}}, "Please wait 600000 milliseconds. 0/300 remaining.", 59s},
+         900s},
+        {429, {{"X-Ratelimit-Reset", "59"}}, "Please wait 600000 milliseconds. 0/300 remaining.", 600s},
         // A date past what a calendar holds is the longest wait, and one that no calendar has is none.
         {429, {{"Retry-After", "Sat, 01 Jan 40000 00:00:00 GMT"}}, "", longest},
         {429, {{"Retry-After", "Sat, 01 Jan 4000000000000 00:00:00 GMT"}}, "", longest},
         {429, {{"Retry-After", "Sat, 257 Jan 2030 00:00:00 GMT"}}, "", std::nullopt},
         {429, {{"Retry-After", "-1"}}, "", std::nullopt},
         {429, {}, "", std::nullopt},
-        {403,
-         {{"X-Ratelimit-Remaining", "1"}, {"X-Ratelimit-Reset", "800"}},
-         "",
-         std::nullopt,
-         {.forbids_for_limit = true}},
+        {403, {{"X-Ratelimit-Remaining", "1"}, {"X-Ratelimit-Reset", "800"}}, "", std::nullopt},
         {503, {{"Retry-After", "2"}}, "", std::nullopt},
     };
-    for (const auto& [status, headers, body, wait, words] : cases) {
+    for (const auto& [status, headers, body, wait] : cases) {
         // Each its own, since a client holds a host that asked for a long wait.
-        const auto client = HttpClient{}.for_service({.limit_words = words});
+        const HttpClient client;
         web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
         auto response = client.send({"https://a.example/busy"}, {});
         EXPECT_EQ(response.status(), status);
@@ -576,6 +558,30 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         EXPECT_EQ(asked, wait) << status << ' ' << headers.size() << ' ' << body;
         // The body read for its words is still the caller's.
         EXPECT_EQ(response.read_body(), body);
+    }
+    // A service that is declared is read as it says that it speaks: a 403 refuses for its limit, and a
+    // refusal's text names its wait, only where it says so.
+    const struct {
+        LimitWords words;
+        int status;
+        Headers headers;
+        std::string body;
+        std::optional<std::chrono::seconds> wait;
+    } declared[] = {
+        {{.forbids_for_limit = true}, 403, {{"Retry-After", "700"}}, "", 700s},
+        {{}, 403, {{"Retry-After", "700"}}, "", std::nullopt},
+        {{.words_wait_in_body = true},
+         429,
+         {{"X-Ratelimit-Reset", "59"}},
+         "Please wait 600000 milliseconds. 0/300 remaining.",
+         600s},
+        {{}, 429, {{"X-Ratelimit-Reset", "59"}}, "Please wait 600000 milliseconds. 0/300 remaining.", 59s},
+    };
+    for (const auto& [words, status, headers, body, wait] : declared) {
+        const auto declaring = HttpClient{}.for_service({.limit_words = words});
+        web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
+        auto response = declaring.send({"https://a.example/busy"}, {});
+        EXPECT_EQ(requested_wait(response), wait) << status << ' ' << body;
     }
     web.serve_answer("https://a.example/busy", {.status = 429, .headers = {{"X-Ratelimit-Reset", "900"}}});
     EXPECT_THAT(failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); }),
@@ -709,8 +715,7 @@ TEST_F(Http, ARefusalThatDoesNotLiftFailsAfterTwoWaits) {
         WebAnswer{.status = 429, .body = R"({"description": "retry after 20 milliseconds"})"};
     web.serve_in_turn("https://b.example/busy",
                       {short_wait, short_wait, {.status = 429, .headers = {{"Retry-After", "200"}}}});
-    const auto worded = noticing.for_service({.limit_words = {.words_wait_in_body = true}});
-    const auto first = attempt([&] { worded.send({"https://b.example/busy"}, {}).require_success(); });
+    const auto first = attempt([&] { noticing.send({"https://b.example/busy"}, {}).require_success(); });
     ASSERT_TRUE(first);
     EXPECT_THAT(first->player_sentence(), StartsWith("b.example still took no more requests"));
     waits.clear();
@@ -801,10 +806,8 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
             .status = 429,
             .body = fmt::format(R"({{"description": "retry after {} milliseconds"}})", milliseconds)};
     };
-    // Waits finer than a second, as a service words them in its refusals.
-    const auto worded = client.for_service({.limit_words = {.words_wait_in_body = true}});
     web.serve_in_turn(url, {refusal(30), refusal(30), {.body = "done"}});
-    EXPECT_EQ(worded.send({url}, {}).read_body(), "done");
+    EXPECT_EQ(client.send({url}, {}).read_body(), "done");
 
     const std::string limited = "https://b.example/busy";
     web.serve_answer(limited, {.status = 429, .headers = {{"Retry-After", "300"}}});
@@ -821,7 +824,7 @@ TEST_F(Http, WaitsForTheServersLimitStayWithinEveryBound) {
     EXPECT_EQ(within_12s(), over_limit);
     EXPECT_EQ(web.requests_to(limited).size(), 1U);
 
-    const auto operation = worded.bounding_waits(100ms);
+    const auto operation = client.bounding_waits(100ms);
     web.serve_in_turn(url, {refusal(60), refusal(2000)});
     web.forget_requests();
     const auto over_budget = failure_of([&] { operation.send({url}, {}).require_success(); });
