@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace zorv {
@@ -60,6 +61,23 @@ consteval bool rows_in_enum_order(const Table& table, Enum Row::*value) {
         if (static_cast<std::size_t>(row.*value) != place++)
             return false;
     return true;
+}
+
+/// Whether each number from 0 to `Last` is a named value of its enumeration, and the number after it is not:
+/// for a `static_assert` beside a reading of the values by their numbers, so that `Last` is the last and none
+/// between is missing. That the numbers stay is for the enumeration to say, by giving each its own.
+template <auto Last>
+consteval bool names_every_number_to() {
+#if defined(__GNUC__)
+    using Enum = decltype(Last);
+    constexpr auto count = static_cast<std::size_t>(Last) + 1;
+    return []<std::size_t... Number>(std::index_sequence<Number...>) {
+        return (enum_order_detail::has_name<static_cast<Enum>(Number)>() && ...);
+    }
+    (std::make_index_sequence<count>{}) && !enum_order_detail::has_name<static_cast<Enum>(count)>();
+#else
+    return true;
+#endif
 }
 
 /// The name of alternative `T` of a variant, for `names_in_variant_order`.

@@ -36,6 +36,15 @@ constexpr auto known_loaders = std::to_array<KnownLoader>({
     {Loader::Folia, "folia", "Folia"},
     {Loader::Any, "any", "Any"},
 });
+// A lock file names a known loader by its number, which is its row here.
+static_assert(
+    [] {
+        for (std::size_t row = 0; row < known_loaders.size(); ++row)
+            if (known_loaders[row].kind != static_cast<Loader::Kind>(row))
+                return false;
+        return known_loaders.size() == Loader::Other;
+    }(),
+    "a row for each known loader, in the order of their numbers");
 
 constexpr auto family_names = std::to_array<Named<LoaderMatch::Family>>({
     {"fabriclike", LoaderMatch::FabricLike},

@@ -7,11 +7,22 @@
 
 namespace zorv {
 
-enum class PackageStability { Stable, Latest };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class PackageStability { Stable = 0, Latest = 1 };
 
-enum class PackageType { Mod, ResourcePack, Datapack, Plugin, Shader, Bundle, Modpack };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class PackageType {
+    Mod = 0,
+    ResourcePack = 1,
+    Datapack = 2,
+    Plugin = 3,
+    Shader = 4,
+    Bundle = 5,
+    Modpack = 6
+};
 
-enum class AddonKind { ResourcePack, Mod, Plugin, Shader, Datapack, Modpack };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class AddonKind { ResourcePack = 0, Mod = 1, Plugin = 2, Shader = 3, Datapack = 4, Modpack = 5 };
 
 /// The names that JSON and package scripts use: "stable", "resource_pack".
 std::string_view to_string(PackageType type);

@@ -7,7 +7,8 @@
 
 namespace zorv {
 
-enum class Side { Client, Server };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class Side { Client = 0, Server = 1 };
 
 /// "client" or "server".
 std::string_view to_string(Side side);

@@ -103,7 +103,7 @@ json::Form<AddonInstructionData> describe(json::Tag<AddonInstructionData>) {
     return json::record("AddonInstructionData",
                         json::required("id", &T::id),
                         json::optional("file_name", &T::file_name),
-                        json::required("kind", &T::kind).with(ByNameOrIndex{AddonKind::Modpack}),
+                        json::required("kind", &T::kind).with(ByNameOrIndex<AddonKind::Modpack>{}),
                         json::optional("url", &T::url),
                         json::optional("path", &T::path),
                         json::optional("version", &T::version),

@@ -72,17 +72,17 @@ json::Form<DeclarativeConditionSet> describe(json::Tag<DeclarativeConditionSet>)
     return json::record(
         "DeclarativeConditionSet",
         condition_list("minecraft_versions", &T::minecraft_versions),
-        json::optional("side", &T::side).omit_when_empty().with(ByNameOrIndex{Side::Server}),
+        json::optional("side", &T::side).omit_when_empty().with(ByNameOrIndex<Side::Server>{}),
         condition_list("loaders", &T::loaders),
         json::optional("stability", &T::stability)
             .omit_when_empty()
-            .with(ByNameOrIndex{PackageStability::Latest}),
+            .with(ByNameOrIndex<PackageStability::Latest>{}),
         condition_list("features", &T::features),
         condition_list("content_versions", &T::content_versions),
         condition_list("operating_systems", &T::operating_systems)
-            .with(ByNameOrIndex{OperatingSystem::Other}),
-        condition_list("architectures", &T::architectures).with(ByNameOrIndex{Architecture::Other}),
-        condition_list("languages", &T::languages).with(ByNameOrIndex{config::Language::MalayJawi}));
+            .with(ByNameOrIndex<OperatingSystem::Other>{}),
+        condition_list("architectures", &T::architectures).with(ByNameOrIndex<Architecture::Other>{}),
+        condition_list("languages", &T::languages).with(ByNameOrIndex<config::Language::MalayJawi>{}));
 }
 
 json::Form<DeclarativeRelations> describe(json::Tag<DeclarativeRelations>) {
@@ -117,7 +117,7 @@ json::Form<DeclarativeAddonVersion> describe(json::Tag<DeclarativeAddonVersion>)
 json::Form<DeclarativeAddon> describe(json::Tag<DeclarativeAddon>) {
     using T = DeclarativeAddon;
     return json::record("DeclarativeAddon",
-                        json::required("kind", &T::kind).with(ByNameOrIndex{PackageType::Modpack}),
+                        json::required("kind", &T::kind).with(ByNameOrIndex<PackageType::Modpack>{}),
                         json::defaulted("modpack_format", &T::modpack_format).omit_when_empty(),
                         json::defaulted("versions", &T::versions).omit_when_empty(),
                         json::defaulted("conditions", &T::conditions).omit_when_empty(),

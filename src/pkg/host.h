@@ -7,9 +7,11 @@
 
 namespace zorv::pkg {
 
-enum class OperatingSystem { Windows, Linux, MacOS, Unix, Other };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class OperatingSystem { Windows = 0, Linux = 1, MacOS = 2, Unix = 3, Other = 4 };
 
-enum class Architecture { X86, X86_64, Arm, Other };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class Architecture { X86 = 0, X86_64 = 1, Arm = 2, Other = 3 };
 
 /// What the launcher runs on. Packages name it exactly: `Unix` does not cover `Linux`.
 OperatingSystem host_operating_system();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/enum_order.h"
 #include "base/json/form.h"
 
 #include <cstdint>
@@ -7,11 +8,12 @@
 
 namespace zorv::pkg {
 
-/// The form of a field that holds values of `Enum`, alone or in a list. Packages may give each value by its
-/// index as well as by its name.
-template <class Enum>
+/// The form of a field that holds values of an enumeration whose last value is `Last`, alone or in a list.
+/// Packages may give each value by its number as well as by its name.
+template <auto Last>
 struct ByNameOrIndex {
-    Enum last;
+    using Enum = decltype(Last);
+    static_assert(names_every_number_to<Last>(), "every number up to the last names a value");
 
     template <class Member>
     operator json::Form<Member>() const { // NOLINT(google-explicit-constructor)
@@ -25,7 +27,7 @@ struct ByNameOrIndex {
             for (auto& element : *elements)
                 element = with_names(std::move(element));
         } else if (const auto* index = value.as<std::uint64_t>()) {
-            const auto count = static_cast<std::uint64_t>(last) + 1;
+            constexpr auto count = static_cast<std::uint64_t>(Last) + 1;
             if (*index >= count)
                 json::refuse(value,
                              "invalid value: integer `" + std::to_string(*index) +
@@ -35,8 +37,5 @@ struct ByNameOrIndex {
         return value;
     }
 };
-
-template <class Enum>
-ByNameOrIndex(Enum) -> ByNameOrIndex<Enum>;
 
 } // namespace zorv::pkg

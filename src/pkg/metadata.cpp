@@ -39,11 +39,11 @@ json::Form<PackageMetadata> describe(json::Tag<PackageMetadata>) {
         json::optional("keywords", &T::keywords).omit_when_empty(),
         json::optional("categories", &T::categories)
             .omit_when_empty()
-            .with(ByNameOrIndex{PackageCategory::Worldgen}),
+            .with(ByNameOrIndex<PackageCategory::Worldgen>{}),
         json::optional("downloads", &T::downloads).omit_when_empty(),
         json::optional("long_description_format", &T::long_description_format)
             .omit_when([](const auto& format) { return format != LongDescriptionFormat::Html; })
-            .with(ByNameOrIndex{LongDescriptionFormat::Html}));
+            .with(ByNameOrIndex<LongDescriptionFormat::Html>{}));
 }
 
 } // namespace zorv::pkg

@@ -10,7 +10,8 @@
 
 namespace zorv::pkg {
 
-enum class LongDescriptionFormat { Markdown, Html };
+/// Packages may give a value by its number, so each keeps the one it has.
+enum class LongDescriptionFormat { Markdown = 0, Html = 1 };
 
 /// What a package says about itself to people.
 struct PackageMetadata {

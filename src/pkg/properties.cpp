@@ -13,7 +13,7 @@ json::Form<PackageProperties> describe(json::Tag<PackageProperties>) {
     using T = PackageProperties;
     return json::record(
         "PackageProperties",
-        json::defaulted("types", &T::types).omit_when_empty().with(ByNameOrIndex{PackageType::Modpack}),
+        json::defaulted("types", &T::types).omit_when_empty().with(ByNameOrIndex<PackageType::Modpack>{}),
         json::optional("features", &T::features).omit_when_empty(),
         json::optional("default_features", &T::default_features).omit_when_empty(),
         json::optional("content_versions", &T::content_versions).omit_when_empty(),
@@ -24,13 +24,13 @@ json::Form<PackageProperties> describe(json::Tag<PackageProperties>) {
         json::optional("supported_loaders", &T::supported_loaders).omit_when_empty(),
         json::optional("supported_sides", &T::supported_sides)
             .omit_when_empty()
-            .with(ByNameOrIndex{Side::Server}),
+            .with(ByNameOrIndex<Side::Server>{}),
         json::optional("supported_operating_systems", &T::supported_operating_systems)
             .omit_when_empty()
-            .with(ByNameOrIndex{OperatingSystem::Other}),
+            .with(ByNameOrIndex<OperatingSystem::Other>{}),
         json::optional("supported_architectures", &T::supported_architectures)
             .omit_when_empty()
-            .with(ByNameOrIndex{Architecture::Other}),
+            .with(ByNameOrIndex<Architecture::Other>{}),
         json::optional("tags", &T::tags).omit_when_empty(),
         json::optional("open_source", &T::open_source).omit_when_empty());
 }

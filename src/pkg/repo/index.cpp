@@ -14,9 +14,9 @@ json::Form<RepoMetadata> describe(json::Tag<RepoMetadata>) {
                         json::defaulted("text_color", &RepoMetadata::text_color),
                         json::defaulted("icon", &RepoMetadata::icon),
                         json::defaulted("package_types", &RepoMetadata::package_types)
-                            .with(ByNameOrIndex{PackageType::Modpack}),
+                            .with(ByNameOrIndex<PackageType::Modpack>{}),
                         json::defaulted("package_categories", &RepoMetadata::package_categories)
-                            .with(ByNameOrIndex{PackageCategory::Worldgen}));
+                            .with(ByNameOrIndex<PackageCategory::Worldgen>{}));
 }
 
 json::Form<RepoPkgEntry> describe(json::Tag<RepoPkgEntry>) {
