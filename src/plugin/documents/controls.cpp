@@ -6,6 +6,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
 
 namespace zorv::plugin {
@@ -19,6 +20,26 @@ constexpr auto schema_kinds = names_in_variant_order<ControlSchema>(
     AlternativeName<StringListSchema>{"string_list"}, AlternativeName<ListSchema>{"list"},
     AlternativeName<JsonSchema>{"json"}, AlternativeName<KeybindSchema>{"keybind"},
     AlternativeName<CopyButtonSchema>{"copy_button"});
+
+/// The kinds by the numbers that documents may give them, which stay whatever the variant's order: each kind
+/// once.
+constexpr auto numbered_kinds = std::to_array<std::string_view>({"boolean",
+                                                                 "section",
+                                                                 "choice",
+                                                                 "string",
+                                                                 "path",
+                                                                 "number",
+                                                                 "string_list",
+                                                                 "list",
+                                                                 "json",
+                                                                 "keybind",
+                                                                 "copy_button"});
+static_assert(numbered_kinds.size() == schema_kinds.size() &&
+                  std::ranges::all_of(schema_kinds,
+                                      [](std::string_view kind) {
+                                          return std::ranges::count(numbered_kinds, kind) == 1;
+                                      }),
+              "a number for each kind of control");
 
 /// The member `key` of a record, or in its array form the element at `position`.
 json::Value* field_of(json::Value& record, std::string_view key, std::size_t position) {
@@ -35,12 +56,12 @@ std::vector<Control> read_list_fields(json::Value fields) {
             const auto* index = kind ? kind->as<std::uint64_t>() : nullptr;
             if (!index)
                 continue;
-            if (*index >= schema_kinds.size())
+            if (*index >= numbered_kinds.size())
                 json::refuse(*kind,
                              fmt::format("invalid value: integer `{}`, expected variant index 0 <= i < {}",
                                          *index,
-                                         schema_kinds.size()));
-            *kind = schema_kinds[*index];
+                                         numbered_kinds.size()));
+            *kind = numbered_kinds[*index];
         }
     }
     return json::read<std::vector<Control>>(fields);
