@@ -21,13 +21,13 @@ class PluginButtons : public zorv::gui::ViewModel {
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)
 
 public:
-    /// As `plugin::DropdownButtonLocation`.
+    /// `plugin::DropdownButtonLocation` under names that QML can compare with.
     enum Location {
-        AddTemplateOrInstance,
-        InstanceLaunch,
-        InstanceUpdate,
-        InstanceMoreOptions,
-        TemplateMoreOptions
+        AddTemplateOrInstance = static_cast<int>(plugin::DropdownButtonLocation::AddTemplateOrInstance),
+        InstanceLaunch = static_cast<int>(plugin::DropdownButtonLocation::InstanceLaunch),
+        InstanceUpdate = static_cast<int>(plugin::DropdownButtonLocation::InstanceUpdate),
+        InstanceMoreOptions = static_cast<int>(plugin::DropdownButtonLocation::InstanceMoreOptions),
+        TemplateMoreOptions = static_cast<int>(plugin::DropdownButtonLocation::TemplateMoreOptions),
     };
     Q_ENUM(Location)
 
