@@ -5,9 +5,10 @@
 
 namespace zorv::platform {
 
-/// The variables of the environment that change where the launcher keeps things or what it does, beside HOME
-/// and, on Windows, APPDATA. Each place that reads one names it from here, and tests, which keep the
-/// desktop's own out, keep out every one that `launcher_variables` lists.
+/// The variables of the environment that change where the launcher keeps things or what it does, beside HOME,
+/// the search path of programs (PATH) and, on Windows, APPDATA, which tests set or keep. Each place that
+/// reads one names it from here, and tests, which keep the desktop's own out, keep out every one that
+/// `launcher_variables` lists.
 namespace variable {
 inline constexpr std::string_view message_bus = "DBUS_SESSION_BUS_ADDRESS";
 inline constexpr std::string_view java_home = "JAVA_HOME";
