@@ -108,13 +108,18 @@ bool is_hiccup(int status) {
     return status >= 500 && status <= 599 && status != 501;
 }
 
+/// How the answers of `service`, or of none, speak of their limit.
+const LimitWords& limit_words_of(const Service* service) {
+    return service ? service->limit_words : undeclared_limit_words;
+}
+
 LimitReading limit_of(const Response& response, std::string_view read_ahead, const Service* service) {
     return read_limit({.host = response.url().host,
                        .status = response.status(),
                        .header = [&](std::string_view name) { return response.header(name); },
                        .header_values = [&](std::string_view name) { return response.header_values(name); },
                        .body = read_ahead,
-                       .words = service ? service->limit_words : undeclared_limit_words});
+                       .words = limit_words_of(service)});
 }
 
 /// Who takes no requests, in the words of a refusal: the service's name, else its host.
@@ -679,7 +684,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
         if (response->is_error() && response->read_ahead_.size() < most_read_ahead)
             response->refusal_words_ = refusal_words(response->read_ahead_);
         const auto* service = response->service_.get();
-        const auto kind = service ? service->limit_words.reset_kind : ResetKind::WindowSeconds;
+        const auto kind = limit_words_of(service).reset_kind;
         const auto limit = limit_of(*response, response->read_ahead_, service);
         const auto hold_until = [&](milliseconds wait, const HostRefusal& refusal) {
             const auto now = steady_clock::now();
