@@ -75,8 +75,12 @@ void FolderPicking::forget_pick() {
 }
 
 void FolderPicking::unhighlight() {
-    if (!picked_ && rows_ && rows_->property("currentIndex").toInt() != -1)
+    if (picked_ || !rows_ || !own_dialog_)
+        return;
+    if (rows_->property("currentIndex").toInt() != -1)
         rows_->setProperty("currentIndex", -1);
+    // Qt greys Open while no row is selected, as in a folder that has none: the folder shown is the choice.
+    own_dialog_->setProperty("selectedFolder", own_dialog_->property("currentFolder"));
 }
 
 } // namespace zorv::gui

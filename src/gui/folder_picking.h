@@ -10,8 +10,9 @@ class QQuickItem;
 namespace zorv::gui {
 
 /// What a folder dialog chose. Qt's own dialog, used where the system has none, highlights a row of the
-/// folder shown by itself and hands that row back on Open; here only a row that the player picked counts,
-/// and otherwise the folder shown does. A native dialog answers for itself.
+/// folder shown by itself and hands that row back on Open, and offers no Open in a folder without rows;
+/// here only a row that the player picked counts, and otherwise the folder shown does, empty or not. A
+/// native dialog answers for itself.
 class FolderPicking : public QObject {
     Q_OBJECT
     QML_ELEMENT

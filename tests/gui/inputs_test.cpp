@@ -1,4 +1,5 @@
 #include "base/json/value.h"
+#include "support/gui/event_loop.h"
 #include "support/gui/test_window.h"
 #include "support/platform/on_windows.h"
 
@@ -295,7 +296,7 @@ TEST(FileInput, LeavesTheStartingFolderToTheSystem) {
     }
 }
 
-TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
+TEST(FileInput, OpenTakesTheFolderShownEmptyOrNotUnlessARowWasPicked) {
     // Under Wine, Qt's own dialog shows no rows of the folder it is sent to within the test's minute.
     ZORV_SKIP_ON_WINDOWS(
         "Windows has a folder dialog of its own, and Qt's, which this test drives, lists no rows "
@@ -308,23 +309,38 @@ TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
     };
     TestWindow ui;
     ui.show(R"(property var log: []; FileInput { width: 300; onChosen: path => log.push(path) })");
-    // Qt's own, as on a system that has none; its Open button has no accessible name.
+    // Qt's own, as on a system that has none.
     const auto own_dialog = [&] {
         const auto all = ui.window().findChildren<QObject*>();
         return *std::ranges::find_if(
             all, [](QObject* dialog) { return dialog->inherits("QQuickFolderDialogImpl"); });
     };
+    const auto rows = [&] { return ui.window().findChild<QQuickItem*>("folderDialogListView"); };
+    // Its Open button has no accessible name, so it is found by its text, and pressed as a player would.
     const auto press_open = [&] {
-        QMetaObject::invokeMethod(own_dialog(), "accept");
-        ui.settle();
+        const auto all = ui.window().findChildren<QQuickItem*>();
+        auto* const open = *std::ranges::find_if(all, [](const QQuickItem* item) {
+            return item->inherits("QQuickAbstractButton") && item->isVisible() &&
+                   item->property("text").toString() == "Open";
+        });
+        if (!open->isEnabled()) {
+            ADD_FAILURE() << "Open is grey in "
+                          << own_dialog()->property("currentFolder").toUrl().toLocalFile().toStdString();
+            QMetaObject::invokeMethod(own_dialog(), "reject");
+            return;
+        }
+        ui.click(*open);
+        ui.wait_until_gone("folderDialogListView");
     };
-    const auto open_at = [&] {
+    // Where the system would have opened it, once the folder's rows, or its want of them, are shown.
+    const auto open_at = [&](const QString& sub = {}, const QString& first_row = "alpha") {
         ui.click("Select folder");
-        // Where the system would have opened it.
-        own_dialog()->setProperty("currentFolder", QUrl::fromLocalFile(root.path()));
-        ui.wait_for("alpha");
-        const auto* rows = ui.window().findChild<QQuickItem*>("folderDialogListView");
-        EXPECT_EQ(rows->property("currentIndex").toInt(), -1);
+        own_dialog()->setProperty("currentFolder", QUrl::fromLocalFile(shown(sub)));
+        if (first_row.isEmpty())
+            test::wait_until([&] { return rows()->property("count").toInt() == 0; });
+        else
+            ui.wait_for(first_row);
+        EXPECT_EQ(rows()->property("currentIndex").toInt(), -1);
     };
     const auto last = [&] { return ui.evaluate("log[log.length - 1]").toString(); };
 
@@ -336,8 +352,7 @@ TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
     open_at();
     ui.double_click("pickme");
     ui.wait_for("inner");
-    EXPECT_EQ(ui.window().findChild<QQuickItem*>("folderDialogListView")->property("currentIndex").toInt(),
-              -1);
+    EXPECT_EQ(rows()->property("currentIndex").toInt(), -1);
     press_open();
     EXPECT_EQ(last(), shown("pickme"));
 
@@ -354,13 +369,25 @@ TEST(FileInput, OpenTakesTheFolderShownUnlessARowWasPicked) {
 
     // A press on the list's blank space below its rows picks no row.
     open_at();
-    auto* rows = ui.window().findChild<QQuickItem*>("folderDialogListView");
-    const auto blank = rows->mapToScene({rows->width() / 2, rows->height() - 4}).toPoint();
+    const auto blank = rows()->mapToScene({rows()->width() / 2, rows()->height() - 4}).toPoint();
     QTest::mouseClick(&ui.window(), Qt::LeftButton, {}, blank);
     ui.settle();
-    EXPECT_EQ(rows->property("currentIndex").toInt(), -1);
+    EXPECT_EQ(rows()->property("currentIndex").toInt(), -1);
     press_open();
     EXPECT_EQ(last(), shown());
+
+    // An empty folder, as a player who has just made one finds it: opened there, or entered.
+    open_at("pickme/inner", {});
+    ui.screenshot("picker-empty-folder");
+    press_open();
+    EXPECT_EQ(last(), shown("pickme/inner"));
+
+    open_at("pickme", "inner");
+    ui.click("other");
+    ui.double_click("inner");
+    test::wait_until([&] { return rows()->property("count").toInt() == 0; });
+    press_open();
+    EXPECT_EQ(last(), shown("pickme/inner"));
 }
 
 } // namespace
