@@ -119,12 +119,6 @@ static json::Form<RepositoryEndpoint> describe(json::Tag<RepositoryEndpoint>) {
                         json::defaulted("enabled", &RepositoryEndpoint::enabled));
 }
 
-static json::Form<LauncherLink> describe(json::Tag<LauncherLink>) {
-    return json::record("LauncherLink",
-                        json::required("name", &LauncherLink::name),
-                        json::required("url", &LauncherLink::url));
-}
-
 static json::Form<UpdateSettings> describe(json::Tag<UpdateSettings>) {
     return json::record("UpdateSettings",
                         json::defaulted("enabled", &UpdateSettings::enabled),
@@ -138,8 +132,7 @@ json::Form<ZorvRuntimeConfig> describe(json::Tag<ZorvRuntimeConfig>) {
                         json::defaulted("apis", &ZorvRuntimeConfig::apis),
                         json::defaulted("repositories", &ZorvRuntimeConfig::repositories),
                         json::defaulted("plugin_registry_url", &ZorvRuntimeConfig::plugin_registry_url),
-                        json::defaulted("updates", &ZorvRuntimeConfig::updates),
-                        json::defaulted("links", &ZorvRuntimeConfig::links));
+                        json::defaulted("updates", &ZorvRuntimeConfig::updates));
 }
 
 } // namespace zorv

@@ -36,12 +36,6 @@ struct RepositoryEndpoint {
     bool enabled = false;
 };
 
-/// A page of the distributor's that the first start shows, such as a website or a community.
-struct LauncherLink {
-    std::string name;
-    std::string url;
-};
-
 struct UpdateSettings {
     bool enabled = false;
     bool check_on_startup = true;
@@ -55,7 +49,6 @@ struct ZorvRuntimeConfig {
     std::vector<RepositoryEndpoint> repositories{RepositoryEndpoint{}};
     std::string plugin_registry_url{};
     UpdateSettings updates{};
-    std::vector<LauncherLink> links{};
 };
 
 /// The configuration in force: loaded on first use, then fixed for the life of the process.

@@ -49,7 +49,7 @@ namespace zorv {
     M(Language, (), "Language", "زبان") \
     M(OnboardingSetUp, (), "Let's get you set up. This will only take a few minutes.", "بیایید لانچر را آماده کنیم. فقط چند دقیقه طول می‌کشد.") \
     M(OnboardingBeta, (), "Keep in mind the launcher is still in beta. There's lots of features on the horizon!", "یادتان باشد که لانچر هنوز بتا است. امکانات زیادی در راه است!") \
-    M(OnboardingNoLinks, (), "No official website or community pages come with this copy of the launcher.", "این نسخه از لانچر وب‌سایت رسمی یا صفحهٔ انجمنی همراه ندارد.") \
+    M(OnboardingLinks, (), "Official Zorv Launcher links will be available here.", "لینک‌های رسمی Zorv Launcher اینجا در دسترس خواهند بود.") \
     M(ArtByTheTeam, (), "Art by the Zorv team", "طراحی از تیم Zorv") \
     M(OnboardingMigrateTitle, (), "Migrate from Another Launcher", "انتقال از لانچری دیگر") \
     M(Migrate, (), "Migrate", "انتقال") \

@@ -89,6 +89,20 @@ TEST_F(Settings, ADamagedSettingsFileIsNamedWithTheWayOut) {
     }
 }
 
+// Keys that this copy does not read, such as the pages that older copies listed, in whatever form, are
+// passed over.
+TEST_F(Settings, KeysOfOtherCopiesInTheRuntimeConfigurationAreIgnored) {
+    const auto runtime = profile.root() / "zorv-config.json";
+    const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(runtime)};
+    for (const auto* links : {R"([{"name": "Website", "url": "https://zorv.example.org"}])",
+                              R"({"Website": "https://zorv.example.org"})"}) {
+        write_file(runtime, fmt::format(R"({{"launcher": {{"name": "Ours"}}, "links": {}}})", links));
+        std::vector<std::string> problems;
+        EXPECT_EQ(load_runtime_config(&problems).launcher.name, "Ours") << links;
+        EXPECT_THAT(problems, testing::IsEmpty()) << links;
+    }
+}
+
 TEST_F(Settings, TheConfigPathVariableIsTheRuntimeFileOrTheFolderButNeverBoth) {
     const auto place = profile.root() / "place";
     const ScopedVariable chosen{"ZORV_CONFIG_PATH", to_utf8(place)};

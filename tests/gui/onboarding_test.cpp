@@ -45,7 +45,7 @@ TEST(Onboarding, LeadsThroughSignInToALaunchedGameAndDoesNotComeBack) {
     ui.wait_for("Next");
     ui.press(Qt::Key_Escape);
     EXPECT_FALSE(ui.shows("dialog > Back"));
-    EXPECT_TRUE(ui.shows("No official website or community pages come with this copy of the launcher."));
+    EXPECT_TRUE(ui.shows("Official Zorv Launcher links will be available here."));
     ui.screenshot("onboarding-welcome");
     EXPECT_EQ(ui.focused(), "Next");
     ui.press(Qt::Key_Return);
@@ -204,17 +204,14 @@ TEST(Onboarding, NamesTheDefaultPluginsThatFailedOrAreMissing) {
     ui.screenshot("onboarding-partial");
 }
 
-void start_with_links_and_without_registry() {
+void start_with_an_older_distributors_file_and_without_registry() {
     FirstStart ui;
+    // The pages that an older copy listed here are no longer read: the step says where they will be.
     write_file(ui.profile.root() / "zorv-config.json",
-               R"({"links": [{"name": "Website", "url": "https://zorv.example.org"},
-                             {"name": "Not a page", "url": "file:///etc/passwd"}]})");
+               R"({"links": [{"name": "Website", "url": "https://zorv.example.org"}]})");
     ui.open({.onboarding = true});
-    ui.click("Website");
-    EXPECT_EQ(ui.opened_links(), std::vector<std::string>{"https://zorv.example.org/"});
-    EXPECT_FALSE(ui.shows("Not a page"));
-    EXPECT_FALSE(ui.shows("No official website or community pages come with this copy of the launcher."));
-    ui.screenshot("onboarding-links");
+    ui.wait_for("Official Zorv Launcher links will be available here.");
+    EXPECT_FALSE(ui.shows("Website"));
     ui.next(2);
     ui.wait_for("There are no plugins to install. You can go on, and add plugins later from the settings.");
     EXPECT_FALSE(ui.shows("dialog > Install"));
@@ -225,11 +222,12 @@ void start_with_links_and_without_registry() {
 }
 
 // The runtime configuration is read once, so another one takes a process of its own.
-TEST(Onboarding, ShowsTheDistributorsLinksAndPassesNoBlameForPluginsItDoesNotOffer) {
+TEST(Onboarding, PassesNoBlameForPluginsThatTheDistributorDoesNotOffer) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT((start_with_links_and_without_registry(), test::end_process(HasFailure())),
-                testing::ExitedWithCode(0),
-                "");
+    EXPECT_EXIT(
+        (start_with_an_older_distributors_file_and_without_registry(), test::end_process(HasFailure())),
+        testing::ExitedWithCode(0),
+        "");
 }
 
 } // namespace

@@ -1,23 +1,11 @@
 #include "gui/onboarding/onboarding_model.h"
 
 #include "app/ops/settings.h"
-#include "common/runtime_config.h"
-#include "gui/qt_text.h"
 #include "gui/state/backend.h"
 #include "gui/state/front_state.h"
 #include "gui/theme/ui_language.h"
-#include "net/url.h"
 
 namespace zorv::gui {
-
-QVariantList OnboardingModel::links() {
-    QVariantList links;
-    // Only what a press could open.
-    for (const auto& [name, url] : runtime_config().links)
-        if (!name.empty() && net::Url::parse(url))
-            links.push_back(QVariantMap{{"name", to_qt(name)}, {"url", to_qt(url)}});
-    return links;
-}
 
 void OnboardingModel::chooseLanguage(bool persian) {
     const auto language = persian ? config::Language::Persian : config::Language::AmericanEnglish;

@@ -9,8 +9,6 @@ class OnboardingModel : public zorv::gui::ViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Step step MEMBER step_ NOTIFY stepChanged)
-    /// The distributor's pages, each with a `name` and a `url`.
-    Q_PROPERTY(QVariantList links READ links CONSTANT)
 
 public:
     enum Step { Welcome, Migrate, DefaultPlugins, Account, Finish };
@@ -21,8 +19,6 @@ public:
     Q_INVOKABLE void back();
     /// From the last step, closes the onboarding for good.
     Q_INVOKABLE void next();
-
-    static QVariantList links();
 
 Q_SIGNALS:
     void stepChanged();

@@ -43,7 +43,7 @@ Modal {
     Component { id: migrate; MigrateStep {} }
     // Qt 6.4 lets no Loader make a bound component, so the components here read outside ids unbound: see module.cmake.
     // qmllint disable unqualified
-    Component { id: welcome; WelcomeStep { links: model.links; onLanguageChosen: persian => model.chooseLanguage(persian) } }
+    Component { id: welcome; WelcomeStep { onLanguageChosen: persian => model.chooseLanguage(persian) } }
     Component { id: plugins; DefaultPluginsStep { model: installation } }
     Component { id: account; AccountStep { onDone: model.next() } }
     // qmllint enable unqualified

@@ -5,9 +5,6 @@ import Zorv
 OnboardingStep {
     id: root
 
-    /// The distributor's pages, each with a `name` and a `url`.
-    required property var links
-
     signal languageChosen(bool persian)
 
     picture: "splash"
@@ -42,25 +39,8 @@ OnboardingStep {
         borderColor: Theme.panelBorder
         Layout.fillWidth: true
     }
-    RowLayout {
-        visible: root.links.length > 0
-        spacing: Theme.gap3
-        Layout.alignment: Qt.AlignHCenter
-
-        Repeater {
-            model: root.links
-
-            Link {
-                required property var modelData
-                url: modelData.url
-                text: modelData.name
-                tip: modelData.url
-            }
-        }
-    }
     Paragraph {
-        visible: root.links.length === 0
-        text: Tr.text(Messages.OnboardingNoLinks)
+        text: Tr.text(Messages.OnboardingLinks)
         color: Theme.fg3
         font.pixelSize: Theme.font0
         horizontalAlignment: Text.AlignHCenter
