@@ -96,7 +96,7 @@ TEST(Footer, AskingByKeyboardKeepsTheRingInTheQuestionAndBack) {
     TestApp ui;
     open_on_deletable_template(ui);
     ui.find("footer > More").forceActiveFocus(Qt::TabFocusReason);
-    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Return);
     ui.press(Qt::Key_Down);
     EXPECT_EQ(ui.focused(), "Delete");
     ui.press(Qt::Key_Return);

@@ -97,6 +97,10 @@ TEST_F(ContentTabTest, MarksEachRowByWhereItComesFrom) {
 
 TEST_F(ContentTabTest, ARowMenuOpensFromTheKeyboardAndGivesTheFocusBack) {
     open_tab();
+    // Like a select's box, it opens on a press, not on an arrow, which the list takes to move between rows.
+    ui.find("content:r:maps > More").forceActiveFocus(Qt::TabFocusReason);
+    ui.press(Qt::Key_Down);
+    EXPECT_FALSE(ui.shows("popover"));
     ui.find("content:r:maps > More").forceActiveFocus(Qt::TabFocusReason);
     ui.press(Qt::Key_Return);
     ui.wait_for("popover > Remove");
@@ -107,7 +111,7 @@ TEST_F(ContentTabTest, ARowMenuOpensFromTheKeyboardAndGivesTheFocusBack) {
     ui.wait_until_gone("popover");
     EXPECT_EQ(ui.focused(), "More");
 
-    ui.press(Qt::Key_Down);
+    ui.press(Qt::Key_Space);
     ui.click("popover > Remove");
     ui.wait_for("content:r:maps > Dependency of another package");
 }

@@ -123,11 +123,17 @@ TEST(Select, HasNoSearchAndTypingChoosesNothing) {
         EXPECT_TRUE(ui.shows(QString{"popover > "} + row)) << row;
 }
 
-TEST(Select, MarksTheRowUnderTheArrowsAndKeepsItThroughEscape) {
+TEST(Select, OpensOnlyOnAPressAndMarksTheRowUnderTheArrowsThroughEscape) {
     TestWindow ui;
     ui.show(with_options + R"(Select { objectName: "select"; options: abc; value: "a" })");
     ui.press(Qt::Key_Tab);
-    ui.press(Qt::Key_Down);
+    // The arrows move only within the open list.
+    for (const auto key : {Qt::Key_Down, Qt::Key_Up}) {
+        ui.press(key);
+        EXPECT_FALSE(ui.shows("popover")) << key;
+    }
+    ui.press(Qt::Key_Space);
+    ASSERT_TRUE(ui.shows("popover"));
     ui.press(Qt::Key_Down);
     EXPECT_EQ(ui.focused(), "A");
     EXPECT_TRUE(ui.window().activeFocusItem()->property("visualFocus").toBool());

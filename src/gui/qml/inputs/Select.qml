@@ -50,7 +50,6 @@ Pressable {
     onClicked: open = !open
 
     Accessible.role: Accessible.ComboBox
-    Keys.onDownPressed: open = true
 
     contentItem: OptionView {
         option: root.shownOption

@@ -116,7 +116,6 @@ Column {
                     enabled: !root.row.isAddon
                     tone: Tone.face
                     onClicked: openMenu()
-                    Keys.onDownPressed: openMenu()
 
                     Accessible.role: Accessible.ButtonMenu
                     Accessible.name: "More"
