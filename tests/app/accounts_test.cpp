@@ -35,7 +35,8 @@ TEST(Accounts, AreAddedListedSignedInAndDeleted) {
 TEST(Accounts, OneWhoseLoginCannotBeErasedIsKeptWithItsLogin) {
     test::AttendedApp app;
     app.write_config("{}");
-    app.perform(LoginAccount{"me", "microsoft"});
+    app.perform(CreateAccount{"me"});
+    app.perform(LoginAccount{"me"});
     // As when another writer holds the database: its lock cannot be taken, so nothing can be written.
     const auto lock = app.paths().auth / ".zorv-db.json.lock";
     create_folders(lock / "in the way");
@@ -59,19 +60,23 @@ TEST(Accounts, ARefusedFirstSignInAddsNothing) {
     EXPECT_THAT(app.perform(FetchAccounts{}), IsEmpty());
 }
 
-TEST(Accounts, OneBeingAddedIsKeptAndMadeCurrentOnlyOnceSignedIn) {
+// Not being signed in is an account's state, not a fault: a sign-in that fails takes nothing away.
+TEST(Accounts, OneAddedIsCurrentAtOnceAndStaysSoThroughAFailedSignIn) {
     test::AttendedApp app;
     app.write_config("{}");
-    app.perform(LoginAccount{"me", "microsoft"});
-    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "me");
+    app.perform(CreateAccount{"me"});
+    app.perform(LoginAccount{"me"});
+    app.perform(CreateAccount{"kid"});
+    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "kid");
 
     app.microsoft.refuse_polls({"authorization_declined"});
-    EXPECT_THAT(app.failure(LoginAccount{"kid", "microsoft"}), testing::HasSubstr("declined in the browser"));
-    EXPECT_THAT(app.failure(LoginAccount{"..", "microsoft"}), testing::HasSubstr("may not be '.' or '..'"));
+    EXPECT_THAT(app.failure(LoginAccount{"kid"}), testing::HasSubstr("declined in the browser"));
+    EXPECT_THAT(app.failure(LoginAccount{"nobody"}), testing::HasSubstr("Account does not exist"));
     EXPECT_THAT(
         app.perform(FetchAccounts{}),
-        ElementsAre(AccountInfo{"me", "microsoft", app.microsoft.player_name, app.microsoft.player_uuid}));
-    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "me");
+        ElementsAre(AccountInfo{"kid", "microsoft"},
+                    AccountInfo{"me", "microsoft", app.microsoft.player_name, app.microsoft.player_uuid}));
+    EXPECT_EQ(app.perform(FetchLauncherData{}).current_account, "kid");
 }
 
 } // namespace

@@ -29,7 +29,7 @@ protected:
     test::TestApp ui;
 };
 
-TEST_F(AccountSettings, AddingAnAccountSignsItInOnceItsIdIsSound) {
+TEST_F(AccountSettings, SaveAddsAnAccountWithASoundIdAndMakesItCurrentWithoutSigningIn) {
     ui.microsoft.withhold_approval();
     open_accounts();
     ui.wait_for("No accounts yet");
@@ -41,18 +41,25 @@ TEST_F(AccountSettings, AddingAnAccountSignsItInOnceItsIdIsSound) {
     ui.click("newAccount > Save");
     ui.wait_for_toast("Failed to add account");
     ui.dismiss_toasts();
-    EXPECT_EQ(sign_ins(), 0);
 
     ui.fill("Enter account ID", "Alt Name.2");
     ui.press(Qt::Key_Return);
+    ui.wait_for("account:alt-name.2 > Logged out");
+    ui.screenshot("accounts-saved");
+    EXPECT_FALSE(ui.shows("newAccount"));
+    EXPECT_TRUE(ui.shows("Add Account"));
+    EXPECT_EQ(ui.launcher_data().current_account, "alt-name.2");
+    EXPECT_NE(ui.read_config().find("accounts")->find("alt-name.2"), nullptr);
+    EXPECT_EQ(sign_ins(), 0);
+
+    // The player signs in when they choose to.
+    ui.click("account:alt-name.2 > Log in");
     ui.wait_for(StandInMicrosoft::user_code);
     ui.microsoft.approve();
     ui.wait_for("account:alt-name.2 > Wanderer");
-    EXPECT_FALSE(ui.shows("newAccount"));
-    EXPECT_EQ(ui.launcher_data().current_account, "alt-name.2");
 }
 
-TEST_F(AccountSettings, AnAccountWhoseSignInFailsIsNotAddedAndLeavesTheEarlierOneCurrent) {
+TEST_F(AccountSettings, ASavedAccountWhoseSignInFailsStaysAddedAndCurrent) {
     ui.write_config(R"({"accounts": {"me": {"type": "microsoft"}}})");
     ui.microsoft.store_login(ui.paths(), "me");
     ui.edit_launcher_data([](app::LauncherData& data) { data.current_account = "me"; });
@@ -60,11 +67,16 @@ TEST_F(AccountSettings, AnAccountWhoseSignInFailsIsNotAddedAndLeavesTheEarlierOn
     open_accounts();
     ui.wait_for("account:me > Wanderer");
     add_account("kid");
+    ui.wait_for("account:kid > Logged out");
+    EXPECT_EQ(ui.launcher_data().current_account, "kid");
+    EXPECT_EQ(sign_ins(), 0);
+
+    ui.click("account:kid > Log in");
     ui.wait_for_toast("Failed to log in");
-    EXPECT_EQ(ui.launcher_data().current_account, "me");
-    const auto config = ui.read_config();
-    EXPECT_EQ(config.find("accounts")->find("kid"), nullptr);
-    EXPECT_FALSE(ui.shows("account:kid"));
+    EXPECT_EQ(ui.launcher_data().current_account, "kid");
+    EXPECT_NE(ui.read_config().find("accounts")->find("kid"), nullptr);
+    EXPECT_TRUE(ui.shows("account:kid > Logged out"));
+    EXPECT_TRUE(ui.shows("account:me > Wanderer"));
 }
 
 TEST_F(AccountSettings, RowsLogOutLogInAndDeleteButOnlyAPressStartsASignIn) {

@@ -74,17 +74,11 @@ void CreateAccount::run(Context& context) const {
 
 void LoginAccount::run(Context& context) const {
     auto accounts = context.load_config().accounts;
-    if (kind) {
-        require_valid_id(id);
-        accounts.add_account({.id = id, .kind = *kind});
-    }
     require_account(accounts, id);
     // There may be no login to forget yet.
     ignore_failure("there may be no login to forget yet",
                    [&] { auth::logout_account(id, context.paths.auth); });
     authenticate(accounts, id, context, context.output, context.job);
-    if (kind)
-        context.write_config({launcher::AddAccount{id, {*kind}}});
     make_current(id, context);
 }
 

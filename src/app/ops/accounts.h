@@ -42,9 +42,6 @@ struct CreateAccount {
 /// Signs the account in afresh and makes it the current one.
 struct LoginAccount {
     std::string id;
-    /// Given for an account that is being added: it is configured, and made current, only once it has signed
-    /// in, so that a sign-in that fails or is cancelled changes nothing.
-    std::optional<std::string> kind;
 
     void run(Context& context) const;
     Reporting reporting() const {

@@ -7,8 +7,6 @@
 #include "gui/state/front_state.h"
 #include "gui/theme/ui_language.h"
 
-#include <algorithm>
-
 namespace zorv::gui {
 
 void AccountSettingsModel::start() {
@@ -45,24 +43,13 @@ QString AccountSettingsModel::sanitizedId(const QString& text) const {
     return to_qt(config::sanitize_id(text.toStdString()));
 }
 
-bool AccountSettingsModel::has_login(const app::CreateAccount& account) const {
-    const auto accounts = accounts_.value();
-    return accounts && std::ranges::any_of(*accounts, [&](const app::AccountInfo& listed) {
-               return listed.id == account.id && listed.kind == account.kind && listed.username;
-           });
-}
-
 void AccountSettingsModel::add(const QString& kind, const QString& id) {
     if (id.isEmpty())
         return front().push_toast(Toast::said(ToastKind::Error, saying(window_msg::IdMustBeSet)));
 
+    // Not signed in: the player does that with the row's Log in.
     const app::CreateAccount account{id.toStdString(), kind.toStdString()};
-    // Signing in begins by discarding the stored login, so one that works is left alone. An id that is going
-    // to be refused is refused as an account to add.
-    if (!has_login(account) && is_valid_identifier(account.id))
-        backend().run(app::LoginAccount{account.id, account.kind});
-    else
-        backend().run(account);
+    backend().run(account);
 
     // An id that is going to be refused stays in the form, to be corrected.
     adding_ = !is_valid_identifier(account.id);

@@ -28,7 +28,7 @@ public:
     QString failure() const;
 
     Q_INVOKABLE QString sanitizedId(const QString& text) const;
-    /// Adds the account and starts its sign-in.
+    /// Adds the account and makes it the current one, without signing it in.
     Q_INVOKABLE void add(const QString& kind, const QString& id);
     Q_INVOKABLE void logIn(const QString& id) { backend().run(app::LoginAccount{id.toStdString()}); }
     Q_INVOKABLE void logOut(const QString& id) { backend().run(app::LogoutAccount{id.toStdString()}); }
@@ -41,7 +41,6 @@ Q_SIGNALS:
 private:
     void start() override;
     void rebuild();
-    bool has_login(const app::CreateAccount& account) const;
 
     RowList rows_{
         {{"accountId", QString{}}, {"username", QString{}}, {"accountUuid", QString{}}, {"loggedIn", false}}};
