@@ -38,14 +38,15 @@ AddonLinker::~AddonLinker() {
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
         bool is_put_back = false;
         // Put back beneath the folder that was changed, held since, whatever has taken its place; left as it
-        // is, and the journal with it, where that folder has been moved out of the game folder.
+        // is, and the journal with it, where that folder has been moved out of the game folder. The player's
+        // link leads where it led as the update began, inside the game folder or not.
         ignore_failure("what is not put back stays in the journal, for the next update", [&] {
             const auto held = folders_.find(change->target.parent_path());
             const auto* game = held_.game();
             if (game == nullptr || held == folders_.end())
                 return;
             const auto& folder = held->second;
-            if (!lies_inside(folder, *game))
+            if (held_.find(held->first) == nullptr && !lies_inside(folder, *game))
                 return;
             const auto name = change->target.filename();
             folder.remove_file(name);

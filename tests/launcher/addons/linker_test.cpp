@@ -239,5 +239,17 @@ TEST_F(AddonLinking, APlayersLinkedModsFolderIsFollowed) {
     EXPECT_EQ(read_file(root / "my mods/lamp.jar.bak"), "my own build");
 }
 
+// Undone where it was done, beneath where the player's link led as the update began.
+TEST_F(AddonLinking, AnUndoPutsBackWhatWasThereInAPlayersLinkedModsFolder) {
+    create_folders(root / "my mods");
+    create_folders(game);
+    if (!test::try_link_folder(root / "my mods", game / "mods"))
+        GTEST_SKIP() << test::no_folder_link;
+    link_and_undo([] {});
+    EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("lamp.jar"));
+    EXPECT_EQ(read_file(root / "my mods/lamp.jar"), "my own build");
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
+}
+
 } // namespace
 } // namespace zorv::launcher
