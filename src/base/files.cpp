@@ -286,6 +286,39 @@ std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolde
     });
 }
 
+std::optional<platform::OpenFolder> open_folder_creating_inside(const platform::OpenFolder& top,
+                                                                const fs::path& path) {
+    return throwing_error([&]() -> std::optional<platform::OpenFolder> {
+        // The names below the last folder of the path that is there, which alone are made.
+        std::vector<fs::path> missing;
+        auto there = path;
+        while (platform::entry_kind(there) == EntryKind::Missing) {
+            if (!there.has_relative_path())
+                return std::nullopt;
+            missing.push_back(there.filename());
+            there = there.parent_path();
+        }
+        auto folder = open_folder_inside(top, there);
+        fs::path rest;
+        for (auto name = missing.rbegin(); name != missing.rend(); ++name)
+            rest /= *name;
+        try {
+            for (const auto& name : rest.lexically_normal()) {
+                // Above what is there, it would be found by its path again.
+                if (!folder || name == "..")
+                    return std::nullopt;
+                if (!name.empty() && name != ".")
+                    folder = folder->folder_creating(name);
+            }
+        } catch (const std::system_error& error) {
+            if (error.code() == std::errc::not_a_directory)
+                return std::nullopt;
+            throw;
+        }
+        return folder;
+    });
+}
+
 bool remove_inside(const platform::OpenFolder& top, const fs::path& path) {
     const auto named = throwing_error([&] { return platform::entry_to_remove(path); });
     const auto name = named.filename();

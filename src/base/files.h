@@ -64,6 +64,12 @@ platform::OpenFolder open_folder_creating(const fs::path& folder);
 /// Nothing where that is neither `top` nor inside it, or where there is nothing at `path`.
 std::optional<platform::OpenFolder> open_folder_inside(const platform::OpenFolder& top, const fs::path& path);
 
+/// As `open_folder_inside`, making the folders of `path` that are missing, each beneath the one before it, so
+/// that none is made through a link swapped in meanwhile either. Nothing where what is there of `path` is
+/// neither `top` nor inside it, or where a link or a file takes the place of one of the folders to make.
+std::optional<platform::OpenFolder> open_folder_creating_inside(const platform::OpenFolder& top,
+                                                                const fs::path& path);
+
 /// Removes what is at `path`, as `remove_path` does, beneath the folder that holds it, reached from `top` as
 /// `open_folder_inside` reaches it. False, with nothing removed, where that folder is neither `top` nor
 /// inside it now, whatever it was when `path` was checked.

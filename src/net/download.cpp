@@ -169,6 +169,13 @@ bool has_digest(const FileDownload& file) {
                                [](const ExpectedDigest& digest) { return !trim(digest.hex).empty(); });
 }
 
+/// What passed a digest is what was asked for, and no longer the operation's risk. A file without one passed
+/// nothing, however it came: its bytes stay counted.
+void give_back_checked(const FileDownload& file, const HttpClient& client, std::uint64_t bytes) {
+    if (const auto& budget = client.unchecked_bytes(); budget && has_digest(file))
+        budget->give_back(bytes);
+}
+
 /// Whether a partial answer brings the rest of the file from `offset`, as its `Content-Range` says
 /// ("bytes N-E/T", T being "*" where the server does not say), to its end, of the size that its source
 /// states, and in as many bytes as it announces.
@@ -552,9 +559,7 @@ bool FileTries::download(const std::stop_token& stop, const FailureTexts& texts,
             drop_kept();
         throw;
     }
-    // What passed is what was asked for, and no longer the operation's risk.
-    if (const auto& budget = client_.unchecked_bytes())
-        budget->give_back(kept_->size);
+    give_back_checked(file_, client_, kept_->size);
     kept_.reset();
     return true;
 }
@@ -575,8 +580,8 @@ bool download_file_streamed(const FileDownload& file, std::string_view label, co
             sink(chunk);
         });
     });
-    if (verified && budget)
-        budget->give_back(brought);
+    if (verified)
+        give_back_checked(file, client, brought);
     return verified;
 }
 

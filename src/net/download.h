@@ -93,11 +93,13 @@ void download_file(std::string_view url, const fs::path& path, const HttpClient&
 
 /// What the downloads of one operation may write before their files pass their checks: room for the largest
 /// file there may be and as much again for all the others on their way, so that no real one is kept out, yet
-/// transfers that all run to their bounds at once, or file after file refused, cannot fill a disk.
+/// transfers that all run to their bounds at once, file after file refused, or files that no digest checks,
+/// cannot fill a disk.
 inline constexpr std::uint64_t most_unchecked_bytes = 2 * most_file_size;
 
 /// The bytes that the downloads of one operation have written and that no check has passed yet, shared by
-/// its transfers. A file that passes gives its bytes back; one that fails keeps them counted.
+/// its transfers. A file that passes its digests gives its bytes back; one that fails them, or has none to
+/// pass, keeps them counted.
 class ByteBudget {
 public:
     explicit ByteBudget(std::uint64_t total = most_unchecked_bytes) : total_{total} {}
@@ -118,7 +120,8 @@ HttpClient bounding_unchecked_bytes(HttpClient client);
 
 struct ExpectedDigest {
     DigestKind kind;
-    /// In either case. White space around it is ignored, and a blank one checks nothing.
+    /// In either case. White space around it is ignored, and a blank one checks nothing: a file with no other
+    /// passes no check.
     std::string hex;
 };
 

@@ -268,6 +268,65 @@ TEST_F(Files, WritesAndLinksFollowThePlayersLinksOnTheWay) {
     EXPECT_EQ(platform::entry_kind(folder / "game/mods"), platform::EntryKind::Link);
 }
 
+// The folders of a path inside an open folder are made beneath it, one name at a time: the player's links are
+// followed where they lead inside it, and no other link, there already or swapped in as they are made, leads
+// one elsewhere.
+TEST_F(Files, FoldersAreMadeInsideAnOpenFolderOnlyBeneathIt) {
+    const auto game = folder / "game";
+    const auto outside = folder / "outside";
+    create_folders(game / "saves/world");
+    create_folders(game / "elsewhere");
+    create_folders(outside);
+    write_file(game / "file", "mine");
+    create_folders(folder / "gone");
+    if (!test::try_link_folder(game / "elsewhere", game / "inner") ||
+        !test::try_link_folder(outside, game / "out") ||
+        !test::try_link_folder(folder / "gone", game / "dangling"))
+        GTEST_SKIP() << test::no_folder_link;
+    remove_path(folder / "gone");
+    const platform::OpenFolder top{game};
+    const struct {
+        std::string_view path;
+        /// Where it is made, if it is.
+        std::optional<std::string_view> made;
+    } cases[] = {
+        {"saves/world/datapacks/more", "saves/world/datapacks/more"},
+        {"inner/new", "elsewhere/new"},
+        {"fresh/../made", "made"},
+        {"", ""},
+        {"out/new", std::nullopt},
+        {"dangling/new", std::nullopt},
+        {"file/new", std::nullopt},
+        {"../beside", std::nullopt},
+    };
+    for (const auto& [path, made] : cases) {
+        SCOPED_TRACE(path);
+        const auto opened = open_folder_creating_inside(top, game / path);
+        ASSERT_EQ(opened.has_value(), made.has_value());
+        if (made) {
+            EXPECT_TRUE(is_same_path(opened->real_path(), platform::real_path(game / *made)));
+        }
+    }
+    EXPECT_FALSE(path_exists(outside / "new"));
+    EXPECT_FALSE(path_exists(folder / "gone"));
+    EXPECT_FALSE(path_exists(folder / "beside"));
+
+    // Swapped as the last folder is made: it is made in the folder made before it, wherever that is now.
+    bool is_swapped = false;
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (step == platform::FolderStep::Create && path == game / "saves/new/datapacks" &&
+            !std::exchange(is_swapped, true)) {
+            fs::rename(game / "saves", game / "moved");
+            test::try_link_folder(outside, game / "saves");
+        }
+    }};
+    const auto opened = open_folder_creating_inside(top, game / "saves/new/datapacks");
+    EXPECT_TRUE(is_swapped);
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(is_same_path(opened->real_path(), platform::real_path(game / "moved/new/datapacks")));
+    EXPECT_FALSE(path_exists(outside / "new"));
+}
+
 TEST_F(Files, AStagedFolderReplacesTheOldOneOnlyWhenCommitted) {
     write_file(folder / "java/old", "");
     for (const bool commit : {false, true}) {

@@ -347,6 +347,61 @@ TEST_F(GameFiles, AreHeldToTheSizeThatTheVersionStates) {
     }
 }
 
+// Libraries that no digest checks, from a host behind sound metadata, write no more in all than the
+// operation's bound, however many there are: each stays counted once it has come.
+TEST_F(GameFiles, ThatNoDigestChecksAreHeldTogetherToTheOperationsBound) {
+    const std::string contents(100'000, 'z');
+    const auto publish = [&](const std::optional<std::string>& sha1) {
+        Array libraries;
+        for (int number = 0; number < 10; ++number) {
+            const auto path = fmt::format("org/example/big{0}/1.0/big{0}-1.0.jar", number);
+            web.serve(StandInMojang::library_url(path), contents);
+            Object artifact{
+                {"path", path}, {"url", StandInMojang::library_url(path)}, {"size", contents.size()}};
+            if (sha1)
+                artifact.push_back({"sha1", *sha1});
+            libraries.push_back(Object{{"name", fmt::format("org.example:big{}:1.0", number)},
+                                       {"downloads", Object{{"artifact", std::move(artifact)}}}});
+        }
+        auto metadata = mojang.old_metadata();
+        metadata.set("libraries", std::move(libraries));
+        mojang.publish(old_version, metadata);
+    };
+    constexpr std::uint64_t bound = 500'000;
+    const auto install_within_bound = [&] {
+        game::GameFiles operation{
+            paths(), net::HttpClient{}.bounding_unchecked_bytes(bound), platform::linux_system};
+        const auto job = output.job();
+        return failure_of([&] {
+            const auto version = operation.get_version_info({.id = std::string{old_version}}, Force, job);
+            operation.load_client_assets_and_libraries(version, job);
+        });
+    };
+    const auto libraries_written = [&] {
+        return std::ranges::count_if(files_below(paths().libraries), [](const std::string& file) {
+            return file.starts_with("org/example/big");
+        });
+    };
+
+    for (const auto& sha1 : {std::optional<std::string>{}, std::optional<std::string>{""}}) {
+        SCOPED_TRACE(sha1 ? "a blank SHA-1" : "no SHA-1");
+        remove_path(paths().libraries);
+        publish(sha1);
+        EXPECT_THAT(
+            install_within_bound(),
+            testing::AllOf(testing::StartsWith("Failed to get game libraries"),
+                           EndsWith("The files of this download came to more than 500000 bytes before "
+                                    "they could be checked, far more than any real ones; the rest were "
+                                    "refused and are not tried again")));
+        EXPECT_LE(libraries_written(), 5);
+    }
+    // Checked, they give their bytes back as each passes, so any number come within the same bound.
+    remove_path(paths().libraries);
+    publish(hex_digest(DigestKind::Sha1, contents));
+    EXPECT_EQ(install_within_bound(), "no failure");
+    EXPECT_EQ(libraries_written(), 10);
+}
+
 // A JSON asset waits on disk for its turn to be normalised.
 TEST_F(GameFiles, KeepTheirStoredJsonAssetAndNoWorkFileOnAWrongOne) {
     install(new_version, Shallow);

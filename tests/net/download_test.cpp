@@ -482,6 +482,62 @@ TEST_F(Download, TheFilesOfOneOperationWriteWithinItsBudget) {
     }
 }
 
+// A file that no digest checks passes nothing, however it came and whoever fetched it: ten large ones behind
+// sound metadata would otherwise write ten times the bound, each given back as it ended.
+TEST_F(Download, TheFilesOfOneOperationThatNoDigestChecksStayInItsBudget) {
+    using Fetch = std::function<bool(const FileDownload&, const HttpClient&)>;
+    const Fetch verified = [&](const FileDownload& file, const HttpClient& operation) {
+        return download_verified(file, operation, {});
+    };
+    const Fetch streamed = [&](const FileDownload& file, const HttpClient& operation) {
+        return download_file_streamed(file, "", operation, output.job());
+    };
+    const Fetch plain = [&](const FileDownload& file, const HttpClient& operation) {
+        download_file(file.url, file.path, operation, {});
+        return true;
+    };
+    const struct {
+        const char* file;
+        std::vector<ExpectedDigest> digests;
+        bool sized;
+        Fetch fetch;
+    } cases[] = {
+        {"with no digest", {}, true, verified},
+        {"with no digest, nor a size", {}, false, verified},
+        {"with a blank SHA-1", {{DigestKind::Sha1, ""}}, true, verified},
+        {"with a blank SHA-1, and no size", {{DigestKind::Sha1, ""}}, false, verified},
+        {"with white space for each digest",
+         {{DigestKind::Sha1, " "}, {DigestKind::Sha512, "\t\n"}},
+         true,
+         verified},
+        {"streamed with no digest", {}, true, streamed},
+        {"streamed with a blank SHA-1, and no size", {{DigestKind::Sha1, ""}}, false, streamed},
+        {"as a plain file", {}, false, plain},
+    };
+    for (const auto& [name, digests, sized, fetch] : cases) {
+        SCOPED_TRACE(name);
+        const auto operation = client.bounding_unchecked_bytes(2'500'000);
+        const auto file = [&](int number) {
+            return FileDownload{.url = url,
+                                .path = folder / fmt::format("{} {}", name, number),
+                                .digests = digests,
+                                .size = sized ? std::optional{body.size()} : std::nullopt};
+        };
+        // Two fit, and come whole; the third is refused at the bound, in its words, as is each after it.
+        for (const int number : {1, 2})
+            EXPECT_EQ(failure_of([&] { EXPECT_TRUE(fetch(file(number), operation)); }), "no failure");
+        for (const int number : {3, 4}) {
+            const auto failure = attempt([&] { std::ignore = fetch(file(number), operation); });
+            ASSERT_TRUE(failure);
+            EXPECT_TRUE(failure->is_lasting());
+            EXPECT_EQ(failure->player_sentence(),
+                      "The files of this download came to more than 2500000 bytes before they could be "
+                      "checked, far more than any real ones; the rest were refused and are not tried again");
+            EXPECT_FALSE(path_exists(file(number).path));
+        }
+    }
+}
+
 // A bound on stalls alone holds a document for as long as a server keeps just above its floor.
 TEST_F(Download, ATransferEndsWithinItsBoundHoweverSteadyItsPace) {
     // A document has a few minutes at most, and a file the time that a slow but steady line of a kilobyte a

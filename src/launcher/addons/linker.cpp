@@ -28,8 +28,8 @@ bool have_same_bytes(const fs::path& first, const fs::path& second) {
 } // namespace
 
 AddonLinker::AddonLinker(const InstanceLockfileContents& installed, const Instance& instance,
-                         AddonJournal& journal)
-    : journal_{journal}, game_{instance.game_dir}, own_files_{installed.keys_of_files_in_use(&instance)} {}
+                         AddonJournal& journal, const HeldAddonFolders& held)
+    : journal_{journal}, held_{held}, own_files_{installed.keys_of_files_in_use(&instance)} {}
 
 AddonLinker::~AddonLinker() {
     if (is_committed_)
@@ -38,13 +38,15 @@ AddonLinker::~AddonLinker() {
     for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
         bool is_put_back = false;
         // Put back beneath the folder that was changed, held since, whatever has taken its place; left as it
-        // is, and the journal with it, where that folder has been moved out of the game folder.
+        // is, and the journal with it, where that folder has been moved out of the game folder. The player's
+        // link leads where it led as the update began, inside the game folder or not.
         ignore_failure("what is not put back stays in the journal, for the next update", [&] {
             const auto held = folders_.find(change->target.parent_path());
-            if (!game_folder_ || held == folders_.end())
+            const auto* game = held_.game();
+            if (game == nullptr || held == folders_.end())
                 return;
             const auto& folder = held->second;
-            if (!lies_inside(folder, *game_folder_))
+            if (held_.find(held->first) == nullptr && !lies_inside(folder, *game))
                 return;
             const auto name = change->target.filename();
             folder.remove_file(name);
@@ -66,8 +68,6 @@ void AddonLinker::link(const fs::path& stored, const fs::path& target, AddonKind
     if (!is_recorded && have_same_bytes(stored, target))
         return;
 
-    if (game_ && !game_folder_)
-        game_folder_ = platform::OpenFolder::try_open(*game_);
     Change change{target};
     // What is in the way is set aside, and the link made, within the folder that was looked in, whatever
     // takes its place.
@@ -94,7 +94,7 @@ void AddonLinker::link(const fs::path& stored, const fs::path& target, AddonKind
 const platform::OpenFolder& AddonLinker::held_folder(const fs::path& folder) {
     auto held = folders_.find(folder);
     if (held == folders_.end())
-        held = folders_.emplace(folder, open_folder_creating(folder)).first;
+        held = folders_.emplace(folder, held_.open_to_place(folder)).first;
     return held->second;
 }
 

@@ -15,11 +15,13 @@
 namespace zorv::launcher {
 
 /// Links stored addon files into an instance, all of them or none: unless committed, it puts back whatever it
-/// replaced. A file of the player's that is in an addon's way is kept beside it, as "<name>.bak".
+/// replaced. A file of the player's that is in an addon's way is kept beside it, as "<name>.bak". Every
+/// change is made beneath the folders of `held`, which must outlive it.
 class AddonLinker {
 public:
     /// The files that `installed` lists where addons are placed are the launcher's to replace.
-    AddonLinker(const InstanceLockfileContents& installed, const Instance& instance, AddonJournal& journal);
+    AddonLinker(const InstanceLockfileContents& installed, const Instance& instance, AddonJournal& journal,
+                const HeldAddonFolders& held);
     AddonLinker(const AddonLinker&) = delete;
     AddonLinker& operator=(const AddonLinker&) = delete;
     ~AddonLinker();
@@ -37,14 +39,14 @@ private:
         bool was_the_players = false;
     };
 
-    /// The folder, opened at its first link and held for the rest, which are all made beneath it.
+    /// The folder, reached beneath `held_` at its first link and held for the rest, which are all made
+    /// beneath it.
     const platform::OpenFolder& held_folder(const fs::path& folder);
 
     AddonJournal& journal_;
-    std::optional<fs::path> game_;
-    /// Opened before the first change, so that an undo is checked against the folder that was changed and not
-    /// against whatever its path leads to by then.
-    std::optional<platform::OpenFolder> game_folder_;
+    /// Opened as the update began, so that neither a change nor its undo is led by whatever a path leads to
+    /// by then.
+    const HeldAddonFolders& held_;
     std::map<fs::path, platform::OpenFolder> folders_;
     std::unordered_set<std::string> own_files_;
     std::vector<Change> changes_;

@@ -136,13 +136,18 @@ bool remove_inside(const fs::path& file, const platform::OpenFolder& game) {
     return true;
 }
 
-LinkedAddonFolders::LinkedAddonFolders(const Instance& instance) {
-    if (!instance.game_dir)
+HeldAddonFolders::HeldAddonFolders(const Instance& instance) {
+    hold_made_game_folder(instance);
+}
+
+void HeldAddonFolders::hold_made_game_folder(const Instance& instance) {
+    if (game_ || !instance.game_dir)
         return;
-    const auto game = platform::OpenFolder::try_open(*instance.game_dir);
-    if (!game)
+    game_path_ = *instance.game_dir;
+    game_ = platform::OpenFolder::try_open(*instance.game_dir);
+    if (!game_)
         return;
-    const auto game_real = game->real_path();
+    const auto game_real = game_->real_path();
     // Where a folder leads is read from the folder opened, so that what is kept is what was checked.
     for (const auto& folder : linkable_addon_folders(instance))
         ignore_failure("the addons of a linked folder that cannot be opened are kept", [&] {
@@ -151,19 +156,34 @@ LinkedAddonFolders::LinkedAddonFolders(const Instance& instance) {
                 return;
             const auto real = open->real_path();
             if (!is_same_path(real, game_real) && !is_inside(real, game_real))
-                folders_.emplace_back(folder.lexically_normal(), std::move(*open));
+                linked_.emplace_back(folder.lexically_normal(), std::move(*open));
         });
 }
 
-const platform::OpenFolder* LinkedAddonFolders::find(const fs::path& folder) const {
+const platform::OpenFolder* HeldAddonFolders::find(const fs::path& folder) const {
     const auto normal = folder.lexically_normal();
     const auto found =
-        std::ranges::find_if(folders_, [&](const auto& held) { return is_same_path(held.first, normal); });
-    return found != folders_.end() ? &found->second : nullptr;
+        std::ranges::find_if(linked_, [&](const auto& held) { return is_same_path(held.first, normal); });
+    return found != linked_.end() ? &found->second : nullptr;
+}
+
+platform::OpenFolder HeldAddonFolders::open_to_place(const fs::path& folder) const {
+    if (const auto* linked = find(folder))
+        return throwing_error([&] { return linked->duplicate(); });
+    std::optional<platform::OpenFolder> open;
+    if (game_)
+        open = open_folder_creating_inside(*game_, folder);
+    if (!open)
+        fail("No addon was placed in '{}', which does not lead to a folder inside the game folder '{}': a "
+             "link or a file may have taken its place during the update. Make it a folder there and update "
+             "again",
+             to_utf8(folder),
+             game_path_ ? to_utf8(*game_path_) : std::string{});
+    return std::move(*open);
 }
 
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
-                           const Instance& instance, const LinkedAddonFolders& linked,
+                           const Instance& instance, const HeldAddonFolders& held,
                            std::vector<std::string>& kept) {
     if (!instance.game_dir)
         return;
@@ -189,9 +209,10 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
         }
     }
 
-    // Opened once, so that a game folder swapped for a link meanwhile leads none of the removals elsewhere.
-    std::optional<platform::OpenFolder> game;
-    auto first_failure = attempt([&] { game = platform::OpenFolder::try_open(*instance.game_dir); });
+    // Opened as the operation began, so that a game folder swapped for a link since leads none of the
+    // removals elsewhere.
+    const auto* game = held.game();
+    std::optional<Error> first_failure;
     for (std::size_t index = 0; index < released.size(); ++index) {
         const auto& path = removable[index];
         if (path.empty())
@@ -203,8 +224,8 @@ void remove_released_files(std::span<const ReleasedFile> released, const Instanc
             if (!game)
                 return;
             // A link that was not the player's as the operation began is refused beneath the game folder.
-            if (const auto* held = linked.find(path.parent_path()))
-                held->remove_file(path.filename());
+            if (const auto* linked = held.find(path.parent_path()))
+                linked->remove_file(path.filename());
             else
                 is_inside = remove_inside(path, *game);
         });

@@ -138,26 +138,40 @@ bool lies_inside(const platform::OpenFolder& folder, const platform::OpenFolder&
 /// removing nothing, where the file's folder does not lie inside it.
 bool remove_inside(const fs::path& file, const platform::OpenFolder& game);
 
-/// The kind folders of an instance that the player linked to a folder outside its game folder, each opened
-/// once as an operation on the instance begins: the addons that the operation replaces go beneath where the
-/// link led then, whatever is swapped in later.
-class LinkedAddonFolders {
+/// The folders that an operation on an instance places addons in and removes them from, each opened once as
+/// the operation begins: the game folder, and the kind folders that the player linked to a folder outside it.
+/// What the operation changes goes beneath them, whatever is swapped in later: beneath where the player's
+/// links led then, and elsewhere beneath the game folder, one name at a time and never through a link.
+class HeldAddonFolders {
 public:
-    LinkedAddonFolders() = default;
-    explicit LinkedAddonFolders(const Instance& instance);
+    HeldAddonFolders() = default;
+    explicit HeldAddonFolders(const Instance& instance);
 
+    /// Where there was no game folder as these were opened, holds the one that the operation has made since.
+    void hold_made_game_folder(const Instance& instance);
+
+    /// The game folder as it was opened; none where there was none.
+    const platform::OpenFolder* game() const { return game_ ? &*game_ : nullptr; }
     /// Where the player's link at `folder` led when these were opened; none for any other folder.
     const platform::OpenFolder* find(const fs::path& folder) const;
 
+    /// The folder at `folder`, to place addons in: where the player's link there led as these were opened,
+    /// or else reached from the game folder, and made where it is missing. Fails, naming it, where it leads
+    /// to no folder inside the game folder, as when a link has been swapped in for it.
+    platform::OpenFolder open_to_place(const fs::path& folder) const;
+
 private:
-    std::vector<std::pair<fs::path, platform::OpenFolder>> folders_;
+    std::optional<fs::path> game_path_;
+    std::optional<platform::OpenFolder> game_;
+    std::vector<std::pair<fs::path, platform::OpenFolder>> linked_;
 };
 
 /// Deletes those of the `released` files that no addon of `current` uses and that `is_placed_addon_file`;
-/// adds the others, which are the player's, to `kept`. A file in a kind folder that the player linked goes
-/// beneath the folder of `linked`, and only there. Tries them all before it throws the first failure.
+/// adds the others, which are the player's, to `kept`. Each goes beneath the folders of `held`: a file in a
+/// kind folder that the player linked beneath where the link led, and only there. Tries them all before it
+/// throws the first failure.
 void remove_released_files(std::span<const ReleasedFile> released, const InstanceLockfileContents& current,
-                           const Instance& instance, const LinkedAddonFolders& linked,
+                           const Instance& instance, const HeldAddonFolders& held,
                            std::vector<std::string>& kept);
 
 /// The one warning for the files that `remove_released_files` kept of those that `listed_in` names.

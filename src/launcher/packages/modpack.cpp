@@ -135,7 +135,7 @@ void update_instance_modpack(const Instance& instance, const PkgRequest& modpack
     auto lockfile = InstanceLockfile::open(instance, services.paths);
     if (!instance.game_dir)
         return;
-    const LinkedAddonFolders linked{instance};
+    const HeldAddonFolders held{instance};
     job.output.show(TextKind::Header, "Updating modpack");
     const SectionScope section{job.output};
     const auto download = download_for(instance, modpack, constants, services, job);
@@ -164,7 +164,7 @@ void update_instance_modpack(const Instance& instance, const PkgRequest& modpack
     auto next = lockfile.contents();
     const auto released = record(next);
     std::vector<std::string> kept;
-    const auto failure = attempt([&] { remove_released_files(released, next, instance, linked, kept); });
+    const auto failure = attempt([&] { remove_released_files(released, next, instance, held, kept); });
     if (!kept.empty())
         job.output.show(TextKind::Warning, kept_files_warning(kept, lockfile.path()));
     if (failure)

@@ -44,7 +44,7 @@ public:
           services_{services},
           job_{job},
           lockfile_{InstanceLockfile::open(instance, services.paths)},
-          linked_{instance},
+          held_{instance},
           store_{services.paths, instance.id, services.client, job.output} {}
 
     std::vector<PkgRequest> run(UpdateDepth depth) {
@@ -69,6 +69,7 @@ public:
                     TextKind::Warning, msg::PackageForServersOnly, ph::pkg = package.request.text());
         confirm(list_package_changes(packages, locked));
         instance_.ensure_game_dir();
+        held_.hold_made_game_folder(instance_);
         acquire(packages, depth);
         install(packages);
 
@@ -166,7 +167,7 @@ private:
     void link_and_record(Packages packages, AddonJournal& journal) {
         std::optional<AddonLinker> linker;
         lockfile_.edit([&](InstanceLockfileContents& lock) {
-            linker.emplace(lock, instance_, journal);
+            linker.emplace(lock, instance_, journal, held_);
             std::vector<ReleasedFile> released;
             for (const auto& package : packages) {
                 const auto key = package.request.to_string();
@@ -196,7 +197,7 @@ private:
                 others.push_back(file);
         journal.note(placed);
         // Deletes none of them, and only tells which are the player's.
-        remove_released_files(others, lock, instance_, linked_, kept_);
+        remove_released_files(others, lock, instance_, held_, kept_);
     }
 
     void remove_unused_files(AddonJournal& journal) {
@@ -206,7 +207,7 @@ private:
         append(candidates, journal.files());
         std::vector<std::string> kept_of_journal;
         const auto failure = attempt([&] {
-            remove_released_files(candidates, lockfile_.contents(), instance_, linked_, kept_of_journal);
+            remove_released_files(candidates, lockfile_.contents(), instance_, held_, kept_of_journal);
         });
         if (!kept_.empty())
             job_.output.show(TextKind::Warning, kept_files_warning(kept_, lockfile_.path()));
@@ -321,8 +322,8 @@ private:
     const PackageServices& services_;
     const Job& job_;
     InstanceLockfile lockfile_;
-    /// As the player's links stood when the update began.
-    LinkedAddonFolders linked_;
+    /// As the game folder and the player's links stood when the update began.
+    HeldAddonFolders held_;
     AddonStore store_;
     /// Files that the lock file gave to addons and that are the player's.
     std::vector<std::string> kept_;

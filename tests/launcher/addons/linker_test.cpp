@@ -23,8 +23,9 @@ protected:
     void link_and_undo(const std::function<void()>& before_undo) {
         write_file(stored, "lamp");
         write_file(game / "mods/lamp.jar", "my own build");
+        const HeldAddonFolders held{instance};
         AddonJournal journal{game / "zorv_lock.json"};
-        AddonLinker linker{{}, instance, journal};
+        AddonLinker linker{{}, instance, journal, held};
         linker.link(stored, game / "mods/wire.jar", AddonKind::Mod);
         linker.link(stored, game / "mods/lamp.jar", AddonKind::Mod);
         before_undo();
@@ -128,6 +129,8 @@ TEST_F(AddonLinking, ALinkIsMadeInTheFolderThatWasLookedInWhateverTakesItsPlace)
         const test::ScopedVariable links{"ZORV_LINK_METHOD", method};
         const auto game = root / ("game-" + std::to_string(++number));
         write_file(game / "mods/lamp.jar", "my own build");
+        const Instance instance{.id = "main", .game_dir = game};
+        const HeldAddonFolders held{instance};
         bool is_swapped = false;
         const platform::FolderStepWatch watch{
             [&, step = step, at = at](platform::FolderStep taken, const fs::path& path) {
@@ -140,7 +143,7 @@ TEST_F(AddonLinking, ALinkIsMadeInTheFolderThatWasLookedInWhateverTakesItsPlace)
             }};
         AddonJournal journal{game / "zorv_lock.json"};
         {
-            AddonLinker linker{{}, Instance{.id = "main", .game_dir = game}, journal};
+            AddonLinker linker{{}, instance, journal, held};
             linker.link(stored, game / "mods/lamp.jar", AddonKind::Mod);
             linker.link(stored, game / "mods/wire.jar", AddonKind::Mod);
             test::RecordingOutput output;
@@ -224,8 +227,9 @@ TEST_F(AddonLinking, APlayersLinkedModsFolderIsFollowed) {
     if (!test::try_link_folder(root / "my mods", game / "mods"))
         GTEST_SKIP() << test::no_folder_link;
     write_file(stored, "lamp");
+    const HeldAddonFolders held{instance};
     AddonJournal journal{game / "zorv_lock.json"};
-    AddonLinker linker{{}, instance, journal};
+    AddonLinker linker{{}, instance, journal, held};
     linker.link(stored, game / "mods/lamp.jar", AddonKind::Mod);
     linker.link(stored, game / "mods/wire.jar", AddonKind::Mod);
     test::RecordingOutput output;
@@ -233,6 +237,18 @@ TEST_F(AddonLinking, APlayersLinkedModsFolderIsFollowed) {
     EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("lamp.jar", "lamp.jar.bak", "wire.jar"));
     EXPECT_EQ(read_file(root / "my mods/wire.jar"), "lamp");
     EXPECT_EQ(read_file(root / "my mods/lamp.jar.bak"), "my own build");
+}
+
+// Undone where it was done, beneath where the player's link led as the update began.
+TEST_F(AddonLinking, AnUndoPutsBackWhatWasThereInAPlayersLinkedModsFolder) {
+    create_folders(root / "my mods");
+    create_folders(game);
+    if (!test::try_link_folder(root / "my mods", game / "mods"))
+        GTEST_SKIP() << test::no_folder_link;
+    link_and_undo([] {});
+    EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("lamp.jar"));
+    EXPECT_EQ(read_file(root / "my mods/lamp.jar"), "my own build");
+    EXPECT_FALSE(path_exists(game / "zorv_lock.pending"));
 }
 
 } // namespace

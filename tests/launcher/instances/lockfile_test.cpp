@@ -3,9 +3,11 @@
 #include "base/files.h"
 #include "base/lists.h"
 #include "base/parallel.h"
+#include "launcher/addons/linker.h"
 #include "launcher/instances/instance.h"
 #include "platform/open_folder.h"
 #include "support/base/failure_of.h"
+#include "support/common/recording_output.h"
 #include "support/platform/links.h"
 #include "support/platform/temporary_folder.h"
 
@@ -141,7 +143,7 @@ TEST_F(Lockfile, ReleasesOnlyFilesThatNothingUsesAndThatAreTheInstancesOwn) {
          {contents.replace_package_addons("updated", updated), contents.replace_modpack_addons(modpack)})
         released.insert(released.end(), more.begin(), more.end());
     std::vector<std::string> kept;
-    remove_released_files(released, contents, instance, LinkedAddonFolders{instance}, kept);
+    remove_released_files(released, contents, instance, HeldAddonFolders{instance}, kept);
 
     EXPECT_THAT(test::files_below(root.path()),
                 ElementsAre("b.jar",
@@ -174,7 +176,7 @@ TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
     for (const auto* name : names)
         released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
     std::vector<std::string> kept;
-    remove_released_files(std::span{released}.first(1), {}, instance, LinkedAddonFolders{instance}, kept);
+    remove_released_files(std::span{released}.first(1), {}, instance, HeldAddonFolders{instance}, kept);
     EXPECT_THAT(test::files_below(root / "real-game"), ElementsAre("mods/b.jar", "mods/c.jar"));
 
     bool is_swapped = false;
@@ -184,7 +186,7 @@ TEST_F(Lockfile, ReleasingFilesNeverReachesThroughAGameFolderSwappedForALink) {
             test::try_link_folder(root / "outside", root / "game");
         }
     }};
-    remove_released_files(std::span{released}.subspan(1), {}, instance, LinkedAddonFolders{instance}, kept);
+    remove_released_files(std::span{released}.subspan(1), {}, instance, HeldAddonFolders{instance}, kept);
     EXPECT_TRUE(is_swapped);
     EXPECT_THAT(test::files_below(root / "real-game"), ElementsAre("mods/c.jar"));
     EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("mods/a.jar", "mods/b.jar", "mods/c.jar"));
@@ -201,7 +203,7 @@ TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
         GTEST_SKIP() << test::no_folder_link;
     const std::vector<ReleasedFile> released{{to_utf8(root / "game/mods/a.jar"), AddonKind::Mod, "a.jar"}};
     // As the operation begins, before the removal that the swap is for.
-    const LinkedAddonFolders linked{instance};
+    const HeldAddonFolders held{instance};
     bool is_swapped = false;
     const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
         if (step == platform::FolderStep::Open && path == root / "game/mods" &&
@@ -211,34 +213,42 @@ TEST_F(Lockfile, ReleasingAFileNeverReachesThroughItsFolderSwappedForALink) {
         }
     }};
     std::vector<std::string> kept;
-    remove_released_files(released, {}, instance, linked, kept);
+    remove_released_files(released, {}, instance, held, kept);
     EXPECT_TRUE(is_swapped);
     EXPECT_EQ(read_file(root / "outside/a.jar"), "theirs");
     EXPECT_EQ(read_file(root / "game/moved/a.jar"), "ours");
     EXPECT_THAT(kept, ElementsAre(released[0].path));
 }
 
-// The player's own link, there as the operation begins, leads its removals where they keep their mods, opened
-// once: a link swapped in after that, before the removal or during it, leads them nowhere else, and one
-// swapped in for an ordinary folder is refused.
-TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolderAsTheOperationBegan) {
+// The player's own link, there as the operation begins, leads its removals and its new addons where they keep
+// their mods, opened once: a link swapped in after that, before the change or during it, leads them nowhere
+// else, and one swapped in for an ordinary folder is refused.
+TEST_F(Lockfile, ReleasingAndPlacingFilesFollowThePlayersLinkedAddonsFolderAsTheOperationBegan) {
     create_folders(root / "probe-target");
     if (!test::try_link_folder(root / "probe-target", root / "probe"))
         GTEST_SKIP() << test::no_folder_link;
-    enum class Swap { BeforeTheRemoval, DuringTheRemoval };
+    enum class Change { Removal, Placement };
+    enum class Swap { BeforeTheChange, DuringTheChange };
     struct Case {
+        Change change;
         bool is_players_link;
         Swap swap;
     };
     const std::array names{"a.jar", "b.jar"};
-    for (const Case& c : {Case{true, Swap::BeforeTheRemoval},
-                          Case{true, Swap::DuringTheRemoval},
-                          Case{false, Swap::BeforeTheRemoval}}) {
+    const auto stored = root / "store/new";
+    write_file(stored, "new");
+    for (const Case& c : {Case{Change::Removal, true, Swap::BeforeTheChange},
+                          Case{Change::Removal, true, Swap::DuringTheChange},
+                          Case{Change::Removal, false, Swap::BeforeTheChange},
+                          Case{Change::Placement, true, Swap::BeforeTheChange},
+                          Case{Change::Placement, true, Swap::DuringTheChange},
+                          Case{Change::Placement, false, Swap::BeforeTheChange}}) {
         const bool is_players_link = c.is_players_link;
         const Swap swap = c.swap;
-        const auto trace = fmt::format("{} link, swapped {} the removal",
+        const auto trace = fmt::format("{} link, swapped {} the {}",
                                        is_players_link ? "the player's" : "no",
-                                       swap == Swap::BeforeTheRemoval ? "before" : "during");
+                                       swap == Swap::BeforeTheChange ? "before" : "during",
+                                       c.change == Change::Removal ? "removal" : "placement");
         remove_path(root / "game");
         remove_path(root / "my mods");
         remove_path(root / "outside");
@@ -257,7 +267,7 @@ TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolderAsTheOperation
         for (const auto* name : names)
             released.push_back({to_utf8(root / "game/mods" / name), AddonKind::Mod, name});
 
-        const LinkedAddonFolders linked{instance};
+        const HeldAddonFolders held{instance};
         const auto swap_in_outside = [&] {
             if (is_players_link)
                 remove_path(root / "game/mods");
@@ -265,20 +275,57 @@ TEST_F(Lockfile, ReleasingFilesFollowsThePlayersLinkedAddonsFolderAsTheOperation
                 fs::rename(root / "game/mods", root / "game/moved");
             ASSERT_TRUE(test::try_link_folder(root / "outside", root / "game/mods"));
         };
+        std::optional<AddonJournal> journal;
+        std::optional<AddonLinker> linker;
+        if (c.change == Change::Placement) {
+            journal.emplace(root / "game/zorv_lock.json");
+            linker.emplace(InstanceLockfileContents{}, instance, *journal, held);
+        }
         bool is_swapped = false;
-        if (swap == Swap::BeforeTheRemoval) {
+        if (swap == Swap::BeforeTheChange) {
             swap_in_outside();
             is_swapped = true;
         }
         const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path&) {
-            if (step == platform::FolderStep::Remove && !std::exchange(is_swapped, true))
+            const bool changes = step == platform::FolderStep::Remove || step == platform::FolderStep::Rename;
+            if (changes && !std::exchange(is_swapped, true))
                 swap_in_outside();
         }};
         std::vector<std::string> kept;
-        remove_released_files(released, {}, instance, linked, kept);
+        std::string placing = "no failure";
+        if (c.change == Change::Removal) {
+            remove_released_files(released, {}, instance, held, kept);
+        } else {
+            // One new addon where the player has a file of its name, and one where there is none.
+            placing = failure_of([&] {
+                linker->link(stored, root / "game/mods/a.jar", AddonKind::Mod);
+                linker->link(stored, root / "game/mods/c.jar", AddonKind::Mod);
+                test::RecordingOutput output;
+                linker->commit(output);
+            });
+            linker.reset();
+        }
         EXPECT_TRUE(is_swapped) << trace;
         EXPECT_THAT(test::files_below(root / "outside"), ElementsAre("a.jar", "b.jar")) << trace;
-        if (is_players_link) {
+        for (const auto* name : names)
+            EXPECT_EQ(read_file(root / "outside" / name), "theirs") << trace;
+        if (c.change == Change::Placement && is_players_link) {
+            EXPECT_EQ(placing, "no failure") << trace;
+            EXPECT_THAT(test::files_below(root / "my mods"),
+                        ElementsAre("a.jar", "a.jar.bak", "b.jar", "c.jar", "mine.jar"))
+                << trace;
+            EXPECT_EQ(read_file(root / "my mods/a.jar"), "new") << trace;
+            EXPECT_EQ(read_file(root / "my mods/a.jar.bak"), "ours") << trace;
+        } else if (c.change == Change::Placement) {
+            EXPECT_THAT(placing,
+                        StartsWith(fmt::format("No addon was placed in '{}', which does not lead to a folder "
+                                               "inside the game folder '{}'",
+                                               to_utf8(root / "game/mods"),
+                                               to_utf8(root / "game"))))
+                << trace;
+            EXPECT_THAT(test::files_below(root / "game/moved"), ElementsAre("a.jar", "b.jar", "mine.jar"))
+                << trace;
+        } else if (is_players_link) {
             EXPECT_THAT(test::files_below(root / "my mods"), ElementsAre("mine.jar")) << trace;
             EXPECT_THAT(kept, ElementsAre()) << trace;
         } else {
@@ -327,7 +374,7 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
             expected_kept.push_back(to_utf8(root / c.path));
     }
     std::vector<std::string> kept;
-    remove_released_files(released, {}, instance, LinkedAddonFolders{instance}, kept);
+    remove_released_files(released, {}, instance, HeldAddonFolders{instance}, kept);
     for (const auto& c : cases)
         EXPECT_EQ(path_exists(root / c.path), !c.is_removed) << c.path;
     EXPECT_EQ(kept, expected_kept);
@@ -345,7 +392,7 @@ TEST_F(Lockfile, ReleasesOnlyWhatLiesInItsAddonsFolderUnderItsName) {
     remove_released_files(std::array{ReleasedFile{to_utf8(root / "outside/d.zip"), Datapack, "d.zip"}},
                           {},
                           instance,
-                          LinkedAddonFolders{instance},
+                          HeldAddonFolders{instance},
                           kept);
     EXPECT_TRUE(path_exists(root / "outside/d.zip"));
     EXPECT_EQ(kept_files_warning(kept, "zorv_lock.json"),
