@@ -117,7 +117,8 @@ struct Outcome {
 };
 
 /// Runs `body` on a worker thread, reports its outcome to the log and the interface, and then calls `done`,
-/// still on that thread.
+/// still on that thread. A body ended by a fault, or abandoned as the program ends, fails with "Failed to
+/// join: " and why.
 RunId run_on_back(BackState& back, Reporting reporting, std::function<void(Context&)> body,
                   std::function<void(std::optional<Error>)> done);
 

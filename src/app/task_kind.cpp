@@ -74,6 +74,10 @@ const Texts& texts_of(TaskKind::Type type) {
 
 } // namespace
 
+std::string TaskKind::progress_text() const {
+    return texts_of(type).progress.text(subject);
+}
+
 std::string TaskKind::failure_text() const {
     return texts_of(type).failure.text(subject);
 }

@@ -38,10 +38,12 @@ struct TaskKind {
     /// The instance id or the version, for the types whose texts name one.
     std::string subject{};
 
+    /// What is under way, as the log says it.
+    std::string progress_text() const;
     std::string failure_text() const;
     /// Only the kinds that have one get a toast for their outcome.
     std::optional<std::string> success_text() const;
-    /// The same texts, for the window to say in its language; what is under way only the window says.
+    /// The same texts, for the window to say in its language.
     WindowSaying progress_saying() const;
     WindowSaying failure_saying() const;
     std::optional<WindowSaying> success_saying() const;

@@ -178,15 +178,24 @@ TEST_F(Items, DeletingAnInstanceTakesOnlyWhatIsItsOwn) {
     entries.set("a", in(shared));
     entries.set("b", in(shared));
     entries.set("wide", in(app.profile.home()));
+    entries.set("instances", json::Object{{"type", "client"}, {"version", "9.1"}});
     app.write_config(json::to_text(config));
     test::StandInPlugin{app.paths(), "p"}.constant("add_instances",
                                                    R"({"kept": {"from": "t", "source_plugin": "p"}})");
     const auto instances = app.paths().data / "instances";
-    for (const auto& folder : {instances / "own/.minecraft", instances / "kept/.minecraft", shared})
+    for (const auto& folder : {instances / "own/.minecraft",
+                               instances / "kept/.minecraft",
+                               shared,
+                               instances / "instances/.minecraft"})
         write_file(folder / "options.txt", "mine");
 
     EXPECT_EQ(app.failure(DeleteInstance{"kept"}),
               "Failed to delete instance: Plugin instance does not support deletion");
+    // Its folder bears the name of the one that holds them all.
+    EXPECT_EQ(app.failure(DeleteInstance{"instances"}),
+              "Failed to delete instance: Failed to delete files: Attempted to remove instances directory");
+    EXPECT_TRUE(path_exists(instances / "instances/.minecraft/options.txt"));
+    EXPECT_NE(stored("instances", "instances"), "none");
     EXPECT_THAT(app.failure(DeleteTemplate{"t"}), HasSubstr("is still used by a, b, kept, own, wide"));
     // Its folder holds the launcher's own.
     app.perform(DeleteInstance{"wide"});

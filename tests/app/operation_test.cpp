@@ -15,6 +15,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 const TaskKind update_task{TaskKind::UpdateInstance, "pack"};
 
@@ -106,6 +107,59 @@ TEST(Operations, AFailingTaskIsLoggedForThePlayerWhetherItToastsOrNot) {
     EXPECT_THAT(log(), HasSubstr("[info] [ERR] Outer\n\nCaused by:\n    Cause\n"));
     EXPECT_THAT(log(), HasSubstr("[debug] [ERR] Query or mutation failed: Why\n"));
     EXPECT_THAT(app.events.toasts(), ElementsAre("Failed to update instance pack: Why"));
+}
+
+// Only a fault throws what is not the launcher's own error, so the work never said how it ended.
+TEST(Operations, WorkEndedByAFaultEndsItsTaskUnexpectedlyAndFailsToJoin) {
+    struct Searching {
+        void run(Context&) const { throw std::out_of_range{"map::at"}; }
+        Reporting reporting() const {
+            return {.task = TaskKind{TaskKind::SearchPackages},
+                    .toasts = {.error_title = "Failed to search"}};
+        }
+    };
+    struct Reading {
+        int run(Context&) const { throw 42; }
+    };
+    test::AttendedApp app;
+    EXPECT_EQ(app.failure(Doing{[](Context&) { throw std::bad_alloc{}; }}), "Failed to join: std::bad_alloc");
+    EXPECT_EQ(app.failure(Searching{}), "Failed to join: map::at");
+    EXPECT_EQ(app.failure(Reading{}), "Failed to join: Unknown error");
+
+    const auto log = [&] { return read_file_if_present(app.paths().gui_logs / "latest.txt").value_or(""); };
+    EXPECT_TRUE(test::eventually([&] {
+        return log().find("[info] [ERR] Task Searching packages ended unexpectedly: map::at\n") !=
+               std::string::npos;
+    }));
+    EXPECT_THAT(log(),
+                HasSubstr("[info] [ERR] Task Updating instance pack ended unexpectedly: std::bad_alloc\n"));
+    EXPECT_THAT(log(), Not(HasSubstr("Query or mutation failed")));
+    const auto ends = app.events.all<event::TaskFinished>();
+    EXPECT_TRUE(ends.size() == 2 && !ends[0].succeeded && !ends[1].succeeded);
+    // A task's own toasts say nothing of it; an operation's own error toast shows it.
+    EXPECT_THAT(app.events.toasts(), ElementsAre("Failed to search: Failed to join: map::at"));
+}
+
+// The program's end abandons what still runs, which the player did not ask for.
+TEST(Operations, WorkThatTheEndOfTheProgramAbandonsEndsUnexpectedly) {
+    const test::ThrowawayProfile profile;
+    const Doing waiting{[](Context& context) { pause_for(std::chrono::hours{1}, context.job.stop); }};
+    std::string abandoned;
+    {
+        BackState back{profile.paths(), Attendance::Attended};
+        back.start_up();
+        std::promise<std::string> cancelled;
+        back.tasks.cancel(
+            start(back, waiting, [&](auto outcome) { cancelled.set_value(outcome.error->one_line()); }));
+        EXPECT_EQ(cancelled.get_future().get(), "Cancelled");
+        start(back, waiting, [&](auto outcome) { abandoned = outcome.error->one_line(); });
+    }
+    EXPECT_EQ(abandoned, "Failed to join: the launcher closed before it finished");
+    const auto log = read_file(profile.paths().gui_logs / "latest.txt");
+    const std::string line = "[info] [ERR] Task Updating instance pack ended unexpectedly: the launcher "
+                             "closed before it finished\n";
+    EXPECT_THAT(log, HasSubstr(line));
+    EXPECT_EQ(log.find("ended unexpectedly"), log.rfind("ended unexpectedly"));
 }
 
 TEST(Operations, EachQuestionGetsItsOwnAnswer) {

@@ -59,14 +59,22 @@ struct FolderPlan {
     std::optional<KeptFolder> kept;
 };
 
+/// The folder that deleting the instance removes, unless it is kept: the one around its game folder, or the
+/// game folder itself where `dir` names it. Nothing when it has no game folder.
+std::optional<fs::path> instance_folder(const launcher::Instance& instance, const Paths& paths) {
+    if (!instance.game_dir)
+        return std::nullopt;
+    return instance.config.dir ? *instance.game_dir : config::instance_dir(paths.data, instance.id);
+}
+
 /// Only what lies strictly inside the instances folder is the launcher's to delete: a `dir` may name the
 /// player's own game folder, or any other.
 FolderPlan plan_folder(const launcher::Instance& instance, const launcher::Config& config,
                        const Paths& paths) {
-    if (!instance.game_dir)
+    const auto found = instance_folder(instance, paths);
+    if (!found)
         return {};
-    const auto folder =
-        instance.config.dir ? *instance.game_dir : config::instance_dir(paths.data, instance.id);
+    const auto& folder = *found;
     // One that never ran has none yet, and a new profile has no instances folder to check it against.
     if (platform::entry_kind(folder) == platform::EntryKind::Missing)
         return {};
@@ -90,6 +98,12 @@ FolderPlan plan_folder(const launcher::Instance& instance, const launcher::Confi
 
 std::optional<KeptFolder> delete_instance(const launcher::Instance& instance, const launcher::Config& config,
                                           Context& context) {
+    // The folder that holds all instances is never removed: one by its name is refused wherever it lies.
+    with_context("Failed to delete files", [&] {
+        const auto folder = instance_folder(instance, context.paths);
+        if (folder && !instance.config.dir && path_text(folder->filename()) == "instances")
+            fail("Attempted to remove instances directory");
+    });
     const auto& stored = instance.original_config;
     if (stored.source_plugin && !stored.is_deletable)
         fail("Plugin instance does not support deletion");
