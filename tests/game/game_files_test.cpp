@@ -387,12 +387,12 @@ TEST_F(GameFiles, ThatNoDigestChecksAreHeldTogetherToTheOperationsBound) {
         SCOPED_TRACE(sha1 ? "a blank SHA-1" : "no SHA-1");
         remove_path(paths().libraries);
         publish(sha1);
+        // Whichever file comes in as the bound is spent is refused: the game JAR arrives beside the
+        // libraries.
         EXPECT_THAT(
             install_within_bound(),
-            testing::AllOf(testing::StartsWith("Failed to get game libraries"),
-                           EndsWith("The files of this download came to more than 500000 bytes before "
-                                    "they could be checked, far more than any real ones; the rest were "
-                                    "refused and are not tried again")));
+            EndsWith("The files of this download came to more than 500000 bytes before they could be "
+                     "checked, far more than any real ones; the rest were refused and are not tried again"));
         EXPECT_LE(libraries_written(), 5);
     }
     // Checked, they give their bytes back as each passes, so any number come within the same bound.
