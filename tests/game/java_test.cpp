@@ -747,6 +747,33 @@ TEST_F(Java, FromZuluIsOnlyAnArchiveThatUnpacksHere) {
     }
 }
 
+// What is read of a vendor's answer beyond the fields that name the archive is read by key alone, so that an
+// array holds those fields only.
+TEST_F(Java, FromAVendorThatAnswersInArraysIsReadFromTheirFirstFields) {
+    const net::HttpClient client;
+    const InstallContext context{paths(), client, system, {}};
+    const auto adoptium_url = std::string{StandInJavaVendors::adoptium_api} + "21/hotspot";
+    web.serve(adoptium_url, R"([[[["https://x/a.tar.gz"]], "jdk-21.0.7"]])");
+    EXPECT_EQ(fetch_adoptium_package(21, context, {}).url, "https://x/a.tar.gz");
+    web.serve(StandInJavaVendors::azul_api,
+              R"([["zulu21.0.7-jre.tar.gz", "https://x/z.tar.gz", [21, 0, 7]]])");
+    EXPECT_EQ(fetch_zulu_package(21, context, {}).url, "https://x/z.tar.gz");
+
+    const std::pair<std::string_view, std::string_view> refused[] = {
+        {R"([[[["https://x/a.tar.gz", "ab"]], "jdk-21.0.7"]])", "struct BinaryPackage with 1 element"},
+        {R"([[[["https://x/a.tar.gz"], "jre"], "jdk-21.0.7"]])", "struct Binary with 1 element"},
+    };
+    for (const auto& [answer, failure] : refused) {
+        web.serve(adoptium_url, std::string{answer});
+        EXPECT_THAT(failure_of([&] { fetch_adoptium_package(21, context, {}); }), HasSubstr(failure))
+            << answer;
+    }
+    web.serve(StandInJavaVendors::azul_api,
+              R"([["zulu21.0.7-jre.tar.gz", "https://x/z.tar.gz", [21, 0, 7], [21, 7]]])");
+    EXPECT_THAT(failure_of([&] { fetch_zulu_package(21, context, {}); }),
+                HasSubstr("invalid length 4, expected struct PackageFormat with 3 elements"));
+}
+
 // Adoptium may give the digest only as a file beside the archive.
 TEST_F(Java, FromAdoptiumIsCheckedByTheDigestBehindItsLink) {
     const auto url = std::string{StandInJavaVendors::archive_url("jdk-21.0.7-jre")};

@@ -277,6 +277,18 @@ TEST(ClientMeta, ReadsNullAsAbsentAndRefusesWhatItsTablesDoNotAllow) {
         {with(R"("arguments": {"jvm": [{"rules": [{"action": "allow", "os": {"arch": "riscv64"}}],)"
               R"( "value": "x"}], "game": []})"),
          "untagged enum Arguments"},
+        // In array form only the fields of the tables, whatever else is read by key.
+        {with(R"("arguments": "a", "assetIndex": ["u"], "downloads": {"client": ["u", "h"]})"), "no failure"},
+        {with(R"("arguments": "a", "assetIndex": ["u", "h", 1])"),
+         "invalid length 3, expected struct AssetIndexInfo with 1 element"},
+        {with(R"("arguments": "a", "downloads": {"client": ["u", "h", 1]})"),
+         "invalid length 3, expected struct DownloadInfo with 2 elements"},
+        {with(R"("arguments": "a", "downloads": {"client": ["u"]})"),
+         "invalid length 1, expected struct DownloadInfo with 2 elements"},
+        {R"({"arguments": "a", "mainClass": "M", "libraries": [{"name": "a:b:1", "downloads": {"artifact": ["p", "u", "h"]}}]})",
+         "no failure"},
+        {R"({"arguments": "a", "mainClass": "M", "libraries": [{"name": "a:b:1", "downloads": {"artifact": ["p", "u", "h", 1]}}]})",
+         "invalid length 4, expected struct Artifact with 3 elements"},
     };
     for (const auto& [text, failure] : cases) {
         const auto& document = text;
