@@ -47,7 +47,10 @@ TEST_F(Versions, ComeFromTheStoredManifestForAsLongAsItListsThem) {
     EXPECT_EQ(load("latest_snapshot").id, "23w13a");
     EXPECT_EQ(failure_of([&] { load("1.0"); }),
               "Failed to get or install version: Failed to get client meta: "
-              "Minecraft version '1.0' does not exist or was not found in the manifest");
+              "The version manifest lists no Minecraft version '1.0': choose a version that it lists: "
+              "Minecraft version does not exist or was not found in the manifest");
+    EXPECT_EQ(test::player_sentence_of([&] { load("1.0"); }),
+              "The version manifest lists no Minecraft version '1.0': choose a version that it lists");
 }
 
 TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
