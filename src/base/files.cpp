@@ -471,6 +471,10 @@ fs::path StagedFolder::scratch_file() const {
     return work_path() / "scratch";
 }
 
+void StagedFolder::remove_scratch_file() const {
+    throwing_error([&] { work_->remove_file("scratch"); });
+}
+
 fs::path StagedFolder::work_path() const {
     // Where the work folder is now, so that it is filled even if its folder was swapped since it was made.
     return throwing_error([&] { return work_->real_path(); });

@@ -139,6 +139,8 @@ public:
     fs::path path() const;
     /// A free path for a file needed only meanwhile, such as the archive being unpacked.
     fs::path scratch_file() const;
+    /// Removes that file, if there is one, before the work ends.
+    void remove_scratch_file() const;
     /// The folder that holds the destination, as it was opened: what else changes there is done beneath it.
     const platform::OpenFolder& folder() const { return parent_; }
     void commit();

@@ -32,6 +32,7 @@ json::Form<AssetIndex> describe(json::Tag<AssetIndex>) {
                "AssetIndex",
                json::required("objects", &AssetIndex::objects),
                json::defaulted("map_to_resources", &AssetIndex::map_to_resources).omit_when_default())
+        .array_form_of_first(1)
         // Its thousands of entries are most of the time between the index's arrival and their transfers.
         .straight_from_text();
 }

@@ -1,6 +1,7 @@
 #include "game/classpath.h"
 
 #include "base/error.h"
+#include "base/safe_paths.h"
 #include "base/text.h"
 #include "common/launcher_version.h"
 #include "platform/command_limits.h"
@@ -99,15 +100,27 @@ const std::string* newest_asm(std::span<const std::string> entries) {
 
 } // namespace
 
+std::string text_for_java(const fs::path& path, std::string_view failure) {
+    auto text = platform::to_unicode_text(path);
+    if (!text)
+        throw Error{std::string{failure}}.under_for_player(fmt::format(
+            "The path {} holds a name that is not Unicode text, which Java cannot be given: rename "
+            "that folder or file",
+            path_text(path)));
+    return *std::move(text);
+}
+
 std::vector<std::string> build_classpath(std::span<const LibraryFile> libraries,
                                          const LaunchModifications& modifications, const fs::path& game_jar) {
     std::vector<std::string> entries;
-    for (const auto& library : libraries)
-        entries.push_back(to_utf8(library.path));
+    with_context("Failed to extract classpath from game library list", [&] {
+        for (const auto& library : libraries)
+            entries.push_back(text_for_java(library.path, "Failed to convert path to a string"));
+    });
     for (const auto& entry : modifications.classpath_extension)
         entries.push_back(entry);
     if (!modifications.exclude_game_jar)
-        entries.push_back(to_utf8(game_jar));
+        entries.push_back(text_for_java(game_jar, "Failed to convert path to a string"));
 
     const auto* const kept_asm = newest_asm(entries);
     std::set<std::string_view> seen;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zorv::game {
@@ -20,6 +21,10 @@ struct FittedCommand {
     /// To be written where the command's "@" argument says, before the start.
     std::optional<std::string> argument_file;
 };
+
+/// The text of `path` for Java, which a name that is not Unicode would give another file or none: such a
+/// path fails with `failure`, beneath a sentence that names it.
+std::string text_for_java(const fs::path& path, std::string_view failure);
 
 /// The libraries, the loader's additions and the game's JAR, each once. Of several ASM libraries, with which
 /// mod loaders refuse to start, only the newest stays.

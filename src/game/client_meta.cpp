@@ -29,14 +29,16 @@ json::Form<AssetIndexInfo> describe(json::Tag<AssetIndexInfo>) {
     return json::record("AssetIndexInfo",
                         json::required("url", &AssetIndexInfo::url),
                         json::optional("sha1", &AssetIndexInfo::sha1),
-                        json::optional("size", &AssetIndexInfo::size));
+                        json::optional("size", &AssetIndexInfo::size))
+        .array_form_of_first(1);
 }
 
 json::Form<DownloadInfo> describe(json::Tag<DownloadInfo>) {
     return json::record("DownloadInfo",
                         json::required("url", &DownloadInfo::url),
                         json::optional("sha1", &DownloadInfo::sha1),
-                        json::optional("size", &DownloadInfo::size));
+                        json::optional("size", &DownloadInfo::size))
+        .array_form_of_first(2);
 }
 
 json::Form<Downloads> describe(json::Tag<Downloads>) {

@@ -1,9 +1,11 @@
 #include "game/launch_command.h"
 
+#include "base/error.h"
 #include "base/lists.h"
 #include "base/overloaded.h"
 #include "base/text.h"
 #include "common/runtime_config.h"
+#include "game/classpath.h"
 #include "game/file_locations.h"
 
 #include <fmt/core.h>
@@ -125,16 +127,21 @@ ArgumentLists argument_templates(const LaunchableInstance& instance, const platf
 ArgumentLists default_arguments(const LaunchableInstance& instance, const Player& player, const Paths& paths,
                                 const platform::System& system) {
     const auto& meta = *instance.version.meta;
+    std::optional<std::string> logging;
+    if (instance.settings.options.use_log4j_config && meta.logging) {
+        const auto path = with_context("Failed to generate side-specific launch properties", [&] {
+            return text_for_java(log_config_path(paths, instance.version.id),
+                                 "Failed to convert logging path to a string");
+        });
+        logging = replace_all(meta.logging->client.argument, "${path}", path);
+    }
     const auto values = placeholder_values(instance, player, paths);
     auto lists = argument_templates(instance, system);
     for (auto* list : {&lists.jvm, &lists.game})
         for (auto& argument : *list)
             argument = substitute_placeholders(argument, values);
-
-    if (instance.settings.options.use_log4j_config && meta.logging) {
-        const auto path = to_utf8(log_config_path(paths, instance.version.id));
-        lists.jvm.insert(lists.jvm.begin(), replace_all(meta.logging->client.argument, "${path}", path));
-    }
+    if (logging)
+        lists.jvm.insert(lists.jvm.begin(), *std::move(logging));
     lists.jvm.push_back(instance.settings.modifications.main_class_override.value_or(meta.main_class));
     return lists;
 }

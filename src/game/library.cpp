@@ -85,7 +85,8 @@ json::Form<Artifact> describe(json::Tag<Artifact>) {
                         json::required("path", &Artifact::path),
                         json::required("url", &Artifact::url),
                         json::optional("sha1", &Artifact::sha1),
-                        json::optional("size", &Artifact::size));
+                        json::optional("size", &Artifact::size))
+        .array_form_of_first(3);
 }
 
 json::Form<LibraryDownloads> describe(json::Tag<LibraryDownloads>) {

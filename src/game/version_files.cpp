@@ -128,7 +128,9 @@ ClientMeta obtain_client_meta(std::string_view id, const VersionManifest& manife
 
     const auto* const entry = manifest.find(id);
     if (entry == nullptr)
-        fail("Minecraft version '{}' does not exist or was not found in the manifest", id);
+        throw Error{"Minecraft version does not exist or was not found in the manifest"}.under_for_player(
+            fmt::format(
+                "The version manifest lists no Minecraft version '{}': choose a version that it lists", id));
     auto meta = read_stored_client_meta(*entry, path, context.updates, job.output);
     if (!meta)
         meta = download_client_meta(*entry, path, context, job);

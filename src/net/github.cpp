@@ -101,7 +101,8 @@ json::Form<GithubAsset> describe(json::Tag<GithubAsset>) {
                         json::required("browser_download_url", &GithubAsset::browser_download_url),
                         json::defaulted("digest", &GithubAsset::digest),
                         json::defaulted("size", &GithubAsset::size),
-                        json::defaulted("state", &GithubAsset::state));
+                        json::defaulted("state", &GithubAsset::state))
+        .array_form_of_first(3);
 }
 
 json::Form<GithubRelease> describe(json::Tag<GithubRelease>) {
@@ -112,7 +113,8 @@ json::Form<GithubRelease> describe(json::Tag<GithubRelease>) {
                         json::optional("body", &GithubRelease::body),
                         json::optional("published_at", &GithubRelease::published_at),
                         json::required("assets", &GithubRelease::assets),
-                        json::defaulted("prerelease", &GithubRelease::prerelease));
+                        json::defaulted("prerelease", &GithubRelease::prerelease))
+        .array_form_of_first(6);
 }
 
 } // namespace zorv::net

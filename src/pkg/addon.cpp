@@ -110,7 +110,8 @@ json::Form<AddonInstructionData> describe(json::Tag<AddonInstructionData>) {
                         json::optional("modpack_format", &T::modpack_format),
                         json::required("hashes", &T::hashes),
                         json::required("is_manual", &T::is_manual),
-                        json::defaulted("size", &T::size).omit_when_empty());
+                        json::defaulted("size", &T::size).omit_when_empty())
+        .array_form_of_first(9);
 }
 
 } // namespace zorv::pkg

@@ -1,6 +1,7 @@
 #include "app/ops/plugin_results.h"
 #include "app/ops/plugins.h"
 #include "base/files.h"
+#include "base/text.h"
 #include "plugin/plugins_config.h"
 #include "support/app/attended_app.h"
 #include "support/platform/held_entry.h"
@@ -59,11 +60,19 @@ TEST(Plugins, UninstallingRemovesOnlyThePluginsOwnFolders) {
     for (const auto* folder : {"in_data", "instances", "internal/auth", "other"})
         write_file(data / folder / "file", "");
 
+    testing::internal::CaptureStdout();
     app.perform(UninstallPlugin{"in"});
+    const auto captured = testing::internal::GetCapturedStdout();
+    const auto printed = split(captured, "\n");
     EXPECT_FALSE(path_exists(data / "in_data") || path_exists(data / "plugins/in"));
     for (const auto* folder : {"instances", "internal/auth", "other"})
         EXPECT_TRUE(path_exists(data / folder / "file")) << folder;
-    // Said where the window shows it, which standard error is not.
+    for (const auto* folder : {"instances", "internal/auth", "in/../other", "in/..", "other"})
+        EXPECT_THAT(printed,
+                    testing::Contains(fmt::format("Not removing plugin dir {} as it is invalid", folder)))
+            << folder;
+    EXPECT_THAT(printed, testing::Not(testing::Contains(HasSubstr("plugin dir in_data"))));
+    // Said where the window shows it too, which a player without a console needs.
     std::vector<std::string> shown;
     for (const auto& message : app.events.all<event::Message>())
         shown.push_back(message.contents.default_format());

@@ -41,6 +41,21 @@ json::Form<Tree> describe(json::Tag<Tree>) {
                         json::defaulted("shoots", &Tree::shoots).omit_when_empty());
 }
 
+/// A tree as it was before it had a height: its array form has two places, and its height a key alone.
+struct Sapling {
+    std::string id;
+    std::optional<Colour> colour;
+    std::uint8_t height = 7;
+};
+
+json::Form<Sapling> describe(json::Tag<Sapling>) {
+    return json::record("Sapling",
+                        json::required("id", &Sapling::id),
+                        json::optional("colour", &Sapling::colour),
+                        json::defaulted("height", &Sapling::height))
+        .array_form_of_first(2);
+}
+
 struct Plot {
     float area = 0;
     std::map<std::string, json::Value> extra;
@@ -120,6 +135,18 @@ TEST(Json, RecordsAreReadByKeyOrByPosition) {
         {R"({"id":"a","colour":"blue"})", "unknown variant `blue`, expected `red` or `green`"},
         {R"({"id":"a","colour":{"red":1}})", "invalid type: integer `1`, expected unit"},
     });
+}
+
+TEST(Json, FieldsAddedAfterARecordsArrayFormAreReadByKeyAlone) {
+    expect_outcomes<Sapling>({
+        {R"(["a","red"])", R"({"id":"a","colour":"red","height":7})"},
+        {R"({"height":9,"id":"a"})", R"({"id":"a","colour":null,"height":9})"},
+        {R"(["a"])", "invalid length 1, expected struct Sapling with 2 elements"},
+        {R"(["a","red",9])", "invalid length 3, expected struct Sapling with 2 elements"},
+    });
+    json::KeyWalk walk;
+    json::walk_keys<Sapling>(json::parse(R"(["a","red",9])"), {}, walk);
+    EXPECT_THAT(walk.unset(), ElementsAre("height"));
 }
 
 TEST(Json, FieldsOfAMemberStandAmongTheRecordsOwn) {

@@ -81,5 +81,13 @@ TEST(AssetIndexes, ReadStraightFromTheTextAsFromTheTree) {
     }
 }
 
+// Whether assets are mapped to resources came later, and is read by key alone.
+TEST(AssetIndexes, InArrayFormHoldTheirObjectsOnly) {
+    EXPECT_EQ(outcome([] { return json::read_text<AssetIndex>(R"([{"a": ["ab", 3]}])"); }),
+              R"({"objects":{"a":{"hash":"ab","size":3}}})");
+    EXPECT_THAT(outcome([] { return json::read_text<AssetIndex>(R"([{}, true])"); }),
+                testing::HasSubstr("invalid length 2, expected struct AssetIndex with 1 element"));
+}
+
 } // namespace
 } // namespace zorv::game

@@ -7,6 +7,7 @@
 #include "support/base/failure_of.h"
 #include "support/game/game_services.h"
 #include "support/game/stand_in_game.h"
+#include "support/platform/not_unicode.h"
 #include "support/platform/on_windows.h"
 #include "support/platform/patience.h"
 #include "support/platform/temporary_folder.h"
@@ -99,6 +100,35 @@ TEST_F(CommandLine, LeavesEmptyWhatTheAccountLacks) {
     EXPECT_THAT(command(StandInMojang::old_version).arguments, Contains(""));
 }
 
+/// The messages of what `work` throws, outermost first, with the sentence for the player in its place.
+template <std::invocable Work>
+std::vector<std::string> chain_of(Work&& work) {
+    auto chain = attempt(std::forward<Work>(work)).value_or(Error{"no failure"}).chain();
+    for (auto& message : chain)
+        if (message.starts_with("The path "))
+            message = "(the path)";
+    return chain;
+}
+
+// Java would be handed another file than the one named, or none.
+TEST_F(CommandLine, RefusesALoggingConfigurationWhosePathIsNoText) {
+    settings.options.use_log4j_config = true;
+    const auto version = new_game_files().get_version_info(
+        {.id = std::string{StandInMojang::new_version}}, UpdateDepth::Shallow, output.job());
+    const auto built = [&](const fs::path& data) {
+        build_launch_command({settings, version, "java", "CLASSPATH"},
+                             player,
+                             Paths{"config", data},
+                             platform::linux_system,
+                             output);
+    };
+    EXPECT_THAT(chain_of([&] { built(test::not_unicode_name()); }),
+                ElementsAre("Failed to generate side-specific launch properties",
+                            "(the path)",
+                            "Failed to convert logging path to a string"));
+    EXPECT_THAT(chain_of([&] { built("data"); }), ElementsAre("no failure"));
+}
+
 TEST_F(CommandLine, HasTheLastWrapperOutermost) {
     settings.options = {
         .jvm_args = {"-jar"}, .game_args = {"own.jar"}, .wrapper = WrapperCommand{"a", {"-a"}}};
@@ -118,6 +148,23 @@ TEST(Classpath, HoldsEachEntryOnceAndOnlyTheNewestAsm) {
 
     loader.exclude_game_jar = true;
     EXPECT_THAT(build_classpath({}, loader, "game.jar"), ElementsAre("a.jar", "y/asm-9.10.jar"));
+}
+
+TEST(Classpath, RefusesAPathThatIsNoText) {
+    const LibraryFile libraries[] = {{.path = "a.jar"}, {.path = test::not_unicode_name()}};
+    EXPECT_THAT(chain_of([&] { build_classpath(libraries, {}, "game.jar"); }),
+                ElementsAre("Failed to extract classpath from game library list",
+                            "(the path)",
+                            "Failed to convert path to a string"));
+    EXPECT_THAT(chain_of([&] { build_classpath({}, {}, test::not_unicode_name()); }),
+                ElementsAre("(the path)", "Failed to convert path to a string"));
+    const auto sentence =
+        test::player_sentence_of([&] { build_classpath({}, {}, "data" / test::not_unicode_name()); });
+    EXPECT_THAT(sentence, testing::StartsWith("The path data"));
+    EXPECT_THAT(
+        sentence,
+        testing::EndsWith(
+            "holds a name that is not Unicode text, which Java cannot be given: rename that folder or file"));
 }
 
 // A modpack's 250 libraries under a Windows user's data folder, against Windows's own limits.

@@ -8,6 +8,7 @@
 #include "game/java/system_java.h"
 #include "game/launchable_instance.h"
 #include "net/download.h"
+#include "platform/open_folder.h"
 #include "support/base/archive_builder.h"
 #include "support/base/failure_of.h"
 #include "support/game/game_services.h"
@@ -21,6 +22,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 namespace zorv::game {
@@ -317,6 +319,30 @@ TEST_F(Java, StaysUsableUntilItsSuccessorIsComplete) {
     install("adoptium", Full);
     EXPECT_THAT(files_below(paths().java),
                 ElementsAre("adoptium/jdk-21.0.2-jre/bin/java", "adoptium/jdk-21.0.2-jre/release"));
+}
+
+// The archive is not left where the runtime was unpacked: a runtime whose archive stays is no installation,
+// and is installed again.
+TEST_F(Java, FromAdoptiumFailsWhereItsArchiveCannotBeRemoved) {
+    bool is_refused = false;
+    {
+        const platform::FolderStepWatch refusal{[&](platform::FolderStep step, const fs::path& path) {
+            if (step == platform::FolderStep::Remove && path.filename() == "scratch" &&
+                !std::exchange(is_refused, true))
+                throw std::system_error{std::make_error_code(std::errc::permission_denied), to_utf8(path)};
+        }};
+        EXPECT_THAT(failure_of([&] { install("adoptium"); }),
+                    HasSubstr("Failed to update Adoptium Java: Failed to remove archive: "));
+    }
+    EXPECT_TRUE(is_refused);
+    EXPECT_TRUE(output.has_shown("Removing archive"));
+    EXPECT_FALSE(output.has_shown("Java installation finished"));
+
+    output.clear();
+    EXPECT_EQ(install("adoptium"), paths().java / "adoptium/jdk-21.0.1-jre");
+    EXPECT_TRUE(output.has_shown("Java installation finished"));
+    EXPECT_THAT(files_below(paths().java),
+                ElementsAre("adoptium/jdk-21.0.1-jre/bin/java", "adoptium/jdk-21.0.1-jre/release"));
 }
 
 // As when eight launchers install the same game: the others wait while one puts its copy in place and
@@ -745,6 +771,33 @@ TEST_F(Java, FromZuluIsOnlyAnArchiveThatUnpacksHere) {
             output.has_shown("Azul Zulu unavailable (No compatible Azul Zulu distribution was found)"));
         EXPECT_THAT(web.requested_urls(), testing::Not(Contains(HasSubstr("cdn.azul.com"))));
     }
+}
+
+// What is read of a vendor's answer beyond the fields that name the archive is read by key alone, so that an
+// array holds those fields only.
+TEST_F(Java, FromAVendorThatAnswersInArraysIsReadFromTheirFirstFields) {
+    const net::HttpClient client;
+    const InstallContext context{paths(), client, system, {}};
+    const auto adoptium_url = std::string{StandInJavaVendors::adoptium_api} + "21/hotspot";
+    web.serve(adoptium_url, R"([[[["https://x/a.tar.gz"]], "jdk-21.0.7"]])");
+    EXPECT_EQ(fetch_adoptium_package(21, context, {}).url, "https://x/a.tar.gz");
+    web.serve(StandInJavaVendors::azul_api,
+              R"([["zulu21.0.7-jre.tar.gz", "https://x/z.tar.gz", [21, 0, 7]]])");
+    EXPECT_EQ(fetch_zulu_package(21, context, {}).url, "https://x/z.tar.gz");
+
+    const std::pair<std::string_view, std::string_view> refused[] = {
+        {R"([[[["https://x/a.tar.gz", "ab"]], "jdk-21.0.7"]])", "struct BinaryPackage with 1 element"},
+        {R"([[[["https://x/a.tar.gz"], "jre"], "jdk-21.0.7"]])", "struct Binary with 1 element"},
+    };
+    for (const auto& [answer, failure] : refused) {
+        web.serve(adoptium_url, std::string{answer});
+        EXPECT_THAT(failure_of([&] { fetch_adoptium_package(21, context, {}); }), HasSubstr(failure))
+            << answer;
+    }
+    web.serve(StandInJavaVendors::azul_api,
+              R"([["zulu21.0.7-jre.tar.gz", "https://x/z.tar.gz", [21, 0, 7], [21, 7]]])");
+    EXPECT_THAT(failure_of([&] { fetch_zulu_package(21, context, {}); }),
+                HasSubstr("invalid length 4, expected struct PackageFormat with 3 elements"));
 }
 
 // Adoptium may give the digest only as a file beside the archive.

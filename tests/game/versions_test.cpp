@@ -47,7 +47,10 @@ TEST_F(Versions, ComeFromTheStoredManifestForAsLongAsItListsThem) {
     EXPECT_EQ(load("latest_snapshot").id, "23w13a");
     EXPECT_EQ(failure_of([&] { load("1.0"); }),
               "Failed to get or install version: Failed to get client meta: "
-              "Minecraft version '1.0' does not exist or was not found in the manifest");
+              "The version manifest lists no Minecraft version '1.0': choose a version that it lists: "
+              "Minecraft version does not exist or was not found in the manifest");
+    EXPECT_EQ(test::player_sentence_of([&] { load("1.0"); }),
+              "The version manifest lists no Minecraft version '1.0': choose a version that it lists");
 }
 
 TEST_F(Versions, AreListedFromTheStoredManifestWhenTheServiceIsDown) {
@@ -277,6 +280,18 @@ TEST(ClientMeta, ReadsNullAsAbsentAndRefusesWhatItsTablesDoNotAllow) {
         {with(R"("arguments": {"jvm": [{"rules": [{"action": "allow", "os": {"arch": "riscv64"}}],)"
               R"( "value": "x"}], "game": []})"),
          "untagged enum Arguments"},
+        // In array form only the fields of the tables, whatever else is read by key.
+        {with(R"("arguments": "a", "assetIndex": ["u"], "downloads": {"client": ["u", "h"]})"), "no failure"},
+        {with(R"("arguments": "a", "assetIndex": ["u", "h", 1])"),
+         "invalid length 3, expected struct AssetIndexInfo with 1 element"},
+        {with(R"("arguments": "a", "downloads": {"client": ["u", "h", 1]})"),
+         "invalid length 3, expected struct DownloadInfo with 2 elements"},
+        {with(R"("arguments": "a", "downloads": {"client": ["u"]})"),
+         "invalid length 1, expected struct DownloadInfo with 2 elements"},
+        {R"({"arguments": "a", "mainClass": "M", "libraries": [{"name": "a:b:1", "downloads": {"artifact": ["p", "u", "h"]}}]})",
+         "no failure"},
+        {R"({"arguments": "a", "mainClass": "M", "libraries": [{"name": "a:b:1", "downloads": {"artifact": ["p", "u", "h", 1]}}]})",
+         "invalid length 4, expected struct Artifact with 3 elements"},
     };
     for (const auto& [text, failure] : cases) {
         const auto& document = text;

@@ -26,6 +26,32 @@ TEST_F(Services, AGithubReleaseWithoutANameDoesNotFailTheList) {
     EXPECT_EQ(get_github_releases("o", "r", client, {}).at(0).assets.at(0).browser_download_url, "u");
 }
 
+// What is read of a release since, such as an asset's digest, is read by key alone, so that an array holds
+// the same values as before.
+TEST(GithubRecords, InArrayFormHoldTheirFirstFieldsOnly) {
+    const auto release = [](std::string_view asset) {
+        return fmt::format(R"([1, "v1", null, null, null, [{}]])", asset);
+    };
+    const auto read = json::read_text<GithubRelease>(release(R"(["a.zip", "application/zip", "u"])"));
+    EXPECT_EQ(read.assets.at(0).browser_download_url, "u");
+    EXPECT_EQ(read.assets.at(0).state, "uploaded");
+    EXPECT_FALSE(read.prerelease);
+
+    const std::pair<std::string, std::string> refused[] = {
+        {R"([1, "v1", null, null, null, [], true])",
+         "invalid length 7, expected struct GithubRelease with 6 elements"},
+        {R"([1, "v1", null, null, null])", "invalid length 5, expected struct GithubRelease with 6 elements"},
+        {release(R"(["a.zip", "application/zip", "u", "sha256:ab"])"),
+         "invalid length 4, expected struct GithubAsset with 3 elements"},
+        {release(R"(["a.zip", "application/zip"])"),
+         "invalid length 2, expected struct GithubAsset with 3 elements"},
+    };
+    for (const auto& [text, failure] : refused)
+        EXPECT_THAT(test::failure_of([&] { json::read_text<GithubRelease>(text); }),
+                    testing::HasSubstr(failure))
+            << text;
+}
+
 // Behind a network's sign-in page, the list of releases says so rather than that it cannot be read.
 TEST_F(Services, AGithubPageInPlaceOfTheReleasesIsNamed) {
     web.serve_answer("https://api.github.com/repos/o/r/releases",

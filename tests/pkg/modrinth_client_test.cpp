@@ -222,6 +222,42 @@ TEST_F(Services, AModrinthAnswerThatCannotBeReadSaysWhatCameForWhichRequest) {
     }
 }
 
+// The fields read since, such as a file's size, are read by key alone, so that an array holds the same values
+// as before.
+TEST(ModrinthRecords, InArrayFormHoldTheirFirstFieldsOnly) {
+    const auto version = [](std::string_view file) {
+        return fmt::format(R"([["v", "p", "n", "1", "release", [], [{}], [], [], false, "d"]])", file);
+    };
+    const auto versions =
+        json::read_text<std::vector<modrinth::Version>>(version(R"(["u", "f", true, ["h"]])"));
+    EXPECT_THAT(versions.at(0).files,
+                ElementsAre(FieldsAre("u", "f", true, FieldsAre("h", std::nullopt), std::nullopt)));
+    const auto hit = R"(["i", "s", "mod", "t", "d", [], [], null, null, null, 7)";
+    EXPECT_EQ(
+        json::read_text<modrinth::SearchResults>(fmt::format(R"({{"hits": [{}]], "total_hits": 1}})", hit))
+            .hits.at(0)
+            .downloads,
+        7U);
+
+    const std::pair<std::string, std::string> refused[] = {
+        {version(R"(["u", "f", true, ["h"], 5])"),
+         "invalid length 5, expected struct Download with 4 elements"},
+        {version(R"(["u", "f", true])"), "invalid length 3, expected struct Download with 4 elements"},
+        {version(R"(["u", "f", true, ["h", "s"]])"),
+         "invalid length 2, expected struct Hashes with 1 element"},
+        {version(R"(["u", "f", true, []])"), "invalid length 0, expected struct Hashes with 1 element"},
+    };
+    for (const auto& [text, failure] : refused)
+        EXPECT_THAT(test::failure_of([&] { json::read_text<std::vector<modrinth::Version>>(text); }),
+                    HasSubstr(failure))
+            << text;
+    EXPECT_THAT(test::failure_of([&] {
+                    json::read_text<modrinth::SearchResults>(
+                        fmt::format(R"({{"hits": [{}, "a"]], "total_hits": 1}})", hit));
+                }),
+                HasSubstr("invalid length 12, expected struct SearchedProject with 11 elements"));
+}
+
 TEST(ModrinthVersion, ItsDownloadIsThePrimaryFileElseTheFirst) {
     modrinth::Version version;
     EXPECT_THAT(test::failure_of([&] { version.primary_download(); }), HasSubstr("no downloads"));

@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "common/runtime_config.h"
 #include "net/http.h"
+#include "platform/console.h"
 #include "plugin/plugin.h"
 #include "plugin/plugin_files.h"
 #include "plugin/plugins_config.h"
@@ -93,12 +94,14 @@ bool may_remove(std::string_view folder, std::string_view id, const Paths& paths
                std::array{paths.plugins, paths.internal, paths.logs, paths.data / "instances"}, overlaps);
 }
 
-/// What is not removed is the player's to look at, so it is named where the window shows it.
+/// What is not removed is the player's to look at, so it is named on the console and where the window shows
+/// it, for a player without a console.
 void remove_data_folders(const std::string& id, const Paths& paths, LauncherOutput& output) {
     const auto manifest = manifest_or_empty([&] {
         return plugin::PluginFiles{id, paths.plugins}.folder / plugin::manifest_file_name;
     });
     const auto refuse = [&](const std::string& folder) {
+        platform::write_standard_output(fmt::format("Not removing plugin dir {} as it is invalid\n", folder));
         output.show(TextKind::Warning,
                     fmt::format("Did not remove '{}', which plugin '{}' names among its data folders, since "
                                 "it is not a folder of the plugin's own in {}",

@@ -20,7 +20,7 @@ bool answers_to(const AnyField& field, std::string_view key) {
 
 void read_by_position(const AnyRecord& table, void* record, const Value& value) {
     const Array& elements = *value.as<Array>();
-    const std::span fields{table.fields};
+    const auto fields = std::span{table.fields}.first(std::min(table.array_fields, table.fields.size()));
     const auto may_be_left_off = [](const AnyField& field) { return field.presence == Presence::Defaulted; };
 
     const auto given = std::min(elements.size(), fields.size());
@@ -130,7 +130,7 @@ void AnyRecord::walk(const Value& value, const std::string& at, KeyWalk& walk) c
         const Value* given = nullptr;
         for (auto key = field.keys.begin(); members && given == nullptr && key != field.keys.end(); ++key)
             given = value.find(*key);
-        if (elements && position < elements->size())
+        if (elements && position < elements->size() && position < array_fields)
             given = &(*elements)[position];
         ++position;
         auto path =

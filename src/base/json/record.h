@@ -2,6 +2,7 @@
 
 #include "base/json/form.h"
 
+#include <limits>
 #include <type_traits>
 
 // A record is a table of its fields, in the order in which they are written:
@@ -39,6 +40,8 @@ struct AnyRecord {
     std::string_view name;
     std::vector<AnyField> fields;
     bool has_array_form = true;
+    /// How many of the fields, from the first, the array form holds.
+    std::size_t array_fields = std::numeric_limits<std::size_t>::max();
     bool is_read_plainly = false;
 
     void read(void* record, const Value& value) const;
@@ -180,6 +183,13 @@ public:
 
     Record&& without_array_form() && {
         record_.has_array_form = false;
+        return std::move(*this);
+    }
+
+    /// The array form holds only the first `count` fields, as it did before the others were added; those
+    /// are read by key alone, and so must not be required.
+    Record&& array_form_of_first(std::size_t count) && {
+        record_.array_fields = count;
         return std::move(*this);
     }
 

@@ -54,7 +54,8 @@ json::Form<BinaryPackage> describe(json::Tag<BinaryPackage>) {
                         json::required("link", &BinaryPackage::link),
                         json::defaulted("checksum", &BinaryPackage::checksum),
                         json::defaulted("checksum_link", &BinaryPackage::checksum_link),
-                        json::defaulted("size", &BinaryPackage::size));
+                        json::defaulted("size", &BinaryPackage::size))
+        .array_form_of_first(1);
 }
 
 json::Form<Binary> describe(json::Tag<Binary>) {
@@ -65,7 +66,8 @@ json::Form<Binary> describe(json::Tag<Binary>) {
                         json::defaulted("os", &Binary::os),
                         json::defaulted("jvm_impl", &Binary::jvm_impl),
                         json::defaulted("heap_size", &Binary::heap_size),
-                        json::defaulted("c_lib", &Binary::c_lib));
+                        json::defaulted("c_lib", &Binary::c_lib))
+        .array_form_of_first(1);
 }
 
 json::Form<AdoptiumPackage> describe(json::Tag<AdoptiumPackage>) {
@@ -89,7 +91,8 @@ json::Form<ZuluPackage> describe(json::Tag<ZuluPackage>) {
                         json::defaulted("archive_type", &ZuluPackage::archive_type),
                         json::defaulted("javafx_bundled", &ZuluPackage::javafx_bundled),
                         json::defaulted("crac_supported", &ZuluPackage::crac_supported),
-                        json::defaulted("size", &ZuluPackage::size));
+                        json::defaulted("size", &ZuluPackage::size))
+        .array_form_of_first(3);
 }
 
 /// Adoptium's name for the machine's processor.

@@ -97,6 +97,7 @@ void install_adoptium_release(const JavaRelease& release, const RuntimeSlot& slo
     std::optional<FileLock> settling;
     with_context("Failed to extract", [&] { slot.unpack(release, staged, settling, job); });
     output.show(TextKind::StartProcess, msg::StartRemovingJavaArchive);
+    with_context("Failed to remove archive", [&] { staged.remove_scratch_file(); });
     with_context("Failed to update Java in lockfile", [&] { slot.record(release); });
     settling.reset();
     output.show(TextKind::Success, msg::JavaInstallFinished);

@@ -296,7 +296,8 @@ json::Form<InstanceLockfileContents> describe(json::Tag<InstanceLockfileContents
                         json::defaulted("configured_packages", &Contents::configured_packages),
                         json::defaulted("addons", &Contents::addons),
                         json::defaulted("modpack", &Contents::modpack),
-                        json::defaulted("packages_target", &Contents::packages_target).omit_when_empty());
+                        json::defaulted("packages_target", &Contents::packages_target).omit_when_empty())
+        .array_form_of_first(7);
 }
 
 } // namespace zorv::launcher

@@ -23,7 +23,8 @@ json::Form<RunningInstanceEntry> describe(json::Tag<RunningInstanceEntry>) {
                         json::defaulted("stdin_file", &Entry::stdin_file),
                         json::defaulted("stdout_file", &Entry::stdout_file),
                         json::defaulted("account", &Entry::account).alias("user"),
-                        json::defaulted("start_time", &Entry::start_time));
+                        json::defaulted("start_time", &Entry::start_time))
+        .array_form_of_first(7);
 }
 
 namespace {

@@ -290,18 +290,20 @@ static json::Form<Dependency> describe(json::Tag<Dependency>) {
 
 static json::Form<Hashes> describe(json::Tag<Hashes>) {
     return json::record(
-        "Hashes", json::optional("sha512", &Hashes::sha512), json::optional("sha1", &Hashes::sha1));
+               "Hashes", json::optional("sha512", &Hashes::sha512), json::optional("sha1", &Hashes::sha1))
+        .array_form_of_first(1);
 }
 
 static json::Form<Download> describe(json::Tag<Download>) {
-    return json::record(
-        "Download",
-        json::required("url", &Download::url).with(not_null<std::string>("file", "url")),
-        json::required("filename", &Download::filename).with(not_null<std::string>("file", "filename")),
-        json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
-        // Null is no digest, and a file without one is refused where it would be installed.
-        json::required("hashes", &Download::hashes).with(null_as_default<Hashes>()),
-        json::defaulted("size", &Download::size));
+    return json::record("Download",
+                        json::required("url", &Download::url).with(not_null<std::string>("file", "url")),
+                        json::required("filename", &Download::filename)
+                            .with(not_null<std::string>("file", "filename")),
+                        json::defaulted("primary", &Download::primary).with(null_as_default<bool>()),
+                        // Null is no digest, and a file without one is refused where it would be installed.
+                        json::required("hashes", &Download::hashes).with(null_as_default<Hashes>()),
+                        json::defaulted("size", &Download::size))
+        .array_form_of_first(4);
 }
 
 json::Form<Version> describe(json::Tag<Version>) {
@@ -327,26 +329,28 @@ json::Form<Version> describe(json::Tag<Version>) {
 static json::Form<SearchedProject> describe(json::Tag<SearchedProject>) {
     using S = std::string;
     using Texts = std::vector<std::string>;
-    return typed_by_name<SearchedProject>(json::record(
-        "SearchedProject",
-        json::defaulted("id", &SearchedProject::id).alias("project_id").with(null_as_default<S>()),
-        json::defaulted("slug", &SearchedProject::slug).with(null_as_default<S>()),
-        json::defaulted("project_type", &SearchedProject::project_type_name).with(project_type_text()),
-        json::defaulted("title", &SearchedProject::title).with(null_as_default<S>()),
-        json::defaulted("description", &SearchedProject::description).with(null_as_default<S>()),
-        json::defaulted("display_categories", &SearchedProject::display_categories)
-            .with(null_as_default<Texts>()),
-        json::defaulted("versions", &SearchedProject::versions).with(null_as_default<Texts>()),
-        json::defaulted("icon_url", &SearchedProject::icon_url),
-        json::defaulted("gallery", &SearchedProject::gallery),
-        json::defaulted("featured_gallery", &SearchedProject::featured_gallery),
-        json::defaulted("downloads", &SearchedProject::downloads).with(null_as_default<std::uint32_t>()),
-        json::defaulted("author", &SearchedProject::author),
-        json::defaulted("license", &SearchedProject::license),
-        json::defaulted("all_project_types", &SearchedProject::all_project_types)
-            .with(null_as_default<Texts>()),
-        json::defaulted("client_side", &SearchedProject::client_side),
-        json::defaulted("server_side", &SearchedProject::server_side)));
+    return typed_by_name<SearchedProject>(
+        json::record(
+            "SearchedProject",
+            json::defaulted("id", &SearchedProject::id).alias("project_id").with(null_as_default<S>()),
+            json::defaulted("slug", &SearchedProject::slug).with(null_as_default<S>()),
+            json::defaulted("project_type", &SearchedProject::project_type_name).with(project_type_text()),
+            json::defaulted("title", &SearchedProject::title).with(null_as_default<S>()),
+            json::defaulted("description", &SearchedProject::description).with(null_as_default<S>()),
+            json::defaulted("display_categories", &SearchedProject::display_categories)
+                .with(null_as_default<Texts>()),
+            json::defaulted("versions", &SearchedProject::versions).with(null_as_default<Texts>()),
+            json::defaulted("icon_url", &SearchedProject::icon_url),
+            json::defaulted("gallery", &SearchedProject::gallery),
+            json::defaulted("featured_gallery", &SearchedProject::featured_gallery),
+            json::defaulted("downloads", &SearchedProject::downloads).with(null_as_default<std::uint32_t>()),
+            json::defaulted("author", &SearchedProject::author),
+            json::defaulted("license", &SearchedProject::license),
+            json::defaulted("all_project_types", &SearchedProject::all_project_types)
+                .with(null_as_default<Texts>()),
+            json::defaulted("client_side", &SearchedProject::client_side),
+            json::defaulted("server_side", &SearchedProject::server_side))
+            .array_form_of_first(11));
 }
 
 json::Form<SearchResults> describe(json::Tag<SearchResults>) {

@@ -112,6 +112,12 @@ TEST_F(Lockfile, ThatIsDamagedIsRefusedAndLeftAlone) {
     EXPECT_THAT(failure_of([&] { lockfile.edit([](InstanceLockfileContents&) {}); }),
                 StartsWith("Failed to read instance lockfile"));
     EXPECT_EQ(read_file(file), "{}");
+    // What the packages were installed for is read by key alone: the array form holds the seven fields.
+    const auto eight = R"([null, "vanilla", null, {}, [], [], null, {"loader": "vanilla"}])";
+    write_file(file, eight);
+    EXPECT_THAT(failure_of([&] { open(); }),
+                HasSubstr("invalid length 8, expected struct InstanceLockfileContents with 7 elements"));
+    EXPECT_EQ(read_file(file), eight);
 }
 
 TEST_F(Lockfile, KeepsEveryOneOfManySimultaneousEdits) {

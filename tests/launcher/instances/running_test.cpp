@@ -37,6 +37,17 @@ TEST_F(RunningGames, ThatStartAtOnceAreAllRegistered) {
     EXPECT_THAT(open_running_instances(paths, output), SizeIs(16));
 }
 
+// When it started is read by key alone, so that an entry in array form holds the seven fields that it had.
+TEST_F(RunningGames, AreReadFromEntriesInArrayFormOfTheirFirstSevenFields) {
+    const auto pid = platform::current_process_id();
+    write_file(file, fmt::format(R"({{"instances": [[{}, "a", 0, false, null, null, null]]}})", pid));
+    EXPECT_THAT(open_running_instances(paths, output), ElementsAre(living("a")));
+    EXPECT_THAT(output.lines(), IsEmpty());
+    write_file(file, fmt::format(R"({{"instances": [[{}, "a", 0, false, null, null, null, 1]]}})", pid));
+    EXPECT_THAT(open_running_instances(paths, output), IsEmpty());
+    EXPECT_TRUE(output.has_shown("invalid length 8, expected struct RunningInstanceEntry with 7 elements"));
+}
+
 TEST_F(RunningGames, WhoseIdNowBelongsToAnotherProgramAreDroppedWithTheirFilesAndNeverKilled) {
     for (const auto& path : {paths.stdio / "stdout_1", paths.stdio / "stdout_2", paths.internal / "precious"})
         write_file(path, "");
