@@ -4,6 +4,7 @@
 #include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"
+#include "net/refusal_words.h"
 
 #include <algorithm>
 #include <iterator>

@@ -68,6 +68,9 @@ public:
     std::vector<std::string> header_values(std::string_view name) const;
     /// The body's length, when the server announces it.
     std::optional<std::uint64_t> content_length() const;
+    /// What the short body of a refusal says, as its server worded it: the message of a JSON refusal, or its
+    /// plain text. Empty for a page, a document, or any other answer.
+    const std::string& refusal_words() const { return refusal_words_; }
 
     /// Waits for the next piece of the body, which stays valid until the next call. Empty at the end.
     std::string_view next_chunk();

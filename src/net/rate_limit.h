@@ -54,11 +54,6 @@ struct Service {
     std::string refusal_advice{};
 };
 
-/// What to do about a refusal of a request that the launcher makes as its service documents it: most often
-/// the service has changed what it takes, which a newer launcher knows.
-inline constexpr const char* refusal_advice_to_update =
-    "Try again later, and if it lasts, look for an update of the launcher";
-
 /// What one answer says of its host's limit on requests.
 struct LimitReading {
     /// The answer refuses the request for the limit: a 429, or a 403 of a service that refuses so.
