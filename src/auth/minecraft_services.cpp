@@ -241,7 +241,8 @@ net::Response send_login(const net::Request& request, const net::HttpClient& any
         naming(any_client, login_service).reporting_waits_unless_told(net::showing_waits(job.output));
     for (std::size_t tries = 0;; ++tries) {
         auto response = client.send(request, job.stop);
-        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.
+        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here; one
+        // that is over names none.
         if (response.status() != 429 || net::requested_wait(response))
             return response;
         if (tries == busy_login_waits.size())

@@ -167,9 +167,10 @@ using WaitNotice = std::function<void(const RateLimitWait&)>;
 /// Shows each wait in `output` as it begins, with its host and until when, so that no wait passes unseen.
 WaitNotice showing_waits(LauncherOutput& output);
 
-/// The wait that a refusal for the server's limit asks for: `Retry-After` in seconds or as a date, else the
-/// wait that its text names, else what `X-Ratelimit-Reset` means on its host. Nothing for another answer or
-/// for a refusal that gives none of these.
+/// The wait that a refusal for the server's limit asks for: of `Retry-After` in seconds or as a date, the
+/// wait that its text names, and what `X-Ratelimit-Reset` means on its host where the limit is spent or
+/// nothing else is named, the one that ends last. Nothing for another answer, for a refusal that gives none
+/// of these, or for a wait that is over.
 std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
 
 struct Timeouts {

@@ -583,6 +583,23 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
 }
 
+// A wait that is over, or of nothing, is no wait: the busy login is asked again after its own pauses, as
+// though it had named none.
+TEST_F(SignIn, AsksABusyGameLoginAgainWhoseWaitIsOver) {
+    std::vector<std::chrono::milliseconds> pauses;
+    const OAuthClient oauth{client_id, client, [&](auto delay, const auto&) { pauses.push_back(delay); }};
+    for (const auto* retry_after : {"0", "Sat, 01 Jan 2000 00:00:00 GMT"}) {
+        pauses.clear();
+        web.forget_requests();
+        microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+        microsoft.keep_login_busy(1, retry_after);
+        const auto login = get_online_login("me", oauth, paths.auth, prompts, output.job());
+        EXPECT_EQ(login.secrets.access_token, microsoft.access_token()) << retry_after;
+        EXPECT_THAT(pauses, ElementsAre(5s)) << retry_after;
+        EXPECT_EQ(web.requests_to(Microsoft::login_url).size(), 2) << retry_after;
+    }
+}
+
 // A wait that the login names is waited out by the HTTP client, and shown as it begins.
 TEST_F(SignIn, ShowsTheWaitThatABusyGameLoginAsksFor) {
     std::vector<std::chrono::milliseconds> pauses;

@@ -539,6 +539,38 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         {429, {{"Retry-After", "Sat, 01 Jan 4000000000000 00:00:00 GMT"}}, "", longest},
         {429, {{"Retry-After", "Sat, 257 Jan 2030 00:00:00 GMT"}}, "", std::nullopt},
         {429, {{"Retry-After", "-1"}}, "", std::nullopt},
+        // A wait that is over is none.
+        {429, {{"Retry-After", "0"}}, "", std::nullopt},
+        {429, {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, "", std::nullopt},
+        // Of the ends that one answer names, a spent limit's among them, the last counts.
+        {429,
+         {{"Retry-After", "1"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "100000"}},
+         "",
+         100000s},
+        {429,
+         {{"Retry-After", "100000"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "1"}},
+         "",
+         100000s},
+        {429, {{"Retry-After", "0"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "900"}}, "", 900s},
+        {429,
+         {{"Retry-After", "Thu, 01 Jan 2060 00:00:00 GMT"},
+          {"X-Ratelimit-Remaining", "0"},
+          {"X-Ratelimit-Reset", "600"}},
+         "",
+         1s},
+        {429,
+         {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "100000"}},
+         R"({"description": "rate limit exceeded; retry after 200 milliseconds"})",
+         100000s},
+        {429,
+         {{"Retry-After", "1"}},
+         R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})",
+         900s},
+        {429,
+         {{"Retry-After", "900"}},
+         R"({"description": "rate limit exceeded; retry after 2000 milliseconds"})",
+         900s},
+        {403, {{"Retry-After", "1"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "800"}}, "", 800s},
         {429, {}, "", std::nullopt},
         {403, {{"X-Ratelimit-Remaining", "1"}, {"X-Ratelimit-Reset", "800"}}, "", std::nullopt},
         {503, {{"Retry-After", "2"}}, "", std::nullopt},
@@ -580,8 +612,28 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
     for (const auto& [words, status, headers, body, wait] : declared) {
         const auto declaring = HttpClient{}.for_service({.limit_words = words});
         web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
-        auto response = declaring.send({"https://a.example/busy"}, {});
+        // Within a bound shorter than any of these waits, so that none is waited out.
+        auto response = declaring.send({.url = "https://a.example/busy", .time_limit = 10s}, {});
         EXPECT_EQ(requested_wait(response), wait) << status << ' ' << body;
+    }
+    // A reset that is a time is as much a wait, where it says that the limit is spent: a secondary limit's
+    // short wait beside a primary limit with room left is the short one.
+    const auto in_a_day = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + 24h;
+    const auto reset = std::to_string(in_a_day.time_since_epoch().count());
+    for (const auto& [remaining, least, most] :
+         {std::tuple{"0", std::chrono::milliseconds{24h - 2s}, std::chrono::milliseconds{24h}},
+          std::tuple{"50", std::chrono::milliseconds{1s}, std::chrono::milliseconds{1s}}}) {
+        const auto declaring = HttpClient{}.for_service(
+            {.limit_words = {.reset_kind = ResetKind::UnixTime, .forbids_for_limit = true}});
+        web.serve_answer("https://a.example/busy",
+                         {.status = 403,
+                          .headers = {{"Retry-After", "1"},
+                                      {"X-Ratelimit-Remaining", remaining},
+                                      {"X-Ratelimit-Reset", reset}}});
+        auto response = declaring.send({"https://a.example/busy"}, {});
+        const auto asked = requested_wait(response).value_or(0ms);
+        EXPECT_GE(asked, least) << remaining;
+        EXPECT_LE(asked, most) << remaining;
     }
     web.serve_answer("https://a.example/busy", {.status = 429, .headers = {{"X-Ratelimit-Reset", "900"}}});
     EXPECT_THAT(failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); }),
@@ -785,6 +837,26 @@ TEST_F(Http, AHeldHostIsSentNothingBeforeItsTime) {
     EXPECT_EQ(asked("https://c.example/busy"), 1U);
     EXPECT_EQ(asked("https://d.example/hop"), 1U);
     EXPECT_EQ(asked("https://e.example/busy"), 2U);
+}
+
+// A short wait beside a spent limit is no reason to ask again before the limit's reset: the host is held
+// until then, and the player hears from when.
+TEST_F(Http, OfTheEndsThatOneRefusalNamesTheLastCounts) {
+    const std::string url = "https://a.example/busy";
+    web.serve_answer(
+        url,
+        {.status = 429,
+         .headers = {{"Retry-After", "1"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "100000"}}});
+    const auto ask = [&] { return attempt([&] { client.send({url}, {}).require_success(); }); };
+    const auto failure = ask();
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(failure->player_sentence(),
+                StartsWith("a.example takes no more requests for now. Try again later, from "));
+    EXPECT_THAT(failure->chain().back(), HasSubstr("the server takes no more requests for 100000 seconds"));
+    const auto again = ask();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->player_sentence(), failure->player_sentence());
+    EXPECT_EQ(web.requests().size(), 1U);
 }
 
 TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {
