@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "common/output.h"
 #include "common/translation.h"
+#include "net/known_services.h"
 #include "net/rate_limit.h"
 #include "net/refusal_words.h"
 #include "net/transfer.h"
@@ -517,12 +518,19 @@ HttpClient HttpClient::for_service(Service service) const {
 }
 
 std::shared_ptr<const Service> HttpClient::service_of(std::string_view host) const {
-    if (!services_)
-        return nullptr;
-    for (const auto& service : *services_)
-        if (!service->answers_from || service->answers_from(host))
-            return service;
-    return nullptr;
+    // A service that names its hosts is theirs; after it, one that is known by its hosts, whichever client
+    // asked; and only then the service that the client was told answers all of its requests.
+    std::shared_ptr<const Service> of_all;
+    if (services_)
+        for (const auto& service : *services_) {
+            if (!service->answers_from)
+                of_all = of_all ? of_all : service;
+            else if (service->answers_from(host))
+                return service;
+        }
+    if (auto known = known_service_of(host))
+        return known;
+    return of_all;
 }
 
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {

@@ -255,7 +255,8 @@ public:
     /// A copy, sharing the connections, that sends a request without a body again after a hiccup.
     HttpClient retrying_hiccups(HiccupRetries retries = {}) const;
     /// A copy, sharing the connections, that reads the answers of `service` as it says, and names it in their
-    /// failures. A service that it was told of before keeps its rules for its own hosts.
+    /// failures. A service that it was told of before keeps its rules for its own hosts, and so does one that
+    /// is known by its hosts, such as GitHub's.
     HttpClient for_service(Service service) const;
 
 private:
