@@ -34,6 +34,16 @@ using testing::HasSubstr;
 using testing::Pair;
 using testing::StartsWith;
 
+/// A certificate that no authority of this computer's vouches for.
+std::string unknown_authority_words(std::string_view host) {
+    return fmt::format(
+        "The certificate that {0} showed is vouched for by no authority that this computer trusts, so the "
+        "launcher sent nothing there. Most often a network or a program between this computer and {0}, such "
+        "as a proxy, a filter or security software, shows one of its own: try another network, or have this "
+        "computer trust that program's authority, then try again",
+        host);
+}
+
 struct Http : testing::Test {
     std::string failure_of_sending(const Request& request) const {
         return failure_of([&] { client.send(request, {}).read_body(); });
@@ -164,12 +174,43 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
     const test::ScopedVariable trust{"SSL_CERT_FILE", web.environment().at("SSL_CERT_FILE")};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(impostor.requests().empty());
-    // A wrong clock makes every certificate look expired or not yet valid, which the player can mend.
+    // Most often a program or network between, which shows a certificate of its own; the clock is not it.
     const auto refused = attempt([&] { client.send({"https://a.example/"}, {}); });
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->player_sentence(),
-              "The launcher could not verify the certificate of a.example, so it sent nothing there. Check "
-              "that this computer's date and time are right, then try again");
+    EXPECT_EQ(refused->player_sentence(), unknown_authority_words("a.example"));
+}
+
+// Each fault of a certificate says what is true of it, above curl's words; a wrong clock makes every one look
+// expired or not yet valid, which the player can mend.
+TEST_F(Http, ACertificateThatFailsSaysWhatIsTrueOfItsFault) {
+    const std::string clock =
+        "The launcher could not verify the certificate of a.example, so it sent nothing there. Check that "
+        "this computer's date and time are right, then try again";
+    const struct {
+        test::CertificateFault fault;
+        std::string sentence;
+        const char* raw;
+    } cases[] = {
+        {test::CertificateFault::Expired, clock, "expired"},
+        {test::CertificateFault::NotYetValid, clock, "not yet valid"},
+        {test::CertificateFault::OtherHost,
+         "The certificate that a.example showed is for another host, so the launcher sent nothing there. "
+         "Most often a network or a program between this computer and a.example, such as a proxy, a filter "
+         "or security software, answers in its place: try another network, or ask whoever runs this one, "
+         "then try again",
+         "a.example"},
+        {test::CertificateFault::SelfSigned, unknown_authority_words("a.example"), "self-signed"},
+    };
+    web.serve("https://a.example/", "trusted");
+    for (const auto& [fault, sentence, raw] : cases) {
+        web.spoil_certificate("a.example", fault);
+        // Its own, since a connection that was verified before is kept.
+        const auto refused = attempt([&] { HttpClient{}.send({"https://a.example/"}, {}); });
+        ASSERT_TRUE(refused) << raw;
+        EXPECT_EQ(refused->player_sentence(), sentence) << raw;
+        EXPECT_THAT(refused->chain().back(), HasSubstr(raw));
+    }
+    EXPECT_TRUE(web.requests().empty());
 }
 
 // Read ahead, beside the program's start, the authorities are the same that the first handshake would read.
