@@ -77,8 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                               .forbids_for_limit = (choice / 36) % 2 == 0,
                               .words_wait_in_body = (choice / 72) % 2 == 0}},
                    nows[(choice / 12) % 3]);
-    // Every wait fits the clocks that it is counted on, and none is negative.
-    if (reading.wait && (*reading.wait < milliseconds{0} || *reading.wait > longest_readable_wait))
+    // Every wait fits the clocks that it is counted on, and none is negative or of nothing, which is no wait.
+    if (reading.wait && (*reading.wait <= milliseconds{0} || *reading.wait > longest_readable_wait))
         std::abort();
     if (reading.window && *reading.window < milliseconds{0})
         std::abort();

@@ -1,9 +1,11 @@
 #include "auth/minecraft_services.h"
 
+#include "auth/refusal_advice.h"
 #include "base/error.h"
 #include "base/json/choice.h"
 #include "base/json/record.h"
 #include "net/download.h"
+#include "net/refusal_words.h"
 
 #include <array>
 #include <chrono>
@@ -182,13 +184,16 @@ using Explain = std::optional<std::string> (*)(int status, const std::string& bo
 struct Service {
     const char* name;
     Explain explain = nullptr;
+    /// Its 403 refuses this copy of the launcher, whose application the game's services have not allowed:
+    /// "Invalid app registration".
+    bool refuses_copies_not_allowed = false;
 };
 
 constexpr Service xbox_user_service{"Xbox Live's sign-in service"};
 constexpr Service xsts_service{"Xbox Live's authorization service", explain_xsts_refusal};
-constexpr Service login_service{"The Minecraft login service"};
-constexpr Service profile_service{"The Minecraft profile service", explain_profile_refusal};
-constexpr Service certificates_service{"The Minecraft certificates service"};
+constexpr Service login_service{"The Minecraft login service", nullptr, true};
+constexpr Service profile_service{"The Minecraft profile service", explain_profile_refusal, true};
+constexpr Service certificates_service{"The Minecraft certificates service", nullptr, true};
 
 /// A client that names `service` in the failures that it words itself: a server's own, or a wait.
 net::HttpClient naming(const net::HttpClient& client, const Service& service) {
@@ -207,12 +212,14 @@ T read_answer(net::Response response, const Service& service) {
         if (const auto words = service.explain(response.status(), body))
             with_player_context(*words, [&] { response.require_success(); });
     }
+    // No account that signs in is let in by a service that does not allow this copy; its words stand beside.
+    if (response.status() == 403 && service.refuses_copies_not_allowed)
+        with_player_context(
+            net::not_allowed_sentence(service.name, response.refusal_words(), advice_for_a_copy_not_allowed),
+            [&] { response.require_success(); });
     // A refusal says which service refused, above the status and what the service said of it.
     if (response.is_error())
-        with_player_context(fmt::format("{} refused the request (HTTP status {}). Sign in again, and if it "
-                                        "lasts, try again later",
-                                        service.name,
-                                        response.status()),
+        with_player_context(net::refusal_sentence(service.name, response.status(), advice_to_sign_in_again),
                             [&] { response.require_success(); });
     return net::read_json_answer<T>(response);
 }
@@ -234,7 +241,8 @@ net::Response send_login(const net::Request& request, const net::HttpClient& any
         naming(any_client, login_service).reporting_waits_unless_told(net::showing_waits(job.output));
     for (std::size_t tries = 0;; ++tries) {
         auto response = client.send(request, job.stop);
-        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here.
+        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here; one
+        // that is over names none.
         if (response.status() != 429 || net::requested_wait(response))
             return response;
         if (tries == busy_login_waits.size())

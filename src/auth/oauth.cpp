@@ -1,9 +1,11 @@
 #include "auth/oauth.h"
 
 #include "auth/client_id.h"
+#include "auth/refusal_advice.h"
 #include "base/error.h"
 #include "base/json/record.h"
 #include "base/text.h"
+#include "net/refusal_words.h"
 
 namespace zorv::auth {
 
@@ -71,16 +73,19 @@ std::optional<std::string_view> explain_withdrawal(std::string_view code) {
 
 constexpr std::string_view service_name = "Microsoft's sign-in service";
 
-std::string failing_service_words(int status) {
-    return fmt::format("{} failed (HTTP status {}). Try again later", service_name, status);
-}
-
 /// A refusal that the launcher has no words of its own for: the service's stay beneath, for whoever mends it.
 std::string refusing_service_words(int status) {
-    return fmt::format(
-        "{} refused the request (HTTP status {}). Sign in again, and if it lasts, try again later",
-        service_name,
-        status);
+    return net::refusal_sentence(service_name, status, advice_to_sign_in_again);
+}
+
+/// Refusals of the application itself, which no account that signs in changes.
+bool refuses_application(std::string_view code) {
+    return code == "invalid_client" || code == "unauthorized_client";
+}
+
+/// Refusals of the request as the launcher makes it, which a newer launcher may make as Microsoft takes it.
+bool refuses_request(std::string_view code) {
+    return code == "invalid_request" || code == "invalid_scope" || code == "unsupported_grant_type";
 }
 
 /// Microsoft's words for an application id that it has never registered: AADSTS700016, "Application with
@@ -104,11 +109,17 @@ bool names_unknown_application(const Refusal& refusal) {
         throw error.under_for_player(
             fmt::format("{} is not available for the moment. Try again in a few minutes", service_name));
     if (refusal.status >= 500)
-        throw error.under_for_player(failing_service_words(refusal.status));
+        throw error.under_for_player(net::failure_sentence(service_name, refusal.status));
     if (client_id == unregistered_client_id && names_unknown_application(refusal))
         throw error.under_for_player(
             "This build has no registered Microsoft application id. Register an application with "
             "Microsoft, then configure the build with -DZORV_MS_CLIENT_ID=<its id>");
+    if (refuses_application(refusal.code))
+        throw error.under_for_player(
+            net::not_allowed_sentence(service_name, {}, advice_for_a_copy_not_allowed));
+    if (refuses_request(refusal.code))
+        throw error.under_for_player(
+            net::refusal_sentence(service_name, refusal.status, net::refusal_advice_to_update));
     throw error.under_for_player(refusing_service_words(refusal.status));
 }
 
@@ -149,12 +160,12 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
             // A failing server is told so above; a refusal that gives no reason still names who refused.
             if (status >= 500)
                 throw empty;
-            throw empty.under_for_player(
-                granted ? fmt::format("{} sent an empty answer. Try again later", service_name)
-                        : fmt::format(
-                              "{} refused the request (HTTP status {}) without saying why. Try again later",
-                              service_name,
-                              status));
+            if (granted)
+                throw empty.under_for_player(
+                    fmt::format("{} sent an empty answer. Try again later", service_name));
+            throw empty.under_for_player(status == 429
+                                             ? net::limit_sentence(service_name)
+                                             : net::unexplained_refusal_sentence(service_name, status));
         }
         const auto parse = [&] {
             return with_context("Failed to parse server response", [&] {
@@ -172,7 +183,7 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
     };
     // A failing server may send anything, or nothing: what it sent is told beneath.
     if (status >= 500 && status <= 599)
-        return with_player_context(failing_service_words(status), read);
+        return with_player_context(net::failure_sentence(service_name, status), read);
     // What a network puts in place of a granted answer is its page; a refusal's is the service's own.
     if (!granted)
         return read();

@@ -4,6 +4,7 @@
 #include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"
+#include "net/refusal_words.h"
 
 #include <algorithm>
 #include <iterator>
@@ -28,19 +29,18 @@ bool is_github_host(std::string_view host) {
     return name == "github.com" || name.ends_with(".github.com") || name.ends_with(".githubusercontent.com");
 }
 
-HttpClient for_github(const HttpClient& client) {
-    return client.for_service({.name = "GitHub",
-                               .limit_words = {.reset_kind = ResetKind::UnixTime, .forbids_for_limit = true},
-                               .limit_name = "GitHub's limit of requests without a sign-in",
-                               .answers_from = is_github_host,
-                               .refusal_advice = refusal_advice_to_update});
+Service github_service() {
+    return {.name = "GitHub",
+            .limit_words = {.reset_kind = ResetKind::UnixTime, .forbids_for_limit = true},
+            .limit_name = "GitHub's limit of requests without a sign-in",
+            .answers_from = is_github_host,
+            .refusal_advice = refusal_advice_to_update};
 }
 
 std::vector<GithubRelease> get_github_releases(std::string_view owner, std::string_view repository,
-                                               const HttpClient& any_client, const std::stop_token& stop,
+                                               const HttpClient& client, const std::stop_token& stop,
                                                const EnoughReleases& has_enough, std::size_t most_pages,
                                                std::string* left_unread) {
-    const auto client = for_github(any_client);
     // A page that links elsewhere than GitHub's API is not followed there.
     const auto on_github = [](const Url& url) {
         if (url.scheme != "https" || url.host != "api.github.com")

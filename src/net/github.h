@@ -40,9 +40,9 @@ struct GithubRelease {
 /// GitHub's API, its pages, and the hosts to which its release downloads redirect.
 bool is_github_host(std::string_view host);
 
-/// `client` for any of GitHub's hosts, its API and its downloads alike, which give their reset as a Unix
-/// time; other hosts' answers it reads as before.
-HttpClient for_github(const HttpClient& client);
+/// How the answers of GitHub's hosts read, its API's and its downloads' alike: their reset is a Unix time,
+/// and a 403 may refuse for the limit. Every client reads them so, whichever service it was told of.
+Service github_service();
 
 /// Whether the releases read so far hold what the caller looks for.
 using EnoughReleases = std::function<bool(std::span<const GithubRelease>)>;

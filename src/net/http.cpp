@@ -6,7 +6,9 @@
 #include "base/text.h"
 #include "common/output.h"
 #include "common/translation.h"
+#include "net/known_services.h"
 #include "net/rate_limit.h"
+#include "net/refusal_words.h"
 #include "net/transfer.h"
 
 #include <fmt/chrono.h>
@@ -37,7 +39,7 @@ constexpr std::size_t most_read_ahead = 16 * 1024;
 constexpr std::size_t most_refusal_words = 300;
 
 /// What a refusal's short body says: the message of a JSON refusal, as services name it, or its plain text.
-std::string refusal_words(std::string_view body) {
+std::string short_body_words(std::string_view body) {
     const auto text = trim(body);
     if (text.empty() || text.size() > 4 * most_refusal_words || is_web_page(text))
         return {};
@@ -198,26 +200,12 @@ std::optional<std::string> again_text(const LimitReading& limit) {
 }
 
 /// A refusal for the server's limit that the launcher does not wait out, for the player: who takes no more
-/// requests, and from when to try again.
+/// requests, or whose named limit is spent, and from when to try again.
 std::string waiting_words(const LimitReading& limit, std::string_view host, const Service* service) {
     const auto again = again_text(limit);
     if (limit.spent_until && service && !service->limit_name.empty())
-        return fmt::format(
-            "{} is spent. Try again {}", service->limit_name, again ? "from " + *again : "later");
-    return fmt::format("{} takes no more requests for now. Try again later{}",
-                       who(service, host),
-                       again ? ", from " + *again : "");
-}
-
-/// A refusal that the service's client has no words of its own for, for the player: in the service's name
-/// and with its advice, or else in its host's.
-std::string refused_words(std::string_view name, int status, std::string_view advice) {
-    if (status == 404 || status == 410)
-        return fmt::format("{} has nothing at the address that the launcher asked for (HTTP status {}). {}",
-                           name,
-                           status,
-                           advice);
-    return fmt::format("{} refused the request (HTTP status {}). {}", name, status, advice);
+        return spent_limit_sentence(service->limit_name, again);
+    return limit_sentence(who(service, host), again);
 }
 
 /// An answer from `host` that is a web page, most often a network's sign-in page, for the player.
@@ -280,19 +268,19 @@ void Response::require_success() const {
     // The server's own failure, which nothing the player does mends but waiting: in its service's name, or
     // else its host's.
     if (status() >= 500)
-        throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(fmt::format(
-            "{} failed (HTTP status {}). Try again later", who(service_.get(), url().host), status()));
+        throw Error{fmt::format("HTTP status {} for {}", status(), url().text)}.under_for_player(
+            failure_sentence(who(service_.get(), url().host), status()));
     const Error raw{refusal_words_.empty()
                         ? fmt::format("HTTP status {} for {}", status(), url().text)
                         : fmt::format("HTTP status {} for {}: {}", status(), url().text, refusal_words_)};
     // What the service said stays beneath, for whoever mends it.
     if (service_ && !service_->refusal_advice.empty())
         throw raw.under_for_player(
-            refused_words(who(service_.get(), url().host), status(), service_->refusal_advice));
+            refusal_sentence(who(service_.get(), url().host), status(), service_->refusal_advice));
     // A client that words its refusals itself names its service; an address of no service's, such as a
     // game file's or a loader's library, is told in its host's name.
     if (!service_)
-        throw raw.under_for_player(refused_words(url().host, status(), refusal_advice_to_update));
+        throw raw.under_for_player(refusal_sentence(url().host, status(), refusal_advice_to_update));
     throw raw;
 }
 
@@ -530,12 +518,19 @@ HttpClient HttpClient::for_service(Service service) const {
 }
 
 std::shared_ptr<const Service> HttpClient::service_of(std::string_view host) const {
-    if (!services_)
-        return nullptr;
-    for (const auto& service : *services_)
-        if (!service->answers_from || service->answers_from(host))
-            return service;
-    return nullptr;
+    // A service that names its hosts is theirs; after it, one that is known by its hosts, whichever client
+    // asked; and only then the service that the client was told answers all of its requests.
+    std::shared_ptr<const Service> of_all;
+    if (services_)
+        for (const auto& service : *services_) {
+            if (!service->answers_from)
+                of_all = of_all ? of_all : service;
+            else if (service->answers_from(host))
+                return service;
+        }
+    if (auto known = known_service_of(host))
+        return known;
+    return of_all;
 }
 
 Response HttpClient::send(const Request& request, const std::stop_token& stop) const {
@@ -605,17 +600,11 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             const auto again = again_text(limit);
             response.gave_up_ = refusal_text(limit, answered, service, waited, is_over_bound);
             if (is_unlifted)
-                response.gave_up_for_player_ = fmt::format(
-                    "{} still took no more requests after the launcher waited twice for as long as it "
-                    "asked. Try again later{}",
-                    who(service, answered),
-                    again ? ", from " + *again : "");
+                response.gave_up_for_player_ = unlifted_limit_sentence(who(service, answered), again);
             else if (response.status() >= 500)
                 // A server error is the service's, whatever wait it asks for.
-                response.gave_up_for_player_ = fmt::format("{} failed (HTTP status {}). Try again later{}",
-                                                           who(service, answered),
-                                                           response.status(),
-                                                           again ? ", from " + *again : "");
+                response.gave_up_for_player_ =
+                    failure_sentence(who(service, answered), response.status(), again);
             else if ((limit.wait && *limit.wait > milliseconds{0}) || !service ||
                      !service->refusal_advice.empty())
                 // A refusal that asks for no wait is left to a client that words its own refusals, such as
@@ -682,7 +671,7 @@ Response HttpClient::send(const Request& request, const std::stop_token& stop) c
             ignore_failure("the refusal is told by its status",
                            [&] { response->read_ahead(most_read_ahead); });
         if (response->is_error() && response->read_ahead_.size() < most_read_ahead)
-            response->refusal_words_ = refusal_words(response->read_ahead_);
+            response->refusal_words_ = short_body_words(response->read_ahead_);
         const auto* service = response->service_.get();
         const auto kind = limit_words_of(service).reset_kind;
         const auto limit = limit_of(*response, response->read_ahead_, service);

@@ -68,6 +68,9 @@ public:
     std::vector<std::string> header_values(std::string_view name) const;
     /// The body's length, when the server announces it.
     std::optional<std::uint64_t> content_length() const;
+    /// What the short body of a refusal says, as its server worded it: the message of a JSON refusal, or its
+    /// plain text. Empty for a page, a document, or any other answer.
+    const std::string& refusal_words() const { return refusal_words_; }
 
     /// Waits for the next piece of the body, which stays valid until the next call. Empty at the end.
     std::string_view next_chunk();
@@ -164,9 +167,10 @@ using WaitNotice = std::function<void(const RateLimitWait&)>;
 /// Shows each wait in `output` as it begins, with its host and until when, so that no wait passes unseen.
 WaitNotice showing_waits(LauncherOutput& output);
 
-/// The wait that a refusal for the server's limit asks for: `Retry-After` in seconds or as a date, else the
-/// wait that its text names, else what `X-Ratelimit-Reset` means on its host. Nothing for another answer or
-/// for a refusal that gives none of these.
+/// The wait that a refusal for the server's limit asks for: of `Retry-After` in seconds or as a date, the
+/// wait that its text names, and what `X-Ratelimit-Reset` means on its host where the limit is spent or
+/// nothing else is named, the one that ends last. Nothing for another answer, for a refusal that gives none
+/// of these, or for a wait that is over.
 std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
 
 struct Timeouts {
@@ -251,7 +255,8 @@ public:
     /// A copy, sharing the connections, that sends a request without a body again after a hiccup.
     HttpClient retrying_hiccups(HiccupRetries retries = {}) const;
     /// A copy, sharing the connections, that reads the answers of `service` as it says, and names it in their
-    /// failures. A service that it was told of before keeps its rules for its own hosts.
+    /// failures. A service that it was told of before keeps its rules for its own hosts, and so does one that
+    /// is known by its hosts, such as GitHub's.
     HttpClient for_service(Service service) const;
 
 private:

@@ -167,14 +167,16 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
     reading.refuses = answer.status == 429 || (answer.status == 403 && answer.words.forbids_for_limit &&
                                                (is_spent || answer.header("Retry-After").has_value()));
 
-    std::optional<milliseconds> reset_wait;
-    std::optional<sys_seconds> reset_ends;
+    // Each wait that the answer names, and when it ends.
+    using Wait = std::pair<milliseconds, sys_seconds>;
+    std::optional<Wait> reset_wait;
+    std::optional<system_clock::time_point> reset_spent_until;
     if (reset) {
         const auto reset_seconds = readable(seconds{static_cast<std::int64_t>(*reset)});
         switch (answer.words.reset_kind) {
         case ResetKind::WindowSeconds:
-            reading.window = reset_wait = reset_seconds;
-            reset_ends = wait_of(*reset, now).second;
+            reading.window = reset_seconds;
+            reset_wait = Wait{reset_seconds, wait_of(*reset, now).second};
             break;
         case ResetKind::BucketSeconds: {
             // The bucket empties at an even pace, so with it full one request's room frees in a share of the
@@ -182,35 +184,44 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
             const auto limit = std::max<std::uint64_t>(
                 strictest(answer, "X-Ratelimit-Limit", Strictest::Least).value_or(1), 1);
             reading.window = readable(reset_seconds + seconds{1});
-            reset_wait = *reading.window / static_cast<std::int64_t>(limit);
-            reset_ends = ceil<seconds>(now + *reset_wait);
+            const auto share = *reading.window / static_cast<std::int64_t>(limit);
+            reset_wait = Wait{share, ceil<seconds>(now + share)};
             break;
         }
         case ResetKind::UnixTime: {
-            reset_ends = sys_seconds{seconds{static_cast<std::int64_t>(*reset)}};
-            reading.window = reset_wait = until(*reset_ends, now);
-            if (reading.refuses || is_spent)
-                reading.spent_until = now + *reset_wait;
+            const sys_seconds ends{seconds{static_cast<std::int64_t>(*reset)}};
+            reading.window = until(ends, now);
+            reset_wait = Wait{*reading.window, ends};
+            reset_spent_until = now + *reading.window;
             break;
         }
         }
     }
-
-    if (auto wait = retry_after(answer, now); wait && (reading.refuses || answer.status == 503)) {
-        std::tie(reading.wait, reading.wait_ends) = *wait;
-        reading.spent_until.reset();
-        return reading;
-    }
+    const auto header_wait =
+        reading.refuses || answer.status == 503 ? retry_after(answer, now) : std::optional<Wait>{};
+    std::optional<Wait> body_wait;
     if (reading.refuses && answer.words.words_wait_in_body)
-        if (const auto wait = wait_in_text(answer.body)) {
-            reading.wait = readable(*wait);
-            reading.wait_ends = ceil<seconds>(now + *reading.wait);
+        if (const auto wait = wait_in_text(answer.body))
+            body_wait = Wait{readable(*wait), ceil<seconds>(now + readable(*wait))};
+
+    // A reset is a wait where the limit is said to be spent, or where a refusal names no other; beside a
+    // limit with room left, a refusal's own wait is that of another limit, such as GitHub's secondary one.
+    const bool counts_reset = is_spent || (reading.refuses && !header_wait && !body_wait);
+    // Of the ends that one answer names, the last counts: asked before it, the server would refuse again.
+    std::optional<Wait> last;
+    bool is_reset_last = false;
+    for (const auto& [wait, is_reset] : {std::pair{header_wait, false},
+                                         std::pair{body_wait, false},
+                                         std::pair{counts_reset ? reset_wait : std::nullopt, true}})
+        if (wait && (!last || *wait > *last)) {
+            last = wait;
+            is_reset_last = is_reset;
         }
-    if (reset_wait && (reading.refuses || is_spent) && !reading.wait) {
-        reading.wait = reset_wait;
-        reading.wait_ends = reset_ends;
-    } else {
-        reading.spent_until.reset();
+    // A wait that is over, or of nothing, is none.
+    if (last && last->first > milliseconds{0}) {
+        std::tie(reading.wait, reading.wait_ends) = *last;
+        if (is_reset_last)
+            reading.spent_until = reset_spent_until;
     }
     return reading;
 }

@@ -54,17 +54,13 @@ struct Service {
     std::string refusal_advice{};
 };
 
-/// What to do about a refusal of a request that the launcher makes as its service documents it: most often
-/// the service has changed what it takes, which a newer launcher knows.
-inline constexpr const char* refusal_advice_to_update =
-    "Try again later, and if it lasts, look for an update of the launcher";
-
 /// What one answer says of its host's limit on requests.
 struct LimitReading {
     /// The answer refuses the request for the limit: a 429, or a 403 of a service that refuses so.
     bool refuses = false;
-    /// How long to wait before the next request, when the server says; a wait past `longest_readable_wait`
-    /// is read as that.
+    /// How long to wait before the next request, when the server says: of the waits that one answer names,
+    /// the one that ends last, and nothing for one that is over. A wait past `longest_readable_wait` is read
+    /// as that.
     std::optional<std::chrono::milliseconds> wait{};
     /// When the wait ends, as the server put it, however far off: the date that it named, or now and the
     /// figure that it gave.

@@ -1,8 +1,12 @@
 #include "net/transfer.h"
 
 #include "base/error.h"
+#include "base/text.h"
+
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 
 namespace zorv::net {
@@ -45,6 +49,79 @@ bool is_broken_off(CURLcode code) {
     case CURLE_HTTP2_STREAM: return true;
     default: return false;
     }
+}
+
+/// Why a certificate did not pass, as far as what the player can do about it differs.
+enum class CertificateFault { Clock, OtherHost, UnknownAuthority, Other };
+
+/// OpenSSL gives its reason as a number; other TLS libraries, and curl for a name that does not match, only
+/// in words.
+CertificateFault certificate_fault(long verify_result, std::string_view curl_words) {
+    switch (verify_result) {
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID: return CertificateFault::Clock;
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH: return CertificateFault::OtherHost;
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_CERT_UNTRUSTED: return CertificateFault::UnknownAuthority;
+    default: break;
+    }
+    const auto words = to_ascii_lower(curl_words);
+    const auto says = [&](std::initializer_list<std::string_view> phrases) {
+        return std::ranges::any_of(phrases, [&](std::string_view phrase) { return contains(words, phrase); });
+    };
+    if (says({"does not match target host",
+              "no alternative certificate subject name matches",
+              "sec_e_wrong_principal",
+              "cert_e_cn_no_match"}))
+        return CertificateFault::OtherHost;
+    if (says({"expired", "not yet valid", "validity period"}))
+        return CertificateFault::Clock;
+    if (says({"self-signed",
+              "self signed",
+              "issuer certificate",
+              "issuer is unknown",
+              "untrusted_root",
+              "untrustedroot",
+              "not trusted"}))
+        return CertificateFault::UnknownAuthority;
+    return CertificateFault::Other;
+}
+
+/// What the player can do about a certificate of `host` that did not pass, most often a network's doing or
+/// the clock's.
+std::string certificate_words(CertificateFault fault, std::string_view host) {
+    switch (fault) {
+    case CertificateFault::Clock:
+        // A wrong clock makes every certificate look expired or not yet valid.
+        return fmt::format("The launcher could not verify the certificate of {}, so it sent nothing there. "
+                           "Check that this computer's date and time are right, then try again",
+                           host);
+    case CertificateFault::OtherHost:
+        return fmt::format(
+            "The certificate that {0} showed is for another host, so the launcher sent nothing there. Most "
+            "often a network or a program between this computer and {0}, such as a proxy, a filter or "
+            "security software, answers in its place: try another network, or ask whoever runs this one, "
+            "then try again",
+            host);
+    case CertificateFault::UnknownAuthority:
+        return fmt::format(
+            "The certificate that {0} showed is vouched for by no authority that this computer trusts, so "
+            "the launcher sent nothing there. Most often a network or a program between this computer and "
+            "{0}, such as a proxy, a filter or security software, shows one of its own: try another network, "
+            "or have this computer trust that program's authority, then try again",
+            host);
+    case CertificateFault::Other: break;
+    }
+    return fmt::format(
+        "The launcher could not verify the certificate of {0}, so it sent nothing there. Check that this "
+        "computer's date and time are right, and that no network or program between this computer and {0} "
+        "answers in its place, then try again",
+        host);
 }
 
 /// A server that stopped answering, in words for the player above the figures.
@@ -149,12 +226,12 @@ void Transfer::advance_until(const std::function<bool()>& has_enough) {
             .under_for_player(hang_words(url_.host));
     }
     const Error failure{error_text_.front() != '\0' ? error_text_.data() : curl_easy_strerror(*outcome_)};
-    // Most often the computer's clock, which makes every certificate look expired or not yet valid.
-    if (*outcome_ == CURLE_PEER_FAILED_VERIFICATION)
-        throw failure.under_for_player(fmt::format(
-            "The launcher could not verify the certificate of {}, so it sent nothing there. Check "
-            "that this computer's date and time are right, then try again",
-            url_.host));
+    if (*outcome_ == CURLE_PEER_FAILED_VERIFICATION) {
+        long verify_result = X509_V_OK;
+        curl_easy_getinfo(handle(), CURLINFO_SSL_VERIFYRESULT, &verify_result);
+        throw failure.under_for_player(
+            certificate_words(certificate_fault(verify_result, failure.message()), url_.host));
+    }
     if (!has_head_ && is_unreachable(*outcome_))
         throw failure.under_for_player(
             fmt::format("The launcher could not reach {}; check the connection", url_.host));

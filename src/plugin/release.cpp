@@ -38,8 +38,7 @@ void verify_digest(std::string_view url, std::string_view bytes, std::string_vie
 
 std::string download(const net::GithubAsset& asset, const net::HttpClient& client,
                      const std::stop_token& stop) {
-    auto bytes = net::download_bytes(
-        asset.browser_download_url, net::for_github(client), stop, require_secure, asset.size);
+    auto bytes = net::download_bytes(asset.browser_download_url, client, stop, require_secure, asset.size);
     if (asset.digest)
         verify_digest(asset.browser_download_url, bytes, *asset.digest);
     return bytes;

@@ -5,7 +5,6 @@
 #include "base/json/record.h"
 #include "base/text.h"
 #include "net/download.h"
-#include "net/github.h"
 #include "updater/update_server.h"
 
 #include <algorithm>
@@ -21,9 +20,8 @@ UpdateManifest fetch_manifest(const ZorvRuntimeConfig& config, const net::HttpCl
     const auto& address = config.updates.manifest_url;
     validate_update_url(address, "manifest");
     auto response = with_context("Failed to check for Zorv Launcher updates", [&] {
-        // Updates are often published as GitHub releases, whose limit reads as its own.
-        return net::for_github(client).send(
-            update_request(address, "manifest", config.launcher.version, check_time_limit), stop);
+        return client.send(update_request(address, "manifest", config.launcher.version, check_time_limit),
+                           stop);
     });
     with_context("Update server returned an error", [&] { response.require_success(); });
     return with_context("Update manifest has an invalid format",

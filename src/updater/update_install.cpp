@@ -5,7 +5,6 @@
 #include "base/files.h"
 #include "base/text.h"
 #include "net/download.h"
-#include "net/github.h"
 #include "updater/hand_over.h"
 #include "updater/update_server.h"
 
@@ -65,8 +64,7 @@ void install_update(const UpdateManifest& manifest, const Installation& installa
     const auto hand_over = plan_hand_over(manifest, installation);
     progress(0);
     auto response = with_context("Failed to download the Zorv Launcher update", [&] {
-        // Updates are often published as GitHub releases, whose limit reads as its own.
-        return net::for_github(client).send(
+        return client.send(
             update_request(manifest.download_url, "download", installation.version, download_time_limit),
             stop);
     });

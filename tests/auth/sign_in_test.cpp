@@ -141,10 +141,9 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
          "Failed to get Microsoft token: Microsoft did not recognise the sign-in code."},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "invalid_client", "error_description": "AADSTS7000218"})"},
-         "Failed to get Microsoft token: Microsoft's sign-in service refused the request (HTTP status 400). "
-         "Sign in again, and if it lasts, try again later: Server returned an error response: "
-         "invalid_client: "
-         "AADSTS7000218"},
+         "Failed to get Microsoft token: Microsoft's sign-in service does not allow this copy of the "
+         "launcher. Signing in again will not help: look for an update of the launcher, or ask whoever "
+         "built this copy: Server returned an error response: invalid_client: AADSTS7000218"},
         {Microsoft::token_url,
          {.body = R"({"access_token": "s3cret)"},
          "Failed to get Microsoft token: login.microsoftonline.com sent an answer that the launcher cannot "
@@ -308,6 +307,13 @@ TEST_F(SignIn, NamesMicrosoftInARefusalThatItHasNoWordsFor) {
                            "and if it lasts, try again later",
                            status);
     };
+    // What the launcher asks for, which a newer one may ask for as Microsoft takes it.
+    const auto refused_as_asked = [](int status) {
+        return fmt::format(
+            "Microsoft's sign-in service refused the request (HTTP status {}). Try again later, "
+            "and if it lasts, look for an update of the launcher",
+            status);
+    };
     struct Case {
         const char* url;
         test::WebAnswer answer;
@@ -319,12 +325,12 @@ TEST_F(SignIn, NamesMicrosoftInARefusalThatItHasNoWordsFor) {
          {.status = 400,
           .body =
               R"({"error": "invalid_scope", "error_description": "AADSTS70011: The scope is not valid"})"},
-         refused(400),
+         refused_as_asked(400),
          "Server returned an error response: invalid_scope: AADSTS70011: The scope is not valid"},
         {Microsoft::token_url,
-         {.status = 401, .body = R"({"error": "invalid_client"})"},
-         refused(401),
-         "Server returned an error response: invalid_client"},
+         {.status = 400, .body = R"({"error": "unknown_error"})"},
+         refused(400),
+         "Server returned an error response: unknown_error"},
         {Microsoft::token_url,
          {.status = 400, .body = "Bad Request", .content_type = "text/plain"},
          refused(400),
@@ -346,8 +352,77 @@ TEST_F(SignIn, NamesMicrosoftInARefusalThatItHasNoWordsFor) {
     web.forget_requests();
     microsoft.store_login(paths, "me", Microsoft::Token::Stale);
     microsoft.refuse_refreshes({"invalid_request"});
-    EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }), refused(400));
+    EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }), refused_as_asked(400));
     EXPECT_EQ(sign_ins(), 0);
+}
+
+// What a new sign-in cannot mend does not ask for one: a service that does not allow this copy of the
+// launcher says so, with its words where it gives any, and one that takes no more requests for now, that it
+// is to be tried again later.
+TEST_F(SignIn, SaysWhatToDoWhereSigningInAgainWouldNotHelp) {
+    const std::string not_allowed =
+        " does not allow this copy of the launcher{}. Signing in again will not help: look for an update of "
+        "the launcher, or ask whoever built this copy";
+    const auto app_refusal = [](std::string_view path) {
+        return test::WebAnswer{
+            .status = 403,
+            .body = fmt::format(R"({{"path": "{}", "errorMessage": "Invalid app registration, see )"
+                                R"(https://aka.ms/AppRegInfo for more information"}})",
+                                path)};
+    };
+    const auto app_words =
+        R"( ("Invalid app registration, see https://aka.ms/AppRegInfo for more information"))";
+    const auto busy = test::WebAnswer{.status = 429, .content_type = ""};
+    struct Case {
+        const char* url;
+        test::WebAnswer answer;
+        std::string sentence;
+    };
+    const Case cases[] = {
+        {Microsoft::login_url,
+         app_refusal("/authentication/login_with_xbox"),
+         "The Minecraft login service" + fmt::format(fmt::runtime(not_allowed), app_words)},
+        {Microsoft::profile_url,
+         app_refusal("/minecraft/profile"),
+         "The Minecraft profile service" + fmt::format(fmt::runtime(not_allowed), app_words)},
+        {Microsoft::certificates_url,
+         {.status = 403, .content_type = ""},
+         "The Minecraft certificates service" + fmt::format(fmt::runtime(not_allowed), "")},
+        {Microsoft::device_code_url,
+         {.status = 400,
+          .body = R"({"error": "unauthorized_client", "error_description": "AADSTS700016: Application with )"
+                  R"(identifier 'registered' was not found in the directory 'Microsoft Accounts'"})"},
+         "Microsoft's sign-in service" + fmt::format(fmt::runtime(not_allowed), "")},
+        {Microsoft::token_url,
+         {.status = 401, .body = R"({"error": "invalid_client"})"},
+         "Microsoft's sign-in service" + fmt::format(fmt::runtime(not_allowed), "")},
+        {Microsoft::device_code_url,
+         busy,
+         "Microsoft's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::token_url,
+         {.status = 429, .body = R"({"error": "too_many_requests"})"},
+         "Microsoft's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::xbox_user_url,
+         busy,
+         "Xbox Live's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::xsts_url,
+         busy,
+         "Xbox Live's authorization service takes no more requests for now. Try again later"},
+        {Microsoft::profile_url,
+         busy,
+         "The Minecraft profile service takes no more requests for now. Try again later"},
+        {Microsoft::certificates_url,
+         {.status = 429, .headers = {{"Retry-After", "0"}}},
+         "The Minecraft certificates service takes no more requests for now. Try again later"},
+    };
+    for (const auto& [url, answer, sentence] : cases) {
+        microsoft = Microsoft{web};
+        web.forget_requests();
+        web.serve_answer(url, answer);
+        EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }), sentence) << url;
+        EXPECT_EQ(web.requests_to(url).size(), 1) << url;
+    }
+    EXPECT_THAT(AuthDatabase::open(paths.auth).accounts, IsEmpty());
 }
 
 TEST_F(SignIn, TakesAProfileWithoutSkinsOrCapes) {
@@ -506,6 +581,23 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     EXPECT_EQ(sign_ins(), 1);
     // Microsoft has spent the stored refresh token for the one it gave.
     EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
+}
+
+// A wait that is over, or of nothing, is no wait: the busy login is asked again after its own pauses, as
+// though it had named none.
+TEST_F(SignIn, AsksABusyGameLoginAgainWhoseWaitIsOver) {
+    std::vector<std::chrono::milliseconds> pauses;
+    const OAuthClient oauth{client_id, client, [&](auto delay, const auto&) { pauses.push_back(delay); }};
+    for (const auto* retry_after : {"0", "Sat, 01 Jan 2000 00:00:00 GMT"}) {
+        pauses.clear();
+        web.forget_requests();
+        microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+        microsoft.keep_login_busy(1, retry_after);
+        const auto login = get_online_login("me", oauth, paths.auth, prompts, output.job());
+        EXPECT_EQ(login.secrets.access_token, microsoft.access_token()) << retry_after;
+        EXPECT_THAT(pauses, ElementsAre(5s)) << retry_after;
+        EXPECT_EQ(web.requests_to(Microsoft::login_url).size(), 2) << retry_after;
+    }
 }
 
 // A wait that the login names is waited out by the HTTP client, and shown as it begins.

@@ -19,6 +19,8 @@
 #include "support/platform/scoped_variable.h"
 #include "support/platform/temporary_folder.h"
 
+#include <fmt/chrono.h>
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -826,6 +828,43 @@ TEST_F(Java, FromAdoptiumIsCheckedByTheDigestBehindItsLink) {
     web.serve(link, digest + "  OpenJDK21U-jre_x64_linux_hotspot_21.0.7_6.tar.gz\n");
     EXPECT_EQ(install("adoptium", Full), paths().java / "adoptium/jdk-21.0.7-jre");
     EXPECT_THAT(web.requested_urls(), ElementsAre(testing::_, link, url));
+}
+
+// Adoptium's archives and checksums are GitHub's release downloads, whose limit is read as GitHub words it,
+// however the launcher was sent there.
+TEST_F(Java, FromGithubIsHeldToGithubsLimitAsGithubWordsIt) {
+    using namespace std::chrono;
+    const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
+    const auto spent =
+        test::WebAnswer{.status = 403,
+                        .body = R"({"message": "API rate limit exceeded"})",
+                        .headers = {{"x-ratelimit-remaining", "0"},
+                                    {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}};
+    const auto answer_with = [&](std::string_view link, std::string_view checksum) {
+        web.serve(std::string{StandInJavaVendors::adoptium_api} + "21/hotspot",
+                  fmt::format(
+                      R"([{{"binary": {{"image_type": "jre", "architecture": "x64", "package": {{"link": "{}",
+                      "checksum": {}, "checksum_link": "{}.sha256.txt"}}}}, "release_name": "jdk-21.0.7"}}])",
+                      link,
+                      checksum,
+                      link));
+    };
+    const std::string archive = "https://github.com/adoptium/temurin21-binaries/releases/download/a.tar.gz";
+    const std::string asset =
+        "https://release-assets.githubusercontent.com/github-production-release-asset/a";
+    web.serve_answer(archive, test::WebAnswer::redirect(asset));
+    web.serve_answer(asset, spent);
+    web.serve_answer(archive + ".sha256.txt", spent);
+    // The digest given, or fetched from beside the archive.
+    for (const auto& checksum : {fmt::format("\"{}\"", std::string(64, 'a')), std::string{"null"}}) {
+        answer_with(archive, checksum);
+        EXPECT_EQ(test::player_sentence_of([&] { install("adoptium", Full); }),
+                  fmt::format("GitHub's limit of requests without a sign-in is spent. Try again from "
+                              "{:%Y-%m-%d %H:%M} UTC",
+                              reset + seconds{40}))
+            << checksum;
+    }
+    EXPECT_FALSE(path_exists(paths().java / "adoptium/jdk-21.0.7-jre"));
 }
 
 // Whatever the server says or sends, the disk holds no more of a runtime than its vendor says it is.

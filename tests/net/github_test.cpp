@@ -169,23 +169,39 @@ TEST_F(Services, GithubsSpentLimitSaysFromWhenItCanBeAskedAgain) {
     EXPECT_EQ(web.requests().size(), 2U);
 }
 
-// Its release downloads answer from other hosts, with the same headers.
+// Its release downloads answer from other hosts, with the same headers, and whichever client fetches them
+// reads them by its rules: one that names no service, and one that names another that claims every answer.
 TEST_F(Services, GithubsResetIsATimeOnEveryOneOfItsHosts) {
     using namespace std::chrono;
     const auto reset = floor<minutes>(system_clock::now()) + hours{1} + seconds{20};
-    for (const std::string url :
-         {"https://github.com/o/r/releases/download/v1/a.zip", "https://objects.githubusercontent.com/a"}) {
-        const HttpClient client;
-        web.serve_answer(
-            url,
-            {.status = 403,
-             .headers = {{"x-ratelimit-remaining", "0"},
-                         {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
-        EXPECT_THAT(
-            test::failure_of([&] { download_bytes(url, for_github(client), {}); }),
-            testing::EndsWith(fmt::format("GitHub's limit of requests without a sign-in is spent; it can "
-                                          "be asked again from {:%Y-%m-%d %H:%M} UTC",
-                                          reset + seconds{40})));
+    const auto told = fmt::format(
+        "GitHub's limit of requests without a sign-in is spent. Try again from {:%Y-%m-%d %H:%M} UTC",
+        reset + seconds{40});
+    for (const std::string url : {"https://api.github.com/repos/o/r/releases",
+                                  "https://github.com/o/r/releases/download/v1/a.zip",
+                                  "https://objects.githubusercontent.com/a",
+                                  "https://release-assets.githubusercontent.com/a",
+                                  "https://codeload.github.com/o/r/zip/refs/tags/v1",
+                                  "https://raw.githubusercontent.com/o/r/main/a"}) {
+        for (const bool names_another : {false, true}) {
+            const HttpClient fresh;
+            const auto client =
+                names_another ? fresh.for_service({.name = "Adoptium", .refusal_advice = "Try again later"})
+                              : fresh;
+            web.serve_answer(
+                url,
+                {.status = 403,
+                 .headers = {{"x-ratelimit-remaining", "0"},
+                             {"x-ratelimit-reset", std::to_string(reset.time_since_epoch().count())}}});
+            const auto failure = attempt([&] { download_bytes(url, client, {}); });
+            ASSERT_TRUE(failure) << url;
+            EXPECT_EQ(failure->player_sentence(), told) << url << ' ' << names_another;
+            EXPECT_THAT(
+                failure->chain().back(),
+                testing::EndsWith(fmt::format("GitHub's limit of requests without a sign-in is spent; "
+                                              "it can be asked again from {:%Y-%m-%d %H:%M} UTC",
+                                              reset + seconds{40})));
+        }
     }
 }
 

@@ -34,6 +34,16 @@ using testing::HasSubstr;
 using testing::Pair;
 using testing::StartsWith;
 
+/// A certificate that no authority of this computer's vouches for.
+std::string unknown_authority_words(std::string_view host) {
+    return fmt::format(
+        "The certificate that {0} showed is vouched for by no authority that this computer trusts, so the "
+        "launcher sent nothing there. Most often a network or a program between this computer and {0}, such "
+        "as a proxy, a filter or security software, shows one of its own: try another network, or have this "
+        "computer trust that program's authority, then try again",
+        host);
+}
+
 struct Http : testing::Test {
     std::string failure_of_sending(const Request& request) const {
         return failure_of([&] { client.send(request, {}).read_body(); });
@@ -164,12 +174,43 @@ TEST_F(Http, AServerThatNoTrustedAuthorityVouchesForIsSentNothing) {
     const test::ScopedVariable trust{"SSL_CERT_FILE", web.environment().at("SSL_CERT_FILE")};
     EXPECT_THAT(failure_of_sending({"https://a.example/"}), HasSubstr("SSL"));
     EXPECT_TRUE(impostor.requests().empty());
-    // A wrong clock makes every certificate look expired or not yet valid, which the player can mend.
+    // Most often a program or network between, which shows a certificate of its own; the clock is not it.
     const auto refused = attempt([&] { client.send({"https://a.example/"}, {}); });
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->player_sentence(),
-              "The launcher could not verify the certificate of a.example, so it sent nothing there. Check "
-              "that this computer's date and time are right, then try again");
+    EXPECT_EQ(refused->player_sentence(), unknown_authority_words("a.example"));
+}
+
+// Each fault of a certificate says what is true of it, above curl's words; a wrong clock makes every one look
+// expired or not yet valid, which the player can mend.
+TEST_F(Http, ACertificateThatFailsSaysWhatIsTrueOfItsFault) {
+    const std::string clock =
+        "The launcher could not verify the certificate of a.example, so it sent nothing there. Check that "
+        "this computer's date and time are right, then try again";
+    const struct {
+        test::CertificateFault fault;
+        std::string sentence;
+        const char* raw;
+    } cases[] = {
+        {test::CertificateFault::Expired, clock, "expired"},
+        {test::CertificateFault::NotYetValid, clock, "not yet valid"},
+        {test::CertificateFault::OtherHost,
+         "The certificate that a.example showed is for another host, so the launcher sent nothing there. "
+         "Most often a network or a program between this computer and a.example, such as a proxy, a filter "
+         "or security software, answers in its place: try another network, or ask whoever runs this one, "
+         "then try again",
+         "a.example"},
+        {test::CertificateFault::SelfSigned, unknown_authority_words("a.example"), "self-signed"},
+    };
+    web.serve("https://a.example/", "trusted");
+    for (const auto& [fault, sentence, raw] : cases) {
+        web.spoil_certificate("a.example", fault);
+        // Its own, since a connection that was verified before is kept.
+        const auto refused = attempt([&] { HttpClient{}.send({"https://a.example/"}, {}); });
+        ASSERT_TRUE(refused) << raw;
+        EXPECT_EQ(refused->player_sentence(), sentence) << raw;
+        EXPECT_THAT(refused->chain().back(), HasSubstr(raw));
+    }
+    EXPECT_TRUE(web.requests().empty());
 }
 
 // Read ahead, beside the program's start, the authorities are the same that the first handshake would read.
@@ -539,6 +580,38 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
         {429, {{"Retry-After", "Sat, 01 Jan 4000000000000 00:00:00 GMT"}}, "", longest},
         {429, {{"Retry-After", "Sat, 257 Jan 2030 00:00:00 GMT"}}, "", std::nullopt},
         {429, {{"Retry-After", "-1"}}, "", std::nullopt},
+        // A wait that is over is none.
+        {429, {{"Retry-After", "0"}}, "", std::nullopt},
+        {429, {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, "", std::nullopt},
+        // Of the ends that one answer names, a spent limit's among them, the last counts.
+        {429,
+         {{"Retry-After", "1"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "100000"}},
+         "",
+         100000s},
+        {429,
+         {{"Retry-After", "100000"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "1"}},
+         "",
+         100000s},
+        {429, {{"Retry-After", "0"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "900"}}, "", 900s},
+        {429,
+         {{"Retry-After", "Thu, 01 Jan 2060 00:00:00 GMT"},
+          {"X-Ratelimit-Remaining", "0"},
+          {"X-Ratelimit-Reset", "600"}},
+         "",
+         1s},
+        {429,
+         {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "100000"}},
+         R"({"description": "rate limit exceeded; retry after 200 milliseconds"})",
+         100000s},
+        {429,
+         {{"Retry-After", "1"}},
+         R"({"description": "rate limit exceeded; retry after 900000 milliseconds"})",
+         900s},
+        {429,
+         {{"Retry-After", "900"}},
+         R"({"description": "rate limit exceeded; retry after 2000 milliseconds"})",
+         900s},
+        {403, {{"Retry-After", "1"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "800"}}, "", 800s},
         {429, {}, "", std::nullopt},
         {403, {{"X-Ratelimit-Remaining", "1"}, {"X-Ratelimit-Reset", "800"}}, "", std::nullopt},
         {503, {{"Retry-After", "2"}}, "", std::nullopt},
@@ -580,8 +653,28 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
     for (const auto& [words, status, headers, body, wait] : declared) {
         const auto declaring = HttpClient{}.for_service({.limit_words = words});
         web.serve_answer("https://a.example/busy", {.status = status, .body = body, .headers = headers});
-        auto response = declaring.send({"https://a.example/busy"}, {});
+        // Within a bound shorter than any of these waits, so that none is waited out.
+        auto response = declaring.send({.url = "https://a.example/busy", .time_limit = 10s}, {});
         EXPECT_EQ(requested_wait(response), wait) << status << ' ' << body;
+    }
+    // A reset that is a time is as much a wait, where it says that the limit is spent: a secondary limit's
+    // short wait beside a primary limit with room left is the short one.
+    const auto in_a_day = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + 24h;
+    const auto reset = std::to_string(in_a_day.time_since_epoch().count());
+    for (const auto& [remaining, least, most] :
+         {std::tuple{"0", std::chrono::milliseconds{24h - 2s}, std::chrono::milliseconds{24h}},
+          std::tuple{"50", std::chrono::milliseconds{1s}, std::chrono::milliseconds{1s}}}) {
+        const auto declaring = HttpClient{}.for_service(
+            {.limit_words = {.reset_kind = ResetKind::UnixTime, .forbids_for_limit = true}});
+        web.serve_answer("https://a.example/busy",
+                         {.status = 403,
+                          .headers = {{"Retry-After", "1"},
+                                      {"X-Ratelimit-Remaining", remaining},
+                                      {"X-Ratelimit-Reset", reset}}});
+        auto response = declaring.send({"https://a.example/busy"}, {});
+        const auto asked = requested_wait(response).value_or(0ms);
+        EXPECT_GE(asked, least) << remaining;
+        EXPECT_LE(asked, most) << remaining;
     }
     web.serve_answer("https://a.example/busy", {.status = 429, .headers = {{"X-Ratelimit-Reset", "900"}}});
     EXPECT_THAT(failure_of([&] { client.send({"https://a.example/busy"}, {}).require_success(); }),
@@ -785,6 +878,26 @@ TEST_F(Http, AHeldHostIsSentNothingBeforeItsTime) {
     EXPECT_EQ(asked("https://c.example/busy"), 1U);
     EXPECT_EQ(asked("https://d.example/hop"), 1U);
     EXPECT_EQ(asked("https://e.example/busy"), 2U);
+}
+
+// A short wait beside a spent limit is no reason to ask again before the limit's reset: the host is held
+// until then, and the player hears from when.
+TEST_F(Http, OfTheEndsThatOneRefusalNamesTheLastCounts) {
+    const std::string url = "https://a.example/busy";
+    web.serve_answer(
+        url,
+        {.status = 429,
+         .headers = {{"Retry-After", "1"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "100000"}}});
+    const auto ask = [&] { return attempt([&] { client.send({url}, {}).require_success(); }); };
+    const auto failure = ask();
+    ASSERT_TRUE(failure);
+    EXPECT_THAT(failure->player_sentence(),
+                StartsWith("a.example takes no more requests for now. Try again later, from "));
+    EXPECT_THAT(failure->chain().back(), HasSubstr("the server takes no more requests for 100000 seconds"));
+    const auto again = ask();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->player_sentence(), failure->player_sentence());
+    EXPECT_EQ(web.requests().size(), 1U);
 }
 
 TEST(HostLimits, PaceRequestsOnlyWithinTheirWindow) {

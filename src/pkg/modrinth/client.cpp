@@ -3,6 +3,7 @@
 #include "base/parallel.h"
 #include "common/runtime_config.h"
 #include "net/download.h"
+#include "net/refusal_words.h"
 
 #include <algorithm>
 #include <iterator>

@@ -6,6 +6,9 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <tuple>
+#include <utility>
+
 namespace zorv::test {
 namespace {
 
@@ -26,6 +29,9 @@ struct Subject {
     EVP_PKEY* key;
     int extension;
     std::string extension_value;
+    /// From when to when it holds, in days from now.
+    long from_day = -1;
+    long to_day = 30;
 };
 
 void add_extension(X509* draft, X509V3_CTX& context, int extension, const std::string& value) {
@@ -42,9 +48,9 @@ std::shared_ptr<X509> certify(const Subject& subject, EVP_PKEY* authority_key, X
     X509* const draft = certificate.get();
     X509_set_version(draft, X509_VERSION_3);
     ASN1_INTEGER_set(X509_get_serialNumber(draft), 1);
-    X509_gmtime_adj(X509_getm_notBefore(draft), -seconds_per_day);
-    X509_gmtime_adj(X509_getm_notAfter(draft), 30 * seconds_per_day);
-    set_name(X509_get_issuer_name(draft), authority_name);
+    X509_gmtime_adj(X509_getm_notBefore(draft), subject.from_day * seconds_per_day);
+    X509_gmtime_adj(X509_getm_notAfter(draft), subject.to_day * seconds_per_day);
+    set_name(X509_get_issuer_name(draft), authority ? authority_name : subject.name);
     set_name(X509_get_subject_name(draft), subject.name);
     X509_set_pubkey(draft, subject.key);
 
@@ -75,14 +81,33 @@ std::string CertificateAuthority::certificate_pem() const {
 }
 
 std::shared_ptr<SSL_CTX> CertificateAuthority::server_context(const std::string& host) const {
-    const auto certificate =
-        certify({"Stand-in server", server_key_.get(), NID_subject_alt_name, "DNS:" + host},
-                key_.get(),
-                certificate_.get());
+    const auto fault = fault_of(host);
+    Subject server{"Stand-in server",
+                   server_key_.get(),
+                   NID_subject_alt_name,
+                   "DNS:" + (fault == CertificateFault::OtherHost ? "other." + host : host)};
+    if (fault == CertificateFault::Expired)
+        std::tie(server.from_day, server.to_day) = std::pair{-30L, -1L};
+    if (fault == CertificateFault::NotYetValid)
+        std::tie(server.from_day, server.to_day) = std::pair{1L, 30L};
+    const auto certificate = fault == CertificateFault::SelfSigned
+                                 ? certify(server, server_key_.get())
+                                 : certify(server, key_.get(), certificate_.get());
     std::shared_ptr<SSL_CTX> context{SSL_CTX_new(TLS_server_method()), SSL_CTX_free};
     SSL_CTX_use_certificate(context.get(), certificate.get());
     SSL_CTX_use_PrivateKey(context.get(), server_key_.get());
     return context;
+}
+
+void CertificateAuthority::spoil(const std::string& host, CertificateFault fault) {
+    const std::scoped_lock lock{faults_->mutex};
+    faults_->of_host[host] = fault;
+}
+
+CertificateFault CertificateAuthority::fault_of(const std::string& host) const {
+    const std::scoped_lock lock{faults_->mutex};
+    const auto found = faults_->of_host.find(host);
+    return found == faults_->of_host.end() ? CertificateFault::None : found->second;
 }
 
 } // namespace zorv::test

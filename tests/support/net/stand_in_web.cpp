@@ -111,6 +111,10 @@ void StandInWeb::spoil(std::string_view url, Fault fault, std::size_t times) {
     state_->spoilings[key_of(url)] = {fault, times};
 }
 
+void StandInWeb::spoil_certificate(std::string_view host, CertificateFault fault) {
+    state_->server.authority().spoil(std::string{host}, fault);
+}
+
 void StandInWeb::set_offline(bool offline) {
     const std::scoped_lock lock{state_->mutex};
     state_->is_offline = offline;

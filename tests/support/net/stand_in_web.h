@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/net/certificate_authority.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -84,6 +86,8 @@ public:
 
     /// Spoils the address's next `times` answers.
     void spoil(std::string_view url, Fault fault, std::size_t times = 1);
+    /// From now on `host` shows a certificate with `fault` to the connections that begin.
+    void spoil_certificate(std::string_view host, CertificateFault fault);
     /// While offline, every connection is dropped without an answer; attempts are still recorded.
     void set_offline(bool offline);
 

@@ -21,6 +21,7 @@ public:
 
     int port() const { return listener_.port(); }
     const CertificateAuthority& authority() const { return authority_; }
+    CertificateAuthority& authority() { return authority_; }
     std::size_t connection_count() const { return connection_count_; }
 
 private:
