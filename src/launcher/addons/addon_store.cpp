@@ -1,5 +1,6 @@
 #include "launcher/addons/addon_store.h"
 
+#include "base/damaged_file.h"
 #include "base/digest.h"
 #include "base/error.h"
 #include "base/files.h"
@@ -13,6 +14,8 @@ namespace zorv::launcher {
 namespace {
 
 constexpr int download_attempts = 3;
+
+constexpr std::string_view mismatch = "Checksum for addon file does not match";
 
 struct KnownDigest {
     DigestKind kind;
@@ -35,9 +38,10 @@ std::vector<net::ExpectedDigest> expected_digests(const pkg::PackageAddon& addon
     return digests;
 }
 
-// The package is named as the failure's subject, and the addon by the update that fetches it.
+// The package is named as the failure's subject, and the addon by the update that fetches it. The player's
+// own file is named, since it is theirs to replace.
 [[noreturn]] void refuse_copy(const fs::path& file) {
-    fail("The file {} does not match its checksum", to_utf8(file));
+    throw Error{std::string{mismatch}}.under(fmt::format("Failed to verify {}", shown_path(file)));
 }
 
 /// A copy and never a link, so that what was verified cannot change with the original.
@@ -77,7 +81,7 @@ void download(const net::FileDownload& file, const net::HttpClient& client, cons
         return with_retries(download_attempts, [&] { return tries.download(stop); });
     });
     if (!matches)
-        fail("The downloaded file does not match its checksum");
+        throw Error{std::string{mismatch}};
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "launcher/addons/addon_store.h"
 
+#include "base/damaged_file.h"
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/text.h"
@@ -22,7 +23,7 @@ using testing::IsEmpty;
 using testing::StartsWith;
 
 constexpr const char* url = "https://files.example/a.jar";
-constexpr const char* mismatch = "The downloaded file does not match its checksum";
+constexpr const char* mismatch = "Checksum for addon file does not match";
 
 pkg::AddonHashes hashes_of(std::string_view bytes) {
     return {to_ascii_upper(hex_digest(DigestKind::Sha256, bytes)),
@@ -128,7 +129,7 @@ TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
         EXPECT_EQ(failure_of([&] { acquire(); }), mismatch);
         addon.location = pkg::LocalAddon{own_file};
         // The player's own file is named, since it is theirs to replace.
-        const auto refusal = "The file " + to_utf8(own_file) + " does not match its checksum";
+        const auto refusal = "Failed to verify " + shown_path(own_file) + ": " + mismatch;
         EXPECT_EQ(failure_of([&] { acquire(); }), refusal);
         EXPECT_EQ(failure_of([&] { store.take_manual_file(addon, own_file); }), refusal);
     }

@@ -113,9 +113,9 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
 
     const std::pair<std::string_view, std::string_view> failures[] = {
         {"corrupt",
-         "Failed to install addons: Failed to acquire addon addon of package corrupt: The downloaded file "
-         "does "
-         "not match its checksum"},
+         "Failed to install addons: Failed to acquire addon addon of package corrupt: Checksum for addon "
+         "file "
+         "does not match"},
         {"escape", "Package resolution failed"},
         {"rival",
          "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
@@ -604,7 +604,7 @@ TEST_F(PackageInstallation, TakesAManualFileFromTheDownloadsFolder) {
     publish_addon("lamp", "mod", {R"("is_manual": true, )" + served("lamp.jar", "lamp")});
     want({"lamp"});
     write_file(profile.downloads() / "lamp.jar", "something else");
-    EXPECT_THAT(try_install(), EndsWith("lamp.jar does not match its checksum"));
+    EXPECT_THAT(try_install(), EndsWith("lamp.jar: Checksum for addon file does not match"));
 
     write_file(profile.downloads() / "lamp.jar", "lamp");
     install();
