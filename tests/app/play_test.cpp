@@ -142,7 +142,8 @@ TEST_F(Play, AnUpdateThatFailsSaysWhyAndChangesNothing) {
     };
 
     const std::pair<std::string_view, const char*> failures[] = {
-        {"forged", "Failed to acquire addon mod of package forged: Checksum for addon file does not match"},
+        {"forged",
+         "Addon mod of package forged: Failed to acquire addon: Checksum for addon file does not match"},
         {"escape", "Failed to evaluate package escape"},
         {"rival", "incompatible"}};
     for (const auto& [package, reason] : failures) {

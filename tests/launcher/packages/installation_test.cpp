@@ -113,9 +113,8 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
 
     const std::pair<std::string_view, std::string_view> failures[] = {
         {"corrupt",
-         "Failed to install addons: Failed to acquire addon addon of package corrupt: Checksum for addon "
-         "file "
-         "does not match"},
+         "Failed to install addons: Addon addon of package corrupt: Failed to acquire addon: Checksum for "
+         "addon file does not match"},
         {"escape", "Package resolution failed"},
         {"rival",
          "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
@@ -281,15 +280,14 @@ TEST_F(PackageInstallation, HoldsAModrinthFileToTheSizeThatModrinthStates) {
     for (const auto& [answer, what_came] : cases) {
         web.serve_answer(url, answer);
         // A body cut short each time is tried until the tries have brought twice its size.
-        EXPECT_THAT(
-            try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
-            testing::AllOf(HasSubstr("Failed to acquire addon addon of package modrinth:lamp: Failed to "
-                                     "download addon: "),
-                           HasSubstr(fmt::format("The file at {} should be 12 bytes, as its source "
-                                                 "says, but {}: Bytes downloaded did not equal the "
-                                                 "amount expected",
-                                                 url,
-                                                 what_came))));
+        EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                    testing::AllOf(HasSubstr("Addon addon of package modrinth:lamp: Failed to acquire addon: "
+                                             "Failed to download addon: "),
+                                   HasSubstr(fmt::format("The file at {} should be 12 bytes, as its source "
+                                                         "says, but {}: Bytes downloaded did not equal the "
+                                                         "amount expected",
+                                                         url,
+                                                         what_came))));
         EXPECT_THAT(test::files_below(paths.addons), IsEmpty()) << what_came;
         EXPECT_THAT(files_in("mods"), IsEmpty());
     }
