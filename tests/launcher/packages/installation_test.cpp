@@ -255,8 +255,8 @@ TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrF
     EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
                 HasSubstr("Package resolution failed"));
     EXPECT_TRUE(output.has_shown("Modrinth has no project 'GONE0001': check its id or slug"));
-    EXPECT_TRUE(output.has_shown(
-        "Failed to get properties of package modrinth:GONE0001, which modrinth:lamp requires"));
+    EXPECT_TRUE(output.has_shown("modrinth:lamp requires modrinth:GONE0001.\nFailed to get properties of "
+                                 "package modrinth:GONE0001:\n"));
     EXPECT_FALSE(output.has_shown("HTTP status 404"));
 }
 
