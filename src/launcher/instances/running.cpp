@@ -47,13 +47,6 @@ RunningInstances read_registry(const Paths& paths) {
     return json::read_file_if_present<Registry>(file_path(paths), reading).value_or(Registry{}).instances;
 }
 
-RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& output) {
-    RunningInstances games;
-    if (const auto failure = attempt([&] { games = read_registry(paths); }))
-        output.display_important(MessageContents::failure(TextKind::Warning, *failure));
-    return games;
-}
-
 void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
     if (game.stdin_file)
         ignore_failure("an input pipe left behind is removed with the abandoned files",
@@ -140,8 +133,15 @@ bool RunningInstanceEntry::is_alive() const {
     return !is_java || contains(process->name, "java") || contains(process->command_line, "java");
 }
 
+RunningInstances read_running_instances(const Paths& paths) {
+    return without_dead(read_registry(paths), paths);
+}
+
 RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output) {
-    return without_dead(read_registry_or_warn(paths, output), paths);
+    RunningInstances games;
+    if (const auto failure = attempt([&] { games = read_running_instances(paths); }))
+        output.display_important(MessageContents::failure(TextKind::Warning, *failure));
+    return games;
 }
 
 RunningInstances refresh_running_instances(RunningInstances last, const Paths& paths) {
