@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/parallel.h"
 #include "base/safe_paths.h"
+#include "common/output.h"
 #include "platform/mutex.h"
 
 #include <vector>
@@ -38,10 +39,14 @@ private:
 } // namespace
 
 void InstanceManager::watch(LauncherOutput& output) {
-    {
+    // A registry that cannot be read lists no games rather than keep the player out of the launcher; the
+    // warning names the file and what to do with it.
+    warn_on_failure(output, "Failed to create running instance manager", [&] {
+        auto games = with_context("Failed to open running instance registry",
+                                  [&] { return launcher::read_running_instances(paths_); });
         const MutexLock lock{mutex_};
-        games_ = launcher::open_running_instances(paths_, output);
-    }
+        games_ = std::move(games);
+    });
     watcher_ = std::jthread{[this](const std::stop_token& stop) {
         try {
             for (;;) {

@@ -50,9 +50,9 @@ struct Reporting {
     InvalidateTarget changes = InvalidateTarget::None;
 };
 
-/// The cause of a failure in a sentence, after what failed where the work named it: "river-valley: the
-/// downloaded file does not match its checksum". It is the innermost sentence that the launcher wrote for the
-/// player where the chain holds one, and its innermost message where not. Empty when the message says all.
+/// The cause of a failure in a sentence, after what failed where the work named it: "river-valley: checksum
+/// for addon file does not match". It is the innermost sentence that the launcher wrote for the player where
+/// the chain holds one, and its innermost message where not. Empty when the message says all.
 std::string cause_sentence(const Error& error);
 
 template <class Op>

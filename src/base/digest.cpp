@@ -5,8 +5,8 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 
 namespace zorv {
 namespace {
@@ -44,6 +44,27 @@ const EVP_MD* algorithm(DigestKind kind) {
     }
     }
     return nullptr;
+}
+
+bool is_hex_digit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+std::optional<std::size_t> first_non_digit(std::string_view digits) {
+    const auto found = std::ranges::find_if_not(digits, is_hex_digit);
+    if (found == digits.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - digits.begin());
+}
+
+/// Of digits that are all hexadecimal, in pairs.
+std::string bytes_of_digits(std::string_view digits) {
+    const auto value = [](char digit) { return digit <= '9' ? digit - '0' : (digit | 0x20) - 'a' + 10; };
+    std::string bytes;
+    bytes.reserve(digits.size() / 2);
+    for (; !digits.empty(); digits.remove_prefix(2))
+        bytes += static_cast<char>(value(digits[0]) * 16 + value(digits[1]));
+    return bytes;
 }
 
 } // namespace
@@ -89,15 +110,17 @@ std::string to_hex(std::string_view bytes) {
 }
 
 std::optional<std::string> from_hex(std::string_view digits) {
-    std::string bytes;
-    for (; digits.size() >= 2; digits.remove_prefix(2)) {
-        unsigned char byte = 0;
-        const char* const end = digits.data() + 2;
-        if (std::from_chars(digits.data(), end, byte, 16).ptr != end)
-            return std::nullopt;
-        bytes += static_cast<char>(byte);
-    }
-    return digits.empty() ? std::optional{bytes} : std::nullopt;
+    if (digits.size() % 2 != 0 || first_non_digit(digits))
+        return std::nullopt;
+    return bytes_of_digits(digits);
+}
+
+std::string decode_hex(std::string_view digits) {
+    if (const auto offset = first_non_digit(digits))
+        fail("Invalid byte {} at offset {}", static_cast<unsigned char>(digits[*offset]), *offset);
+    if (digits.size() % 2 != 0)
+        fail("Invalid length {}, which is odd", digits.size());
+    return bytes_of_digits(digits);
 }
 
 } // namespace zorv

@@ -33,5 +33,7 @@ std::string hex_digest_of_file(DigestKind kind, const fs::path& file);
 std::string to_hex(std::string_view bytes);
 /// Reads either case; nothing for an odd length or any other character.
 std::optional<std::string> from_hex(std::string_view digits);
+/// As above, failing with what is wrong with the digits.
+std::string decode_hex(std::string_view digits);
 
 } // namespace zorv

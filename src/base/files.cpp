@@ -434,6 +434,13 @@ void StagedFile::commit() {
     });
 }
 
+void StagedFile::remove() {
+    throwing_error([&] {
+        folder().remove_file(path_.filename());
+        file_.reset();
+    });
+}
+
 // The work folder holds "new", "scratch" and, between the two renames of a commit, "old". Every step is taken
 // beneath the destination's folder as it was opened first, so that no folder swapped in meanwhile, that one
 // or the work folder, leads a rename or a removal elsewhere.

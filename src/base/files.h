@@ -112,6 +112,8 @@ public:
     /// Where the bytes written so far can be read, to check them before the commit.
     const fs::path& path() const { return path_; }
     void commit();
+    /// Removes what was written, as the destructor does, but says when that fails.
+    void remove();
 
 private:
     StagedFile() = default;

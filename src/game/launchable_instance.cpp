@@ -46,8 +46,9 @@ fs::path provide_game_jar(GameFiles& game_files, const LoadedVersion& version,
 
 std::string classpath_of(const GameFiles& game_files, const LoadedVersion& version,
                          const LaunchModifications& modifications, const fs::path& jar) {
-    const auto libraries =
-        select_library_files(version.meta->libraries, game_files.paths(), game_files.system());
+    const auto libraries = with_context("Failed to extract classpath from game library list", [&] {
+        return select_library_files(version.meta->libraries, game_files.paths(), game_files.system());
+    });
     return join(build_classpath(libraries, modifications, jar), game_files.system().classpath_separator);
 }
 

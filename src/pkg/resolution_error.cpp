@@ -21,21 +21,20 @@ std::string text_of(const ResolutionError::FailedToPreload& /*reason*/) {
     return "Failed to preload packages";
 }
 
-/// ", which lamp requires" for a package that another brought in, so that the player sees who named it.
+/// "lamp requires x.", a line of its own for a package that another brought in, so that the player sees who
+/// named it.
 std::string named_by(const PkgRequest& package) {
     const auto& [kind, parent] = package.source;
     if (!parent)
         return "";
     using enum PkgRequestSource::Kind;
     const char* verb = kind == Bundled ? "bundles" : kind == Refused ? "refuses" : "requires";
-    return fmt::format(", which {} {}", parent->text(), verb);
+    return fmt::format("{} {} {}.\n", parent->text(), verb, package.text());
 }
 
 std::string text_of(const ResolutionError::FailedToGetProperties& reason) {
-    return fmt::format("Failed to get properties of package {}{}:\n{}",
-                       reason.package.text(),
-                       named_by(reason.package),
-                       reason.error);
+    return named_by(reason.package) +
+           fmt::format("Failed to get properties of package {}:\n{}", reason.package.text(), reason.error);
 }
 
 std::string text_of(const ResolutionError::NoValidVersionsFound& reason) {

@@ -54,8 +54,8 @@ TEST(Operations, TheCauseOfAFailureIsOneSentenceThatNamesWhatFailed) {
     const std::pair<Error, const char*> cases[]{
         {Error{"Alone"}, ""},
         {Error{"Inner"}.under("Outer"), "Inner"},
-        {about(Error{"The downloaded file does not match its checksum"}, "river-valley").under("Outer"),
-         "river-valley: the downloaded file does not match its checksum"},
+        {about(Error{"Checksum for addon file does not match"}, "river-valley").under("Outer"),
+         "river-valley: checksum for addon file does not match"},
         {about(Error{"HTTP status 404"}, "lamp"), "lamp: HTTP status 404"},
         // The innermost subject is the most precise.
         {about(about(Error{"Gone"}, "lamp").under("Failed to update"), "sky"), "lamp: gone"},

@@ -99,6 +99,31 @@ TEST_F(Play, ADamagedLauncherDataNeitherStopsAGameNorIsLostToTheNextChoice) {
     EXPECT_EQ(std::ranges::count(shown(), kept), 1);
 }
 
+// Nor does a damaged registry of running games: the start-up says which file and what to do, and goes on.
+TEST_F(Play, ADamagedRegistryOfRunningGamesIsAWarningAtStartUpAndStopsNoGame) {
+    const auto file = app.paths().internal / "running_instances.json";
+    write_file(file, "torn");
+    app.back();
+    const auto warning = [&] {
+        for (std::size_t index = 0;; ++index) {
+            const auto message = app.events.await<event::Message>(index);
+            const auto* failure = message.contents.failure_if(TextKind::Warning);
+            if (failure && std::ranges::count(failure->chain(), "Failed to open registry file"))
+                return *failure;
+        }
+    }();
+    EXPECT_THAT(std::vector(warning.chain().begin(), warning.chain().begin() + 3),
+                ElementsAre("Failed to create running instance manager",
+                            "Failed to open running instance registry",
+                            "Failed to open registry file"));
+    EXPECT_THAT(warning.player_sentence(),
+                HasSubstr(fmt::format("The file \"{}\" is damaged; fix or delete it", shown_path(file))));
+
+    play();
+    EXPECT_TRUE(eventually([&] { return app.perform(FetchRunningInstances{}).size() == 1; }));
+    EXPECT_EQ(read_file(fs::path{file} += ".damaged"), "torn");
+}
+
 TEST_F(Play, KeepsExactlyTheConfirmedPackagesBesideThePlayersOwn) {
     const pkg::DeclarativeRelations needs_wire{.dependencies = {"wire"}};
     shop.add_mod("lamp", {{"1", needs_wire}, {"2", needs_wire}}).add_mod("wire");
@@ -142,7 +167,8 @@ TEST_F(Play, AnUpdateThatFailsSaysWhyAndChangesNothing) {
     };
 
     const std::pair<std::string_view, const char*> failures[] = {
-        {"forged", "Failed to acquire addon mod of package forged: The downloaded file does not match"},
+        {"forged",
+         "Addon mod of package forged: Failed to acquire addon: Checksum for addon file does not match"},
         {"escape", "Failed to evaluate package escape"},
         {"rival", "incompatible"}};
     for (const auto& [package, reason] : failures) {

@@ -26,6 +26,20 @@ TEST(Digest, HexReadsEitherCaseAndNothingElse) {
         EXPECT_EQ(from_hex(text), std::nullopt) << text;
 }
 
+TEST(Digest, HexSaysWhatIsWrong) {
+    EXPECT_EQ(decode_hex("00fFa0"), std::string("\0\xff\xa0", 3));
+    const std::pair<std::string, std::string> cases[] = {
+        {"f", "Invalid length 1, which is odd"},
+        {"0g", "Invalid byte 103 at offset 1"},
+        {"abc-", "Invalid byte 45 at offset 3"},
+        {" 1", "Invalid byte 32 at offset 0"},
+        // The first fault is told, and a character that is wrong before the length is.
+        {"0x1", "Invalid byte 120 at offset 1"},
+    };
+    for (const auto& [text, problem] : cases)
+        EXPECT_EQ(test::failure_of([&text = text] { decode_hex(text); }), problem);
+}
+
 TEST(Base64, GoesBothWaysAtEveryPadding) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foobar", "Zm9vYmFy"}, {"\xfb\xff\xfe", "+//+"}};

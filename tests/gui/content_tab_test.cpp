@@ -215,10 +215,10 @@ TEST(ContentTab, MarksThePackageThatAnUpdateFailedWithAndItsToastNamesIt) {
     EXPECT_THAT(ui.wait_for_toast("Failed to update packages for sky").toStdString(),
                 testing::HasSubstr("Failed to acquire addon"));
     EXPECT_EQ(ui.property("toasts > cause", "text").toString(),
-              "river-valley: the downloaded file does not match its checksum");
+              "river-valley: checksum for addon file does not match");
     ui.wait_for("content:river-valley > The last update failed with this package");
     EXPECT_EQ(ui.property("content:river-valley > installFailure", "text").toString(),
-              "river-valley: the downloaded file does not match its checksum");
+              "river-valley: checksum for addon file does not match");
     EXPECT_EQ(ui.property("content:lamp > installFailure", "text").toString(), "lamp");
     ui.screenshot("content-failed-package");
 

@@ -23,8 +23,9 @@ void fetch_in_parallel(const Addons& addons, const AddonStore& store, const Job&
     std::uint32_t done = 0;
     const auto fetch = [&](std::size_t index, const std::stop_token& stop) {
         const auto& addon = *addons[index];
-        with_context(fmt::format("Failed to acquire addon {} of package {}", addon.id, addon.package.text()),
-                     [&] { store.acquire(addon, stop); });
+        // Named above the failure, which the log shows without the package that a toast names.
+        with_context(fmt::format("Addon {} of package {}", addon.id, addon.package.text()),
+                     [&] { with_context("Failed to acquire addon", [&] { store.acquire(addon, stop); }); });
     };
     const auto report = [&](std::size_t) {
         job.output.display_important(MessageContents::progress(++done, total));

@@ -41,16 +41,11 @@ fs::path file_path(const Paths& paths) {
     return paths.internal / "running_instances.json";
 }
 
-RunningInstances read_registry(const Paths& paths) {
-    return json::read_file_if_present<Registry>(file_path(paths)).value_or(Registry{}).instances;
-}
+constexpr json::Reading reading{.context = "Failed to open registry file",
+                                .open_context = "Failed to open file"};
 
-RunningInstances read_registry_or_warn(const Paths& paths, LauncherOutput& output) {
-    RunningInstances games;
-    if (const auto failure = attempt([&] { games = read_registry(paths); }))
-        output.display_important(
-            MessageContents::failure(TextKind::Warning, failure->under("Failed to open registry file")));
-    return games;
+RunningInstances read_registry(const Paths& paths) {
+    return json::read_file_if_present<Registry>(file_path(paths), reading).value_or(Registry{}).instances;
 }
 
 void remove_input_pipe(const RunningInstanceEntry& game, const Paths& paths) {
@@ -102,16 +97,27 @@ void remove_abandoned_stdio_files(const RunningInstances& games, const Paths& pa
     }
 }
 
-/// The file is not flushed: no game outlasts a power cut.
-void edit_registry(const Paths& paths, LauncherOutput& output,
+/// The file is not flushed: no game outlasts a power cut. `open_context`, where given, stands above a failure
+/// before the write: to read the registry or to clear the ended games from it.
+void edit_registry(const Paths& paths, LauncherOutput& output, std::string_view open_context,
                    const std::function<RunningInstances(RunningInstances)>& change) {
-    with_context("Failed to write to registry file", [&] {
-        json::update_file<Registry>(
-            file_path(paths),
-            {.layout = json::Layout::Pretty, .options = {}},
-            json::IfDamaged::start_anew(warnings_to(output)),
-            [&](Registry& registry) { registry.instances = change(std::move(registry.instances)); });
-    });
+    bool is_changed = false;
+    try {
+        json::update_file<Registry>(file_path(paths),
+                                    {.layout = json::Layout::Pretty,
+                                     .options = {},
+                                     .reading = reading,
+                                     .write_context = "Failed to write to registry file"},
+                                    json::IfDamaged::start_anew(warnings_to(output)),
+                                    [&](Registry& registry) {
+                                        registry.instances = change(std::move(registry.instances));
+                                        is_changed = true;
+                                    });
+    } catch (const std::exception&) {
+        if (is_changed || open_context.empty())
+            throw;
+        throw Error::current().under(std::string{open_context});
+    }
 }
 
 } // namespace
@@ -128,8 +134,15 @@ bool RunningInstanceEntry::is_alive() const {
     return !is_java || contains(process->name, "java") || contains(process->command_line, "java");
 }
 
+RunningInstances read_running_instances(const Paths& paths) {
+    return without_dead(read_registry(paths), paths);
+}
+
 RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output) {
-    return without_dead(read_registry_or_warn(paths, output), paths);
+    RunningInstances games;
+    if (const auto failure = attempt([&] { games = read_running_instances(paths); }))
+        output.display_important(MessageContents::failure(TextKind::Warning, *failure));
+    return games;
 }
 
 RunningInstances refresh_running_instances(RunningInstances last, const Paths& paths) {
@@ -139,7 +152,7 @@ RunningInstances refresh_running_instances(RunningInstances last, const Paths& p
 }
 
 void register_running_instance(const RunningInstanceEntry& game, const Paths& paths, LauncherOutput& output) {
-    edit_registry(paths, output, [&](RunningInstances games) {
+    edit_registry(paths, output, "Failed to open registry of running instances", [&](RunningInstances games) {
         games = without_dead(std::move(games), paths);
         games.push_back(game);
         ignore_failure("abandoned files are tried again at the next registration",
@@ -151,7 +164,7 @@ void register_running_instance(const RunningInstanceEntry& game, const Paths& pa
 void unregister_running_instance(const RunningInstanceEntry& game, const Paths& paths,
                                  LauncherOutput& output) {
     remove_input_pipe(game, paths);
-    edit_registry(paths, output, [&](RunningInstances games) {
+    edit_registry(paths, output, {}, [&](RunningInstances games) {
         std::erase_if(games, [&](const RunningInstanceEntry& other) {
             return other.pid == game.pid && other.matches(game.instance_id, game.account);
         });

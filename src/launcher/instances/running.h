@@ -42,7 +42,9 @@ struct RunningInstanceEntry {
 /// In the order in which the games were started.
 using RunningInstances = std::vector<RunningInstanceEntry>;
 
-/// The games that still run. An unreadable file is a warning and counts as empty.
+/// The games that still run. An unreadable file fails.
+RunningInstances read_running_instances(const Paths& paths);
+/// As above; an unreadable file is a warning and counts as empty.
 RunningInstances open_running_instances(const Paths& paths, LauncherOutput& output);
 
 /// Likewise, for looking again and again: while the file is unreadable, `last` silently stands in for it.

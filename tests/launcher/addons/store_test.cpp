@@ -1,10 +1,12 @@
 #include "launcher/addons/addon_store.h"
 
+#include "base/damaged_file.h"
 #include "base/digest.h"
 #include "base/files.h"
 #include "base/text.h"
 #include "launcher/instances/addon_folders.h"
 #include "launcher/instances/instance.h"
+#include "platform/open_folder.h"
 #include "support/base/failure_of.h"
 #include "support/common/recording_output.h"
 #include "support/common/throwaway_profile.h"
@@ -13,16 +15,22 @@
 
 #include <gmock/gmock.h>
 
+#include <system_error>
+
 namespace zorv::launcher {
 namespace {
 
 using test::failure_of;
+using testing::AllOf;
+using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 constexpr const char* url = "https://files.example/a.jar";
-constexpr const char* mismatch = "The downloaded file does not match its checksum";
+constexpr const char* mismatch = "Checksum for addon file does not match";
 
 pkg::AddonHashes hashes_of(std::string_view bytes) {
     return {to_ascii_upper(hex_digest(DigestKind::Sha256, bytes)),
@@ -128,7 +136,7 @@ TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
         EXPECT_EQ(failure_of([&] { acquire(); }), mismatch);
         addon.location = pkg::LocalAddon{own_file};
         // The player's own file is named, since it is theirs to replace.
-        const auto refusal = "The file " + to_utf8(own_file) + " does not match its checksum";
+        const auto refusal = "Failed to verify " + shown_path(own_file) + ": " + mismatch;
         EXPECT_EQ(failure_of([&] { acquire(); }), refusal);
         EXPECT_EQ(failure_of([&] { store.take_manual_file(addon, own_file); }), refusal);
     }
@@ -140,6 +148,69 @@ TEST_F(AddonStorage, RefusesAFileFromAnySourceWhenAnyOneDigestIsWrong) {
     EXPECT_FALSE(path_exists(own_file));
     EXPECT_THAT(failure_of([&] { store.take_manual_file(addon, own_file); }),
                 StartsWith("Failed to move manual file: "));
+}
+
+// A hash that is no hexadecimal text is the package's fault, told before anything is fetched or copied; one
+// of the wrong length can match no file.
+TEST_F(AddonStorage, ReadsEachGivenHashBeforeItComparesIt) {
+    web.serve(url, "contents");
+    write_file(own_file, "contents");
+    const auto unparsable = [](std::string_view cause) {
+        return fmt::format("Failed to checksum addon file: Failed to parse provided hash: {}", cause);
+    };
+    const struct {
+        std::optional<std::string> pkg::AddonHashes::*digest;
+        std::string hex;
+        std::string failure;
+    } cases[] = {
+        {&pkg::AddonHashes::sha256, "abc", unparsable("Invalid length 3, which is odd")},
+        {&pkg::AddonHashes::sha512,
+         "z" + hashes_of("contents").sha512->substr(1),
+         unparsable("Invalid byte 122 at offset 0")},
+        {&pkg::AddonHashes::sha1,
+         " " + *hashes_of("contents").sha1,
+         unparsable("Invalid byte 32 at offset 0")},
+        {&pkg::AddonHashes::sha1, "", mismatch},
+        {&pkg::AddonHashes::sha256, hashes_of("contents").sha256->substr(2), mismatch},
+        {&pkg::AddonHashes::sha512, *hashes_of("contents").sha512 + "00", mismatch},
+    };
+    for (const auto& [digest, hex, failure] : cases) {
+        addon.hashes = hashes_of("contents");
+        addon.hashes.*digest = hex;
+        const auto own =
+            failure == mismatch ? "Failed to verify " + shown_path(own_file) + ": " + failure : failure;
+        web.forget_requests();
+        addon.location = pkg::RemoteAddon{url};
+        EXPECT_EQ(failure_of([&] { acquire(); }), failure) << hex;
+        if (failure != mismatch) {
+            EXPECT_EQ(web.requests_to(url).size(), 0) << hex;
+        }
+        addon.location = pkg::LocalAddon{own_file};
+        EXPECT_EQ(failure_of([&] { acquire(); }), own) << hex;
+        EXPECT_EQ(failure_of([&] { store.take_manual_file(addon, own_file); }), own) << hex;
+        EXPECT_THAT(stored_files(), IsEmpty()) << hex;
+    }
+    EXPECT_EQ(read_file(own_file), "contents");
+}
+
+// What is told is that the store is left with the copy, not why the copy was refused.
+TEST_F(AddonStorage, SaysWhenACopyThatFailedItsCheckCannotBeRemoved) {
+    write_file(own_file, "contents");
+    addon.location = pkg::LocalAddon{own_file};
+    addon.hashes = hashes_of("other");
+    const platform::FolderStepWatch watch{[&](platform::FolderStep step, const fs::path& path) {
+        if (step == platform::FolderStep::Remove && path.parent_path() == profile.paths().addons / "sha256")
+            throw std::system_error{std::make_error_code(std::errc::permission_denied), to_utf8(path)};
+    }};
+    std::vector<std::string> dropped;
+    const DroppedFailureLog log{[&](std::string text) { dropped.push_back(std::move(text)); }};
+    const auto failure = failure_of([&] { acquire(); });
+    EXPECT_THAT(failure,
+                AllOf(StartsWith("Failed to remove stored addon file: " + to_utf8(profile.paths().addons)),
+                      HasSubstr("Permission denied"),
+                      Not(HasSubstr(mismatch))));
+    EXPECT_THAT(dropped, Contains(HasSubstr(mismatch)));
+    EXPECT_FALSE(path_exists(store.store_path(addon)));
 }
 
 TEST_F(AddonStorage, FollowsALocalFileThatHasNeitherDigestNorVersion) {

@@ -1,5 +1,6 @@
 #include "launcher/instances/running.h"
 
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/parallel.h"
 #include "support/common/recording_output.h"
@@ -131,6 +132,26 @@ TEST_F(RunningGames, TheirOldFilesAreRemovedOnlyFromTheFolderThatWasOpened) {
     EXPECT_TRUE(is_swapped);
     EXPECT_THAT(test::files_below(outside.path()), ElementsAre("stdout_1", "stdout_2"));
     EXPECT_THAT(test::files_below(moved), IsEmpty());
+}
+
+// A registry that cannot be read fails a registration as one that could not be opened, not written, and is
+// left as it is.
+TEST_F(RunningGames, InAFileThatCannotBeReadAreNotJoinedByAnother) {
+    create_folders(file / "inside");
+    const auto failure = attempt([&] { register_running_instance(living("a"), paths, output); });
+    ASSERT_TRUE(failure);
+    const std::vector<std::string> outer(failure->chain().begin(), failure->chain().begin() + 3);
+    EXPECT_THAT(outer,
+                ElementsAre("Failed to open registry of running instances",
+                            "Failed to open registry file",
+                            "Failed to open file"));
+    EXPECT_THAT(failure->player_sentence(), testing::StartsWith(shown_path(file) + " cannot be read ("));
+    EXPECT_TRUE(path_exists(file / "inside"));
+
+    EXPECT_THAT(open_running_instances(paths, output), IsEmpty());
+    EXPECT_TRUE(
+        output.has_shown("Warning: Failed to open registry file\n\nCaused by:\n    0: Failed to open file\n"))
+        << testing::PrintToString(output.lines());
 }
 
 TEST_F(RunningGames, InAnUnreadableFileAreNoneWhenOpenedAndUnchangedWhenRefreshed) {

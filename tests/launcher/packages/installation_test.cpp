@@ -113,9 +113,8 @@ TEST_F(PackageInstallation, AFailureLeavesTheModsAndTheLockFileAsTheyWere) {
 
     const std::pair<std::string_view, std::string_view> failures[] = {
         {"corrupt",
-         "Failed to install addons: Failed to acquire addon addon of package corrupt: The downloaded file "
-         "does "
-         "not match its checksum"},
+         "Failed to install addons: Addon addon of package corrupt: Failed to acquire addon: Checksum for "
+         "addon file does not match"},
         {"escape", "Package resolution failed"},
         {"rival",
          "Failed to resolve dependencies for instance: Failed to resolve package dependencies for instance "
@@ -256,8 +255,8 @@ TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrF
     EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
                 HasSubstr("Package resolution failed"));
     EXPECT_TRUE(output.has_shown("Modrinth has no project 'GONE0001': check its id or slug"));
-    EXPECT_TRUE(output.has_shown(
-        "Failed to get properties of package modrinth:GONE0001, which modrinth:lamp requires"));
+    EXPECT_TRUE(output.has_shown("modrinth:lamp requires modrinth:GONE0001.\nFailed to get properties of "
+                                 "package modrinth:GONE0001:\n"));
     EXPECT_FALSE(output.has_shown("HTTP status 404"));
 }
 
@@ -281,15 +280,14 @@ TEST_F(PackageInstallation, HoldsAModrinthFileToTheSizeThatModrinthStates) {
     for (const auto& [answer, what_came] : cases) {
         web.serve_answer(url, answer);
         // A body cut short each time is tried until the tries have brought twice its size.
-        EXPECT_THAT(
-            try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
-            testing::AllOf(HasSubstr("Failed to acquire addon addon of package modrinth:lamp: Failed to "
-                                     "download addon: "),
-                           HasSubstr(fmt::format("The file at {} should be 12 bytes, as its source "
-                                                 "says, but {}: Bytes downloaded did not equal the "
-                                                 "amount expected",
-                                                 url,
-                                                 what_came))));
+        EXPECT_THAT(try_install_from({std::make_shared<pkg::ModrinthRepository>(client)}),
+                    testing::AllOf(HasSubstr("Addon addon of package modrinth:lamp: Failed to acquire addon: "
+                                             "Failed to download addon: "),
+                                   HasSubstr(fmt::format("The file at {} should be 12 bytes, as its source "
+                                                         "says, but {}: Bytes downloaded did not equal the "
+                                                         "amount expected",
+                                                         url,
+                                                         what_came))));
         EXPECT_THAT(test::files_below(paths.addons), IsEmpty()) << what_came;
         EXPECT_THAT(files_in("mods"), IsEmpty());
     }
@@ -604,7 +602,7 @@ TEST_F(PackageInstallation, TakesAManualFileFromTheDownloadsFolder) {
     publish_addon("lamp", "mod", {R"("is_manual": true, )" + served("lamp.jar", "lamp")});
     want({"lamp"});
     write_file(profile.downloads() / "lamp.jar", "something else");
-    EXPECT_THAT(try_install(), EndsWith("lamp.jar does not match its checksum"));
+    EXPECT_THAT(try_install(), EndsWith("lamp.jar: Checksum for addon file does not match"));
 
     write_file(profile.downloads() / "lamp.jar", "lamp");
     install();
