@@ -106,9 +106,7 @@ LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
 
 void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
                                      const json::IfDamaged& if_damaged) {
-    const auto updated = json::update_file<LauncherData>(
-        LauncherData::path(paths.internal), LauncherData::storing, if_damaged, change);
-    if (updated.written)
+    if (LauncherData::change(paths.internal, change, if_damaged))
         invalidate(InvalidateTarget::LauncherData);
 }
 

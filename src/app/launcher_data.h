@@ -5,6 +5,7 @@
 #include "plugin/documents/controls.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -32,13 +33,12 @@ struct LauncherData {
     double zoom = 1.0;
     std::optional<std::string> custom_minecraft_dir;
 
-    /// How its readers word a failure: the file is not needed to play.
-    static const json::Storing storing;
-
     static std::filesystem::path path(const std::filesystem::path& folder);
-    /// The defaults when there is no file.
+    /// The defaults when there is no file. A failure names the file and says that it is not needed to play.
     static LauncherData read(const std::filesystem::path& folder);
-    void write(const std::filesystem::path& folder) const;
+    /// Reads the file, lets `change` alter it and writes it back where that changed it; whether it wrote.
+    static bool change(const std::filesystem::path& folder, const std::function<void(LauncherData&)>& change,
+                       const json::IfDamaged& if_damaged);
 };
 
 json::Form<InstanceIcon> describe(json::Tag<InstanceIcon>);
