@@ -100,7 +100,7 @@ void BackState::invalidate(InvalidateTarget target) {
 LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
     LauncherData data;
     if (const auto error = attempt([&] { data = LauncherData::read(paths.internal); }))
-        output.show(TextKind::Error, "Failed to open launcher data: " + error->message());
+        output.display_important(LauncherData::failure_message("Failed to open launcher data: ", *error));
     return data;
 }
 

@@ -53,4 +53,13 @@ bool LauncherData::change(const fs::path& folder, const std::function<void(Launc
     return json::update_file<LauncherData>(path(folder), storing, if_damaged, change).written;
 }
 
+MessageContents LauncherData::failure_message(std::string_view what, const Error& failure) {
+    // The reader's sentence names the file and what to do, above the reason that it read.
+    const auto& chain = failure.chain();
+    auto text = fmt::format("{}{}", what, failure.message());
+    if (failure.has_player_sentence() && chain.size() > 1 && &failure.player_sentence() == &chain.front())
+        text = fmt::format("{}\n{}{}", chain[0], what, chain[1]);
+    return {MessageContents::Text{TextKind::Error, std::move(text), std::make_shared<const Error>(failure)}};
+}
+
 } // namespace zorv::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/record_file.h"
+#include "common/message.h"
 #include "pkg/resolution_error.h"
 #include "plugin/documents/controls.h"
 
@@ -8,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace zorv::app {
 
@@ -39,6 +42,11 @@ struct LauncherData {
     /// Reads the file, lets `change` alter it and writes it back where that changed it; whether it wrote.
     static bool change(const std::filesystem::path& folder, const std::function<void(LauncherData&)>& change,
                        const json::IfDamaged& if_damaged);
+
+    /// `what`, such as "Failed to open launcher data: ", and the outermost reason of `failure`, a failed read
+    /// or write of the file, as an error that carries the failure. The sentence that names the file and what
+    /// to do stands on its own line above.
+    static MessageContents failure_message(std::string_view what, const Error& failure);
 };
 
 json::Form<InstanceIcon> describe(json::Tag<InstanceIcon>);
