@@ -69,7 +69,8 @@ TEST_F(Manager, PrefersALoneManifestWhichHasNoFolder) {
     plugins.reload(job);
 
     EXPECT_THAT(output.lines(), ElementsAre("Warning: Plugin 'p' is using outdated JSON-only format"));
-    EXPECT_EQ(failure_of_action("p"), "Plugin hook failed for plugin 'p': WASM handler without working dir");
+    EXPECT_EQ(failure_of_action("p"),
+              "Plugin 'p' failed: Plugin hook failed: WASM handler without working dir");
 }
 
 TEST_F(Manager, AnswersCallsWhileAPluginIsStillLoading) {
