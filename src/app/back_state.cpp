@@ -100,15 +100,13 @@ void BackState::invalidate(InvalidateTarget target) {
 LauncherData BackState::load_launcher_data(LauncherOutput& output) const {
     LauncherData data;
     if (const auto error = attempt([&] { data = LauncherData::read(paths.internal); }))
-        output.show(TextKind::Error, "Failed to open launcher data: " + error->message());
+        output.display_important(LauncherData::failure_message("Failed to open launcher data: ", *error));
     return data;
 }
 
 void BackState::change_launcher_data(const std::function<void(LauncherData&)>& change,
                                      const json::IfDamaged& if_damaged) {
-    const auto updated = json::update_file<LauncherData>(
-        LauncherData::path(paths.internal), LauncherData::storing, if_damaged, change);
-    if (updated.written)
+    if (LauncherData::change(paths.internal, change, if_damaged))
         invalidate(InvalidateTarget::LauncherData);
 }
 

@@ -74,10 +74,15 @@ game::VersionManifestAndList Context::version_manifest() const {
     return game_files.get_version_manifest(std::nullopt, UpdateDepth::Shallow, silently);
 }
 
+Error no_such_instance(std::string_view id) {
+    return Error{"Instance does not exist"}.under_for_player(
+        fmt::format("There is no instance '{}': check its id", id));
+}
+
 launcher::Instance& find_instance(launcher::Config& config, std::string_view id) {
     const auto found = config.instances.find(id);
     if (found == config.instances.end())
-        fail_for_player("Instance '{}' does not exist", id);
+        throw no_such_instance(id);
     return found->second;
 }
 

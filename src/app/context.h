@@ -47,7 +47,10 @@ private:
     std::optional<std::string> success_text_;
 };
 
-/// Fails, naming the instance, when there is none by that id.
+/// "Instance does not exist", beneath a sentence for the player that names the id.
+Error no_such_instance(std::string_view id);
+
+/// Fails with `no_such_instance` when there is none by that id.
 launcher::Instance& find_instance(launcher::Config& config, std::string_view id);
 
 } // namespace zorv::app

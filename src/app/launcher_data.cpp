@@ -35,19 +35,31 @@ fs::path LauncherData::path(const fs::path& folder) {
     return folder / "launcher_data.json";
 }
 
-const json::Storing LauncherData::storing{
+namespace {
+
+constexpr json::Storing storing{
     .reading = {.open_context = "Failed to open file",
                 .way_out = "fix or delete it; until then the launcher uses its defaults"},
-    .write_context = "Failed to serialize data to file",
 };
+
+} // namespace
 
 LauncherData LauncherData::read(const fs::path& folder) {
     return json::read_file_if_present<LauncherData>(path(folder), storing.reading).value_or(LauncherData{});
 }
 
-void LauncherData::write(const fs::path& folder) const {
-    with_context(storing.write_context,
-                 [&] { write_file(path(folder), json::to_text(*this), storing.options); });
+bool LauncherData::change(const fs::path& folder, const std::function<void(LauncherData&)>& change,
+                          const json::IfDamaged& if_damaged) {
+    return json::update_file<LauncherData>(path(folder), storing, if_damaged, change).written;
+}
+
+MessageContents LauncherData::failure_message(std::string_view what, const Error& failure) {
+    // The reader's sentence names the file and what to do, above the reason that it read.
+    const auto& chain = failure.chain();
+    auto text = fmt::format("{}{}", what, failure.message());
+    if (failure.has_player_sentence() && chain.size() > 1 && &failure.player_sentence() == &chain.front())
+        text = fmt::format("{}\n{}{}", chain[0], what, chain[1]);
+    return {MessageContents::Text{TextKind::Error, std::move(text), std::make_shared<const Error>(failure)}};
 }
 
 } // namespace zorv::app

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "base/json/record_file.h"
+#include "common/message.h"
 #include "pkg/resolution_error.h"
 #include "plugin/documents/controls.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <string_view>
 
 namespace zorv::app {
 
@@ -32,13 +36,17 @@ struct LauncherData {
     double zoom = 1.0;
     std::optional<std::string> custom_minecraft_dir;
 
-    /// How its readers word a failure: the file is not needed to play.
-    static const json::Storing storing;
-
     static std::filesystem::path path(const std::filesystem::path& folder);
-    /// The defaults when there is no file.
+    /// The defaults when there is no file. A failure names the file and says that it is not needed to play.
     static LauncherData read(const std::filesystem::path& folder);
-    void write(const std::filesystem::path& folder) const;
+    /// Reads the file, lets `change` alter it and writes it back where that changed it; whether it wrote.
+    static bool change(const std::filesystem::path& folder, const std::function<void(LauncherData&)>& change,
+                       const json::IfDamaged& if_damaged);
+
+    /// `what`, such as "Failed to open launcher data: ", and the outermost reason of `failure`, a failed read
+    /// or write of the file, as an error that carries the failure. The sentence that names the file and what
+    /// to do stands on its own line above.
+    static MessageContents failure_message(std::string_view what, const Error& failure);
 };
 
 json::Form<InstanceIcon> describe(json::Tag<InstanceIcon>);

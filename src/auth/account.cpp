@@ -22,10 +22,14 @@ bool Account::is_logged_in(const fs::path& auth_folder) const {
 }
 
 void logout_account(std::string_view id, const fs::path& auth_folder) {
-    edit_database(auth_folder, [&](AuthDatabase& database) {
-        if (auto* account = database.get_account(id))
-            account->sensitive = {};
-    });
+    edit_database(
+        auth_folder,
+        "Failed to write authentication database",
+        [&](AuthDatabase& database) {
+            if (auto* account = database.get_account(id))
+                account->sensitive = {};
+        },
+        Writes::Always);
 }
 
 } // namespace zorv::auth

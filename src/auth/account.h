@@ -39,7 +39,8 @@ struct Account {
     bool operator==(const Account&) const = default;
 };
 
-/// Forgets the account's stored tokens and keys, so that its next authentication is a new sign-in.
+/// Forgets the account's stored tokens and keys, so that its next authentication is a new sign-in. The file
+/// is written even where there was nothing to forget.
 void logout_account(std::string_view id, const std::filesystem::path& auth_folder);
 
 } // namespace zorv::auth

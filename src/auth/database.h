@@ -25,12 +25,17 @@ struct AuthDatabase {
 
 json::Form<AuthDatabase> describe(json::Tag<AuthDatabase>);
 
+/// Whether an edit writes the file when its change leaves it as it was.
+enum class Writes { WhenChanged, Always };
+
 /// The only way to change the database: read afresh and changed by `change` under the lock that other writers
 /// respect, then written with every login protected. So `change` must not wait on a request or a question.
-/// A damaged file is an error and stays as it is.
-void edit_database(const fs::path& auth_folder, const std::function<void(AuthDatabase&)>& change);
+/// A damaged file is an error and stays as it is. A failure to write it is told under `write_context`, the
+/// caller's step.
+void edit_database(const fs::path& auth_folder, std::string_view write_context,
+                   const std::function<void(AuthDatabase&)>& change, Writes writes = Writes::WhenChanged);
 
-/// Replaces any entry with the same id.
+/// Replaces any entry with the same id, and writes the file even where that entry was stored already.
 void update_account(DatabaseAccount account, const fs::path& auth_folder);
 void remove_account(std::string_view id, const fs::path& auth_folder);
 

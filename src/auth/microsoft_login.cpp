@@ -106,7 +106,7 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
 void store_refreshed(MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
     std::optional<SensitiveAccountInfoSerialized> stored;
     with_context("Failed to update account in database", [&] {
-        edit_database(auth_folder, [&](AuthDatabase& database) {
+        edit_database(auth_folder, "Failed to write to database", [&](AuthDatabase& database) {
             auto* entry = database.get_account(id);
             if (!entry || entry->is_logged_out())
                 throw Error{"Failed to get account from database"};
@@ -134,7 +134,7 @@ std::optional<MicrosoftLogin> read_newer_login(const MicrosoftLogin& login, std:
 /// Forgets a login that Microsoft has withdrawn, so that the next authentication asks for a new sign-in at
 /// once instead of being refused again. A login stored meanwhile by another launcher stays.
 void drop_withdrawn(const MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
-    edit_database(auth_folder, [&](AuthDatabase& database) {
+    edit_database(auth_folder, "Failed to write to database", [&](AuthDatabase& database) {
         if (auto* entry = database.get_account(id); entry && entry->sensitive == login.entry.sensitive)
             entry->sensitive = {};
     });

@@ -96,15 +96,15 @@ bool names_unknown_application(const Refusal& refusal) {
 }
 
 [[noreturn]] void fail_with(const Refusal& refusal, std::string_view client_id) {
-    // Microsoft's own description is meant for developers, with trace ids and times.
-    if (const auto words = explain_sign_in_refusal(refusal.code))
-        throw Error::for_player(std::string{*words});
     auto text = refusal.code;
     if (refusal.description)
         text += fmt::format(": {}", *refusal.description);
     if (refusal.uri)
         text += fmt::format(" (see {})", *refusal.uri);
     auto error = Error{text}.under("Server returned an error response");
+    // Microsoft's own description is meant for developers, with trace ids and times: it stays beneath.
+    if (const auto words = explain_sign_in_refusal(refusal.code))
+        throw error.under_for_player(std::string{*words});
     if (refusal.code == "temporarily_unavailable")
         throw error.under_for_player(
             fmt::format("{} is not available for the moment. Try again in a few minutes", service_name));

@@ -1,5 +1,6 @@
 #include "common/runtime_config.h"
 
+#include "base/damaged_file.h"
 #include "base/error.h"
 #include "base/files.h"
 #include "base/json/record.h"
@@ -38,10 +39,11 @@ std::optional<ZorvRuntimeConfig> read_candidate(const fs::path& path, std::vecto
         config = json::read_text<ZorvRuntimeConfig>(*text);
     });
     if (error) {
-        auto problem =
-            fmt::format("Zorv Launcher config '{}' is invalid: {}; fix or delete it; using defaults",
-                        to_utf8(path),
-                        error->one_line());
+        // The way out stands on a line of its own, above the line that says what was wrong.
+        auto problem = fmt::format("{}\nZorv Launcher config '{}' is invalid: {}; using defaults",
+                                   damaged_file_message(path),
+                                   to_utf8(path),
+                                   error->one_line());
         platform::write_standard_error(problem + '\n');
         if (problems)
             problems->push_back(std::move(problem));

@@ -201,8 +201,8 @@ std::vector<AnyHandle> PluginManager::start_on_all(AnyHook hook, const json::Val
             handles.push_back({plugin->id, std::move(run)});
     }
     for (const auto& handle : handles)
-        with_context(fmt::format("Failed to start hook handles of plugin '{}'", handle.plugin_id),
-                     [&] { handle.run->start(job); });
+        with_plugin_context(
+            handle.plugin_id, "Failed to start hook handles", [&] { handle.run->start(job); });
     return handles;
 }
 
@@ -211,8 +211,9 @@ std::unique_ptr<HookRun> PluginManager::prepare_on(std::string_view id, AnyHook 
     const auto plugin = find(id);
     if (!plugin)
         fail("No plugin found that matched the given ID");
-    return with_context(fmt::format("Plugin hook failed for plugin '{}'", plugin->id),
-                        [&] { return prepare_run(make_call(plugin, hook, argument), *wasm_loader_, job); });
+    return with_plugin_context(plugin->id, "Plugin hook failed", [&] {
+        return prepare_run(make_call(plugin, hook, argument), *wasm_loader_, job);
+    });
 }
 
 } // namespace zorv::plugin

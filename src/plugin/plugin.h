@@ -1,17 +1,34 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/json/value.h"
 #include "base/safe_paths.h"
 #include "platform/mutex.h"
 #include "plugin/manifest.h"
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace zorv::plugin {
 
 class WorkerExchange;
+
+/// Runs `work` and returns its result; whatever it throws stands under `context`, the step's own words, and a
+/// sentence that names the plugin above them.
+template <std::invocable Work>
+decltype(auto) with_plugin_context(std::string_view plugin_id, std::string_view context, Work&& work) {
+    try {
+        return std::forward<Work>(work)();
+    } catch (const std::exception&) {
+        throw Error::current()
+            .under(std::string{context})
+            .under(fmt::format("Plugin '{}' failed", plugin_id));
+    }
+}
 
 /// The value that a plugin keeps between its hook calls for as long as it is loaded; null at first.
 class PersistentState {

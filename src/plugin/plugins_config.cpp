@@ -14,13 +14,14 @@ std::optional<PluginsConfig> read_if_present(const fs::path& file) {
     return json::read_file_if_present<PluginsConfig>(file, reading);
 }
 
+// Written even where the list stays as it was, so that a file edited by hand takes the launcher's form.
 void set_enabled(const std::string& id, bool enabled, const fs::path& config_dir) {
     json::update_file<PluginsConfig>(plugins_config_path(config_dir),
                                      {.layout = json::Layout::Pretty,
-                                      .reading = {.context = "Failed to open plugin configuration",
-                                                  .open_context = "Failed to open file",
-                                                  .parse_context = "Failed to load plugin config from file"},
-                                      .write_context = "Failed to write to config file"},
+                                      .reading = reading,
+                                      .read_context = "Failed to open plugin configuration",
+                                      .write_context = "Failed to write to config file",
+                                      .always_write = true},
                                      json::IfDamaged::refuse(),
                                      [&](PluginsConfig& config) {
                                          if (enabled)

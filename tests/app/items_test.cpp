@@ -123,9 +123,10 @@ TEST_F(Items, TheGameFolderFillsTheStoreAndReplacesNothing) {
 TEST_F(Items, AGameFolderThatCannotBeImportedIsReported) {
     const auto not_a_folder = app.paths().internal / "a-file";
     write_file(not_a_folder, "not a folder");
-    LauncherData data;
-    data.custom_minecraft_dir = to_utf8(not_a_folder);
-    data.write(app.paths().internal);
+    LauncherData::change(
+        app.paths().internal,
+        [&](LauncherData& data) { data.custom_minecraft_dir = to_utf8(not_a_folder); },
+        json::IfDamaged::refuse());
     app.back();
     for (std::size_t index = 0;; ++index) {
         const auto text = app.events.await<event::Message>(index).contents.default_format();

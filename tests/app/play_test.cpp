@@ -85,11 +85,12 @@ TEST_F(Play, ADamagedLauncherDataNeitherStopsAGameNorIsLostToTheNextChoice) {
         return texts;
     };
     play();
-    EXPECT_THAT(shown(),
-                Contains(fmt::format(
-                    "Error: Failed to open launcher data: The file \"{}\" is damaged; fix or delete it; "
-                    "until then the launcher uses its defaults",
-                    to_utf8(file))));
+    EXPECT_THAT(
+        shown(),
+        Contains(fmt::format("Error: The file \"{}\" is damaged; fix or delete it; until then the "
+                             "launcher uses its defaults\n"
+                             "Failed to open launcher data: duplicate field `base_theme` at line 1 column 39",
+                             to_utf8(file))));
 
     app.perform(ChangeLauncherData{[](LauncherData& data) { data.current_account = "me"; }});
     app.perform(ChangeLauncherData{[](LauncherData& data) { data.zoom = 2; }});

@@ -12,6 +12,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <utility>
+
 namespace zorv::auth {
 namespace {
 
@@ -62,6 +65,26 @@ TEST_F(Database, ADamagedFileIsNeverReplaced) {
         StartsWith("Failed to open authentication database: Failed to deserialize database contents"));
     EXPECT_FALSE(Account{.id = "me"}.is_logged_in(folder));
     EXPECT_EQ(read_file(file), "{");
+}
+
+// A logout and the storing of a login write the file even where they leave it as it was.
+TEST_F(Database, ALogoutOrAStoredLoginRewritesAFileThatItLeavesAsItWas) {
+    const DatabaseAccount entry{.id = "me", .username = "N", .uuid = "U", .expires = 1};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"logging out an account without an entry", [&] { logout_account("other", folder); }},
+        {"logging out an account that is logged out", [&] { logout_account("me", folder); }},
+        {"storing the login that is stored", [&] { update_account(entry, folder); }},
+    };
+    for (const auto& [change, make] : changes) {
+        write_file(file, R"({"accounts": {"me": {"id": "me", "username": "N", "uuid": "U", "expires": 1,
+                          "sensitive": null}}})");
+        make();
+        EXPECT_EQ(read_file(file),
+                  "{\n  \"accounts\": {\n    \"me\": {\n      \"id\": \"me\",\n      \"username\": \"N\",\n"
+                  "      \"uuid\": \"U\",\n      \"expires\": 1,\n      \"sensitive\": null,\n"
+                  "      \"passkey\": null\n    }\n  }\n}")
+            << change;
+    }
 }
 
 TEST_F(Database, ASensitivePartThatCannotBeOpenedSaysWhy) {

@@ -124,21 +124,25 @@ TEST_F(SignIn, NamesTheStepThatFailedAndStoresNothing) {
         {Microsoft::device_code_url,
          {.body = R"({"device_code": "d", "user_code": "u", "verification_url": "v", "expires_in": 0})"},
          "Failed to get Microsoft token: The sign-in code expired before it was entered. Sign in again for a "
-         "new code"},
+         "new code: Server returned an error response: expired_token: This device code has expired."},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "access_denied"})"},
-         "Failed to get Microsoft token: The sign-in was declined in the browser."},
+         "Failed to get Microsoft token: The sign-in was declined in the browser. Sign in again to use this "
+         "account: Server returned an error response: access_denied"},
         {Microsoft::token_url,
          {.status = 400,
           .body = R"({"error": "authorization_declined", "error_description": "AADSTS70000"})"},
          "Failed to get Microsoft token: The sign-in was declined in the browser. Sign in again to use this "
-         "account"},
+         "account: Server returned an error response: authorization_declined: AADSTS70000"},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "expired_token", "error_description": "AADSTS70020"})"},
-         "Failed to get Microsoft token: The sign-in code expired before it was entered."},
+         "Failed to get Microsoft token: The sign-in code expired before it was entered. Sign in again for a "
+         "new code: Server returned an error response: expired_token: AADSTS70020"},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "bad_verification_code", "error_description": "AADSTS70019"})"},
-         "Failed to get Microsoft token: Microsoft did not recognise the sign-in code."},
+         "Failed to get Microsoft token: Microsoft did not recognise the sign-in code. Sign in again for a "
+         "new "
+         "code: Server returned an error response: bad_verification_code: AADSTS70019"},
         {Microsoft::token_url,
          {.status = 400, .body = R"({"error": "invalid_client", "error_description": "AADSTS7000218"})"},
          "Failed to get Microsoft token: Microsoft's sign-in service does not allow this copy of the "
@@ -541,9 +545,10 @@ TEST_F(SignIn, AWithdrawnLoginIsForgottenAndASignInAskedForOnceInWords) {
         microsoft.refuse_refreshes({code});
         microsoft.refuse_polls({"authorization_declined"});
 
-        const auto text = failure();
-        EXPECT_THAT(text, HasSubstr("The sign-in was declined in the browser")) << code;
-        EXPECT_THAT(text, Not(HasSubstr("AADSTS"))) << code;
+        // Microsoft's description, meant for developers, stays beneath the sentence on the face.
+        EXPECT_EQ(test::player_sentence_of([&] { authenticate(); }),
+                  "The sign-in was declined in the browser. Sign in again to use this account")
+            << code;
         EXPECT_TRUE(output.has_shown(reason)) << code;
         EXPECT_FALSE(output.has_shown("AADSTS")) << code;
         EXPECT_TRUE(entry().is_logged_out()) << code;

@@ -13,6 +13,7 @@ namespace zorv {
 namespace {
 
 using test::ScopedVariable;
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
@@ -39,7 +40,10 @@ TEST_F(Settings, AnInvalidRuntimeConfigurationIsReportedAndTheNextPlaceUsed) {
     const auto config = load_runtime_config();
     EXPECT_THAT(
         testing::internal::GetCapturedStderr(),
-        StartsWith("Zorv Launcher config '" + to_utf8(broken) + "' is invalid: duplicate field `name`"));
+        StartsWith(fmt::format("The file \"{}\" is damaged; fix or delete it\nZorv Launcher config '{}' "
+                               "is invalid: duplicate field `name`",
+                               to_utf8(fs::path{broken}.make_preferred()),
+                               to_utf8(broken))));
     EXPECT_TRUE(config.updates.enabled && config.updates.check_on_startup);
     EXPECT_EQ(config.repositories.at(0).id, "std");
     EXPECT_EQ(config.launcher.name, "Zorv Launcher");
@@ -77,8 +81,14 @@ TEST_F(Settings, ADamagedSettingsFileIsNamedWithTheWayOut) {
         ASSERT_EQ(problems.size(), 1);
         ASSERT_TRUE(io.problem());
         EXPECT_EQ(told, problems[0] + '\n' + *io.problem() + '\n');
-        EXPECT_THAT(told, HasSubstr("Zorv Launcher config '" + to_utf8(runtime) + "' is invalid: "));
-        EXPECT_THAT(told, HasSubstr("; fix or delete it; using defaults\n"));
+        // The line as it always was, with the way out above it.
+        EXPECT_THAT(
+            told,
+            HasSubstr(fmt::format("The file \"{}\" is damaged; fix or delete it\nZorv Launcher config "
+                                  "'{}' is invalid: ",
+                                  to_utf8(fs::path{runtime}.make_preferred()),
+                                  to_utf8(runtime))));
+        EXPECT_THAT(told, AllOf(HasSubstr("; using defaults\n"), Not(HasSubstr("it; using defaults"))));
         EXPECT_THAT(
             told,
             HasSubstr(fmt::format("Failed to load IO config from file: The file \"{}\" is damaged; "

@@ -52,7 +52,7 @@ struct InstalledProgram : testing::Test, ProgramUser {
 TEST_F(InstalledProgram, RunsAwayFromTheBuildWithItsPluginRuntime) {
     const auto unknown = run(program({"--launch", "nothing"}));
     EXPECT_EQ(unknown.status, 1);
-    EXPECT_THAT(unknown.error, HasSubstr("Instance 'nothing' does not exist"));
+    EXPECT_THAT(unknown.error, HasSubstr("There is no instance 'nothing': check its id"));
 
     // Node.js resolves the runtime's packages by walking up from its scripts, which would find the source
     // tree's from the build folder.

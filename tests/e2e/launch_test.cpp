@@ -195,7 +195,7 @@ TEST_F(Program, ThatFailsSaysWhyOnStandardErrorAndInTheLog) {
     remove_path(paths().auth);
     microsoft.refuse_polls({"access_denied"});
     const std::pair<platform::Command, const char*> failures[] = {
-        {program({"--launch", "nothing"}), "Instance 'nothing' does not exist"},
+        {program({"--launch", "nothing"}), "There is no instance 'nothing': check its id"},
         {launch_command({"--account", "nobody"}), "Chosen account does not exist"},
         {launch_command(), "Downloaded client game jar failed its hash check"},
         {launch_command(), "The sign-in was declined in the browser"},
@@ -291,7 +291,7 @@ TEST_F(Program, LaunchesAnInstanceFromTheScriptThatItLeaves) {
     // Its status and reason are the program's, which it waits for.
     const auto failed = run(through_script("nosuch"));
     EXPECT_EQ(failed.status, 1) << failed.error;
-    EXPECT_THAT(failed.error, HasSubstr("Instance 'nosuch' does not exist"));
+    EXPECT_THAT(failed.error, HasSubstr("There is no instance 'nosuch': check its id"));
 
     Started started{through_script("main")};
     ASSERT_TRUE(eventually([&] { return !running().empty() || started.has_let_go(); }));

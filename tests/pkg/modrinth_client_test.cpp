@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <utility>
+
 namespace zorv::pkg {
 namespace {
 
@@ -214,10 +216,20 @@ TEST_F(Services, AModrinthAnswerThatCannotBeReadSaysWhatCameForWhichRequest) {
     EXPECT_THAT(test::failure_of([&] { modrinth::get_members("lamp", client, {}); }),
                 HasSubstr("Modrinth sent null for the `user` of a team member"));
 
-    for (const std::string body : {"", R"({"error": "not_found", "description": "gone"})"}) {
+    // The sentence stands above the status that it explains, beneath the steps that met it.
+    const std::pair<std::string, std::string> missing[] = {
+        {"", ""}, {R"({"error": "not_found", "description": "gone"})", ": gone"}};
+    for (const auto& [body, said] : missing) {
         web.serve_answer("https://api.modrinth.com/v2/project/gone", {.status = 404, .body = body});
-        EXPECT_EQ(test::failure_of([&] { modrinth::get_project("gone", client, {}); }),
-                  "Modrinth has no project 'gone': check its id or slug")
+        const auto get = [&] { modrinth::get_project("gone", client, {}); };
+        EXPECT_EQ(
+            test::failure_of(get),
+            "Failed to download Modrinth project: Failed to download JSON data: Server reported an error: "
+            "Modrinth has no project 'gone': check its id or slug: HTTP status 404 for "
+            "https://api.modrinth.com/v2/project/gone" +
+                said)
+            << body;
+        EXPECT_EQ(test::player_sentence_of(get), "Modrinth has no project 'gone': check its id or slug")
             << body;
     }
 }

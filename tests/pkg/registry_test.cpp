@@ -206,7 +206,7 @@ TEST_F(Repositories, APackageThatARepositoryFailedOrLackedIsNotAskedForAgain) {
     PkgRegistry registry{{std::make_shared<ModrinthRepository>(client)}};
     for (int time = 0; time < 3; ++time)
         EXPECT_THAT(failure_of([&] { registry.get(PkgRequest::parse("AABBCCDD"), job); }),
-                    testing::EndsWith("Modrinth has no project 'AABBCCDD': check its id or slug"));
+                    testing::HasSubstr("Modrinth has no project 'AABBCCDD': check its id or slug"));
     EXPECT_EQ(web.requests_to(modrinth.api_url("project/AABBCCDD")).size(), 1U);
     EXPECT_EQ(output.lines().size(), 1U);
 }

@@ -42,7 +42,7 @@ TEST_F(HookCalls, TakeTheFirstAnswerWithoutHearingLaterFailures) {
     const auto call = [&] { return plugins.call(hooks::check_migration, "format", job); };
     EXPECT_THAT(call().first_some_result(job)->instances, ElementsAre("x"));
     EXPECT_EQ(test::failure_of([&] { call().all_results(job); }),
-              "Failed to poll executable hook of plugin 'c': Plugin 'c' returned an error: boom");
+              "Plugin 'c' failed: Failed to poll executable hook: Plugin 'c' returned an error: boom");
 }
 
 TEST_F(HookCalls, FollowNestedMatchesWhoseKeysAreJsonText) {
@@ -94,11 +94,12 @@ TEST_F(HookCalls, ReadOnlyFilesBelowThePluginsFolder) {
     for (const auto& [handler, path] : refused) {
         plugin.handler("custom_action", handler);
         plugins.reload(job);
-        EXPECT_EQ(failure_of_action("p"),
-                  "Plugin hook failed for plugin 'p': Failed to read hook result from file: Plugin 'p' may "
-                  "read only files "
-                  "below its folder, not '" +
-                      path + "'");
+        EXPECT_EQ(
+            failure_of_action("p"),
+            "Plugin 'p' failed: Plugin hook failed: Failed to read hook result from file: Plugin 'p' may "
+            "read only files "
+            "below its folder, not '" +
+                path + "'");
     }
     EXPECT_EQ(read_file(beside), R"("the player's")");
 
@@ -120,10 +121,11 @@ TEST_F(HookCalls, ReadNoFileThatALinkInThePluginsFolderLeadsOutTo) {
              {fmt::format(R"({{"file": "{}"}})", name), fmt::format(R"({{"constant": "$file:{}"}})", name)}) {
             plugin.handler("custom_action", handler);
             plugins.reload(job);
-            EXPECT_EQ(failure_of_action("p"),
-                      fmt::format("Plugin hook failed for plugin 'p': Failed to read hook result from file: "
-                                  "Plugin 'p' may read only files below its folder, not '{}'",
-                                  name));
+            EXPECT_EQ(
+                failure_of_action("p"),
+                fmt::format("Plugin 'p' failed: Plugin hook failed: Failed to read hook result from file: "
+                            "Plugin 'p' may read only files below its folder, not '{}'",
+                            name));
         }
     }
     EXPECT_EQ(read_file(outside / "secret"), R"("the player's")");
@@ -140,11 +142,10 @@ TEST_F(HookCalls, SayWhyAnAnswerFileIsNoDocument) {
         plugin.file("popup.json", text);
         const auto failure =
             test::failure_of([&] { plugins.call_on("p", hooks::get_popup, {}, job)->result(job); });
-        EXPECT_THAT(
-            failure,
-            StartsWith(
-                "Plugin hook failed for plugin 'p': Failed to deserialize hook result: invalid type: string, "
-                "expected struct Popup: "));
+        EXPECT_THAT(failure,
+                    StartsWith("Plugin 'p' failed: Plugin hook failed: Failed to deserialize hook result: "
+                               "invalid type: string, "
+                               "expected struct Popup: "));
         EXPECT_THAT(failure, testing::EndsWith(cause));
     }
 }
@@ -168,7 +169,7 @@ TEST_F(HookCalls, NameThePluginWhoseHandlerCannotAnswer) {
     add("p").handler("custom_action", R"({"property": "a", "cases": {}})");
     plugins.reload(job);
     EXPECT_EQ(failure_of_action("p"),
-              "Plugin hook failed for plugin 'p': Property does not exist on hook argument");
+              "Plugin 'p' failed: Plugin hook failed: Property does not exist on hook argument");
     EXPECT_EQ(failure_of_action("nobody"), "No plugin found that matched the given ID");
 }
 

@@ -139,15 +139,16 @@ TEST_F(ExecutableHooks, FailWithTheirReasonAndLeaveNothingBehind) {
                             : "Hook from plugin 'p' returned a non-zero exit code of 137"},
         {"", "Plugin hook for plugin 'p' did not return a result"},
         {"action nonsense\nread",
-         "Failed to poll executable hook of plugin 'p': Failed to deserialize plugin action: Failed to "
+         "Plugin 'p' failed: Failed to poll executable hook: Failed to deserialize plugin action: Failed to "
          "deserialize output "
          "action"},
         {"result {}\nresult null",
-         "Failed to poll executable hook of plugin 'p': Failed to deserialize hook result"},
+         "Plugin 'p' failed: Failed to poll executable hook: Failed to deserialize hook result"},
         {R"(print \xff\n)",
-         "Failed to poll executable hook of plugin 'p': The plugin's output is not valid UTF-8"},
+         "Plugin 'p' failed: Failed to poll executable hook: The plugin's output is not valid UTF-8"},
         {R"(action {"run_worker_command": ["a", 1]})",
-         "Failed to poll executable hook of plugin 'p': Command was called on plugin worker, but the worker "
+         "Plugin 'p' failed: Failed to poll executable hook: Command was called on plugin worker, but the "
+         "worker "
          "was not "
          "started"},
     };
@@ -171,7 +172,7 @@ TEST_F(ExecutableHooks, SayWhyTheyCouldNotStart) {
     plugins.reload(job);
 
     EXPECT_THAT(test::failure_of([&] { plugins.call(hooks::add_themes, job).all_results(job); }),
-                StartsWith("Failed to start hook handles of plugin 'p': Failed to spawn command: "));
+                StartsWith("Plugin 'p' failed: Failed to start hook handles: Failed to spawn command: "));
     const UploadSkinArg huge{.data = std::vector<std::uint8_t>(100'000, 255)};
     EXPECT_THAT(test::failure_of([&] { plugins.call(hooks::upload_skin, huge, job).all_results(job); }),
                 HasSubstr("The argument of hook 'upload_skin' is "));

@@ -5,6 +5,9 @@
 #include "support/platform/background.h"
 #include "support/platform/links.h"
 
+#include <functional>
+#include <utility>
+
 namespace zorv::plugin {
 namespace {
 
@@ -66,7 +69,8 @@ TEST_F(Manager, PrefersALoneManifestWhichHasNoFolder) {
     plugins.reload(job);
 
     EXPECT_THAT(output.lines(), ElementsAre("Warning: Plugin 'p' is using outdated JSON-only format"));
-    EXPECT_EQ(failure_of_action("p"), "Plugin hook failed for plugin 'p': WASM handler without working dir");
+    EXPECT_EQ(failure_of_action("p"),
+              "Plugin 'p' failed: Plugin hook failed: WASM handler without working dir");
 }
 
 TEST_F(Manager, AnswersCallsWhileAPluginIsStillLoading) {
@@ -107,6 +111,21 @@ TEST_F(Manager, LosesNoChangeToTheEnabledListNorAnyCustomConfiguration) {
     }
     EXPECT_EQ(json::to_text(load_plugins_config(config_dir)),
               R"({"plugins":["a","b","c","d"],"config":{"old":1}})");
+}
+
+// A hand-written file takes the launcher's form at the next change, even one that leaves the list as it was.
+TEST_F(Manager, WritesTheFileAtEachEnablingAndDisablingThatChangesNothing) {
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"enabling an enabled id", [&] { enable_plugin("a", config_dir); }},
+        {"disabling an id that is not enabled", [&] { disable_plugin("b", config_dir); }},
+    };
+    for (const auto& [change, make] : changes) {
+        write_file(config_file, R"({"plugins": ["a", "a"], "extra": true, "config": {"a": 1}})");
+        make();
+        EXPECT_EQ(read_file(config_file),
+                  "{\n  \"plugins\": [\n    \"a\"\n  ],\n  \"config\": {\n    \"a\": 1\n  }\n}")
+            << change;
+    }
 }
 
 TEST_F(Manager, LoadsNoPluginWhoseIdLeavesThePluginsFolder) {

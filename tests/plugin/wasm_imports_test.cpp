@@ -253,7 +253,7 @@ TEST_F(WasmGuest, ReadsAndAddsToTheConfigurationOnceThereIsOne) {
         {"[getInstances().map(([id, text]) => [id, JSON.parse(text).dir]), getTemplates()]",
          R"([[["a",null],["b","none"],["c","x/y"]],[]])"},
         {"['b', 'c'].map((id) => getInstanceDir(id))", R"([null,"x/y"])"},
-        {failure("getInstanceDir('d')"), "Instance 'd' does not exist"},
+        {failure("getInstanceDir('d')"), "Instance does not exist"},
         {failure("createInstance('d', '{} x')"), "Failed to deserialize config"},
         {failure("createInstance('a', '{}')"), "Taken"},
         {failure("createInstance('../d', '{}')"), "Invalid ID '../d'"},

@@ -170,7 +170,13 @@ void furnish_profile(const Paths& paths, test::StandInMicrosoft& microsoft) {
         "preferences": {"language": "american_english"}
     })");
     microsoft.store_login(paths, "me");
-    app::LauncherData{.launcher_opened_before = true, .current_account = "me"}.write(paths.internal);
+    app::LauncherData::change(
+        paths.internal,
+        [](app::LauncherData& data) {
+            data.launcher_opened_before = true;
+            data.current_account = "me";
+        },
+        json::IfDamaged::refuse());
 }
 
 } // namespace zorv::sandbox

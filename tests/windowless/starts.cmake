@@ -21,5 +21,5 @@ if(NOT WINDOW)
     expect_start(1 "^$" "^This build of Zorv Launcher has no window[^\n]*\n$")
 endif()
 # A launch goes as it would in the window's build.
-expect_start(1 "Starting task LaunchInstance" "^Error: Instance 'nothing' does not exist" --launch nothing)
+expect_start(1 "Starting task LaunchInstance" "^Error: There is no instance 'nothing': check its id\n\nCaused by:\n    Instance does not exist\n" --launch nothing)
 expect_start(0 "--launch" "^$" --help)

@@ -61,7 +61,7 @@ void change_instance(const launcher::Instance& instance,
     }
     launcher::edit_config_file(context.paths, [&](config::ConfigDeser& file) {
         if (!file.instances.contains(instance.id))
-            fail_for_player("Instance '{}' does not exist", instance.id);
+            throw no_such_instance(instance.id);
         change(file.instances.at(instance.id));
     });
 }

@@ -12,7 +12,8 @@ LauncherData FetchLauncherData::run(Context& context) const {
 
 void ChangeLauncherData::run(Context& context) const {
     if (const auto error = attempt([&] { context.back.change_launcher_data(change, context.output); })) {
-        context.output.show(TextKind::Error, "Failed to write launcher data: " + error->message());
+        context.output.display_important(
+            LauncherData::failure_message("Failed to write launcher data: ", *error));
         throw *error;
     }
 }

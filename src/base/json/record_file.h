@@ -5,6 +5,8 @@
 #include "base/files.h"
 #include "base/json/form.h"
 
+#include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A record that is a file of its own.
@@ -93,24 +95,38 @@ std::optional<T> read_file_if_present(const fs::path& path, const Reading& readi
     });
 }
 
-template <class T>
-void write_file(const fs::path& path, const T& item, Layout layout, WriteOptions options = player_data) {
-    zorv::write_file(path, json::to_text(item, layout), options);
-}
+/// How the writer of a stored file words a failure of each of its steps, beneath the caller's context.
+struct Writing {
+    /// Making the new file beside the old one.
+    std::string_view create_context = "Failed to open file";
+    /// Writing the record into it and putting it in place.
+    std::string_view contents_context = "Failed to serialize data to file";
+};
 
 /// How a record that is a file of its own is read and written.
 struct Storing {
     Layout layout = Layout::Compact;
     WriteOptions options = player_data;
+    /// As the file's own readers word it.
     Reading reading{};
+    /// Around the read alone, above the reading's words: the step of the caller that reads.
+    std::string_view read_context{};
     /// Around the write alone.
     std::string_view write_context{};
+    Writing writing{};
     /// What an update takes a missing file to hold, and writes as it stands unless the change alters it;
     /// without it, `T{}`.
     std::string_view fresh_text{};
-    /// Puts the written file in place of the old one, which it finds in `folder` as `name`, for a file that
-    /// keeps a copy of the old one or notes the moment of its writes; without it, a plain commit.
-    void (*commit)(const platform::OpenFolder& folder, const fs::path& name, StagedFile& staged) = nullptr;
+    /// Around reading `fresh_text`.
+    std::string_view fresh_context{};
+    /// Writes the file even where the change leaves the record as it was, for a file that every change
+    /// writes anew in the launcher's own form.
+    bool always_write = false;
+    /// Puts the written file in place of the old one, which it finds in `folder` as `name`, through
+    /// `put_in_place`, which words its failures as the write's, for a file that keeps a copy of the old one
+    /// or notes the moment of its writes; without it, a plain commit.
+    void (*commit)(const platform::OpenFolder& folder, const fs::path& name,
+                   const std::function<void()>& put_in_place) = nullptr;
 };
 
 /// What a read-change-write does with a file that is there but cannot be read.
@@ -151,9 +167,9 @@ struct TextForm {
 };
 
 /// Reads the record (the fresh one without a file), lets `change` alter it and writes it back when that
-/// changed it or there was no sound file, all under the file's lock and beneath the folder that the lock
-/// holds. When reading or `change` fails, the file stays as it was. The file holds the record as `form`
-/// says; the layout is the form's own.
+/// changed it, there was no sound file or the storing always writes, all under the file's lock and beneath
+/// the folder that the lock holds. When reading or `change` fails, the file stays as it was. The file holds
+/// the record as `form` says; the layout is the form's own.
 template <class T, std::invocable<T&> Change>
 Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDamaged& if_damaged,
                        const TextForm<T>& form, Change&& change) {
@@ -163,46 +179,59 @@ Updated<T> update_file(const fs::path& path, const Storing& storing, const IfDam
     bool is_sound = false;
     bool is_damaged = false;
     bool is_fresh = false;
-    detail::under_context(storing.reading.context, [&] {
-        const auto text = detail::open_stored(path, storing.reading.open_context, [&] {
-            return zorv::read_file_if_present(lock.folder(), name);
-        });
-        if (!text) {
-            is_fresh = !storing.fresh_text.empty();
-            if (is_fresh)
-                updated.record = form.read(storing.fresh_text);
-            return;
-        }
-        auto failure = attempt([&] {
-            updated.record = detail::under_context(storing.reading.parse_context, [&] {
-                try {
-                    return form.read(*text);
-                } catch (const std::exception&) {
-                    throw Error::current().under_for_player(
-                        damaged_file_message(path, storing.reading.way_out));
-                }
+    detail::under_context(storing.read_context, [&] {
+        detail::under_context(storing.reading.context, [&] {
+            const auto text = detail::open_stored(path, storing.reading.open_context, [&] {
+                return zorv::read_file_if_present(lock.folder(), name);
             });
+            if (!text) {
+                is_fresh = !storing.fresh_text.empty();
+                return;
+            }
+            auto failure = attempt([&] {
+                updated.record = detail::under_context(storing.reading.parse_context, [&] {
+                    try {
+                        return form.read(*text);
+                    } catch (const std::exception&) {
+                        throw Error::current().under_for_player(
+                            damaged_file_message(path, storing.reading.way_out));
+                    }
+                });
+            });
+            if (failure && !if_damaged.starts_anew())
+                throw std::move(*failure);
+            is_sound = !failure;
+            is_damaged = !is_sound;
         });
-        if (failure && !if_damaged.starts_anew())
-            throw std::move(*failure);
-        is_sound = !failure;
-        is_damaged = !is_sound;
     });
+    if (is_fresh)
+        updated.record =
+            detail::under_context(storing.fresh_context, [&] { return form.read(storing.fresh_text); });
     const auto before = form.write(updated.record);
     std::forward<Change>(change)(updated.record);
     const auto after = form.write(updated.record);
-    if (is_sound && after == before)
+    if (is_sound && after == before && !storing.always_write)
         return updated;
+    const auto in_writing = [&](auto&& step) {
+        return detail::under_context(storing.write_context, [&] {
+            return detail::under_context(storing.writing.contents_context,
+                                         std::forward<decltype(step)>(step));
+        });
+    };
+    std::optional<StagedFile> staged;
     detail::under_context(storing.write_context, [&] {
         if (is_damaged)
             set_damaged_file_aside(lock.folder(), name, if_damaged.tell());
-        StagedFile staged{lock.folder(), name, storing.options};
-        staged.write(is_fresh && after == before ? storing.fresh_text : std::string_view{after});
-        if (storing.commit)
-            storing.commit(lock.folder(), name, staged);
-        else
-            staged.commit();
+        detail::under_context(storing.writing.create_context,
+                              [&] { staged.emplace(lock.folder(), name, storing.options); });
     });
+    in_writing(
+        [&] { staged->write(is_fresh && after == before ? storing.fresh_text : std::string_view{after}); });
+    const std::function<void()> put_in_place = [&] { in_writing([&] { staged->commit(); }); };
+    if (storing.commit)
+        storing.commit(lock.folder(), name, put_in_place);
+    else
+        put_in_place();
     updated.written = true;
     return updated;
 }

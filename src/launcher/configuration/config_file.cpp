@@ -45,8 +45,10 @@ std::optional<config::ConfigDeser> read_if_present(const fs::path& path) {
 Mutex own_stamps_mutex;
 std::map<fs::path, FileStamp> own_stamps ZORV_GUARDED_BY(own_stamps_mutex);
 
-/// Under the file's lock, so no other program writes between the commit and the look.
-void commit_keeping_a_copy(const platform::OpenFolder& folder, const fs::path& name, StagedFile& staged) {
+/// Under the file's lock, so no other program writes between the commit and the look. A copy that cannot be
+/// made is a failure of its own, and the file is not written.
+void commit_keeping_a_copy(const platform::OpenFolder& folder, const fs::path& name,
+                           const std::function<void()>& put_in_place) {
     with_context("Failed to backup config", [&] {
         if (const auto old = read_file_if_present(folder, name)) {
             StagedFile copy{folder, backup_path(name), player_data};
@@ -57,7 +59,7 @@ void commit_keeping_a_copy(const platform::OpenFolder& folder, const fs::path& n
     const auto path = folder.path() / name;
     // A watch that looked between the two would take the save for a change made outside.
     const MutexLock lock{own_stamps_mutex};
-    staged.commit();
+    put_in_place();
     own_stamps[path] = stamp_of(path);
 }
 
@@ -73,6 +75,7 @@ config::ConfigDeser update(const fs::path& path, std::string_view write_context,
                                                                .way_out = reasons},
                                                    .write_context = write_context,
                                                    .fresh_text = default_config,
+                                                   .fresh_context = "Failed to parse default configuration",
                                                    .commit = commit_keeping_a_copy},
                                                   json::IfDamaged::refuse(),
                                                   change)

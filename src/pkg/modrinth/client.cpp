@@ -187,12 +187,20 @@ Project get_project(std::string_view project, const net::HttpClient& client, con
                                 [&] { return for_modrinth(client).send(request, stop); });
         });
     });
-    // The one failure that the player can mend: the name is wrong.
-    if (response.status() == 404)
-        throw Error::for_player(no_such_project(project));
     return with_context("Failed to download Modrinth project", [&] {
-        with_context("Failed to download JSON data",
-                     [&] { with_context("Server reported an error", [&] { response.require_success(); }); });
+        with_context("Failed to download JSON data", [&] {
+            with_context("Server reported an error", [&] {
+                // The one refusal that the player can mend: the name is wrong. Its words take the place of
+                // those for any refusal, above the status that they explain.
+                if (response.status() != 404)
+                    return response.require_success();
+                try {
+                    response.require_success();
+                } catch (const Error& refusal) {
+                    throw Error{refusal.chain().back()}.under_for_player(no_such_project(project));
+                }
+            });
+        });
         return read_answer<Project>(response, request.url);
     });
 }

@@ -9,6 +9,8 @@
 namespace zorv::plugin {
 namespace {
 
+constexpr std::string_view poll_failed = "Failed to poll executable hook";
+
 class ExecutableRun final : public HookRun {
 public:
     ExecutableRun(platform::Command command, HookCall call)
@@ -23,7 +25,7 @@ public:
     }
 
     bool poll(const Job& job) override {
-        const bool finished = with_context(poll_failed(), [&] {
+        const bool finished = with_plugin_context(call_.plugin->id, poll_failed, [&] {
             start(job);
             return process_->poll(job);
         });
@@ -59,12 +61,8 @@ public:
     }
 
 private:
-    std::string poll_failed() const {
-        return fmt::format("Failed to poll executable hook of plugin '{}'", call_.plugin->id);
-    }
-
     std::any await_result(const Job& job) {
-        with_context(poll_failed(), [&] {
+        with_plugin_context(call_.plugin->id, poll_failed, [&] {
             start(job);
             process_->serve(job);
         });

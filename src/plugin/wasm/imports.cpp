@@ -134,7 +134,8 @@ std::optional<Text> get_instance_dir(State state, const Text& id) {
     const auto& instances = state.call.context->instances();
     const auto instance = instances.find(id);
     if (instance == instances.end())
-        fail("Instance '{}' does not exist", id);
+        // The plugin, which gets the outermost message alone, knows the id that it asked for.
+        throw Error{"Instance does not exist"};
     const auto folder = config::game_dir_of(instance->second, state.call.paths.data, id);
     return folder ? std::optional{path_text(*folder)} : std::nullopt;
 }

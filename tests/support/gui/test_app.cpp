@@ -47,9 +47,7 @@ json::Value TestApp::read_config() const {
 }
 
 void TestApp::edit_launcher_data(const std::function<void(app::LauncherData&)>& change) const {
-    auto data = launcher_data();
-    change(data);
-    data.write(paths().internal);
+    app::LauncherData::change(paths().internal, change, json::IfDamaged::refuse());
 }
 
 void TestApp::open(AppOptions options) {
