@@ -71,7 +71,7 @@ std::optional<std::string> canonicalize(const CanonicalizeVersion& query, Contex
         const auto config = context.load_config();
         const auto found = config.instances.find(*query.instance_id);
         if (found == config.instances.end()) {
-            note(fmt::format("Instance '{}' does not exist", *query.instance_id));
+            note("Instance does not exist");
             return std::nullopt;
         }
         const auto lockfile = launcher::InstanceLockfile::open(found->second, context.paths);
