@@ -514,20 +514,20 @@ TEST_F(Download, TheFilesOfOneOperationThatNoDigestChecksStayInItsBudget) {
         {"streamed with a blank SHA-1, and no size", {{DigestKind::Sha1, ""}}, false, streamed},
         {"as a plain file", {}, false, plain},
     };
-    for (const auto& [name, digests, sized, fetch] : cases) {
-        SCOPED_TRACE(name);
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.file);
         const auto operation = client.bounding_unchecked_bytes(2'500'000);
         const auto file = [&](int number) {
             return FileDownload{.url = url,
-                                .path = folder / fmt::format("{} {}", name, number),
-                                .digests = digests,
-                                .size = sized ? std::optional{body.size()} : std::nullopt};
+                                .path = folder / fmt::format("{} {}", row.file, number),
+                                .digests = row.digests,
+                                .size = row.sized ? std::optional{body.size()} : std::nullopt};
         };
         // Two fit, and come whole; the third is refused at the bound, in its words, as is each after it.
         for (const int number : {1, 2})
-            EXPECT_EQ(failure_of([&] { EXPECT_TRUE(fetch(file(number), operation)); }), "no failure");
+            EXPECT_EQ(failure_of([&] { EXPECT_TRUE(row.fetch(file(number), operation)); }), "no failure");
         for (const int number : {3, 4}) {
-            const auto failure = attempt([&] { std::ignore = fetch(file(number), operation); });
+            const auto failure = attempt([&] { std::ignore = row.fetch(file(number), operation); });
             ASSERT_TRUE(failure);
             EXPECT_TRUE(failure->is_lasting());
             EXPECT_EQ(failure->player_sentence(),

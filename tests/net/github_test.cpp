@@ -47,7 +47,7 @@ TEST(GithubRecords, InArrayFormHoldTheirFirstFieldsOnly) {
          "invalid length 2, expected struct GithubAsset with 3 elements"},
     };
     for (const auto& [text, failure] : refused)
-        EXPECT_THAT(test::failure_of([&] { json::read_text<GithubRelease>(text); }),
+        EXPECT_THAT(test::failure_of([&, &text = text] { json::read_text<GithubRelease>(text); }),
                     testing::HasSubstr(failure))
             << text;
 }

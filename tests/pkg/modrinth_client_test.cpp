@@ -260,8 +260,9 @@ TEST(ModrinthRecords, InArrayFormHoldTheirFirstFieldsOnly) {
         {version(R"(["u", "f", true, []])"), "invalid length 0, expected struct Hashes with 1 element"},
     };
     for (const auto& [text, failure] : refused)
-        EXPECT_THAT(test::failure_of([&] { json::read_text<std::vector<modrinth::Version>>(text); }),
-                    HasSubstr(failure))
+        EXPECT_THAT(
+            test::failure_of([&, &text = text] { json::read_text<std::vector<modrinth::Version>>(text); }),
+            HasSubstr(failure))
             << text;
     EXPECT_THAT(test::failure_of([&] {
                     json::read_text<modrinth::SearchResults>(

@@ -60,6 +60,7 @@ bool matches(const fs::path& file, const std::vector<GivenDigest>& given) {
             return platform::File{file, platform::OpenMode::Read};
         });
         std::vector<Digest> digests;
+        digests.reserve(given.size());
         for (const auto& digest : given)
             digests.emplace_back(digest.kind);
         with_context("Failed to compute file hash", [&] {
