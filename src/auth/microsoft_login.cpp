@@ -105,7 +105,9 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
 /// Leaves alone what another operation has stored since `login` was read: a logout, or a newer login.
 void store_refreshed(MicrosoftLogin& login, std::string_view id, const fs::path& auth_folder) {
     std::optional<SensitiveAccountInfoSerialized> stored;
-    with_context("Failed to update account in database", [&] {
+    // Finding the entry and sealing the login are steps of their own; only the write updates the account.
+    bool writing = false;
+    try {
         edit_database(auth_folder, "Failed to write to database", [&](AuthDatabase& database) {
             auto* entry = database.get_account(id);
             if (!entry || entry->is_logged_out())
@@ -115,8 +117,13 @@ void store_refreshed(MicrosoftLogin& login, std::string_view id, const fs::path&
             with_context("Failed to set sensitive info for account",
                          [&] { entry->set_sensitive_info(login.secrets, auth_folder); });
             stored = entry->sensitive;
+            writing = true;
         });
-    });
+    } catch (const std::exception&) {
+        if (!writing)
+            throw;
+        throw Error::current().under("Failed to update account in database");
+    }
     if (stored)
         login.entry.sensitive = *std::move(stored);
 }

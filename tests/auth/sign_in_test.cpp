@@ -665,7 +665,10 @@ TEST_F(SignIn, ARefreshDoesNotUndoALogoutThatOvertookIt) {
         logout_account("me", paths.auth);
         return test::WebAnswer{.body = R"({"access_token": "microsoft-s3cret-0"})"};
     });
-    EXPECT_THAT(failure(), HasSubstr("Failed to get account from database"));
+    // A step of its own, not a failed update.
+    EXPECT_EQ(failure(),
+              "Failed to update account authentication: Failed to refresh authentication: Failed to get "
+              "account from database");
     EXPECT_TRUE(entry().is_logged_out());
 }
 

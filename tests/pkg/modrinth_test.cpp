@@ -316,15 +316,37 @@ TEST(ModrinthRepository, TakesTheProjectWithTheIdBeforeOneWithThatSlug) {
 TEST(ModrinthRepository, SaysToThePlayerThatAProjectIsMissingWhetherAskedAloneOrInBulk) {
     test::StandInWeb web;
     test::StandInModrinth modrinth{web};
+    modrinth.add({.id = "AABB", .slug = "lamp", .versions = {{"1"}}});
     test::RecordingOutput output;
-    const auto request = PkgRequest::parse("modrinth:GONE0001");
-    EXPECT_EQ(test::player_sentence_of(
-                  [&] { ModrinthRepository{net::HttpClient{}}.query("GONE0001", output.job()); }),
-              "Modrinth has no project 'GONE0001': check its id or slug");
+    const auto project_url = modrinth.api_url("project/GONE0001");
+    const auto chain =
+        "Failed to generate Modrinth package 'GONE0001': Failed to get Modrinth project: "
+        "Failed to download Modrinth project: Failed to download JSON data: Server reported an "
+        "error: Modrinth has no project 'GONE0001': check its id or slug: HTTP status 404 for " +
+        project_url;
+    const auto alone = [&] { ModrinthRepository{net::HttpClient{}}.query("GONE0001", output.job()); };
+    EXPECT_THAT(test::failure_of(alone), testing::StartsWith(chain));
+    EXPECT_EQ(test::player_sentence_of(alone), "Modrinth has no project 'GONE0001': check its id or slug");
+
+    // Preloaded beside a project that is there: the missing one alone is asked for again, once, and says
+    // the same.
+    const PkgRequest requests[] = {PkgRequest::parse("modrinth:GONE0001"),
+                                   PkgRequest::parse("modrinth:lamp")};
     PkgRegistry registry{{std::make_shared<ModrinthRepository>(net::HttpClient{})}};
-    registry.preload_packages(std::span{&request, 1}, output.job());
-    EXPECT_EQ(test::player_sentence_of([&] { registry.get(request, output.job()); }),
+    web.forget_requests();
+    registry.preload_packages(requests, output.job());
+    registry.preload_packages(requests, output.job());
+    const auto preloaded = [&] { registry.get(requests[0], output.job()); };
+    EXPECT_THAT(
+        test::failure_of(preloaded),
+        testing::StartsWith("Failed to get package modrinth:GONE0001 from repository modrinth: " + chain));
+    EXPECT_EQ(test::player_sentence_of(preloaded),
               "Modrinth has no project 'GONE0001': check its id or slug");
+    registry.get(requests[1], output.job());
+    registry.preload_packages(requests, output.job());
+    EXPECT_EQ(web.requests_to(project_url).size(), 1U);
+    EXPECT_EQ(web.requests_to(modrinth.api_url("project/lamp")).size(), 0U);
+    EXPECT_EQ(web.requests_to(modrinth.api_url("projects")).size(), 1U);
 }
 
 TEST(ModrinthRepository, TakesWhatTheApiMayLeaveOutAndRefusesAFileWithNoDigest) {

@@ -64,8 +64,9 @@ void commit_keeping_a_copy(const platform::OpenFolder& folder, const fs::path& n
 }
 
 /// Reads the file, or makes it from the default where there is none, applies `change` and writes the
-/// result when it differs.
-config::ConfigDeser update(const fs::path& path, std::string_view write_context,
+/// result when it differs or, for a save, always: a save keeps a copy and writes the file in the launcher's
+/// form even when it changes nothing.
+config::ConfigDeser update(const fs::path& path, std::string_view write_context, bool always_write,
                            const std::function<void(config::ConfigDeser&)>& change) {
     const auto reasons = way_out(path);
     return json::update_file<config::ConfigDeser>(path,
@@ -76,6 +77,7 @@ config::ConfigDeser update(const fs::path& path, std::string_view write_context,
                                                    .write_context = write_context,
                                                    .fresh_text = default_config,
                                                    .fresh_context = "Failed to parse default configuration",
+                                                   .always_write = always_write,
                                                    .commit = commit_keeping_a_copy},
                                                   json::IfDamaged::refuse(),
                                                   change)
@@ -111,11 +113,11 @@ config::ConfigDeser open_config_file(const Paths& paths) {
     const auto path = get_config_path(paths);
     if (auto document = read_if_present(path))
         return *std::move(document);
-    return update(path, "Failed to write default configuration", [](config::ConfigDeser&) {});
+    return update(path, "Failed to write default configuration", false, [](config::ConfigDeser&) {});
 }
 
 void edit_config_file(const Paths& paths, const std::function<void(config::ConfigDeser&)>& change) {
-    update(get_config_path(paths), "Failed to write modified configuration", change);
+    update(get_config_path(paths), "Failed to write modified configuration", true, change);
 }
 
 } // namespace zorv::launcher

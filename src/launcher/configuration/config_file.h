@@ -31,8 +31,9 @@ std::pair<FileStamp, bool> look_at_config_file(const Paths& paths);
 config::ConfigDeser open_config_file(const Paths& paths);
 
 /// Reads the file, applies `change`, keeps the old file as `zorv_write_backup.json` and writes the new one,
-/// all under a lock that other launcher processes respect. So `change` neither downloads, asks nor calls a
-/// plugin. If it throws, both files stay as they were.
+/// even where `change` alters nothing, all under a lock that other launcher processes respect. So `change`
+/// neither downloads, asks nor calls a plugin. If it throws, both files stay as they were. A missing file is
+/// taken to be the default, so that the change is not lost.
 void edit_config_file(const Paths& paths, const std::function<void(config::ConfigDeser&)>& change);
 
 } // namespace zorv::launcher

@@ -23,9 +23,10 @@ constexpr std::string_view current_log = "latest.log";
 template <class Argument, class Result>
 Result ask_logging_plugin(const Instance& instance, const plugin::Hook<Argument, Result>& hook,
                           const Argument& argument, const plugin::PluginManager& plugins, const Job& job) {
-    auto handle = with_context("Plugin hook failed", [&] {
-        return plugins.call_on(*instance.config.custom_logging_plugin, hook, argument, job);
-    });
+    const auto& id = *instance.config.custom_logging_plugin;
+    const auto call = [&] { return plugins.call_on(id, hook, argument, job); };
+    // A call that fails names the plugin and the step itself; only a plugin that is not there needs the step.
+    auto handle = plugins.has_plugin(id) ? call() : with_context("Plugin hook failed", call);
     return handle ? handle->result(job) : Result{};
 }
 

@@ -63,19 +63,22 @@ struct ModrinthRepository::KnownVersions {
 
     /// Packages made ahead by a preload, by the name that they were asked for, until they are queried.
     std::map<std::string, Prepared> prepared ZORV_GUARDED_BY(mutex);
+    /// Names that a bulk answer lacked: their own query says why, and no later preload asks for them again.
+    std::set<std::string> lacking ZORV_GUARDED_BY(mutex);
 
     std::vector<std::string> not_prepared(const std::vector<std::string>& names) {
         const MutexLock lock{mutex};
         std::vector<std::string> left;
         for (const auto& name : names)
-            if (!prepared.contains(name))
+            if (!prepared.contains(name) && !lacking.contains(name))
                 left.push_back(name);
         return left;
     }
 
-    void add_prepared(std::map<std::string, Prepared> made) {
+    void add_prepared(std::map<std::string, Prepared> made, const std::set<std::string>& lacked) {
         const MutexLock lock{mutex};
         prepared.merge(made);
+        lacking.insert(lacked.begin(), lacked.end());
     }
 
     std::optional<Prepared> take_prepared(const std::string& name) {
@@ -230,11 +233,11 @@ std::vector<api::Project>::const_iterator find_named(const std::vector<api::Proj
 }
 
 /// Makes the packages of all these projects with a few requests for each kind of document, rather than three
-/// for each project. What cannot be had so is left to the project's own query, which says why.
-std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<std::string>& asked,
-                                                            KnownVersions& known,
-                                                            const net::HttpClient& client,
-                                                            const std::stop_token& stop) {
+/// for each project. What cannot be had so is left to the project's own query, which says why: a name that
+/// the answer lacks goes into `lacking`.
+std::map<std::string, ModrinthRepository::Prepared>
+prepare(const std::vector<std::string>& asked, KnownVersions& known, const net::HttpClient& client,
+        const std::stop_token& stop, std::set<std::string>& lacking) {
     const auto projects = api::get_projects(asked, client, stop);
 
     std::vector<std::string> version_ids;
@@ -276,8 +279,7 @@ std::map<std::string, ModrinthRepository::Prepared> prepare(const std::vector<st
     for (const std::string& name : asked) {
         const auto project = find_named(projects, name);
         if (project == projects.end()) {
-            prepared[name].failure =
-                Error::for_player(api::no_such_project(name)).under("Failed to get Modrinth project");
+            lacking.insert(name);
             continue;
         }
         // Without a team, the project's own members are asked for when it is queried.
@@ -343,14 +345,16 @@ PackageRepository::Preload ModrinthRepository::start_preload(const std::vector<s
             return;
         // A preload that fails costs only time: each query asks again, and says what is wrong.
         std::map<std::string, Prepared> prepared;
+        std::set<std::string> lacking;
         if (const auto failure = attempt([&] {
-                prepared = prepare(to_prepare, *known_versions_, reporting_to(client_, job), job.stop);
+                prepared =
+                    prepare(to_prepare, *known_versions_, reporting_to(client_, job), job.stop, lacking);
             })) {
             if (failure->is_cancellation())
                 throw *failure;
             job.output.display_debug(MessageContents::failure(TextKind::Warning, *failure));
         }
-        known_versions_->add_prepared(std::move(prepared));
+        known_versions_->add_prepared(std::move(prepared), lacking);
     };
 }
 

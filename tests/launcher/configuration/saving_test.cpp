@@ -50,6 +50,24 @@ TEST_F(ConfigSaving, AppliesEachModificationAndKeepsThePreviousFile) {
     EXPECT_EQ(read_file(backup), before);
 }
 
+// Settings changed in the document itself come with no modification, and are saved all the same.
+TEST_F(ConfigSaving, AnEmptyListStillKeepsACopyAndRewritesTheFile) {
+    constexpr auto before = R"({"profiles": {"t": {"version": "1.21"}}, "instances": {"i": {"from": "t"}}})";
+    configure(before);
+    save({});
+    EXPECT_EQ(read_file(backup), before);
+    // In the launcher's own form: pretty, with every key under its current name.
+    const auto written = read_file(file);
+    EXPECT_THAT(written,
+                StartsWith("{\n  \"accounts\": {},\n  \"default_account\": null,\n  \"instances\": {\n"));
+    EXPECT_THAT(written, testing::HasSubstr("\n  \"templates\": {\n    \"t\": {\n"));
+    EXPECT_EQ(json::to_pretty_text(json::parse(written)), written);
+
+    save({});
+    EXPECT_EQ(read_file(backup), written);
+    EXPECT_EQ(read_file(file), written);
+}
+
 TEST_F(ConfigSaving, OneRefusedModificationSavesNothingAnywhere) {
     test::StandInPlugin owner{paths, "owner"};
     owner.recording("save_instance_config");

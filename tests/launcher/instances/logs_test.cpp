@@ -8,6 +8,8 @@
 #include "support/platform/eventually.h"
 #include "support/platform/resident_peak.h"
 
+#include <fmt/format.h>
+
 namespace zorv::launcher {
 namespace {
 
@@ -136,6 +138,20 @@ TEST_F(InstanceLogs, ComeFromTheLoggingPluginWhenThereIsOne) {
     EXPECT_EQ(log.text, "\u00e9 line three");
     EXPECT_EQ(log.size, 31U);
     EXPECT_FALSE(log.whole);
+
+    // A call that cannot be made says so once, beneath the plugin's name.
+    const auto refused = [](std::string_view hook) {
+        return fmt::format(
+            "Plugin 'logger' failed: Plugin hook failed: Failed to read hook result from file: "
+            "Plugin 'logger' may read only files below its folder, not '../{}'",
+            hook);
+    };
+    test::StandInPlugin{paths, "logger"}
+        .handler("get_instance_logs", R"({"file": "../get_instance_logs"})")
+        .handler("get_instance_log", R"({"file": "../get_instance_log"})");
+    load_plugins();
+    EXPECT_EQ(failure_of([&] { list(); }), refused("get_instance_logs"));
+    EXPECT_EQ(failure_of([&] { read("z"); }), refused("get_instance_log"));
 }
 
 } // namespace

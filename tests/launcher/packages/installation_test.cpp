@@ -257,7 +257,10 @@ TEST_F(PackageInstallation, InstallsAModrinthDependencyNamedByItsVersionAloneOrF
     EXPECT_TRUE(output.has_shown("Modrinth has no project 'GONE0001': check its id or slug"));
     EXPECT_TRUE(output.has_shown("modrinth:lamp requires modrinth:GONE0001.\nFailed to get properties of "
                                  "package modrinth:GONE0001:\n"));
-    EXPECT_FALSE(output.has_shown("HTTP status 404"));
+    // Beneath the steps that met it, the sentence stands above the status that it explains.
+    EXPECT_TRUE(output.has_shown("    3: Server reported an error\n"
+                                 "    4: Modrinth has no project 'GONE0001': check its id or slug\n"
+                                 "    5: HTTP status 404 for "));
 }
 
 // Modrinth states each file's size, so a server that sends another amount, or says it will, fills no disk.
