@@ -65,12 +65,12 @@ MicrosoftTokens ask_player_to_approve(const OAuthClient& oauth, SignInPrompts& p
 /// One after the other, over the connection that the game login has just opened: the certificates asked for
 /// beside the profile needed a connection of their own, whose handshake takes longer than the profile's
 /// request. A failed profile leaves the certificates unasked.
-std::pair<MinecraftUserProfile, Keypair> get_player(const MinecraftLogin& game, const net::HttpClient& client,
+std::pair<MinecraftUserProfile, Keypair> get_player(const MinecraftLogin& game, const OAuthClient& oauth,
                                                     const std::stop_token& stop) {
     auto profile = with_context("Failed to get Microsoft account profile",
-                                [&] { return get_profile(game, client, stop); });
+                                [&] { return get_profile(game, oauth.http, oauth.pause, stop); });
     auto keypair = with_context("Failed to get user certificate",
-                                [&] { return get_player_keypair(game, client, stop); });
+                                [&] { return get_player_keypair(game, oauth.http, oauth.pause, stop); });
     return {std::move(profile), std::move(keypair)};
 }
 
@@ -80,7 +80,7 @@ MicrosoftLogin login_with_device_code(std::string_view id, const OAuthClient& oa
     const auto game = with_context("Failed to authenticate account", [&] {
         return get_minecraft_token(tokens.access_token, oauth.http, oauth.pause, job);
     });
-    const auto [profile, keypair] = get_player(game, oauth.http, job.stop);
+    const auto [profile, keypair] = get_player(game, oauth, job.stop);
 
     // Without a readable clock the login counts from 1970, so it is already expired.
     MicrosoftLogin login{.entry = {.id = std::string{id},
@@ -194,8 +194,12 @@ std::optional<MicrosoftLogin> refresh_authentication(MicrosoftLogin login, std::
 
 } // namespace
 
-MicrosoftLogin get_online_login(std::string_view id, const OAuthClient& oauth, const fs::path& auth_folder,
-                                SignInPrompts& prompts, const Job& job) {
+MicrosoftLogin get_online_login(std::string_view id, const OAuthClient& any_oauth,
+                                const fs::path& auth_folder, SignInPrompts& prompts, const Job& job) {
+    // Every wait of the sign-in is the player's to see, those taken between its tries as much as the
+    // services'.
+    auto oauth = any_oauth;
+    oauth.http = oauth.http.reporting_waits_unless_told(net::showing_waits(job.output));
     const auto database = open_database(auth_folder);
     auto login = with_context("Failed to get full account from database",
                               [&] { return get_full_account(database, id, auth_folder, prompts, job); });

@@ -7,8 +7,6 @@
 #include "net/download.h"
 #include "net/refusal_words.h"
 
-#include <array>
-#include <chrono>
 #include <map>
 
 namespace zorv::auth {
@@ -225,47 +223,28 @@ T read_answer(net::Response response, const Service& service) {
 }
 
 template <class T>
-T fetch(const net::Request& request, const net::HttpClient& client, const std::stop_token& stop,
-        const Service& service) {
-    return read_answer<T>(naming(client, service).send(request, stop), service);
+T fetch(const net::Request& request, const net::HttpClient& client, const Pause& pause,
+        const std::stop_token& stop, const Service& service) {
+    return read_answer<T>(
+        send_while_busy(request, naming(client, service), {.name = service.name}, pause, stop), service);
 }
 
-/// The waits before the busy game login is asked again. It says neither how long it wants nor why.
-constexpr std::array<std::chrono::seconds, 3> busy_login_waits{
-    std::chrono::seconds{5}, std::chrono::seconds{10}, std::chrono::seconds{20}};
+/// The game login names no wait when it is busy, nor why.
+constexpr BusyService busy_login{.name = login_service.name, .is_busy_unsaid = true};
 
 net::Response send_login(const net::Request& request, const net::HttpClient& any_client, const Pause& pause,
                          const Job& job) {
     // The waits that the service asks for are the player's to see, as are those taken here.
     const auto client =
         naming(any_client, login_service).reporting_waits_unless_told(net::showing_waits(job.output));
-    for (std::size_t tries = 0;; ++tries) {
-        auto response = client.send(request, job.stop);
-        // A wait that the service names, and the HTTP client did not wait out, is too long to wait here; one
-        // that is over names none.
-        if (response.status() != 429 || net::requested_wait(response))
-            return response;
-        if (tries == busy_login_waits.size())
-            with_player_context(
-                fmt::format("The Minecraft login service is busy, and was still busy after {} more "
-                            "tries. Try again in a few minutes",
-                            busy_login_waits.size()),
-                [&] { response.require_success(); });
-        const auto wait = busy_login_waits.at(tries);
-        const auto until = std::chrono::system_clock::now() + wait;
-        // Shown where the client shows its own waits, which a silent job does not hide.
-        client.tell_of_wait({.host = response.url().host,
-                             .wait = wait,
-                             .until = until,
-                             .words = fmt::format("The Minecraft login service is busy; asking again in {} "
-                                                  "seconds ({} of {}): {} is waited for until {}",
-                                                  wait.count(),
-                                                  tries + 1,
-                                                  busy_login_waits.size(),
-                                                  response.url().host,
-                                                  net::clock_text(until))});
-        pause(wait, job.stop);
-    }
+    auto response = send_while_busy(request, client, busy_login, pause, job.stop);
+    if (is_busy(response, busy_login))
+        with_player_context(
+            fmt::format("The Minecraft login service is busy, and was still busy after {} more "
+                        "tries. Try again in a few minutes",
+                        busy_pauses.size()),
+            [&] { response.require_success(); });
+    return response;
 }
 
 net::Request xbox_request(const char* url, json::Object properties, const char* relying_party) {
@@ -280,13 +259,19 @@ MinecraftLogin log_in(std::string_view microsoft_token, const net::HttpClient& c
     const json::Object ticket{{"AuthMethod", "RPS"},
                               {"SiteName", "user.auth.xboxlive.com"},
                               {"RpsTicket", fmt::format("d={}", microsoft_token)}};
-    const auto user = fetch<XboxToken>(
-        xbox_request(xbox_user_url, ticket, "http://auth.xboxlive.com"), client, stop, xbox_user_service);
+    const auto user = fetch<XboxToken>(xbox_request(xbox_user_url, ticket, "http://auth.xboxlive.com"),
+                                       client,
+                                       pause,
+                                       stop,
+                                       xbox_user_service);
     const auto user_hash = user.user_hash();
 
     const json::Object sandbox{{"SandboxId", "RETAIL"}, {"UserTokens", json::Array{user.token}}};
-    const auto xsts = fetch<XboxToken>(
-        xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"), client, stop, xsts_service);
+    const auto xsts = fetch<XboxToken>(xbox_request(xsts_url, sandbox, "rp://api.minecraftservices.com/"),
+                                       client,
+                                       pause,
+                                       stop,
+                                       xsts_service);
 
     const json::Value identity =
         json::Object{{"identityToken", fmt::format("XBL3.0 x={};{}", user_hash, xsts.token)}};
@@ -308,21 +293,21 @@ MinecraftLogin get_minecraft_token(std::string_view microsoft_token, const net::
 }
 
 MinecraftUserProfile get_profile(const MinecraftLogin& login, const net::HttpClient& client,
-                                 const std::stop_token& stop) {
+                                 const Pause& pause, const std::stop_token& stop) {
     const net::Request request{.url = profile_url,
                                .headers = {net::bearer_authorization(login.access_token)}};
-    auto profile = fetch<ServiceProfile>(request, client, stop, profile_service);
+    auto profile = fetch<ServiceProfile>(request, client, pause, stop, profile_service);
     return {.name = std::move(profile.name),
             .id = std::move(profile.id),
             .skins = std::move(profile.skins),
             .capes = std::move(profile.capes)};
 }
 
-Keypair get_player_keypair(const MinecraftLogin& login, const net::HttpClient& client,
+Keypair get_player_keypair(const MinecraftLogin& login, const net::HttpClient& client, const Pause& pause,
                            const std::stop_token& stop) {
     const net::Request request{
         .url = certificates_url, .body = "", .headers = {net::bearer_authorization(login.access_token)}};
-    return fetch<Certificates>(request, client, stop, certificates_service).keypair;
+    return fetch<Certificates>(request, client, pause, stop, certificates_service).keypair;
 }
 
 } // namespace zorv::auth

@@ -141,11 +141,13 @@ struct Answer : std::variant<T, Refusal> {
 };
 
 template <class T>
-Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fields,
+Answer<T> ask(const OAuthClient& client, const char* url, net::FormFields fields,
               const std::stop_token& stop) {
     auto request = net::Request::post_form(url, fields);
     request.headers.push_back({"Accept", "application/json"});
-    auto response = with_context("Request failed", [&] { return http.send(request, stop); });
+    auto response = with_context("Request failed", [&] {
+        return send_while_busy(request, client.http, {.name = service_name}, client.pause, stop);
+    });
     const auto body = with_context("Request failed", [&] { return response.read_body(); });
 
     const auto status = response.status();
@@ -194,7 +196,7 @@ Answer<T> ask(const net::HttpClient& http, const char* url, net::FormFields fiel
 
 DeviceAuthorization OAuthClient::request_device_code(const std::stop_token& stop) const {
     const net::FormFields fields{{"client_id", client_id}, {"scope", microsoft_scope}};
-    return ask<DeviceAuthorization>(http, device_code_url, fields, stop).granted(client_id);
+    return ask<DeviceAuthorization>(*this, device_code_url, fields, stop).granted(client_id);
 }
 
 MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authorization,
@@ -208,7 +210,7 @@ MicrosoftTokens OAuthClient::await_approval(const DeviceAuthorization& authoriza
     std::chrono::seconds interval{authorization.interval};
 
     while (std::chrono::steady_clock::now() - start <= lifetime) {
-        const auto answer = ask<MicrosoftTokens>(http, token_url, fields, stop);
+        const auto answer = ask<MicrosoftTokens>(*this, token_url, fields, stop);
         if (answer.is_refused_as("slow_down"))
             interval += slow_down_step;
         else if (!answer.is_refused_as("authorization_pending"))
@@ -223,7 +225,7 @@ std::variant<MicrosoftTokens, WithdrawnLogin> OAuthClient::refresh(std::string_v
     // No scope: the refreshed token keeps those of the sign-in.
     const net::FormFields fields{
         {"grant_type", "refresh_token"}, {"refresh_token", refresh_token}, {"client_id", client_id}};
-    const auto answer = ask<MicrosoftTokens>(http, token_url, fields, stop);
+    const auto answer = ask<MicrosoftTokens>(*this, token_url, fields, stop);
     if (const auto* refusal = std::get_if<Refusal>(&answer))
         if (const auto reason = explain_withdrawal(refusal->code))
             return WithdrawnLogin{std::string{*reason}};

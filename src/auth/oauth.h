@@ -1,11 +1,11 @@
 #pragma once
 
+#include "auth/busy_service.h"
 #include "base/parallel.h"
 #include "net/http.h"
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -41,7 +41,8 @@ inline constexpr auto microsoft_scope = "XboxLive.signin offline_access";
 struct OAuthClient {
     std::string client_id;
     net::HttpClient http;
-    std::function<void(std::chrono::milliseconds, const std::stop_token&)> pause = pause_for;
+    /// Between polls, and before a busy service is asked again.
+    Pause pause = pause_for;
 
     DeviceAuthorization request_device_code(const std::stop_token& stop) const;
     /// Polls until the player has approved; fails when they decline or the code expires.

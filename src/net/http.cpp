@@ -467,6 +467,11 @@ std::optional<milliseconds> requested_wait(const Response& response) {
     return limit.refuses ? limit.wait : std::nullopt;
 }
 
+bool names_wait_that_is_over(const Response& response) {
+    const auto limit = limit_of(response, response.read_ahead_, response.service_.get());
+    return (limit.refuses || response.status() == 503) && limit.is_wait_over;
+}
+
 struct HttpClient::WaitBudget {
     bool take(milliseconds wait) {
         const MutexLock lock{mutex};

@@ -91,6 +91,7 @@ public:
 private:
     friend class HttpClient;
     friend std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
+    friend bool names_wait_that_is_over(const Response& response);
 
     /// Reads a small body ahead of the caller, who still gets all of it.
     void read_ahead(std::size_t most);
@@ -172,6 +173,10 @@ WaitNotice showing_waits(LauncherOutput& output);
 /// nothing else is named, the one that ends last. Nothing for another answer, for a refusal that gives none
 /// of these, or for a wait that is over.
 std::optional<std::chrono::milliseconds> requested_wait(const Response& response);
+
+/// Whether a refusal for the server's limit, or a 503, named a wait that is already over: `Retry-After: 0`, a
+/// date past, a reset passed. Such an answer asks to be asked again, where one that names no wait does not.
+bool names_wait_that_is_over(const Response& response);
 
 struct Timeouts {
     std::chrono::milliseconds connect = std::chrono::seconds{30};

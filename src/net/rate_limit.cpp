@@ -218,6 +218,7 @@ LimitReading read_limit(const LimitedAnswer& answer, system_clock::time_point no
             is_reset_last = is_reset;
         }
     // A wait that is over, or of nothing, is none.
+    reading.is_wait_over = last && last->first <= milliseconds{0};
     if (last && last->first > milliseconds{0}) {
         std::tie(reading.wait, reading.wait_ends) = *last;
         if (is_reset_last)

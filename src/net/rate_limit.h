@@ -69,6 +69,9 @@ struct LimitReading {
     std::optional<std::chrono::milliseconds> window{};
     /// The limit is spent until then, as a service whose reset is a time says.
     std::optional<std::chrono::system_clock::time_point> spent_until{};
+    /// The answer named waits, and all of them are over: a wait of nothing, a date past, a reset passed.
+    /// Unlike an answer that names none, it asks to be asked again.
+    bool is_wait_over = false;
 };
 
 /// The answer's head, and as much of its body as was read ahead.

@@ -416,7 +416,7 @@ TEST_F(SignIn, SaysWhatToDoWhereSigningInAgainWouldNotHelp) {
          busy,
          "The Minecraft profile service takes no more requests for now. Try again later"},
         {Microsoft::certificates_url,
-         {.status = 429, .headers = {{"Retry-After", "0"}}},
+         busy,
          "The Minecraft certificates service takes no more requests for now. Try again later"},
     };
     for (const auto& [url, answer, sentence] : cases) {
@@ -588,20 +588,90 @@ TEST_F(SignIn, WaitsOutABusyGameLoginKeepingThePlayersApproval) {
     EXPECT_EQ(secrets().refresh_token, microsoft.refresh_token());
 }
 
-// A wait that is over, or of nothing, is no wait: the busy login is asked again after its own pauses, as
-// though it had named none.
-TEST_F(SignIn, AsksABusyGameLoginAgainWhoseWaitIsOver) {
+// A wait that is over, or of nothing, is no wait: each step of the sign-in whose refusal names one is asked
+// again after the busy login's own pauses, and one that stays so is refused after them, as it was at once.
+TEST_F(SignIn, AsksABusyStepAgainWhoseWaitIsOver) {
     std::vector<std::chrono::milliseconds> pauses;
     const OAuthClient oauth{client_id, client, [&](auto delay, const auto&) { pauses.push_back(delay); }};
-    for (const auto* retry_after : {"0", "Sat, 01 Jan 2000 00:00:00 GMT"}) {
+    const struct {
+        const char* url;
+        const char* service;
+        /// Whether the step is met in a refresh, else in a sign-in.
+        bool refreshes;
+        /// What a player reads of a step that stays busy.
+        std::string sentence;
+    } steps[] = {
+        {Microsoft::device_code_url,
+         "Microsoft's sign-in service",
+         false,
+         "Microsoft's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::token_url,
+         "Microsoft's sign-in service",
+         false,
+         "Microsoft's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::token_url,
+         "Microsoft's sign-in service",
+         true,
+         "Microsoft's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::xbox_user_url,
+         "Xbox Live's sign-in service",
+         true,
+         "Xbox Live's sign-in service takes no more requests for now. Try again later"},
+        {Microsoft::xsts_url,
+         "Xbox Live's authorization service",
+         true,
+         "Xbox Live's authorization service takes no more requests for now. Try again later"},
+        {Microsoft::login_url,
+         "The Minecraft login service",
+         true,
+         "The Minecraft login service is busy, and was still busy after 3 more tries. Try again in a few "
+         "minutes"},
+        {Microsoft::profile_url,
+         "The Minecraft profile service",
+         false,
+         "The Minecraft profile service takes no more requests for now. Try again later"},
+        {Microsoft::certificates_url,
+         "The Minecraft certificates service",
+         false,
+         "The Minecraft certificates service takes no more requests for now. Try again later"},
+    };
+    const test::WebAnswer over[] = {
+        {.status = 429, .content_type = "", .headers = {{"Retry-After", "0"}}},
+        {.status = 429, .content_type = "", .headers = {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}},
+        {.status = 429, .headers = {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "0"}}},
+        {.status = 503, .content_type = "", .headers = {{"Retry-After", "0"}}},
+    };
+    const auto start = [&](const auto& step, const test::WebAnswer& busy, int count) {
+        microsoft = Microsoft{web};
         pauses.clear();
         web.forget_requests();
-        microsoft.store_login(paths, "me", Microsoft::Token::Stale);
-        microsoft.keep_login_busy(1, retry_after);
-        const auto login = get_online_login("me", oauth, paths.auth, prompts, output.job());
-        EXPECT_EQ(login.secrets.access_token, microsoft.access_token()) << retry_after;
-        EXPECT_THAT(pauses, ElementsAre(5s)) << retry_after;
-        EXPECT_EQ(web.requests_to(Microsoft::login_url).size(), 2) << retry_after;
+        output.clear();
+        if (step.refreshes)
+            microsoft.store_login(paths, "me", Microsoft::Token::Stale);
+        else
+            logout_account("me", paths.auth);
+        microsoft.keep_busy(step.url, count, busy);
+    };
+    for (const auto& step : steps) {
+        const auto row = fmt::format("{} {}", step.url, step.refreshes);
+        for (const auto& busy : over) {
+            start(step, busy, 1);
+            const auto login = get_online_login("me", oauth, paths.auth, prompts, output.job());
+            EXPECT_EQ(login.secrets.access_token, microsoft.access_token()) << row;
+            EXPECT_THAT(pauses, ElementsAre(5s)) << row;
+            EXPECT_EQ(web.requests_to(step.url).size(), 2) << row;
+            EXPECT_TRUE(
+                output.has_shown(fmt::format("{} is busy; asking again in 5 seconds (1 of 3)", step.service)))
+                << row << testing::PrintToString(output.lines());
+        }
+        // Asked again a few times, and no more.
+        start(step, over[0], 10);
+        EXPECT_EQ(test::player_sentence_of(
+                      [&] { get_online_login("me", oauth, paths.auth, prompts, output.job()); }),
+                  step.sentence)
+            << row;
+        EXPECT_THAT(pauses, ElementsAre(5s, 10s, 20s)) << row;
+        EXPECT_EQ(web.requests_to(step.url).size(), 4) << row;
     }
 }
 

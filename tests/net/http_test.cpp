@@ -681,6 +681,37 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
                 HasSubstr("the server takes no more requests for 900 seconds"));
 }
 
+// A wait that is over asks to be asked again, where an answer that names no wait, or one still to come, does
+// not; nor does an answer that refuses nothing for the limit.
+TEST_F(Http, TellsAWaitThatIsOverFromNone) {
+    using Headers = std::map<std::string, std::string>;
+    const struct {
+        int status;
+        Headers headers;
+        bool is_over;
+    } cases[] = {
+        {429, {{"Retry-After", "0"}}, true},
+        {429, {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, true},
+        {429, {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "0"}}, true},
+        {503, {{"Retry-After", "0"}}, true},
+        {503, {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, true},
+        {429, {}, false},
+        {503, {}, false},
+        {429, {{"Retry-After", "soon"}}, false},
+        {429, {{"Retry-After", "0"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "900"}}, false},
+        {500, {{"Retry-After", "0"}}, false},
+        {200, {{"Retry-After", "0"}}, false},
+    };
+    for (const auto& [status, headers, is_over] : cases) {
+        // Each its own, since a client holds a host that asked for a long wait.
+        const HttpClient client;
+        web.serve_answer("https://a.example/busy", {.status = status, .headers = headers});
+        const auto response = client.send({"https://a.example/busy"}, {});
+        EXPECT_EQ(names_wait_that_is_over(response), is_over)
+            << status << ' ' << testing::PrintToString(headers);
+    }
+}
+
 // However long, and whatever its form, a wait that is not waited gives one request and a sentence; and a host
 // that asked for longer than the launcher waits is asked nothing more before then. The player reads whose
 // refusal or failure it is, with from when it may be tried again; the wait's words stay beneath.

@@ -145,8 +145,8 @@ struct StandInMicrosoft::State {
     std::deque<std::string> poll_refusals;
     std::deque<std::string> refresh_refusals;
     std::set<int> redeemed;
-    int busy_logins = 0;
-    std::optional<std::string> busy_retry_after;
+    /// By the step's address: how many answers are still busy ones, and what they are.
+    std::map<std::string, std::pair<int, WebAnswer>, std::less<>> busy;
     std::function<void()> before_grant;
     bool withheld = false;
     int game_tokens = 0;
@@ -203,14 +203,16 @@ struct StandInMicrosoft::State {
                              {"refresh_token", secret("refresh", ++refresh_tokens)}});
     }
 
+    /// The busy answer that the step at `url` gives next, if it is kept busy.
+    std::optional<WebAnswer> take_busy(const std::string& url) {
+        const auto found = busy.find(url);
+        if (found == busy.end() || found->second.first == 0)
+            return std::nullopt;
+        --found->second.first;
+        return found->second.second;
+    }
+
     WebAnswer give_game_token(const WebRequest& request) {
-        if (busy_logins > 0) {
-            --busy_logins;
-            WebAnswer busy{.status = 429, .content_type = ""};
-            if (busy_retry_after)
-                busy.headers.emplace("Retry-After", *busy_retry_after);
-            return busy;
-        }
         if (!posts(request, Object{{"identityToken", "XBL3.0 x=user-hash;" + secret("xsts")}}))
             return service_refusal(request);
         return answer(Object{{"username", login_username},
@@ -228,23 +230,34 @@ StandInMicrosoft::StandInMicrosoft(StandInWeb& web) : state_{std::make_shared<St
             return std::invoke(step, *state, request);
         };
     };
-    web.handle(device_code_url, locked(&State::give_device_code));
-    web.handle(token_url,
-               [state = state_, grant = locked(&State::give_microsoft_token)](const auto& request) {
-                   std::function<void()> action;
-                   {
-                       const std::scoped_lock lock{state->mutex};
-                       action = std::exchange(state->before_grant, nullptr);
-                   }
-                   if (action)
-                       action();
-                   return grant(request);
-               });
-    web.handle(xbox_user_url, authenticate_xbox_user);
-    web.handle(xsts_url, authorize_xsts);
-    web.handle(login_url, locked(&State::give_game_token));
-    web.handle(profile_url, give_profile);
-    web.handle(certificates_url, give_certificates);
+    // Each step is busy first, where it is kept so.
+    const auto serve = [&](const char* url, std::function<WebAnswer(const WebRequest&)> step) {
+        web.handle(url,
+                   [state = state_, url = std::string{url}, step = std::move(step)](const auto& request) {
+                       std::optional<WebAnswer> busy;
+                       {
+                           const std::scoped_lock lock{state->mutex};
+                           busy = state->take_busy(url);
+                       }
+                       return busy ? *std::move(busy) : step(request);
+                   });
+    };
+    serve(device_code_url, locked(&State::give_device_code));
+    serve(token_url, [state = state_, grant = locked(&State::give_microsoft_token)](const auto& request) {
+        std::function<void()> action;
+        {
+            const std::scoped_lock lock{state->mutex};
+            action = std::exchange(state->before_grant, nullptr);
+        }
+        if (action)
+            action();
+        return grant(request);
+    });
+    serve(xbox_user_url, authenticate_xbox_user);
+    serve(xsts_url, authorize_xsts);
+    serve(login_url, locked(&State::give_game_token));
+    serve(profile_url, give_profile);
+    serve(certificates_url, give_certificates);
 }
 
 void StandInMicrosoft::refuse_polls(std::vector<std::string> codes) {
@@ -258,9 +271,15 @@ void StandInMicrosoft::refuse_refreshes(std::vector<std::string> codes) {
 }
 
 void StandInMicrosoft::keep_login_busy(int count, std::optional<std::string> retry_after) {
+    WebAnswer busy{.status = 429, .content_type = ""};
+    if (retry_after)
+        busy.headers.emplace("Retry-After", *std::move(retry_after));
+    keep_busy(login_url, count, std::move(busy));
+}
+
+void StandInMicrosoft::keep_busy(std::string_view url, int count, WebAnswer busy) {
     const std::scoped_lock lock{state_->mutex};
-    state_->busy_logins = count;
-    state_->busy_retry_after = std::move(retry_after);
+    state_->busy.insert_or_assign(std::string{url}, std::pair{count, std::move(busy)});
 }
 
 void StandInMicrosoft::before_next_grant(std::function<void()> action) {

@@ -51,6 +51,8 @@ public:
     void refuse_refreshes(std::vector<std::string> codes);
     /// The game login's next `count` answers are 429s, without a body, and with `retry_after` where given.
     void keep_login_busy(int count, std::optional<std::string> retry_after = {});
+    /// The next `count` answers of the step at `url` are `busy`, in place of the step's own.
+    void keep_busy(std::string_view url, int count, WebAnswer busy);
     /// Runs once, when the next grant of a token arrives and before it is judged.
     void before_next_grant(std::function<void()> action);
 
