@@ -10,6 +10,7 @@
 #include "support/common/throwaway_profile.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/pkg/stand_in_repository.h"
+#include "support/platform/resident_peak.h"
 
 #include <gmock/gmock.h>
 
@@ -98,6 +99,24 @@ TEST_F(Repositories, ABadIndexIsNotCachedAndIsTriedAgainByTheNextOperationOnly) 
     EXPECT_THAT(failure_of([&] { main_repository()->list(job); }), StartsWith("Failed to sync index: "));
     EXPECT_FALSE(path_exists(profile.paths().index / "main.json"));
     EXPECT_THAT(main_repository()->list(job), IsEmpty());
+}
+
+// The cached index is read again at every launch, offline too: what the launcher does not read of it costs a
+// few times its size to pass over.
+TEST_F(Repositories, AnIndexIsReadFromItsCacheInAFewTimesItsSize) {
+    std::string text = R"({"packages": {"a": {"url": "https://files.example/a.json"}}, "x": [[])";
+    while (text.size() < 16 << 20)
+        text += ",[]";
+    text += "]}";
+    write_file(profile.paths().index / "main.json", text);
+    web.set_offline(true);
+    const auto size = static_cast<std::int64_t>(text.size());
+    text = {};
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_THAT(main_repository()->list(job), ElementsAre("a"));
+    EXPECT_LT(peak.most(), 7 * size);
 }
 
 TEST_F(Repositories, ARepositoryIdCannotSteerItsCacheFile) {
