@@ -314,6 +314,20 @@ TEST(Json, WhatARecordPassesOverCostsAFewTimesItsSizeWhateverItsShape) {
     }
 }
 
+// A spare parser that had grown for a large document would hold several times its size for good.
+TEST(Json, HoldsNoneOfALargeDocumentOnceItIsRead) {
+    std::string text = R"({"ears": {"a": 1}, "x": [[])";
+    while (text.size() < 16 << 20)
+        text += ",[]";
+    text += "]}";
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_EQ(json::read_text<Sheaf>(text).ears.size(), 1U);
+    EXPECT_GT(peak.most(), 2 * static_cast<std::int64_t>(text.size()));
+    EXPECT_LT(peak.held(), static_cast<std::int64_t>(text.size()) / 8);
+}
+
 // A text padded in place reads as its copy does, faults included, and keeps its contents.
 TEST(Json, IsReadInPlaceAsFromACopy) {
     for (const std::string_view original :

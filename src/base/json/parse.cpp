@@ -162,6 +162,10 @@ private:
     Reaches next_;
 };
 
+/// The largest text for which a parser's buffers are kept: several times any real version document or asset
+/// index.
+constexpr std::size_t most_kept_capacity = std::size_t{4} << 20;
+
 /// Lends one of simdjson's parsers, which keep their buffers for the next text. Not one a thread: MinGW's GCC
 /// frees a thread's thread_local objects before it runs their destructors, so a parser's destructor freed its
 /// buffers through freed memory as its thread ended, and the program with it.
@@ -182,6 +186,9 @@ public:
     BorrowedParser(const BorrowedParser&) = delete;
     BorrowedParser& operator=(const BorrowedParser&) = delete;
     ~BorrowedParser() {
+        // One that grew for a large document would hold several times its size for good.
+        if (kept_->parser.capacity() > most_kept_capacity)
+            return;
         auto& idle = idle_parsers();
         const MutexLock lock{idle.mutex};
         kept_->next = std::move(idle.first);

@@ -51,4 +51,11 @@ std::int64_t ResidentPeak::most() const {
     return status_figure("VmHWM") - start_;
 }
 
+std::int64_t ResidentPeak::held() const {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return status_figure("VmRSS") - start_;
+}
+
 } // namespace zorv::test
