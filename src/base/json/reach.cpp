@@ -91,4 +91,11 @@ void AnyOf::element(std::size_t index, Reaches& into) const {
         alternative().element(index, into);
 }
 
+void NamedMembers::member(std::string_view key, Reaches& into) const {
+    if (std::ranges::find(keys_, key) != keys_.end())
+        into.add(each_());
+}
+
+void NamedMembers::element(std::size_t, Reaches&) const {}
+
 } // namespace zorv::json

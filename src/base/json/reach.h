@@ -100,6 +100,19 @@ private:
     std::vector<ReachOf> alternatives_;
 };
 
+/// The members named, each as `each` reads it, and no element: a document in which a reader looks up a few
+/// keys.
+class NamedMembers final : public Reach {
+public:
+    NamedMembers(std::vector<std::string_view> keys, ReachOf each) : keys_{std::move(keys)}, each_{each} {}
+    void member(std::string_view key, Reaches& into) const override;
+    void element(std::size_t index, Reaches& into) const override;
+
+private:
+    std::vector<std::string_view> keys_;
+    ReachOf each_;
+};
+
 /// As `parse`, building only what `reach` reads: the rest is checked as `parse` checks it, and left out.
 Value parse(std::string_view text, const Reach& reach);
 
