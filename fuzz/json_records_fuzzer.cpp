@@ -11,15 +11,43 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
 
 using namespace zorv;
 
+/// What is read from the document built only as far as the record reads it is what the whole tree gives, or
+/// fails in the same words. Records that are never written are held to their failures alone.
+template <class T>
+void read_as_whole(std::string_view text, bool is_written) {
+    const auto outcome = [&](const json::Value& document) -> std::string {
+        try {
+            const auto item = json::read<T>(document);
+            return is_written ? json::to_text(item) : "read";
+        } catch (const Error& error) {
+            return error.message();
+        }
+    };
+    const auto parsed = [&](const json::Reach& reach) -> std::optional<json::Value> {
+        try {
+            return json::parse(text, reach);
+        } catch (const Error&) {
+            return std::nullopt;
+        }
+    };
+    const auto whole = parsed(json::Reach::everything());
+    const auto pruned = parsed(json::reach_of<T>());
+    if (whole.has_value() != pruned.has_value() || (whole && outcome(*whole) != outcome(*pruned)))
+        std::abort();
+}
+
 /// Records that come only from the network are never written.
 template <class T>
 void read(std::string_view text) {
+    read_as_whole<T>(text, false);
     try {
         static_cast<void>(json::read_text<T>(text));
     } catch (const Error&) {
@@ -29,6 +57,7 @@ void read(std::string_view text) {
 /// What is read is written back; that text reads again as the same record.
 template <class T>
 void read_and_write_back(std::string_view text) {
+    read_as_whole<T>(text, true);
     std::string written;
     try {
         written = json::to_text(json::read_text<T>(text));
@@ -42,6 +71,7 @@ void read_and_write_back(std::string_view text) {
 /// What is read straight from the text is what the tree gives.
 template <class T>
 void read_straight(std::string_view text) {
+    read_as_whole<T>(text, true);
     const auto straight = json::read_straight<T>(text);
     if (!straight)
         return;

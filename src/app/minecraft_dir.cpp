@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/files.h"
-#include "base/json/value.h"
+#include "base/json/reach.h"
 #include "base/text.h"
 #include "platform/environment.h"
 #include "platform/folders.h"
@@ -39,10 +39,12 @@ std::optional<std::string> loader_of(std::string_view main_class) {
 }
 
 MinecraftDirVersion read_version(const std::string& name, const fs::path& file) {
+    // Only two of its members are looked at, so the rest of a document, however large, is not built.
+    static const json::NamedMembers looked_at{{"inheritsFrom", "mainClass"}, &json::Reach::kind};
     // A version whose document is broken is still listed.
     json::Value document;
     ignore_failure("a version whose document is broken is still listed",
-                   [&] { document = json::parse(read_file(file)); });
+                   [&] { document = json::parse(read_file(file), looked_at); });
     return {.name = name,
             .json_path = file,
             .jar_path = fs::path{file}.replace_extension(".jar"),

@@ -1,5 +1,6 @@
 #include "base/files.h"
 
+#include "base/damaged_file.h"
 #include "base/error.h"
 #include "platform/file_system.h"
 #include "platform/open_folder.h"
@@ -21,14 +22,26 @@ using platform::Permissions;
 
 constexpr std::string_view work_prefix = ".zorv-";
 
-std::string read_to_end(File& file) {
+/// Refuses what is larger than `most`, naming it: before any of it is read where its size says so, else as
+/// soon as it has grown past it.
+std::string read_to_end(File& file, const fs::path& path, std::optional<std::uint64_t> most = {}) {
+    const auto refuse = [&] {
+        fail("The file \"{}\" is more than the {} bytes that it may be; check that it is the one meant",
+             shown_path(path),
+             *most);
+    };
+    const auto size = file.size();
+    if (most && size > *most)
+        refuse();
     // One byte to spare, so that finding the end does not grow the text.
-    std::string contents(file.size() + 1, '\0');
+    std::string contents(size + 1, '\0');
     std::size_t filled = 0;
     while (const auto count = file.read(std::span{contents}.subspan(filled))) {
         filled += count;
+        if (most && filled > *most)
+            refuse();
         if (filled == contents.size())
-            contents.resize(2 * filled);
+            contents.resize(most ? std::min<std::uint64_t>(2 * filled, *most + 1) : 2 * filled);
     }
     contents.resize(filled);
     return contents;
@@ -135,14 +148,28 @@ File acquire_lock(const platform::OpenFolder& folder, const fs::path& name) {
 std::string read_file(const fs::path& path) {
     return throwing_error([&] {
         File file{path, OpenMode::Read};
-        return read_to_end(file);
+        return read_to_end(file, path);
     });
 }
 
 std::optional<std::string> read_file_if_present(const fs::path& path) {
     return throwing_error([&] {
         auto file = File::try_open(path, OpenMode::Read);
-        return file ? std::optional{read_to_end(*file)} : std::nullopt;
+        return file ? std::optional{read_to_end(*file, path)} : std::nullopt;
+    });
+}
+
+std::string read_file(const fs::path& path, std::uint64_t most) {
+    return throwing_error([&] {
+        File file{path, OpenMode::Read};
+        return read_to_end(file, path, most);
+    });
+}
+
+std::optional<std::string> read_file_if_present(const fs::path& path, std::uint64_t most) {
+    return throwing_error([&] {
+        auto file = File::try_open(path, OpenMode::Read);
+        return file ? std::optional{read_to_end(*file, path, most)} : std::nullopt;
     });
 }
 
@@ -151,7 +178,7 @@ std::optional<std::string> read_file_if_present(const platform::OpenFolder& fold
         if (folder.entry_kind(name) == EntryKind::Link)
             return read_file_if_present(folder.real_path() / name);
         auto file = folder.try_open_file(name);
-        return file ? std::optional{read_to_end(*file)} : std::nullopt;
+        return file ? std::optional{read_to_end(*file, folder.path() / name)} : std::nullopt;
     });
 }
 

@@ -18,6 +18,10 @@ using ByteSink = std::function<void(std::string_view)>;
 std::string read_file(const fs::path& path);
 /// Nothing when there is no such file. A file that cannot be read is still an error.
 std::optional<std::string> read_file_if_present(const fs::path& path);
+/// As the above, for a file that may be no larger than `most` bytes: one that is larger is refused, naming
+/// it, and no more of it is read.
+std::string read_file(const fs::path& path, std::uint64_t most);
+std::optional<std::string> read_file_if_present(const fs::path& path, std::uint64_t most);
 /// As above, for `name` in a folder held open. A link in the file's place is followed, as a precious write
 /// follows it.
 std::optional<std::string> read_file_if_present(const platform::OpenFolder& folder, const fs::path& name);

@@ -296,11 +296,12 @@ Response download_request(std::string_view url, const HttpClient& client, const 
 
 namespace {
 
-/// Within what is left of `shared`, for one of several tries; else within a bound of its own.
+/// Within what is left of `shared`, for one of several tries; else within a bound of its own. A body whose
+/// size is not given is held to `most`, within what the client holds.
 std::string bytes_within(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                          const AddressCheck& check, std::optional<std::uint64_t> size,
-                         SharedTimeBound* shared) {
-    BodyBound bound{url, size, client.most_held(), client};
+                         SharedTimeBound* shared, std::uint64_t most) {
+    BodyBound bound{url, size, std::min(client.most_held(), most), client};
     with_context("Failed to convert download to raw bytes", [&] { bound.check_stated(); });
     const auto time_limit = shared ? shared->left(bound.time_limit(), fmt::format("the document at {}", url))
                                    : bound.time_limit();
@@ -333,7 +334,12 @@ std::string streamed_within(std::string_view url, std::string_view label, const 
 
 std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                            const AddressCheck& check, std::optional<std::uint64_t> size) {
-    return bytes_within(url, client, stop, check, size, nullptr);
+    return bytes_within(url, client, stop, check, size, nullptr, client.most_held());
+}
+
+std::string download_document(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                              std::uint64_t most) {
+    return bytes_within(url, client, stop, {}, std::nullopt, nullptr, most);
 }
 
 std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop) {
@@ -342,7 +348,7 @@ std::string download_text(std::string_view url, const HttpClient& client, const 
 
 std::string DocumentTries::bytes(const HttpClient& client, const std::stop_token& stop,
                                  std::optional<std::uint64_t> size) {
-    return bytes_within(url_, client, stop, {}, size, &time_);
+    return bytes_within(url_, client, stop, {}, size, &time_, client.most_held());
 }
 
 std::string DocumentTries::text(const HttpClient& client, const std::stop_token& stop) {

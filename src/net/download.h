@@ -53,6 +53,11 @@ Response download_request(std::string_view url, const HttpClient& client, const 
 std::string download_bytes(std::string_view url, const HttpClient& client, const std::stop_token& stop,
                            const AddressCheck& check = {}, std::optional<std::uint64_t> size = {});
 
+/// As `download_bytes`, for a document whose source does not state its size, held to `most` bytes within what
+/// the client holds in memory.
+std::string download_document(std::string_view url, const HttpClient& client, const std::stop_token& stop,
+                              std::uint64_t most);
+
 /// With U+FFFD for whatever is not UTF-8.
 std::string download_text(std::string_view url, const HttpClient& client, const std::stop_token& stop);
 

@@ -19,7 +19,11 @@ struct ByNameOrIndex {
     operator json::Form<Member>() const { // NOLINT(google-explicit-constructor)
         return {
             [self = *this](const json::Value& value) { return json::read<Member>(self.with_names(value)); },
-            json::write<Member>};
+            json::write<Member>,
+            {},
+            {},
+            // Numbers become names, and nothing else changes.
+            &json::reach_of<Member>};
     }
 
     json::Value with_names(json::Value value) const {

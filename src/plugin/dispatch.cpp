@@ -81,7 +81,7 @@ std::any immediate_result(const HandlerForm& form, const HookCall& call) {
         const auto text = read_plugin_file(*call.plugin, handler->file);
         std::any result;
         // What does not fit as a document may be meant as a text, such as a log.
-        const auto as_document = attempt([&] { result = read(json::parse(text)); });
+        const auto as_document = attempt([&] { result = call.hook.read_result_text(text); });
         if (!as_document)
             return result;
         if (const auto as_text = attempt([&] { result = read(text); })) {

@@ -18,6 +18,8 @@ struct AnyHook {
     std::uint16_t version;
     /// Reads a plugin's answer as the hook's result, failing if it does not fit.
     std::any (*read_result)(const json::Value& answer);
+    /// As `read_result`, of the answer's text, which is built only as far as the result reads it.
+    std::any (*read_result_text)(std::string_view answer);
 };
 
 /// A point at which plugins take part. All of them are in `plugin/hooks.h`.
@@ -28,9 +30,11 @@ struct Hook {
     std::uint16_t version = 1;
 
     AnyHook erased() const {
-        return {name, version, [](const json::Value& answer) {
-                    return std::make_any<Result>(json::read<Result>(answer));
-                }};
+        return {
+            name,
+            version,
+            [](const json::Value& answer) { return std::make_any<Result>(json::read<Result>(answer)); },
+            [](std::string_view answer) { return std::make_any<Result>(json::read_text<Result>(answer)); }};
     }
 };
 

@@ -4,6 +4,7 @@
 #include "base/json/record.h"
 #include "support/base/failure_of.h"
 #include "support/base/json_positions.h"
+#include "support/platform/resident_peak.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -106,6 +107,15 @@ json::Form<Inline> describe(json::Tag<Inline>) {
 
 json::Form<Loose> describe(json::Tag<Loose>) {
     return json::untagged<Loose>("Loose");
+}
+
+/// Read straight from its text.
+struct Sheaf {
+    std::map<std::string, std::uint64_t> ears;
+};
+
+json::Form<Sheaf> describe(json::Tag<Sheaf>) {
+    return json::record("Sheaf", json::defaulted("ears", &Sheaf::ears)).straight_from_text();
 }
 
 /// Each text is written back as, or fails with a message that starts with, its outcome.
@@ -239,6 +249,110 @@ TEST(Json, PrintsWhatItCanReadBack) {
         json::Object{{"a", json::Array{1, 2.0}}, {"b", json::Object{}}, {"c", "س\"\n\1\xff"}};
     EXPECT_EQ(json::to_pretty_text(value),
               "{\n  \"a\": [\n    1,\n    2.0\n  ],\n  \"b\": {},\n  \"c\": \"س\\\"\\n\\u0001\uFFFD\"\n}");
+}
+
+// A record's document is built only as far as the record reads it, and what it passes over is only checked:
+// read so, by either reader, each text gives what the whole tree gives, or fails in the same words.
+TEST(Json, ADocumentBuiltAsFarAsItsRecordReadsReadsAsTheWholeOne) {
+    const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto outcome = [](const auto& read) {
+        std::string result;
+        if (const auto failure = attempt([&] { result = json::to_text(read()); }))
+            return failure->message();
+        return result;
+    };
+    const auto expect_as_whole = [&]<class T>(json::Tag<T>, std::initializer_list<std::string> texts) {
+        for (const auto& text : texts)
+            // The mark sends the text to the general reader.
+            for (const auto& read : {text, "\xEF\xBB\xBF" + text}) {
+                const auto whole = outcome([&] { return json::read<T>(json::parse(read)); });
+                EXPECT_EQ(outcome([&] { return json::read_text<T>(read); }), whole) << read;
+            }
+    };
+    expect_as_whole(json::Tag<Tree>{},
+                    {R"({"x":[[],{"a":[1]}],"name":"a","shoots":[["b",null,1,[]],{"id":"c","x":[[]]}]})",
+                     R"(["a",null,1,[],[[],{}],0])",
+                     R"({"id":[1,[]]})",
+                     R"({"id":"a","colour":{"red":null,"green":null}})",
+                     R"({"id":"a","colour":{"red":[1]}})",
+                     R"({"x":1,"x":{},"id":"a","id":"b"})",
+                     R"({"id":"a","x":[1,]})",
+                     R"({"id":"a","x":{"y":"\x"}})",
+                     R"({"id":"a","x":)" + nested(126) + "}",
+                     R"({"id":"a","x":)" + nested(127) + "}"});
+    expect_as_whole(json::Tag<Nursery>{},
+                    {R"({"height":1,"shoots":[{"id":"a","x":[[]]}],"x":[]})", R"({"height":[1]})"});
+    expect_as_whole(json::Tag<Bed>{},
+                    {R"({"raised":true,"area":1,"x":{"y":[1,{}]},"z":[[]],"x":[]})",
+                     R"({"area":[[]]})",
+                     R"([true,{"area":1}])"});
+    expect_as_whole(json::Tag<Crop>{},
+                    {R"({"tree":{"id":"a","x":[[]]}})",
+                     R"({"tree":{"id":"a"},"fallow":null})",
+                     R"({"fallow":[1]})",
+                     R"({"oak":[[]]})"});
+    expect_as_whole(json::Tag<Inline>{},
+                    {R"({"id":"a","type":"tree","x":[[]]})",
+                     R"(["tree","a",null,1,[],[[]]])",
+                     R"(["fallow",[[]]])",
+                     R"({"type":"fallow","x":[[]]})",
+                     R"({"type":"tree","id":"a","type":"tree"})",
+                     R"({"type":[[]],"id":"a"})"});
+    expect_as_whole(
+        json::Tag<std::vector<Loose>>{},
+        {R"([{"id":"a","x":[[]]},{"red":null},"blue",["a",null,1,[]]])", R"([["a",null,1,[],[]]])"});
+    expect_as_whole(
+        json::Tag<std::map<std::string, std::pair<std::string, std::optional<Colour>>>>{},
+        {R"({"a":["x",null],"a":["y","red"],"b":["z",{"green":null}]})", R"({"a":["x",null,[[]]]})"});
+}
+
+// What a record passes over is checked, not built, whatever its shape: a document is read in a few times its
+// size, at most the quick reader's copy of it and its index of four bytes for each bracket, comma and value.
+TEST(Json, WhatARecordPassesOverCostsAFewTimesItsSizeWhateverItsShape) {
+    constexpr std::size_t size = 8 << 20;
+    const auto many = [&](char open, const std::string& entry, char close) {
+        std::string text{open};
+        for (std::size_t index = 0; text.size() < size; ++index)
+            text += fmt::format(fmt::runtime(entry), index) + ',';
+        text.back() = close;
+        return text;
+    };
+    const std::pair<std::string_view, std::string> shapes[]{
+        {"empty arrays", many('[', "[]", ']')},
+        {"empty objects", many('[', "{{}}", ']')},
+        {"deep arrays", many('[', std::string(120, '[') + std::string(120, ']'), ']')},
+        {"long strings", many('[', '"' + std::string(1 << 16, 'x') + '"', ']')},
+        {"small numbers", many('[', "{}", ']')},
+        {"many keys", many('{', R"("k{}":0)", '}')},
+    };
+    for (const auto& [shape, passed_over] : shapes) {
+        const auto text = R"({"id":"a","ears":{"a":1},"x":)" + passed_over + "}";
+        const auto most = 6 * static_cast<std::int64_t>(text.size());
+        {
+            const test::ResidentPeak peak;
+            if (!peak.in_force())
+                GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+            EXPECT_EQ(json::read_text<Tree>(text).id, "a");
+            EXPECT_LT(peak.most(), most) << shape << " from the tree";
+        }
+        const test::ResidentPeak peak;
+        EXPECT_EQ(json::read_text<Sheaf>(text).ears.size(), 1U);
+        EXPECT_LT(peak.most(), most) << shape << " straight from the text";
+    }
+}
+
+// A spare parser that had grown for a large document would hold several times its size for good.
+TEST(Json, HoldsNoneOfALargeDocumentOnceItIsRead) {
+    std::string text = R"({"ears": {"a": 1}, "x": [[])";
+    while (text.size() < 16 << 20)
+        text += ",[]";
+    text += "]}";
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_EQ(json::read_text<Sheaf>(text).ears.size(), 1U);
+    EXPECT_GT(peak.most(), 2 * static_cast<std::int64_t>(text.size()));
+    EXPECT_LT(peak.held(), static_cast<std::int64_t>(text.size()) / 8);
 }
 
 // A text padded in place reads as its copy does, faults included, and keeps its contents.

@@ -2,6 +2,7 @@
 #include "support/base/failure_of.h"
 #include "support/common/throwaway_profile.h"
 #include "support/net/stand_in_web.h"
+#include "support/platform/resident_peak.h"
 
 #include <gmock/gmock.h>
 
@@ -269,6 +270,21 @@ TEST(ModrinthRecords, InArrayFormHoldTheirFirstFieldsOnly) {
                         fmt::format(R"({{"hits": [{}, "a"]], "total_hits": 1}})", hit));
                 }),
                 HasSubstr("invalid length 12, expected struct SearchedProject with 11 elements"));
+}
+
+// What the launcher does not read of a version, however deep in it, costs a few times its size to pass over.
+TEST(ModrinthVersion, IsReadInAFewTimesWhatItPassesOver) {
+    std::string text = R"([{"id": "v", "project_id": "p", "name": "n", "version_number": "1",
+        "version_type": "release", "loaders": [], "game_versions": [], "featured": false, "date_published": "d",
+        "files": [{"url": "u", "filename": "f", "hashes": {}, "x": [[])";
+    while (text.size() < 8 << 20)
+        text += ",[]";
+    text += "]}]}]";
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_EQ(json::read_text<std::vector<modrinth::Version>>(text).at(0).files.at(0).url, "u");
+    EXPECT_LT(peak.most(), 6 * static_cast<std::int64_t>(text.size()));
 }
 
 TEST(ModrinthVersion, ItsDownloadIsThePrimaryFileElseTheFirst) {

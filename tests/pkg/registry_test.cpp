@@ -1,5 +1,6 @@
 #include "pkg/registry.h"
 
+#include "base/damaged_file.h"
 #include "base/files.h"
 #include "base/parallel.h"
 #include "pkg/modrinth/modrinth_repository.h"
@@ -10,6 +11,7 @@
 #include "support/common/throwaway_profile.h"
 #include "support/pkg/stand_in_modrinth.h"
 #include "support/pkg/stand_in_repository.h"
+#include "support/platform/resident_peak.h"
 
 #include <gmock/gmock.h>
 
@@ -98,6 +100,55 @@ TEST_F(Repositories, ABadIndexIsNotCachedAndIsTriedAgainByTheNextOperationOnly) 
     EXPECT_THAT(failure_of([&] { main_repository()->list(job); }), StartsWith("Failed to sync index: "));
     EXPECT_FALSE(path_exists(profile.paths().index / "main.json"));
     EXPECT_THAT(main_repository()->list(job), IsEmpty());
+}
+
+// The cached index is read again at every launch, offline too: what the launcher does not read of it costs a
+// few times its size to pass over.
+TEST_F(Repositories, AnIndexIsReadFromItsCacheInAFewTimesItsSize) {
+    std::string text = R"({"packages": {"a": {"url": "https://files.example/a.json"}}, "x": [[])";
+    while (text.size() < 16 << 20)
+        text += ",[]";
+    text += "]}";
+    write_file(profile.paths().index / "main.json", text);
+    web.set_offline(true);
+    const auto size = static_cast<std::int64_t>(text.size());
+    text = {};
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_THAT(main_repository()->list(job), ElementsAre("a"));
+    EXPECT_LT(peak.most(), 7 * size);
+}
+
+// An index has a size of its own, far below what the client holds: past it, a download is refused naming the
+// address, a local index naming its file, and a cache is not read, as one that cannot be, but fetched again.
+TEST_F(Repositories, AnIndexPastTheSizeOfOneIsNeitherFetchedNorRead) {
+    const auto too_large = [](const fs::path& path) {
+        platform::File file{path, platform::OpenMode::Truncate};
+        file.seek(most_index_size);
+        file.write("}");
+    };
+    web.serve_answer(published.index_url(), {.body = " ", .repeats = most_index_size + 1});
+    EXPECT_EQ(
+        failure_of([&] { main_repository()->list(job); }),
+        fmt::format("Failed to sync index: Failed to download index: Failed to convert download to raw "
+                    "bytes: The answer from {} is larger than 64 MiB, far more than any real one; it was "
+                    "refused and is not tried again",
+                    published.index_url()));
+
+    published.add_mod("a");
+    const auto cache = profile.paths().index / "main.json";
+    too_large(cache);
+    EXPECT_THAT(main_repository()->list(job), ElementsAre("a"));
+    EXPECT_LT(fs::file_size(cache), 1024U);
+
+    const auto local = profile.root() / "index.json";
+    too_large(local);
+    EXPECT_EQ(failure_of([&] { basic("local", LocalRepo{local})->list(job); }),
+              fmt::format("Failed to sync index: The file \"{}\" is more than the {} bytes that it may be; "
+                          "check that it is the one meant",
+                          shown_path(local),
+                          most_index_size));
 }
 
 TEST_F(Repositories, ARepositoryIdCannotSteerItsCacheFile) {

@@ -1,5 +1,6 @@
 #include "plugin_fixture.h"
 #include "support/platform/links.h"
+#include "support/platform/resident_peak.h"
 
 namespace zorv::plugin {
 namespace {
@@ -75,6 +76,24 @@ TEST_F(HookCalls, FillConstantsAndReadFilesAfreshEachTime) {
     EXPECT_EQ(log(), "decoded");
     plugin.file("note", "42");
     EXPECT_EQ(log(), "42");
+}
+
+// An answer is built only as far as its hook reads it: what else it holds costs a few times its size.
+TEST_F(HookCalls, ReadAnAnswerInAFewTimesWhatItPassesOver) {
+    std::string answer = R"({"instances": ["x"], "x": [[])";
+    while (answer.size() < 8 << 20)
+        answer += ",[]";
+    answer += "]}";
+    add("p").handler("check_migration", R"({"file": "answer"})").file("answer", answer);
+    plugins.reload(job);
+    const auto size = static_cast<std::int64_t>(answer.size());
+    answer = {};
+    const test::ResidentPeak peak;
+    if (!peak.in_force())
+        GTEST_SKIP() << "The memory that the code holds cannot be told here from a moment on";
+    EXPECT_THAT(plugins.call(hooks::check_migration, "format", job).first_some_result(job)->instances,
+                ElementsAre("x"));
+    EXPECT_LT(peak.most(), 7 * size);
 }
 
 TEST_F(HookCalls, ReadOnlyFilesBelowThePluginsFolder) {

@@ -45,6 +45,9 @@ TEST(HookResults, AreTakenOrRefusedAsAWhole) {
         {hooks::upload_skin.erased(), "{}", "invalid type"},
         {hooks::add_themes.erased(), "null", "invalid type"},
         {hooks::add_themes.erased(), R"([{}, [], {"type": {"overlay": null}}])", fits},
+        {hooks::add_themes.erased(),
+         R"([{"x": [[], {}]}, {"type": {"overlay": null}, "x": [1, ]}])",
+         "syntax"},
         {hooks::add_themes.erased(), R"([{"type": "dark"}])", "expected `base` or `overlay`"},
         {hooks::on_instance_setup.erased(), R"(["main.Class"])", fits},
         {hooks::on_instance_setup.erased(), R"({"exclude_game_jar": null})", "invalid type"},
@@ -59,6 +62,9 @@ TEST(HookResults, AreTakenOrRefusedAsAWhole) {
         {hooks::add_supported_loaders.erased(), "[3]", "untagged enum Loader"},
         {hooks::get_account_cosmetics.erased(), R"({"capes": [{}]})", "missing field `alias`"},
         {hooks::install_modpack.erased(), R"({"addons": [["mod", "a", null, [], null, []]]})", fits},
+        {hooks::install_modpack.erased(),
+         R"({"x": {"y": [[]]}, "addons": [["mod", "a", null, [], null, [], 1]]})",
+         "invalid length 7, expected struct Addon with 6 elements"},
         {hooks::handle_auth.erased(), "[true]", fits},
         {hooks::handle_auth.erased(), R"({"profile": {"name": "", "id": "", "skins": []}})", "field `capes`"},
         {hooks::add_instance_transfer_formats.erased(), R"([{"import": ["format_unsupported"]}])", fits},
@@ -97,10 +103,14 @@ TEST(HookResults, AreTakenOrRefusedAsAWhole) {
          R"({"addon_reqs": [{"id": "a", "kind": "mod", "hashes": {}, "is_manual": false, "size": -1}]})",
          "expected u64"},
     };
-    for (const auto& [hook, text, outcome] : cases)
-        EXPECT_THAT(test::failure_of([&hook = hook, &text = text] { hook.read_result(json::parse(text)); }),
-                    HasSubstr(outcome))
+    for (const auto& [hook, text, outcome] : cases) {
+        const auto failure =
+            test::failure_of([&hook = hook, &text = text] { hook.read_result(json::parse(text)); });
+        EXPECT_THAT(failure, HasSubstr(outcome)) << text;
+        // Read from its text, an answer is built only as far as its result reads it, to the same end.
+        EXPECT_EQ(test::failure_of([&hook = hook, &text = text] { hook.read_result_text(text); }), failure)
             << text;
+    }
 }
 
 TEST(HookResults, TakeProcessZeroForNoProcess) {

@@ -78,4 +78,40 @@ void refuse_every_shape(const Value& value, std::string_view type) {
     refuse(value, fmt::format("data did not match any variant of untagged enum {}", type));
 }
 
+const Reach& named_reach() {
+    static const EachMember reach{&Reach::kind};
+    return reach;
+}
+
+void ByName::member(std::string_view key, Reaches& into) const {
+    const auto found = std::ranges::find(names_, key);
+    into.add(found == names_.end() ? Reach::kind()
+                                   : alternatives_[static_cast<std::size_t>(found - names_.begin())]());
+}
+
+void ByName::element(std::size_t, Reaches&) const {}
+
+void ByTag::member(std::string_view key, Reaches& into) const {
+    if (key == key_) {
+        into.add(Reach::kind());
+        return;
+    }
+    for (const auto alternative : alternatives_)
+        alternative().member(key, into);
+}
+
+void ByTag::element(std::size_t index, Reaches& into) const {
+    if (index == 0) {
+        into.add(Reach::kind());
+        return;
+    }
+    for (const auto alternative : alternatives_)
+        alternative().element(index - 1, into);
+}
+
+const Reach& unit_rest_reach() {
+    static const ByPlace reach{{}};
+    return reach;
+}
+
 } // namespace zorv::json::detail

@@ -32,6 +32,39 @@ Value add_tag(Value contents, std::string_view key, std::string_view name);
 
 [[noreturn]] void refuse_every_shape(const Value& value, std::string_view type);
 
+/// What `"name"` or `{"name": null}` reads: each member as a kind, since their number counts.
+const Reach& named_reach();
+
+/// What `{"name": contents}` reads: the contents as the alternative named reads them, any other member as a
+/// kind.
+class ByName final : public Reach {
+public:
+    ByName(Names names, std::vector<ReachOf> alternatives)
+        : names_{std::move(names)}, alternatives_{std::move(alternatives)} {}
+    void member(std::string_view key, Reaches& into) const override;
+    void element(std::size_t index, Reaches& into) const override;
+
+private:
+    Names names_;
+    std::vector<ReachOf> alternatives_;
+};
+
+/// What `{"<key>": "name", ...}` or `["name", ...]` reads: the tag, and beside it what any alternative reads.
+class ByTag final : public Reach {
+public:
+    ByTag(std::string_view key, std::vector<ReachOf> alternatives)
+        : key_{key}, alternatives_{std::move(alternatives)} {}
+    void member(std::string_view key, Reaches& into) const override;
+    void element(std::size_t index, Reaches& into) const override;
+
+private:
+    std::string_view key_;
+    std::vector<ReachOf> alternatives_;
+};
+
+/// What is read beside the tag of an empty struct: only the number of elements.
+const Reach& unit_rest_reach();
+
 template <class... Alternatives>
 const std::variant<Alternatives...>& as_variant(const std::variant<Alternatives...>& item) {
     return item;
@@ -54,6 +87,25 @@ T make_alternative(std::size_t index, const Make& make) {
 
 template <class T>
 concept Unit = std::is_empty_v<T> && !Described<T>;
+
+template <class A>
+ReachOf reach_of_alternative(ReachOf unit) {
+    if constexpr (Unit<A>)
+        return unit;
+    else
+        return &reach_of<A>;
+}
+
+template <class T, std::size_t... Index>
+std::vector<ReachOf> alternative_reaches(ReachOf unit, std::index_sequence<Index...>) {
+    return {reach_of_alternative<std::variant_alternative_t<Index, VariantOf<T>>>(unit)...};
+}
+
+/// The reach of each alternative, `unit` for an empty struct.
+template <class T>
+std::vector<ReachOf> alternative_reaches(ReachOf unit) {
+    return alternative_reaches<T>(unit, std::make_index_sequence<std::variant_size_v<VariantOf<T>>>{});
+}
 
 /// Walks the keys of `value` as the alternative at `index`.
 template <class T, std::size_t Index = 0>
@@ -118,7 +170,10 @@ Form<T> enumeration(std::string_view type, std::span<const std::pair<std::string
                 while (items.at(index) != item)
                     ++index;
                 return Value{names[index]};
-            }};
+            },
+            {},
+            {},
+            &detail::named_reach};
 }
 
 template <class T>
@@ -159,7 +214,10 @@ Form<T> tagged(std::string_view type, const detail::Names& names) {
                 }
                 if (chosen->contents != nullptr)
                     detail::walk_alternative<T>(chosen->index, *chosen->contents, at, walk);
-            }};
+            },
+            {},
+            [reach = std::make_shared<const detail::ByName>(
+                 names, detail::alternative_reaches<T>(&Reach::kind))]() -> const Reach& { return *reach; }};
 }
 
 /// A variant of records (or empty structs) whose name stands among their own keys: `{"<key>": "name", ...}`.
@@ -194,6 +252,11 @@ Form<T> tagged_by(std::string_view type, std::string_view key, const detail::Nam
                     return; // What is no alternative holds no record.
                 }
                 detail::walk_alternative<T>(parts->first, parts->second, at, walk);
+            },
+            {},
+            [reach = std::make_shared<const detail::ByTag>(
+                 key, detail::alternative_reaches<T>(&detail::unit_rest_reach))]() -> const Reach& {
+                return *reach;
             }};
 }
 
@@ -236,6 +299,11 @@ Form<T> untagged(std::string_view type) {
             [](const Value& value, const std::string& at, KeyWalk& walk) {
                 if (const auto index = detail::first_fitting<T>(value))
                     detail::walk_alternative<T>(*index, value, at, walk);
+            },
+            {},
+            []() -> const Reach& {
+                static const AnyOf reach{detail::alternative_reaches<T>(&Reach::kind)};
+                return reach;
             }};
 }
 

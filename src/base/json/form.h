@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json/plain_value.h"
+#include "base/json/reach.h"
 #include "base/json/value.h"
 
 #include <functional>
@@ -49,6 +50,9 @@ struct Form {
     std::function<void(const Value& value, const std::string& at, KeyWalk& walk)> walk;
     /// Reads it straight from the text, for a record that asks for it; see `PlainValue`.
     std::function<bool(PlainValue& value, T& item)> read_plain;
+    /// How far `read` looks into a value, so that a document is built only that far; without it, everything.
+    /// It must take in all that `read` may look at, or what is read differs from the whole document.
+    std::function<const Reach&()> reach;
 };
 
 /// Fails with `problem` and the position of `where`.
@@ -64,6 +68,10 @@ const Object& expect_object(const Value& value, std::string_view expected = "a m
 
 template <class T>
 T read(const Value& value);
+
+/// How far `read<T>` looks into a value.
+template <class T>
+const Reach& reach_of();
 
 template <class T>
 Value write(const T& item);
@@ -244,6 +252,43 @@ Value write(const T& item) {
     }
 }
 
+namespace detail {
+
+template <class T, std::size_t... Index>
+std::vector<ReachOf> element_reaches(std::index_sequence<Index...>) {
+    return {&reach_of<std::tuple_element_t<Index, T>>...};
+}
+
+} // namespace detail
+
+template <class T>
+const Reach& reach_of() {
+    using namespace detail;
+    if constexpr (Described<T>) {
+        const auto& reach = form_of<T>().reach;
+        return reach ? reach() : Reach::everything();
+    } else if constexpr (std::same_as<T, Value>) {
+        return Reach::everything();
+    } else if constexpr (std::same_as<T, std::string> || std::is_arithmetic_v<T> ||
+                         std::same_as<T, std::monostate>) {
+        return Reach::kind();
+    } else if constexpr (Optional<T>) {
+        return reach_of<typename T::value_type>();
+    } else if constexpr (Pointer<T>) {
+        return reach_of<std::remove_const_t<typename T::element_type>>();
+    } else if constexpr (Map<T>) {
+        static const EachMember reach{&reach_of<typename T::mapped_type>};
+        return reach;
+    } else if constexpr (Tuple<T>) {
+        static const ByPlace reach{element_reaches<T>(std::make_index_sequence<std::tuple_size_v<T>>{})};
+        return reach;
+    } else {
+        static_assert(Sequence<T>, "This type needs a describe(json::Tag<T>) in its namespace");
+        static const EachElement reach{&reach_of<typename T::value_type>};
+        return reach;
+    }
+}
+
 /// Meets in `walk` the keys of the records that `value`, read as a `T`, holds at `at`; see `Form::walk`.
 template <class T>
 void walk_keys(const Value& value, const std::string& at, KeyWalk& walk) {
@@ -305,7 +350,7 @@ template <class T>
 T read_text(std::string_view text) {
     if (auto read = read_straight<T>(text))
         return *std::move(read);
-    return json::read<T>(parse(text));
+    return json::read<T>(parse(text, reach_of<T>()));
 }
 
 template <class T>
@@ -329,7 +374,9 @@ template <class T, class Stored, class From, class To>
 Form<T> via(From from_stored, To to_stored) {
     return {[=](const Value& value) -> T { return std::invoke(from_stored, json::read<Stored>(value)); },
             [=](const T& item) { return json::write<Stored>(std::invoke(to_stored, item)); },
-            &json::walk_keys<Stored>};
+            &json::walk_keys<Stored>,
+            {},
+            &json::reach_of<Stored>};
 }
 
 } // namespace zorv::json

@@ -1,11 +1,13 @@
 #include "base/error.h"
 #include "base/json/plain_value.h"
+#include "base/json/reach.h"
 #include "base/json/readers.h"
 #include "platform/mutex.h"
 
 #include <nlohmann/json.hpp>
 #include <simdjson.h>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <iterator>
@@ -52,10 +54,12 @@ struct CountingIterator {
     }
 };
 
-/// Builds a `Value` from the parser's events, keeping the order of keys and every repetition.
+/// Builds a `Value` from the parser's events, keeping the order of keys and every repetition, as far as its
+/// reach reads it.
 class Builder {
 public:
-    Builder(const Progress& progress, std::size_t text_size) : progress_{progress}, text_size_{text_size} {}
+    Builder(const Progress& progress, std::size_t text_size, const Reach& reach)
+        : progress_{progress}, text_size_{text_size}, reach_{reach} {}
 
     Value take() { return std::move(root_); }
 
@@ -73,55 +77,94 @@ public:
     bool end_object() { return close(); }
 
     bool key(const std::string& key) {
-        open_.back()->as<Object>()->push_back({key, {}});
+        auto& frame = frames_[depth_ - 1];
+        next_.clear();
+        if (frame.container) {
+            next_.of_member(frame.reaches, key);
+            if (!next_.empty())
+                frame.container->as<Object>()->push_back({key, {}});
+        }
         return true;
     }
 
     bool parse_error(std::size_t offset, const std::string&, const std::exception&) const {
-        if (open_.empty() && has_root_)
+        if (depth_ == 0 && has_root_)
             refuse("trailing characters");
         refuse(offset > text_size_ ? "EOF while parsing a value" : "invalid syntax");
     }
 
 private:
+    /// An open array or object; one that is left out has no container.
+    struct Frame {
+        Value* container = nullptr;
+        Reaches reaches;
+        std::size_t elements = 0;
+    };
+
     [[noreturn]] void refuse(std::string_view problem) const {
         const auto [line, column] = progress_.position();
         fail("{} at line {} column {}", problem, line, column);
     }
 
-    Value& place(Value::Data data) {
-        Value value{std::move(data), progress_.position()};
-        has_root_ = true;
-        if (open_.empty())
-            return root_ = std::move(value);
-        if (auto* elements = open_.back()->as<Array>())
-            return elements->emplace_back(std::move(value));
-        return open_.back()->as<Object>()->back().value = std::move(value);
+    /// Where the value that comes now goes, with its reaches in `next_`; null for one that is left out.
+    Value* slot() {
+        if (depth_ == 0) {
+            has_root_ = true;
+            next_ = Reaches{reach_};
+            return &root_;
+        }
+        auto& frame = frames_[depth_ - 1];
+        if (!frame.container)
+            return nullptr;
+        if (auto* elements = frame.container->as<Array>()) {
+            next_.of_element(frame.reaches, frame.elements++);
+            return next_.empty() ? nullptr : &elements->emplace_back();
+        }
+        // Its key has found its reaches.
+        return next_.empty() ? nullptr : &frame.container->as<Object>()->back().value;
     }
 
     bool add(Value::Data data) {
-        place(std::move(data));
+        if (auto* at = slot())
+            *at = Value{std::move(data), progress_.position()};
         return true;
     }
 
     bool open(Value::Data container) {
-        open_.push_back(&place(std::move(container)));
-        if (open_.size() >= depth_limit)
+        auto* at = slot();
+        if (at)
+            *at = Value{std::move(container), progress_.position()};
+        if (frames_.size() == depth_)
+            frames_.emplace_back();
+        auto& frame = frames_[depth_++];
+        frame.container = at;
+        frame.elements = 0;
+        if (at)
+            frame.reaches = next_;
+        if (depth_ >= depth_limit)
             refuse("recursion limit exceeded");
         return true;
     }
 
     bool close() {
-        open_.pop_back();
+        --depth_;
         return true;
     }
 
     const Progress& progress_;
     std::size_t text_size_;
+    const Reach& reach_;
     Value root_;
     bool has_root_ = false;
-    std::vector<Value*> open_;
+    /// Those below `depth_` are open; the others keep their room for the next.
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+    Reaches next_;
 };
+
+/// The largest text for which a parser's buffers are kept: several times any real version document or asset
+/// index.
+constexpr std::size_t most_kept_capacity = std::size_t{4} << 20;
 
 /// Lends one of simdjson's parsers, which keep their buffers for the next text. Not one a thread: MinGW's GCC
 /// frees a thread's thread_local objects before it runs their destructors, so a parser's destructor freed its
@@ -143,6 +186,9 @@ public:
     BorrowedParser(const BorrowedParser&) = delete;
     BorrowedParser& operator=(const BorrowedParser&) = delete;
     ~BorrowedParser() {
+        // One that grew for a large document would hold several times its size for good.
+        if (kept_->parser.capacity() > most_kept_capacity)
+            return;
         auto& idle = idle_parsers();
         const MutexLock lock{idle.mutex};
         kept_->next = std::move(idle.first);
@@ -196,7 +242,7 @@ public:
     /// Pads the text itself, which then needs no copy.
     explicit PlainReader(std::string& text) : padded_{padded(text)} {}
 
-    std::optional<Value> read() {
+    std::optional<Value> read(const Reach& reach) {
         // The general reader skips a byte order mark, which counts in its positions.
         if (padded_.length() == 0 || padded_.data()[0] == '\xEF')
             return std::nullopt;
@@ -212,7 +258,7 @@ public:
             std::string_view token;
             simdjson::ondemand::json_type type{};
             if (document.raw_json_token().get(token) != simdjson::SUCCESS ||
-                document.type().get(type) != simdjson::SUCCESS || !read_scalar(document, type, token, root))
+                document.type().get(type) != simdjson::SUCCESS || !read_scalar(document, type, token, &root))
                 return std::nullopt;
             // simdjson checks what follows a number or a word, but not what follows a string.
             const std::string_view text{padded_.data(), padded_.length()};
@@ -222,7 +268,8 @@ public:
             return root;
         }
         simdjson::ondemand::value value;
-        if (document.get_value().get(value) != simdjson::SUCCESS || !read_value(value, root, 0))
+        if (document.get_value().get(value) != simdjson::SUCCESS ||
+            !read_value(value, &root, 0, Reaches{reach}))
             return std::nullopt;
         // Whatever follows the value is left for the general reader to name.
         const char* after = nullptr;
@@ -251,55 +298,80 @@ public:
         return document.current_location().get(after) != simdjson::SUCCESS;
     }
 
-    /// Reads what a record passes over, so that it is well-formed all the same.
+    /// Checks what a record passes over, so that it is well-formed all the same, without building it.
     bool check(simdjson::ondemand::value& value, std::size_t depth) {
-        Value unused;
-        return read_value(value, unused, depth);
+        return read_value(value, nullptr, depth, {});
     }
 
 private:
-    bool read_value(simdjson::ondemand::value& value, Value& into, std::size_t depth) {
+    /// Builds into `into` what `reaches` read of the value, and only checks the rest; with no `into`, checks
+    /// it all.
+    bool read_value(simdjson::ondemand::value& value, Value* into, std::size_t depth,
+                    const Reaches& reaches) {
         simdjson::ondemand::json_type type{};
         if (value.type().get(type) != simdjson::SUCCESS)
             return false;
         const std::string_view token = value.raw_json_token();
         if (type == simdjson::ondemand::json_type::object)
-            return read_object(value, token, into, depth + 1);
+            return read_object(value, token, into, depth + 1, reaches);
         if (type == simdjson::ondemand::json_type::array)
-            return read_array(value, token, into, depth + 1);
+            return read_array(value, token, into, depth + 1, reaches);
         return read_scalar(value, type, token, into);
     }
 
-    bool read_object(simdjson::ondemand::value& value, std::string_view token, Value& into,
-                     std::size_t depth) {
+    bool read_object(simdjson::ondemand::value& value, std::string_view token, Value* into, std::size_t depth,
+                     const Reaches& reaches) {
         simdjson::ondemand::object object;
         if (depth >= depth_limit || value.get_object().get(object) != simdjson::SUCCESS)
             return false;
-        into = Value{Object{}, position_after(offset_of(token) + 1)};
-        auto& members = *into.as<Object>();
+        Object* members = nullptr;
+        if (into) {
+            *into = Value{Object{}, position_after(offset_of(token) + 1)};
+            members = into->as<Object>();
+        }
+        // What reads everything reads each member so, as it is.
+        const bool is_whole = reaches.is_everything();
+        auto& inner = inner_reaches_[depth];
+        inner.clear();
         for (auto field : object) {
             std::string_view key;
             if (field.unescaped_key().get(key) != simdjson::SUCCESS)
                 return false;
-            members.push_back({std::string{key}, {}});
+            if (members && !is_whole)
+                inner.of_member(reaches, key);
+            const auto& member_reaches = is_whole ? reaches : inner;
+            Value* slot = members && !member_reaches.empty()
+                              ? &members->emplace_back(Member{std::string{key}, {}}).value
+                              : nullptr;
             simdjson::ondemand::value member;
             if (field.value().get(member) != simdjson::SUCCESS ||
-                !read_value(member, members.back().value, depth))
+                !read_value(member, slot, depth, member_reaches))
                 return false;
         }
         return true;
     }
 
-    bool read_array(simdjson::ondemand::value& value, std::string_view token, Value& into,
-                    std::size_t depth) {
+    bool read_array(simdjson::ondemand::value& value, std::string_view token, Value* into, std::size_t depth,
+                    const Reaches& reaches) {
         simdjson::ondemand::array array;
         if (depth >= depth_limit || value.get_array().get(array) != simdjson::SUCCESS)
             return false;
-        into = Value{Array{}, position_after(offset_of(token) + 1)};
-        auto& elements = *into.as<Array>();
+        Array* elements = nullptr;
+        if (into) {
+            *into = Value{Array{}, position_after(offset_of(token) + 1)};
+            elements = into->as<Array>();
+        }
+        const bool is_whole = reaches.is_everything();
+        auto& inner = inner_reaches_[depth];
+        inner.clear();
+        std::size_t index = 0;
         for (auto element : array) {
+            if (elements && !is_whole)
+                inner.of_element(reaches, index++);
+            const auto& element_reaches = is_whole ? reaches : inner;
+            Value* slot = elements && !element_reaches.empty() ? &elements->emplace_back() : nullptr;
             simdjson::ondemand::value item;
-            if (element.get(item) != simdjson::SUCCESS || !read_value(item, elements.emplace_back(), depth))
+            if (element.get(item) != simdjson::SUCCESS || !read_value(item, slot, depth, element_reaches))
                 return false;
         }
         return true;
@@ -308,7 +380,7 @@ private:
     /// Of a document or of a value, which simdjson reads alike but for their checks.
     template <class Scalar>
     bool read_scalar(Scalar& scalar, simdjson::ondemand::json_type type, std::string_view token,
-                     Value& into) {
+                     Value* into) {
         // The token runs on over the space after it.
         token = token.substr(0, token.find_last_not_of(" \t\n\r") + 1);
         // At the root, simdjson takes the first of "false5" or of "\"a\"x", which within a container it
@@ -321,29 +393,37 @@ private:
             std::string_view text;
             if (scalar.get_string().get(text) != simdjson::SUCCESS)
                 return false;
-            into = Value{std::string{text}, position_after(end)};
+            if (into)
+                *into = Value{std::string{text}, position_after(end)};
             return true;
         }
         case simdjson::ondemand::json_type::boolean: {
             bool flag = false;
             if (scalar.get_bool().get(flag) != simdjson::SUCCESS)
                 return false;
-            into = Value{flag, position_after(end)};
+            if (into)
+                *into = Value{flag, position_after(end)};
             return true;
         }
         case simdjson::ondemand::json_type::null: {
             bool is_null = false;
             if (scalar.is_null().get(is_null) != simdjson::SUCCESS || !is_null)
                 return false;
-            into = Value{nullptr, position_after(end)};
+            if (into)
+                *into = Value{nullptr, position_after(end)};
             return true;
         }
         case simdjson::ondemand::json_type::number: {
             simdjson::ondemand::number number;
             if (scalar.get_number().get(number) != simdjson::SUCCESS)
                 return false;
+            Value::Data read;
+            if (!read_number(token, read))
+                return false;
             // The general reader's lexer has looked at the character after the number, if there is one.
-            return read_number(token, position_after(std::min(end + 1, padded_.length())), into);
+            if (into)
+                *into = Value{read, position_after(std::min(end + 1, padded_.length()))};
+            return true;
         }
         default: return false;
         }
@@ -365,7 +445,7 @@ private:
         }
     }
 
-    static bool read_number(std::string_view token, Position position, Value& into) {
+    static bool read_number(std::string_view token, Value::Data& into) {
         const bool is_integer = token.find_first_of(".eE") == std::string_view::npos;
         const auto* const last = token.data() + token.size();
         if (!is_integer) {
@@ -373,7 +453,7 @@ private:
             const auto [end, problem] = std::from_chars(token.data(), last, number);
             if (problem != std::errc{} || end != last)
                 return false;
-            into = Value{number, position};
+            into = number;
             return true;
         }
         const bool is_negative = token.starts_with('-');
@@ -382,15 +462,15 @@ private:
         if (problem != std::errc{} || end != last)
             return false;
         if (!is_negative) {
-            into = Value{magnitude, position};
+            into = magnitude;
         } else if (magnitude == 0) {
             // As the general reader's "-0": a signed zero, which a `Value` holds unsigned.
-            into = Value{std::uint64_t{0}, position};
+            into = std::uint64_t{0};
         } else {
             constexpr auto most_negative = std::uint64_t{1} << 63;
             if (magnitude > most_negative)
                 return false;
-            into = Value{static_cast<std::int64_t>(0 - magnitude), position};
+            into = static_cast<std::int64_t>(0 - magnitude);
         }
         return true;
     }
@@ -423,6 +503,8 @@ private:
 
     simdjson::padded_string copy_;
     simdjson::padded_string_view padded_;
+    /// Of the members or elements of the container open at each depth.
+    std::array<Reaches, depth_limit> inner_reaches_{};
     std::size_t counted_ = 0;
     std::uint32_t line_ = 1;
     std::size_t line_start_ = 0;
@@ -477,13 +559,13 @@ bool detail::read_plain_text(std::string_view text, const std::function<bool(Pla
 
 namespace readers {
 
-std::optional<Value> plain(std::string_view text) {
-    return PlainReader{text}.read();
+std::optional<Value> plain(std::string_view text, const Reach& reach) {
+    return PlainReader{text}.read(reach);
 }
 
-Value general(std::string_view text) {
+Value general(std::string_view text, const Reach& reach) {
     Progress progress{.next = text.data(), .line_start = text.data()};
-    Builder builder{progress, text.size()};
+    Builder builder{progress, text.size(), reach};
     nlohmann::json::sax_parse(CountingIterator{text.data(), &progress},
                               CountingIterator{text.data() + text.size(), &progress},
                               &builder);
@@ -493,13 +575,17 @@ Value general(std::string_view text) {
 } // namespace readers
 
 Value parse(std::string_view text) {
-    if (auto read = readers::plain(text))
+    return parse(text, Reach::everything());
+}
+
+Value parse(std::string_view text, const Reach& reach) {
+    if (auto read = readers::plain(text, reach))
         return *std::move(read);
-    return readers::general(text);
+    return readers::general(text, reach);
 }
 
 Value parse_in_place(std::string& text) {
-    if (auto read = PlainReader{text}.read())
+    if (auto read = PlainReader{text}.read(Reach::everything()))
         return *std::move(read);
     return readers::general(text);
 }

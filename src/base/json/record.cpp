@@ -18,6 +18,10 @@ bool answers_to(const AnyField& field, std::string_view key) {
     return !is_flattened(field) && std::ranges::find(field.keys, key) != field.keys.end();
 }
 
+const Reach& field_reach(const AnyField& field) {
+    return field.reach ? field.reach() : Reach::everything();
+}
+
 void read_by_position(const AnyRecord& table, void* record, const Value& value) {
     const Array& elements = *value.as<Array>();
     const auto fields = std::span{table.fields}.first(std::min(table.array_fields, table.fields.size()));
@@ -115,6 +119,27 @@ Value AnyRecord::write(const void* record) const {
             std::ranges::move(*inner, std::back_inserter(members));
     }
     return members;
+}
+
+void RecordReach::member(std::string_view key, Reaches& into) const {
+    const auto& fields = record_->fields;
+    const auto field = std::ranges::find_if(fields, [&](auto& f) { return answers_to(f, key); });
+    if (field != fields.end()) {
+        into.add(field_reach(*field));
+        return;
+    }
+    // A flattened member reads the keys that no field names, as its own.
+    for (const auto& flattened : fields)
+        if (is_flattened(flattened))
+            field_reach(flattened).member(key, into);
+}
+
+void RecordReach::element(std::size_t index, Reaches& into) const {
+    const auto& fields = record_->fields;
+    if (!record_->has_array_form || std::ranges::any_of(fields, is_flattened))
+        return;
+    // Elements past the last field are only counted, by the failure that names their number.
+    into.add(index < fields.size() ? field_reach(fields[index]) : Reach::kind());
 }
 
 void AnyRecord::walk(const Value& value, const std::string& at, KeyWalk& walk) const {

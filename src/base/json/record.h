@@ -34,6 +34,8 @@ struct AnyField {
     std::function<void(const Value& value, const std::string& at, KeyWalk& walk)> walk;
     /// None for a member that is not read straight from the text.
     std::function<bool(void* record, PlainValue& value)> read_plain;
+    /// How far `read` looks into the member's value; none for everything.
+    std::function<const Reach&()> reach;
 };
 
 struct AnyRecord {
@@ -48,6 +50,18 @@ struct AnyRecord {
     bool read_plain(void* record, PlainValue& value) const;
     Value write(const void* record) const;
     void walk(const Value& value, const std::string& at, KeyWalk& walk) const;
+};
+
+/// What a record reads: its fields by key, or by place in its array form, and the other keys through a
+/// flattened member.
+class RecordReach final : public Reach {
+public:
+    explicit RecordReach(std::shared_ptr<const AnyRecord> record) : record_{std::move(record)} {}
+    void member(std::string_view key, Reaches& into) const override;
+    void element(std::size_t index, Reaches& into) const override;
+
+private:
+    std::shared_ptr<const AnyRecord> record_;
 };
 
 } // namespace detail
@@ -101,11 +115,13 @@ public:
     /// Read and written by `form` in place of the member type's own, which then need not exist. Comes last.
     FieldOf<T> with(Form<M> form) && {
         field_.walk = std::move(form.walk);
+        field_.reach = std::move(form.reach);
         return erase(std::move(form.read), std::move(form.write));
     }
 
     operator FieldOf<T>() && {
         field_.walk = &json::walk_keys<M>;
+        field_.reach = &json::reach_of<M>;
         if constexpr (detail::PlainlyRead<M>)
             field_.read_plain = [member = member_](void* record, PlainValue& value) {
                 return detail::read_plain(value, static_cast<T*>(record)->*member);
@@ -217,6 +233,9 @@ public:
             form.read_plain = [record](PlainValue& value, T& item) {
                 return record->read_plain(&item, value);
             };
+        form.reach = [reach = std::make_shared<const detail::RecordReach>(record)]() -> const Reach& {
+            return *reach;
+        };
         return form;
     }
 

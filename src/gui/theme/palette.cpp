@@ -65,6 +65,16 @@ ThemeDeser built_in_palette(std::string_view ColorKey::*column) {
     return palette;
 }
 
+/// Every key that a palette's settings may give.
+std::vector<std::string_view> palette_keys() {
+    std::vector<std::string_view> keys{"font_family"};
+    for (const auto& color : color_keys)
+        keys.push_back(color.key);
+    for (const auto& size : default_sizes)
+        keys.push_back(size.first);
+    return keys;
+}
+
 template <class T>
 std::optional<T> read_key(const json::Value& document, std::string_view key) {
     if (std::ranges::count(json::expect_object(document), key, &json::Member::key) > 1)
@@ -84,9 +94,11 @@ ThemeDeser light_palette() {
 }
 
 std::optional<ThemeDeser> read_palette(std::string_view settings) {
+    // A plugin's settings are built only as far as the keys that are looked up.
+    static const json::NamedMembers looked_up{palette_keys(), &json::Reach::kind};
     ThemeDeser palette;
     const auto failure = attempt([&] {
-        const auto document = json::parse(settings);
+        const auto document = json::parse(settings, looked_up);
         for (const auto& color : color_keys)
             if (const auto text = read_key<std::string>(document, color.key))
                 palette.colors[color.key] = *text;

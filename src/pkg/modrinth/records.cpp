@@ -38,18 +38,24 @@ constexpr auto loader_names = std::to_array<Named<KnownModrinthLoader>>({
 /// A value that is either a string, which `from_text` completes, or has the `full` form.
 template <class T>
 json::Form<T> text_or(std::string_view type, T (*from_text)(const std::string&), json::Form<T> full) {
-    return {.read = [=](const json::Value& value) {
-        const auto read_text = [&](const json::Value& text) { return from_text(json::expect_string(text)); };
-        return json::first_fit<T>(value, type, read_text, full.read);
-    }};
+    return {.read =
+                [=](const json::Value& value) {
+                    const auto read_text = [&](const json::Value& text) {
+                        return from_text(json::expect_string(text));
+                    };
+                    return json::first_fit<T>(value, type, read_text, full.read);
+                },
+            .reach = full.reach};
 }
 
 /// Null, which Modrinth sends for much that it leaves out, reads as the member's default.
 template <class M>
-json::Form<M> null_as_default(json::Form<M> form = {&json::read<M>, &json::write<M>}) {
+json::Form<M>
+null_as_default(json::Form<M> form = {&json::read<M>, &json::write<M>, {}, {}, &json::reach_of<M>}) {
     return {
         .read = [read = form.read](const json::Value& value) { return value.is_null() ? M{} : read(value); },
-        .write = form.write};
+        .write = form.write,
+        .reach = form.reach};
 }
 
 /// What a record cannot do without, where null would be Modrinth's fault: told in words, not the reader's.
@@ -62,7 +68,8 @@ json::Form<M> not_null(std::string_view record, std::string_view key) {
                                      fmt::format("Modrinth sent null for the `{}` of a {}", key, record));
                     return json::read<M>(value);
                 },
-            .write = &json::write<M>};
+            .write = &json::write<M>,
+            .reach = &json::reach_of<M>};
 }
 
 /// Modrinth may add names to its enumerations; what is none of ours, or null, reads as `other`.
@@ -78,21 +85,24 @@ json::Form<T> open_enumeration(json::Form<T> known, T other) {
                     std::ignore = attempt([&] { read = known.read(value); });
                     return read;
                 },
-            .write = known.write};
+            .write = known.write,
+            .reach = known.reach};
 }
 
 /// A list whose elements that are null or do not read are left out, for what a project can do without.
 template <class T>
 json::Form<std::vector<T>> lenient_list() {
-    return {.read = [](const json::Value& value) {
-        std::vector<T> items;
-        if (value.is_null())
-            return items;
-        for (const json::Value& element : json::expect_array(value))
-            if (!element.is_null())
-                std::ignore = attempt([&] { items.push_back(json::read<T>(element)); });
-        return items;
-    }};
+    return {.read =
+                [](const json::Value& value) {
+                    std::vector<T> items;
+                    if (value.is_null())
+                        return items;
+                    for (const json::Value& element : json::expect_array(value))
+                        if (!element.is_null())
+                            std::ignore = attempt([&] { items.push_back(json::read<T>(element)); });
+                    return items;
+                },
+            .reach = &json::reach_of<std::vector<T>>};
 }
 
 constexpr std::pair<std::string_view, ProjectType> project_type_names[] = {
@@ -118,7 +128,8 @@ json::Form<std::string> project_type_text() {
                         return std::string{name};
                 return "mod";
             },
-            .write = &json::write<std::string>};
+            .write = &json::write<std::string>,
+            .reach = known.reach};
 }
 
 /// Reads with `form`, then sets the type from its name.
@@ -130,7 +141,8 @@ json::Form<T> typed_by_name(json::Form<T> form) {
                     item.project_type = project_type_named(item.project_type_name);
                     return item;
                 },
-            .write = form.write};
+            .write = form.write,
+            .reach = form.reach};
 }
 
 } // namespace
@@ -186,8 +198,9 @@ static json::Form<ModrinthLoader> describe(json::Tag<ModrinthLoader>) {
     const auto read_known = [known](const json::Value& value) {
         return ModrinthLoader{std::string{name_in(loader_names, known.read(value))}};
     };
-    return text_or<ModrinthLoader>(
-        "ModrinthLoader", [](const std::string& name) { return ModrinthLoader{name}; }, {read_known});
+    return text_or<ModrinthLoader>("ModrinthLoader",
+                                   [](const std::string& name) { return ModrinthLoader{name}; },
+                                   {.read = read_known, .reach = known.reach});
 }
 
 static json::Form<License> describe(json::Tag<License>) {
@@ -213,16 +226,17 @@ static json::Form<GalleryEntry> describe(json::Tag<GalleryEntry>) {
             entry.raw_url = entry.url;
         return entry;
     };
-    return text_or<GalleryEntry>("GalleryEntry", from_url, {with_full_size});
+    return text_or<GalleryEntry>("GalleryEntry", from_url, {.read = with_full_size, .reach = full.reach});
 }
 
 /// A gallery, null or absent for none, in which a picture that does not read is left out.
 static json::Form<std::optional<std::vector<GalleryEntry>>> gallery_form() {
     return {.read = [](const json::Value& value) -> std::optional<std::vector<GalleryEntry>> {
-        if (value.is_null())
-            return std::nullopt;
-        return lenient_list<GalleryEntry>().read(value);
-    }};
+                if (value.is_null())
+                    return std::nullopt;
+                return lenient_list<GalleryEntry>().read(value);
+            },
+            .reach = &json::reach_of<std::vector<GalleryEntry>>};
 }
 
 static json::Form<DonationLink> describe(json::Tag<DonationLink>) {
@@ -276,7 +290,8 @@ json::Form<Member> describe(json::Tag<Member>) {
             .with({.read =
                        [](const json::Value& value) {
                            return value.is_null() ? Member{}.ordering : json::read<std::int32_t>(value);
-                       }}),
+                       },
+                   .reach = &json::Reach::kind}),
         json::required("user", &Member::user).with(not_null<User>("team member", "user")),
         json::required("team_id", &Member::team_id).with(not_null<std::string>("team member", "team_id")));
 }

@@ -84,7 +84,8 @@ RepoIndex BasicPackageRepository::load_index(const Job& job) const {
     const auto cache = get_index_cache_path();
     RepoIndex index;
     std::optional<std::string> text;
-    auto unusable_cache = attempt([&] { text = read_file_if_present(cache); });
+    // One past the size of an index is not read, as one that cannot be.
+    auto unusable_cache = attempt([&] { text = read_file_if_present(cache, most_index_size); });
     if (text && !unusable_cache)
         unusable_cache = attempt([&] { index = json::read_stored_text<RepoIndex>(cache, *text); });
     if (!text || unusable_cache)
@@ -100,11 +101,13 @@ RepoIndex BasicPackageRepository::load_index(const Job& job) const {
 RepoIndex BasicPackageRepository::download_index(const Job& job, Cache cache) const {
     const auto download = [&](const RemoteRepo& remote) {
         return with_context("Failed to download index", [&] {
-            return net::download_bytes(get_api_url(remote) + "index.json", client_, job.stop);
+            return net::download_document(
+                get_api_url(remote) + "index.json", client_, job.stop, most_index_size);
         });
     };
     const auto* local = std::get_if<LocalRepo>(&location_);
-    const std::string text = local ? read_file(local->path) : download(std::get<RemoteRepo>(location_));
+    const std::string text =
+        local ? read_file(local->path, most_index_size) : download(std::get<RemoteRepo>(location_));
 
     auto index = json::read_text<RepoIndex>(text);
     with_context("Failed to write index to cached file", [&] {

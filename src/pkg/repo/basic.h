@@ -6,12 +6,18 @@
 #include "platform/mutex.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
 #include <variant>
 
 namespace zorv::pkg {
+
+/// The most that a repository's index may be, downloaded, cached or local: a hundred thousand packages take
+/// some ten megabytes. Past it an index is refused before it is read, since reading holds a few times its
+/// size.
+inline constexpr std::uint64_t most_index_size = std::uint64_t{64} << 20;
 
 struct RemoteRepo {
     std::string url{};

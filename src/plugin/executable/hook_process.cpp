@@ -115,7 +115,7 @@ void HookProcess::carry_out(OutputAction action, const Job& job) {
         },
         [&](const action::SetResult& set) {
             result_ = with_context("Failed to deserialize hook result",
-                                   [&] { return call_.hook.read_result(answer_in(set, framing_)); });
+                                   [&] { return read_answer(call_.hook, set, framing_); });
         },
         [&](const action::SetError& error) {
             fail("Plugin '{}' returned an error: {}", plugin.id, error.text);

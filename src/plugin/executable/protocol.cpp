@@ -96,8 +96,9 @@ std::optional<OutputAction> parse_output_line(std::string_view line, Framing fra
                         [&] { return json::read_text<OutputAction>(line); });
 }
 
-json::Value answer_in(const action::SetResult& action, Framing framing) {
-    return framing.version >= 3 ? action.value : json::parse(json::expect_string(action.value));
+std::any read_answer(const AnyHook& hook, const action::SetResult& action, Framing framing) {
+    return framing.version >= 3 ? hook.read_result(action.value)
+                                : hook.read_result_text(json::expect_string(action.value));
 }
 
 std::string input_line(const InputAction& action) {

@@ -3,7 +3,9 @@
 #include "base/json/value.h"
 #include "common/manual_file.h"
 #include "common/message.h"
+#include "plugin/hook.h"
 
+#include <any>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,8 +71,8 @@ struct Framing {
 /// Nothing for a line that is plain output.
 std::optional<OutputAction> parse_output_line(std::string_view line, Framing framing);
 
-/// The hook's answer in a `set_result`, which before version 3 is a document within a string.
-json::Value answer_in(const action::SetResult& action, Framing framing);
+/// The hook's answer in a `set_result`, read as its result: before version 3 a document within a string.
+std::any read_answer(const AnyHook& hook, const action::SetResult& action, Framing framing);
 
 /// With its line end.
 std::string input_line(const InputAction& action);

@@ -62,8 +62,8 @@ std::any run_wasm_hook(const WasmComponent& component, const HookCall& call, Sta
             throw state.last_failure->under(std::move(refusal));
         throw Error{std::move(refusal)};
     }
-    auto result = with_context("Failed to deserialize hook result",
-                               [&] { return call.hook.read_result(json::parse(text)); });
+    auto result =
+        with_context("Failed to deserialize hook result", [&] { return call.hook.read_result_text(text); });
     timer.finished("Result handling");
     return result;
 }

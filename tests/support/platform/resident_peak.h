@@ -13,6 +13,8 @@ public:
 
     bool in_force() const { return in_force_; }
     std::int64_t most() const;
+    /// What it holds now beyond what it held at the start, once what was freed is given back.
+    std::int64_t held() const;
 
 private:
     bool in_force_ = false;

@@ -3,6 +3,10 @@
 #include <fstream>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace zorv::test {
 namespace {
 
@@ -30,6 +34,10 @@ std::int64_t status_figure(const std::string& name) {
 } // namespace
 
 ResidentPeak::ResidentPeak() {
+#if defined(__GLIBC__)
+    // Memory that was freed and not yet given back would be taken again unseen, and the peak counted short.
+    malloc_trim(0);
+#endif
     // Sets the high-water mark back to what is held now.
     std::ofstream clear{"/proc/self/clear_refs"};
     clear << "5";
@@ -41,6 +49,13 @@ ResidentPeak::ResidentPeak() {
 
 std::int64_t ResidentPeak::most() const {
     return status_figure("VmHWM") - start_;
+}
+
+std::int64_t ResidentPeak::held() const {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    return status_figure("VmRSS") - start_;
 }
 
 } // namespace zorv::test

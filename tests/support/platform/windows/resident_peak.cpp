@@ -9,4 +9,8 @@ std::int64_t ResidentPeak::most() const {
     return 0;
 }
 
+std::int64_t ResidentPeak::held() const {
+    return 0;
+}
+
 } // namespace zorv::test
