@@ -686,23 +686,23 @@ TEST_F(Http, ARefusalTellsHowLongToWaitByAnyOfItsWords) {
 TEST_F(Http, TellsAWaitThatIsOverFromNone) {
     using Headers = std::map<std::string, std::string>;
     const struct {
-        int status;
         Headers headers;
+        int status;
         bool is_over;
     } cases[] = {
-        {429, {{"Retry-After", "0"}}, true},
-        {429, {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, true},
-        {429, {{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "0"}}, true},
-        {503, {{"Retry-After", "0"}}, true},
-        {503, {{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, true},
-        {429, {}, false},
-        {503, {}, false},
-        {429, {{"Retry-After", "soon"}}, false},
-        {429, {{"Retry-After", "0"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "900"}}, false},
-        {500, {{"Retry-After", "0"}}, false},
-        {200, {{"Retry-After", "0"}}, false},
+        {{{"Retry-After", "0"}}, 429, true},
+        {{{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, 429, true},
+        {{{"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "0"}}, 429, true},
+        {{{"Retry-After", "0"}}, 503, true},
+        {{{"Retry-After", "Sat, 01 Jan 2000 00:00:00 GMT"}}, 503, true},
+        {{}, 429, false},
+        {{}, 503, false},
+        {{{"Retry-After", "soon"}}, 429, false},
+        {{{"Retry-After", "0"}, {"X-Ratelimit-Remaining", "0"}, {"X-Ratelimit-Reset", "900"}}, 429, false},
+        {{{"Retry-After", "0"}}, 500, false},
+        {{{"Retry-After", "0"}}, 200, false},
     };
-    for (const auto& [status, headers, is_over] : cases) {
+    for (const auto& [headers, status, is_over] : cases) {
         // Each its own, since a client holds a host that asked for a long wait.
         const HttpClient client;
         web.serve_answer("https://a.example/busy", {.status = status, .headers = headers});

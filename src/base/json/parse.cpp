@@ -187,8 +187,10 @@ public:
     BorrowedParser& operator=(const BorrowedParser&) = delete;
     ~BorrowedParser() {
         // One that grew for a large document would hold several times its size for good.
-        if (kept_->parser.capacity() > most_kept_capacity)
+        if (kept_->parser.capacity() > most_kept_capacity) {
+            kept_.reset();
             return;
+        }
         auto& idle = idle_parsers();
         const MutexLock lock{idle.mutex};
         kept_->next = std::move(idle.first);
