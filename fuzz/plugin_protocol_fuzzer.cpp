@@ -1,4 +1,5 @@
 #include "plugin/executable/protocol.h"
+#include "plugin/hooks.h"
 
 #include "base/error.h"
 
@@ -15,6 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   .base64 = (data[0] & 4) != 0};
     const std::string_view output{reinterpret_cast<const char*>(data) + 1, size - 1};
     const std::size_t cut = output.empty() ? 0 : data[0] % output.size();
+    // And whether the answer is read as records of instances, deep and many-keyed, or as nothing at all.
+    const auto hook =
+        (data[0] & 8) != 0 ? plugin::hooks::add_instances.erased() : plugin::hooks::on_load.erased();
 
     plugin::LineCutter cutter;
     auto lines = cutter.feed(output.substr(0, cut));
@@ -29,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             if (const auto action = plugin::parse_output_line(line, framing))
                 if (const auto* result = std::get_if<plugin::action::SetResult>(&*action))
-                    static_cast<void>(plugin::answer_in(*result, framing));
+                    static_cast<void>(plugin::read_answer(hook, *result, framing));
         } catch (const Error&) {
         }
     }
